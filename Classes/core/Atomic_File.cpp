@@ -1,0 +1,62 @@
+#include "Atomic_File.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::mutex g_hookMutex;
+Atomic_File_Fault_Hook g_hook;
+
+bool Faulted(Atomic_File_Step step, size_t offset) {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    return g_hook && g_hook(step, offset);
+}
+
+bool Fail(std::string* error, const char* step, int err, int fd, const std::string& tmp) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    if (error) *error = std::string(step) + ": " + (err ? std::strerror(err) : "failed");
+    return false;
+}
+
+// Writes in chunks so a fault can be injected part-way through a file.
+constexpr size_t kChunk = 512;
+
+}  // namespace
+
+void Atomic_File_Set_Fault_Hook(Atomic_File_Fault_Hook hook) {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_hook = std::move(hook);
+}
+
+bool Atomic_Write_File(const std::string& path, const void* data, size_t size, std::string* error) {
+    const std::string tmp = path + ".tmp";
+    if (Faulted(Atomic_File_Step::Open, 0)) return Fail(error, "open", EIO, -1, tmp);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error, "open", errno, -1, tmp);
+
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        if (Faulted(Atomic_File_Step::Write, done)) return Fail(error, "write", EIO, fd, tmp);
+        size_t want = size - done < kChunk ? size - done : kChunk;
+        ssize_t n = ::write(fd, bytes + done, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(error, "write", n < 0 ? errno : EIO, fd, tmp);
+        done += static_cast<size_t>(n);
+    }
+    if (Faulted(Atomic_File_Step::Flush, size)) return Fail(error, "flush", EIO, fd, tmp);
+    if (Faulted(Atomic_File_Step::Sync, size) || ::fsync(fd) != 0) return Fail(error, "sync", errno, fd, tmp);
+    if (Faulted(Atomic_File_Step::Close, size)) return Fail(error, "close", EIO, fd, tmp);
+    if (::close(fd) != 0) return Fail(error, "close", errno, -1, tmp);
+    if (Faulted(Atomic_File_Step::Rename, size) || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        return Fail(error, "rename", errno, -1, tmp);
+    }
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "CResource.h"
+
+CResource g_Resource;
+
+CResource::CResource() {}
+
+CResource::~CResource() {}

@@ -1,0 +1,23 @@
+// The player's three settings, stored in "Option.txt"; the first member of Info.
+#pragma once
+
+#include <cstdint>
+
+class Option {
+public:
+    Option();
+    void Read();
+    void Save();
+
+    int32_t Get_Language() const { return m_Language; }
+    void Set_Language(int32_t language) { m_Language = language; }
+    uint8_t Get_Volume_Music() const { return m_Music; }
+    void Set_Volume_Music(uint8_t on);
+    uint8_t Get_Volume_Sound() const { return m_Sound; }
+    void Set_Volume_Sound(uint8_t on);
+
+private:
+    int32_t m_Language;
+    uint8_t m_Music;
+    uint8_t m_Sound;
+};

@@ -1,0 +1,95 @@
+// Actions and easing. Every factory returns a new, autoreleased action; running it on a node
+// (Node::runAction) keeps it alive. Interval actions end exactly on their target.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/types.h"
+
+namespace eng {
+
+class Node;
+class Texture;
+
+// An action with a length. update(t) gets the eased fraction 0..1; containers drive it.
+class IntervalAction : public Action {
+public:
+    explicit IntervalAction(float duration);
+    float duration() const { return duration_; }
+    float elapsed() const { return elapsed_; }
+
+    void start(Node* target) override;
+    float step(float dt) override;
+    bool isDone() const override { return done_; }
+    // Fraction 0..1 of the way; at 1 the node holds the exact end value.
+    virtual void update(float t) = 0;
+
+protected:
+    float duration_;
+    float elapsed_ = 0;
+    bool done_ = false;
+};
+
+// ---- moves, scales, fades, tints, turns ----
+IntervalAction* moveTo(float d, Vec2 p);
+IntervalAction* moveBy(float d, Vec2 delta);
+IntervalAction* jumpBy(float d, Vec2 delta, float height, int jumps = 1);
+IntervalAction* jumpTo(float d, Vec2 p, float height, int jumps = 1);
+IntervalAction* scaleTo(float d, float s);
+IntervalAction* scaleTo(float d, float sx, float sy);
+IntervalAction* scaleBy(float d, float s);
+IntervalAction* fadeTo(float d, uint8_t opacity);
+IntervalAction* fadeIn(float d);
+IntervalAction* fadeOut(float d);
+IntervalAction* tintTo(float d, Color3 c);
+IntervalAction* rotateBy(float d, float degrees);
+IntervalAction* rotateTo(float d, float degrees);
+
+// ---- time and instant steps (instant steps are zero-length interval actions) ----
+IntervalAction* wait(float d);
+IntervalAction* call(std::function<void()> fn);
+IntervalAction* callN(std::function<void(Node*)> fn);  // receives the node running it
+IntervalAction* show();
+IntervalAction* hide();
+IntervalAction* place(Vec2 p);
+IntervalAction* removeSelf();
+
+// ---- containers ----
+// One after another; instant steps fire in order when reached, and time left over by one
+// step carries into the next, so long chains do not drift.
+IntervalAction* seq(std::initializer_list<IntervalAction*> steps);
+IntervalAction* seq(const std::vector<IntervalAction*>& steps);
+// All together; lasts as long as the longest.
+IntervalAction* par(std::initializer_list<IntervalAction*> steps);
+IntervalAction* par(const std::vector<IntervalAction*>& steps);
+IntervalAction* repeat(IntervalAction* a, int times);
+// Restarts its action for ever, carrying left-over time so cycles keep exact time.
+Action* forever(IntervalAction* a);
+
+// ---- frame animation: pictures cut from textures, a fixed time each ----
+struct AnimFrame {
+    Texture* texture = nullptr;  // null: use frameName
+    Rect rect;
+    std::string frameName;
+};
+// The target must be a Sprite. The sprite keeps the last picture at the end.
+IntervalAction* animate(const std::vector<AnimFrame>& frames, float secondsPerFrame);
+
+// ---- easing (wraps an interval action) ----
+IntervalAction* easeIn(IntervalAction* a, float rate);       // t^rate
+IntervalAction* easeOut(IntervalAction* a, float rate);      // t^(1/rate)
+IntervalAction* easeInOut(IntervalAction* a, float rate);
+IntervalAction* elasticOut(IntervalAction* a, float period = 0.3f);
+
+namespace easing {
+float in(float t, float rate);
+float out(float t, float rate);
+float inOut(float t, float rate);
+float elasticOut(float t, float period);
+}  // namespace easing
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#include "engine/files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+bool isFile(const std::string& p) {
+    struct stat st {};
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+std::string join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+}  // namespace
+
+void Files::setAssetRoot(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(m_);
+    root_ = dir.empty() ? "." : dir;
+}
+
+std::string Files::assetRoot() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return root_;
+}
+
+void Files::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(m_);
+    search_ = paths;
+}
+
+std::vector<std::string> Files::searchPaths() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return search_;
+}
+
+void Files::setWritablePath(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(m_);
+    writable_ = dir;
+    if (writable_.empty() || writable_.back() != '/') writable_ += '/';
+}
+
+std::string Files::writablePath() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return writable_;
+}
+
+std::string Files::fullPath(const std::string& name) const {
+    if (name.empty()) return {};
+    if (name[0] == '/') return isFile(name) ? name : std::string();
+    std::lock_guard<std::mutex> lock(m_);
+    for (const std::string& sp : search_) {
+        std::string p = join(join(root_, sp), name);
+        if (isFile(p)) return p;
+    }
+    std::string p = join(root_, name);
+    return isFile(p) ? p : std::string();
+}
+
+bool Files::exists(const std::string& nameOrPath) const { return !fullPath(nameOrPath).empty(); }
+
+std::optional<std::vector<uint8_t>> Files::readAll(const std::string& nameOrPath) const {
+    std::string p = fullPath(nameOrPath);
+    if (p.empty()) return std::nullopt;
+    FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> out;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return std::nullopt;
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+// Files: the package's assets through search paths, and the app's writable folder.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Files {
+public:
+    virtual ~Files() = default;
+
+    void setAssetRoot(const std::string& dir);
+    std::string assetRoot() const;
+    void setSearchPaths(const std::vector<std::string>& paths);  // relative to the asset root
+    std::vector<std::string> searchPaths() const;
+    void setWritablePath(const std::string& dir);  // stored with a trailing '/'
+    std::string writablePath() const;
+
+    // An absolute path is taken as it is; a name is looked up in each search path, then the root.
+    // Empty when nothing exists.
+    std::string fullPath(const std::string& name) const;
+    bool exists(const std::string& nameOrPath) const;
+    std::optional<std::vector<uint8_t>> readAll(const std::string& nameOrPath) const;
+
+private:
+    mutable std::mutex m_;
+    std::string root_ = ".";
+    std::vector<std::string> search_;
+    std::string writable_ = "./";
+};
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// System-font labels ("Arial" in the game; the desktop draws Liberation Sans) and the
+// character-atlas label.
+#pragma once
+
+#include <string>
+
+#include "engine/node.h"
+#include "engine/renderer.h"
+
+namespace eng {
+
+class Label : public Node {
+public:
+    Label();
+    // box 0 x 0: the label is as big as its text. Default anchor is the centre.
+    static Label* make(const std::string& text, const std::string& font, float size,
+                       Size box = Size(), HAlign h = HAlign::Center, VAlign v = VAlign::Top);
+
+    void setText(const std::string& t);
+    const std::string& text() const { return text_; }
+    void setFontSize(float s);
+    float fontSize() const { return size_; }
+    void setFont(const std::string& f);
+    const std::string& font() const { return font_; }
+    void setBox(Size box);
+    Size box() const { return box_; }
+    void setAlignment(HAlign h, VAlign v = VAlign::Top);
+    HAlign halign() const { return h_; }
+    void setOutline(Color4 c, float width);
+    void clearOutline();
+    bool hasOutline() const { return outline_; }
+
+    void draw(Renderer& r, const Affine& world) const override;
+    const char* typeName() const override { return "Label"; }
+    std::string describe() const override;
+
+private:
+    void relayout();
+    std::string text_, font_;
+    float size_ = 12;
+    Size box_;
+    HAlign h_ = HAlign::Center;
+    VAlign v_ = VAlign::Top;
+    bool outline_ = false;
+    Color4 outlineColor_;
+    float outlineWidth_ = 0;
+};
+
+// Fixed-width characters cut from one picture: cell w x h, first character code.
+class AtlasLabel : public Node {
+public:
+    static AtlasLabel* make(const std::string& text, const std::string& frameOrFile, int cellW, int cellH, int firstChar);
+    void setText(const std::string& t);
+    const std::string& text() const { return text_; }
+    void draw(Renderer& r, const Affine& world) const override;
+    const char* typeName() const override { return "AtlasLabel"; }
+
+private:
+    std::string text_, picture_;
+    int cellW_ = 0, cellH_ = 0, first_ = 0;
+};
+
+}  // namespace eng

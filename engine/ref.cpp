@@ -1,0 +1,53 @@
+#include "engine/ref.h"
+
+#include <cassert>
+
+namespace eng {
+
+namespace {
+std::vector<Ref*>& pool() {
+    static std::vector<Ref*> p;
+    return p;
+}
+}  // namespace
+
+Ref::Ref() = default;
+
+Ref::~Ref() {
+    if (life_) life_->alive = false;
+}
+
+void Ref::retain() { ++refs_; }
+
+void Ref::release() {
+    assert(refs_ > 0);
+    if (--refs_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    autorelease::add(this);
+    return this;
+}
+
+std::shared_ptr<LifeToken> Ref::lifeToken() const {
+    if (!life_) life_ = std::make_shared<LifeToken>();
+    return life_;
+}
+
+namespace autorelease {
+
+void add(Ref* r) { pool().push_back(r); }
+
+void drain() {
+    // Releasing may autorelease more objects (a destructor making nodes); loop until empty.
+    while (!pool().empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(pool());
+        for (Ref* r : batch) r->release();
+    }
+}
+
+size_t pending() { return pool().size(); }
+
+}  // namespace autorelease
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "engine/renderer.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+// Counts UTF-8 code points (continuation bytes are not counted).
+size_t codePoints(const std::string& s, size_t from, size_t to) {
+    size_t n = 0;
+    for (size_t i = from; i < to; ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+constexpr float kCharWidth = 0.55f;
+constexpr float kLineHeight = 1.25f;
+}  // namespace
+
+std::vector<std::string> HeadlessTextMetrics::wrapLines(const std::string& text, float size, float boxWidth) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    const float cw = kCharWidth * size;
+    const size_t perLine = boxWidth > 0 && cw > 0 ? std::max<size_t>(1, static_cast<size_t>(boxWidth / cw)) : 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (perLine == 0 || codePoints(para, 0, para.size()) <= perLine) {
+            out.push_back(para);
+        } else {
+            // Greedy word wrap; a word longer than the line is cut by code points.
+            std::string line;
+            size_t i = 0;
+            while (i < para.size()) {
+                size_t sp = para.find(' ', i);
+                std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+                i = sp == std::string::npos ? para.size() : sp + 1;
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (codePoints(candidate, 0, candidate.size()) <= perLine) {
+                    line = candidate;
+                    continue;
+                }
+                if (!line.empty()) out.push_back(line);
+                line.clear();
+                while (codePoints(word, 0, word.size()) > perLine) {
+                    size_t cut = 0, cps = 0;
+                    while (cut < word.size() && cps < perLine) {
+                        ++cut;
+                        while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) ++cut;
+                        ++cps;
+                    }
+                    out.push_back(word.substr(0, cut));
+                    word = word.substr(cut);
+                }
+                line = word;
+            }
+            out.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+Size HeadlessTextMetrics::measure(const std::string& text, const std::string&, float size, Size box) const {
+    std::vector<std::string> lines = wrapLines(text, size, box.w);
+    size_t widest = 0;
+    for (const std::string& l : lines) widest = std::max(widest, codePoints(l, 0, l.size()));
+    return {static_cast<float>(widest) * kCharWidth * size, static_cast<float>(lines.size()) * kLineHeight * size};
+}
+
+}  // namespace eng

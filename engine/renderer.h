@@ -1,0 +1,92 @@
+// The one drawing interface. The tree walk lives in the runtime; renderers only
+// receive world-space quads, texts, polygons and clip rectangles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace eng {
+
+class Texture;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+struct DrawQuad {
+    const Texture* texture = nullptr;  // null: untextured quad in `color`
+    Rect texRect;                      // pixels of the texture
+    bool texRotated = false;           // the atlas stores the frame turned 90 degrees clockwise
+    Vec2 corners[4];                   // world: bottom-left, bottom-right, top-right, top-left
+    Color4 color;                      // tint and opacity
+    Blend blend;
+};
+
+struct DrawText {
+    std::string text;
+    std::string font;
+    float size = 12;
+    Color4 color;
+    Affine world;        // maps the label's content box (0,0)-(w,h) to the world
+    Size contentSize;    // as measured by the label's metrics
+    Size box;            // 0 x 0: no box
+    HAlign halign = HAlign::Center;
+    VAlign valign = VAlign::Top;
+    bool outline = false;
+    Color4 outlineColor;
+    float outlineWidth = 0;
+};
+
+struct DrawPolygon {
+    std::vector<Vec2> points;  // world
+    Color4 fill;
+    float border = 0;
+    Color4 borderColor;
+};
+
+// Text measurement. The headless rule is deterministic, so layouts are the same on every machine.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual Size measure(const std::string& text, const std::string& font, float size, Size box) const = 0;
+};
+
+// Width 0.55 x size per code point, line height 1.25 x size, words wrapped inside a box width.
+class HeadlessTextMetrics : public TextMetrics {
+public:
+    Size measure(const std::string& text, const std::string& font, float size, Size box) const override;
+    static std::vector<std::string> wrapLines(const std::string& text, float size, float boxWidth);
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(Color4 clear) = 0;
+    virtual void drawQuad(const DrawQuad& q) = 0;
+    virtual void drawText(const DrawText& t) = 0;
+    virtual void drawPolygon(const DrawPolygon& p) = 0;
+    // Clip to the union of these world rectangles, intersected with the current clip.
+    virtual void pushClip(const std::vector<Rect>& worldRects) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+    // The fade of a scene transition: a full-screen quad of this colour on top.
+    virtual void drawOverlay(Color4 c) = 0;
+};
+
+// Draws nothing; counts what it was given (tests).
+class NullRenderer : public Renderer {
+public:
+    void beginFrame(Color4) override { ++frames; quads = texts = polygons = 0; }
+    void drawQuad(const DrawQuad&) override { ++quads; }
+    void drawText(const DrawText&) override { ++texts; }
+    void drawPolygon(const DrawPolygon&) override { ++polygons; }
+    void pushClip(const std::vector<Rect>&) override { ++clipDepth; }
+    void popClip() override { --clipDepth; }
+    void endFrame() override {}
+    void drawOverlay(Color4) override { ++overlays; }
+
+    int frames = 0, quads = 0, texts = 0, polygons = 0, overlays = 0, clipDepth = 0;
+};
+
+}  // namespace eng

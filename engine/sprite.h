@@ -1,0 +1,122 @@
+// Images, textures, sprite frames from property-list atlases, and sprites.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace eng {
+
+// Decoded pixels, RGBA 8 bits per channel, straight (not premultiplied) alpha, top row first.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // PNG or JPEG; nothing on garbage.
+    static std::optional<Image> decode(const uint8_t* data, size_t size);
+    // Reads only the header (fast, for headless runs): false when it is not a PNG or JPEG.
+    static bool peekSize(const uint8_t* data, size_t size, int& w, int& h);
+};
+
+class Texture : public Ref {
+public:
+    const std::string& key() const { return key_; }
+    Size pixels() const { return pixels_; }
+    // The pixels, decoded on first use (renderers call it; headless runs never do).
+    const Image* image() const;
+
+    // Opaque slot for the renderer's own copy (GPU texture, converted surface).
+    mutable std::shared_ptr<void> rendererData;
+
+private:
+    friend class TextureStore;
+    std::string key_;
+    std::string path_;  // file to decode lazily, empty when built from an image
+    Size pixels_;
+    mutable std::optional<Image> image_;
+    mutable bool decodeFailed_ = false;
+};
+
+// Textures by key (a file name or any key the game gives, such as a friend's id).
+class TextureStore {
+public:
+    ~TextureStore();
+    Texture* load(const std::string& file);  // through the search paths; null when missing
+    Texture* find(const std::string& key) const;
+    Texture* addImage(Image img, const std::string& key);  // replaces an existing key
+    void remove(const std::string& key);
+    void clear();
+    size_t count() const;
+
+private:
+    std::unordered_map<std::string, Texture*> map_;  // each holds one reference
+};
+
+struct SpriteFrame {
+    Texture* texture = nullptr;  // owned by the texture store
+    Rect rect;                   // in the texture, pixels; w x h is the frame's size as drawn
+    bool rotated = false;        // stored turned 90 degrees clockwise in the atlas
+    Vec2 offset;                 // trimmed centre offset
+    Size original;               // untrimmed size; the sprite's content size
+    std::string name;
+};
+
+class FrameStore {
+public:
+    // Reads a property-list atlas (frames with frame, offset, rotated, sourceSize; formats 2 and 3)
+    // and loads its texture. False, with a log line, when either is missing or malformed.
+    bool addAtlas(const std::string& plistFile, const std::string& textureFile);
+    bool hasAtlas(const std::string& plistFile) const;
+    void addFrame(const std::string& name, const SpriteFrame& f);
+    // Null when unknown (callers that need a node use Sprite::withFrame, which never fails).
+    const SpriteFrame* find(const std::string& name) const;
+    void clear();
+    size_t count() const;
+
+private:
+    std::unordered_map<std::string, SpriteFrame> frames_;
+    std::vector<std::string> atlases_;
+};
+
+class Sprite : public Node {
+public:
+    Sprite();
+    // Untextured: a white quad of its texture rectangle, tinted by its colour.
+    static Sprite* make();
+    // A missing frame gives an empty sprite (0 x 0, draws nothing) and one log line.
+    static Sprite* withFrame(const std::string& frameName);
+    static Sprite* withTexture(Texture* t);            // the whole texture
+    static Sprite* withTexture(Texture* t, Rect rect);
+
+    void setFrame(const std::string& frameName);       // missing: keeps nothing, logs once
+    void setFrame(const SpriteFrame* f);
+    const SpriteFrame* frame() const { return frame_; }
+    std::string frameName() const { return frame_ ? frame_->name : std::string(); }
+    void setTexture(Texture* t);                       // keeps the current rectangle
+    Texture* texture() const;
+    void setTextureRect(Rect r);                       // also sets the content size
+    Rect textureRect() const { return rect_; }
+    // Takes over another sprite's current picture (frame, or texture and rectangle).
+    void copyLookFrom(const Sprite& other);
+    void setBlend(Blend b) { blend_ = b; }
+    Blend blend() const { return blend_; }
+    void setFlipX(bool f) { flipX_ = f; }
+    void setFlipY(bool f) { flipY_ = f; }
+
+    void draw(Renderer& r, const Affine& world) const override;
+    const char* typeName() const override { return "Sprite"; }
+    std::string describe() const override;
+
+private:
+    const SpriteFrame* frame_ = nullptr;
+    Weak<Texture> texture_;   // texture-rectangle sprites
+    Rect rect_;
+    Blend blend_;
+    bool flipX_ = false, flipY_ = false;
+};
+
+}  // namespace eng
