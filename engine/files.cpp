@@ -20,12 +20,22 @@ std::string join(const std::string& a, const std::string& b) {
 
 void Files::setAssetRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(m_);
-    root_ = dir.empty() ? "." : dir;
+    roots_.assign(1, dir.empty() ? "." : dir);
 }
 
 std::string Files::assetRoot() const {
     std::lock_guard<std::mutex> lock(m_);
-    return root_;
+    return roots_.front();
+}
+
+void Files::addAssetRoot(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (!dir.empty()) roots_.push_back(dir);
+}
+
+std::vector<std::string> Files::assetRoots() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return roots_;
 }
 
 void Files::setSearchPaths(const std::vector<std::string>& paths) {
@@ -53,12 +63,15 @@ std::string Files::fullPath(const std::string& name) const {
     if (name.empty()) return {};
     if (name[0] == '/') return isFile(name) ? name : std::string();
     std::lock_guard<std::mutex> lock(m_);
-    for (const std::string& sp : search_) {
-        std::string p = join(join(root_, sp), name);
+    for (const std::string& root : roots_) {
+        for (const std::string& sp : search_) {
+            std::string p = join(join(root, sp), name);
+            if (isFile(p)) return p;
+        }
+        std::string p = join(root, name);
         if (isFile(p)) return p;
     }
-    std::string p = join(root_, name);
-    return isFile(p) ? p : std::string();
+    return {};
 }
 
 bool Files::exists(const std::string& nameOrPath) const { return !fullPath(nameOrPath).empty(); }

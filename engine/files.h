@@ -13,14 +13,19 @@ class Files {
 public:
     virtual ~Files() = default;
 
-    void setAssetRoot(const std::string& dir);
-    std::string assetRoot() const;
+    void setAssetRoot(const std::string& dir);  // replaces every root
+    std::string assetRoot() const;              // the first root
+    // Further roots, searched after the first in order (the packaged texts live in the source
+    // tree, the generated art in the build tree).
+    void addAssetRoot(const std::string& dir);
+    std::vector<std::string> assetRoots() const;
     void setSearchPaths(const std::vector<std::string>& paths);  // relative to the asset root
     std::vector<std::string> searchPaths() const;
     void setWritablePath(const std::string& dir);  // stored with a trailing '/'
     std::string writablePath() const;
 
-    // An absolute path is taken as it is; a name is looked up in each search path, then the root.
+    // An absolute path is taken as it is; a name is looked up, for each root, in each search
+    // path and then in the root itself.
     // Empty when nothing exists.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& nameOrPath) const;
@@ -28,7 +33,7 @@ public:
 
 private:
     mutable std::mutex m_;
-    std::string root_ = ".";
+    std::vector<std::string> roots_{"."};
     std::vector<std::string> search_;
     std::string writable_ = "./";
 };
