@@ -1,0 +1,159 @@
+#include "support/Harness.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "AppDelegate.h"
+#include "Global_Func.h"
+#include "Status_Flags.h"
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/label.h"
+#include "engine/renderer.h"
+#include "engine/sprite.h"
+
+namespace test {
+
+namespace {
+
+bool Matches(eng::Node* n, const std::string& q) {
+    if (q.rfind("frame:", 0) == 0) {
+        auto* s = dynamic_cast<eng::Sprite*>(n);
+        return s && s->frameName() == q.substr(6);
+    }
+    if (q.rfind("text:", 0) == 0) {
+        auto* l = dynamic_cast<eng::Label*>(n);
+        return l && l->text() == q.substr(5);
+    }
+    if (q.rfind("tag:", 0) == 0) return n->tag() == std::atoi(q.c_str() + 4);
+    return n->name() == q || q == n->typeName();
+}
+
+void Collect(eng::Node* n, const std::string& q, std::vector<eng::Node*>& out, bool firstOnly) {
+    if (!n) return;
+    if (Matches(n, q)) {
+        out.push_back(n);
+        if (firstOnly) return;
+    }
+    for (eng::Node* c : n->sortedChildren()) {
+        Collect(c, q, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+void Dump(const eng::Node* n, int depth, std::string& out) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += n->describe();
+    out += '\n';
+    for (const eng::Node* c : n->sortedChildren()) Dump(c, depth + 1, out);
+}
+
+// Program-wide flags back to their values at program start.
+void Reset_Game_Globals() {
+    Reset_Time_Delta();
+    g_Music = g_Resume = g_Resume_Heart = false;
+    g_Match_Move_DEV = g_Match_Stage_DEV = 0;
+    g_InApp_Billing_Result = -1;
+    g_GooglePlay_Connecting = g_GooglePlay_DisConnecting = -10;
+    g_Facebook_Connecting = g_Facebook_DisConnecting = -10;
+    g_GameSparks_Finish = 0;
+    g_GameSparks_Wait_Count = 0;
+    g_Coupon_Result = -10;
+    g_CHK_Coupon = 0;
+    std::memset(g_Text_Coupon, 0, sizeof g_Text_Coupon);
+    g_Contry_KR = 1;
+}
+
+}  // namespace
+
+eng::Node* Find_Node(eng::Node* root, const std::string& query) {
+    std::vector<eng::Node*> v;
+    Collect(root, query, v, true);
+    return v.empty() ? nullptr : v.front();
+}
+
+std::vector<eng::Node*> Find_All(eng::Node* root, const std::string& query) {
+    std::vector<eng::Node*> v;
+    Collect(root, query, v, false);
+    return v;
+}
+
+std::string Dump_Tree(const eng::Node* root) {
+    std::string out;
+    if (root) Dump(root, 0, out);
+    return out;
+}
+
+void Game_Harness::SetUp() {
+    Engine_Test::SetUp();
+    Reset_Game_Globals();
+    // The package: test fixtures first, then the committed game texts and the generated art.
+    eng::rt().files().setAssetRoot(Fixture_Path("game"));
+    eng::rt().files().addAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
+    eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+    auto http = std::make_unique<eng::FakeHttpTransport>();
+    http_ = http.get();
+    eng::rt().http().setTransport(std::move(http));
+    renderer_ = new eng::NullRenderer();
+    eng::rt().setRenderer(renderer_);
+    Set_Host_Activity(&host_);
+}
+
+void Game_Harness::TearDown() {
+    Set_Host_Activity(nullptr);
+    Engine_Test::TearDown();
+    delete renderer_;
+    renderer_ = nullptr;
+    http_ = nullptr;
+}
+
+void Game_Harness::boot() {
+    Game_Entry_Hook();
+    app().onLaunch();
+}
+
+eng::Application& Game_Harness::app() { return *eng::rt().application(); }
+
+void Game_Harness::background(double seconds) {
+    app().onBackground();
+    clock().advanceSeconds(seconds);
+    app().onForeground();
+}
+
+void Game_Harness::tap(eng::Vec2 p) {
+    eng::rt().input().touchBegan(p);
+    step(1, 10);
+    eng::rt().input().touchEnded(p);
+}
+
+void Game_Harness::drag(eng::Vec2 from, eng::Vec2 to, int frames) {
+    eng::rt().input().touchBegan(from);
+    for (int i = 1; i <= frames; ++i) {
+        step(1, 10);
+        float f = static_cast<float>(i) / static_cast<float>(frames);
+        eng::rt().input().touchMoved(from + (to - from) * f);
+    }
+    eng::rt().input().touchEnded(to);
+}
+
+void Game_Harness::back() { eng::rt().input().keyReleased(eng::Key::Back); }
+
+eng::Node* Game_Harness::find(const std::string& query) const { return Find_Node(eng::rt().runningScene(), query); }
+
+std::vector<eng::Node*> Game_Harness::findAll(const std::string& query) const {
+    return Find_All(eng::rt().runningScene(), query);
+}
+
+std::string Game_Harness::dumpTree() const { return Dump_Tree(eng::rt().runningScene()); }
+
+std::string Game_Harness::sceneName() const {
+    eng::Scene* s = eng::rt().runningScene();
+    if (!s || s->children().empty()) return {};
+    return s->children().front()->typeName();
+}
+
+eng::Audio& Game_Harness::audio() { return eng::rt().audio(); }
+
+}  // namespace test

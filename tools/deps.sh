@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian packages the build, the game and the tests need (only those missing).
+set -e
+PACKAGES="cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  rapidjson-dev libcurl4-openssl-dev libtinyxml2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation openjdk-17-jdk-headless python3 xvfb xauth"
+missing=""
+for p in $PACKAGES; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
