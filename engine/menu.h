@@ -17,7 +17,8 @@ public:
     using Callback = std::function<void(Node* sender)>;
     MenuItem();
     void setCallback(Callback cb) { callback_ = std::move(cb); }
-    // Runs the callback with this item as the sender (the item stays alive meanwhile).
+    // Runs the callback with this item as the sender; the item and its menu stay alive meanwhile,
+    // even when the callback takes the menu out of the tree. A disabled item does nothing.
     virtual void activate();
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
@@ -35,22 +36,25 @@ private:
 };
 
 // Shows the normal, selected or disabled image (the same node may be given for all three).
+// The images are children at (0,0), anchor (0,0); the item is as big as the normal image.
+// A missing selected or disabled image falls back to the normal one.
 class SpriteItem : public MenuItem {
 public:
     static SpriteItem* make(Node* normal, Node* selectedImage, Node* disabledImage, Callback cb);
-    Node* normalImage() const { return normal_; }
-    Node* selectedImage() const { return selected_; }
-    Node* disabledImage() const { return disabled_; }
+    Node* normalImage() const { return normalImage_; }
+    Node* selectedImage() const { return selectedImage_; }
+    Node* disabledImage() const { return disabledImage_; }
     void selected() override;
     void unselected() override;
     void setEnabled(bool e) override;
     const char* typeName() const override { return "SpriteItem"; }
 
 private:
+    void adopt(Node* image);
     void showImages();
-    Node* normal_ = nullptr;
-    Node* selected_ = nullptr;
-    Node* disabled_ = nullptr;
+    Node* normalImage_ = nullptr;
+    Node* selectedImage_ = nullptr;
+    Node* disabledImage_ = nullptr;
 };
 
 // A text button (the editor's).
@@ -68,6 +72,8 @@ private:
     Color3 enabledColor_;
 };
 
+// Placed at (0,0), ignores its anchor and spans the design size, so item positions are in the
+// parent's coordinates.
 class Menu : public Node {
 public:
     enum class State { Waiting, Tracking };

@@ -18,7 +18,8 @@ class Skeleton : public Node {
 public:
     Skeleton();
     ~Skeleton() override;
-    // A missing or malformed file gives an empty skeleton (no animations) and one log line.
+    // A missing or malformed file gives an empty skeleton (no animations, 0 x 0) and one
+    // missing-asset report. Files are read once per resolved path. The atlas is not read.
     static Skeleton* make(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.0f);
 
     // Starts (or restarts) an animation on a track. An unknown name logs once and clears the track.
