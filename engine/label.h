@@ -2,12 +2,16 @@
 // character-atlas label.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/node.h"
 #include "engine/renderer.h"
 
 namespace eng {
+
+struct SpriteFrame;
+class Texture;
 
 class Label : public Node {
 public:
@@ -47,6 +51,8 @@ private:
 };
 
 // Fixed-width characters cut from one picture: cell w x h, first character code.
+// Cells run left to right, then top to bottom. The picture is a frame name or a texture file.
+// Every byte of the text takes one cell of width; those with no cell in the picture draw nothing.
 class AtlasLabel : public Node {
 public:
     static AtlasLabel* make(const std::string& text, const std::string& frameOrFile, int cellW, int cellH, int firstChar);
@@ -58,6 +64,8 @@ public:
 private:
     std::string text_, picture_;
     int cellW_ = 0, cellH_ = 0, first_ = 0;
+    std::shared_ptr<const SpriteFrame> frame_;  // when the picture is a frame
+    Weak<Texture> texture_;
 };
 
 }  // namespace eng

@@ -14,12 +14,17 @@ class Texture;
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
+// texRect is in texture pixels, origin at the image's top-left (its first row); w x h is the size
+// of the picture as drawn. When texRotated, the picture is stored turned 90 degrees clockwise and
+// occupies texRect.h columns by texRect.w rows from (texRect.x, texRect.y).
+// corners[i] is where the upright picture's bottom-left, bottom-right, top-right and top-left
+// corner land in the world, so flips and rotations are already in them.
 struct DrawQuad {
     const Texture* texture = nullptr;  // null: untextured quad in `color`
-    Rect texRect;                      // pixels of the texture
-    bool texRotated = false;           // the atlas stores the frame turned 90 degrees clockwise
+    Rect texRect;
+    bool texRotated = false;
     Vec2 corners[4];                   // world: bottom-left, bottom-right, top-right, top-left
-    Color4 color;                      // tint and opacity
+    Color4 color;                      // tint and opacity, straight alpha
     Blend blend;
 };
 

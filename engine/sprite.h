@@ -27,7 +27,9 @@ public:
     const std::string& key() const { return key_; }
     Size pixels() const { return pixels_; }
     // The pixels, decoded on first use (renderers call it; headless runs never do).
+    // Null when the file is gone or does not decode to the size read at load.
     const Image* image() const;
+    bool decoded() const { return image_.has_value(); }
 
     // Opaque slot for the renderer's own copy (GPU texture, converted surface).
     mutable std::shared_ptr<void> rendererData;
@@ -44,6 +46,9 @@ private:
 // Textures by key (a file name or any key the game gives, such as a friend's id).
 class TextureStore {
 public:
+    TextureStore() = default;
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
     ~TextureStore();
     Texture* load(const std::string& file);  // through the search paths; null when missing
     Texture* find(const std::string& key) const;
@@ -57,7 +62,7 @@ private:
 };
 
 struct SpriteFrame {
-    Texture* texture = nullptr;  // owned by the texture store
+    Texture* texture = nullptr;  // kept alive by the frame store while it holds the frame
     Rect rect;                   // in the texture, pixels; w x h is the frame's size as drawn
     bool rotated = false;        // stored turned 90 degrees clockwise in the atlas
     Vec2 offset;                 // trimmed centre offset
@@ -67,8 +72,13 @@ struct SpriteFrame {
 
 class FrameStore {
 public:
+    FrameStore() = default;
+    FrameStore(const FrameStore&) = delete;
+    FrameStore& operator=(const FrameStore&) = delete;
+    ~FrameStore();
     // Reads a property-list atlas (frames with frame, offset, rotated, sourceSize; formats 2 and 3)
-    // and loads its texture. False, with a log line, when either is missing or malformed.
+    // and loads its texture. False, with one log line, when either is missing or malformed; then
+    // no frame is added. Single frames that make no sense are skipped (one line for the atlas).
     bool addAtlas(const std::string& plistFile, const std::string& textureFile);
     bool hasAtlas(const std::string& plistFile) const;
     void addFrame(const std::string& name, const SpriteFrame& f);
@@ -77,9 +87,16 @@ public:
     void clear();
     size_t count() const;
 
+    // A frame's data to keep: the store's own copy when f is one of its frames, else a copy of *f.
+    // Holders keep a frame's data even after the store forgets it.
+    std::shared_ptr<const SpriteFrame> share(const SpriteFrame* f) const;
+
 private:
-    std::unordered_map<std::string, SpriteFrame> frames_;
+    void hold(Texture* t);
+
+    std::unordered_map<std::string, std::shared_ptr<SpriteFrame>> frames_;
     std::vector<std::string> atlases_;
+    std::vector<Texture*> held_;  // one reference per texture the frames use
 };
 
 class Sprite : public Node {
@@ -94,7 +111,7 @@ public:
 
     void setFrame(const std::string& frameName);       // missing: keeps nothing, logs once
     void setFrame(const SpriteFrame* f);
-    const SpriteFrame* frame() const { return frame_; }
+    const SpriteFrame* frame() const { return frame_.get(); }
     std::string frameName() const { return frame_ ? frame_->name : std::string(); }
     void setTexture(Texture* t);                       // keeps the current rectangle
     Texture* texture() const;
@@ -112,9 +129,14 @@ public:
     std::string describe() const override;
 
 private:
-    const SpriteFrame* frame_ = nullptr;
-    Weak<Texture> texture_;   // texture-rectangle sprites
+    void clearPicture();
+    Rect quadRect() const;  // local space
+
+    std::shared_ptr<const SpriteFrame> frame_;
+    Weak<Texture> texture_;   // the picture's texture (also a frame's)
+    bool textured_ = false;   // draws nothing once its texture is gone
     Rect rect_;
+    bool rotated_ = false;
     Blend blend_;
     bool flipX_ = false, flipY_ = false;
 };

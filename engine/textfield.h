@@ -11,18 +11,21 @@ class Label;
 
 class TextField : public Node {
 public:
+    TextField();
+    // Closes the keyboard when it still types into this field.
+    ~TextField() override;
     static TextField* make(const std::string& placeholder, const std::string& font, float size);
     void setPlaceholderColor(Color4 c);
     void setTextColor(Color4 c);
     void setText(const std::string& t);
     const std::string& text() const { return text_; }
-    void setMaxLength(size_t n) { maxLength_ = n; }
+    void setMaxLength(size_t n) { maxLength_ = n; }  // bytes; texts are cut on a character boundary
     void beginInput();  // opens the system keyboard
     void endInput();
     bool editing() const { return editing_; }
-    // What the keyboard delivers.
+    // What the keyboard delivers. Control characters are dropped: the field holds one line.
     void insertText(const std::string& s);
-    void deleteBackward();
+    void deleteBackward();  // the last character, however many bytes it has
 
     const char* typeName() const override { return "TextField"; }
 

@@ -1,0 +1,213 @@
+// Pictures: header peeking, decoding, lazily decoded textures and the texture store.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/sprite.h"
+
+namespace eng {
+
+namespace {
+
+// Larger pictures than this are refused before any pixel memory is taken: a friend's picture
+// comes from the network, and a forged header must not make us allocate gigabytes.
+constexpr uint32_t kMaxSide = 8192;
+constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint32_t be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
+
+bool acceptable(uint32_t w, uint32_t h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && uint64_t(w) * h <= kMaxPixels;
+}
+
+bool isPng(const uint8_t* d, size_t n) { return n >= 8 && std::memcmp(d, kPngSignature, 8) == 0; }
+bool isJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+
+bool peekPng(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+    // Signature, then the IHDR chunk: length 13, type, width, height, depth, colour type, ...
+    if (n < 8 + 8 + 13 || be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+    w = be32(d + 16);
+    h = be32(d + 20);
+    const uint8_t depth = d[24], colour = d[25];
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+    return colour == 0 || colour == 2 || colour == 3 || colour == 4 || colour == 6;
+}
+
+bool isStartOfFrame(uint8_t m) {
+    // C0..CF are frame headers except DHT (C4), JPG (C8) and DAC (CC).
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+bool peekJpeg(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+    size_t i = 2;  // after SOI
+    while (i < n) {
+        if (d[i] != 0xFF) return false;
+        while (i < n && d[i] == 0xFF) ++i;  // fill bytes
+        if (i >= n) return false;
+        const uint8_t m = d[i++];
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
+        if (m == 0xD8 || m == 0xD9 || m == 0xDA || m == 0x00) return false;  // no frame header first
+        if (i + 2 > n) return false;
+        const size_t len = be16(d + i);
+        if (len < 2 || i + len > n) return false;
+        if (isStartOfFrame(m)) {
+            if (len < 8) return false;  // length, precision, height, width, components
+            h = be16(d + i + 3);
+            w = be16(d + i + 5);
+            return true;
+        }
+        i += len;
+    }
+    return false;
+}
+
+std::optional<std::vector<uint8_t>> readPath(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> out;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+bool Image::peekSize(const uint8_t* data, size_t size, int& w, int& h) {
+    if (!data) return false;
+    uint32_t pw = 0, ph = 0;
+    bool ok = false;
+    if (isPng(data, size)) {
+        ok = peekPng(data, size, pw, ph);
+    } else if (isJpeg(data, size)) {
+        ok = peekJpeg(data, size, pw, ph);
+    }
+    if (!ok || !acceptable(pw, ph)) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+std::optional<Image> Image::decode(const uint8_t* data, size_t size) {
+    int w = 0, h = 0;
+    if (!peekSize(data, size, w, h) || size > static_cast<size_t>(INT_MAX)) return std::nullopt;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return std::nullopt;
+    // Typed, so a PNG or JPEG header glued onto some other format is never handed elsewhere.
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, isPng(data, size) ? "PNG" : "JPG");
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    std::optional<Image> out;
+    if (rgba->w == w && rgba->h == h && SDL_LockSurface(rgba) == 0) {
+        Image img;
+        img.width = w;
+        img.height = h;
+        const size_t row = static_cast<size_t>(w) * 4;
+        img.rgba.resize(row * static_cast<size_t>(h));
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+        for (int y = 0; y < h; ++y) std::memcpy(img.rgba.data() + row * y, src + static_cast<size_t>(rgba->pitch) * y, row);
+        SDL_UnlockSurface(rgba);
+        out = std::move(img);
+    }
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+// ---------------- Texture ----------------
+
+const Image* Texture::image() const {
+    if (image_) return &*image_;
+    if (decodeFailed_ || path_.empty()) return nullptr;
+    auto bytes = readPath(path_);
+    std::optional<Image> img;
+    if (bytes) img = Image::decode(bytes->data(), bytes->size());
+    // The size was promised at load; rectangles were checked against it.
+    if (!img || img->width != static_cast<int>(pixels_.w) || img->height != static_cast<int>(pixels_.h)) {
+        decodeFailed_ = true;
+        log("===>> engine: texture \"%s\" could not be decoded", key_.c_str());
+        return nullptr;
+    }
+    image_ = std::move(img);
+    return &*image_;
+}
+
+// ---------------- TextureStore ----------------
+
+TextureStore::~TextureStore() { clear(); }
+
+Texture* TextureStore::load(const std::string& file) {
+    if (Texture* t = find(file)) return t;
+    const std::string path = rt().files().fullPath(file);
+    if (path.empty()) {
+        missing::report("texture", file);
+        return nullptr;
+    }
+    auto bytes = readPath(path);
+    int w = 0, h = 0;
+    if (!bytes || !Image::peekSize(bytes->data(), bytes->size(), w, h)) {
+        logOnce("bad-texture:" + file, "===>> engine: texture \"" + file + "\" is not a readable PNG or JPEG");
+        return nullptr;
+    }
+    auto* t = new Texture();
+    t->key_ = file;
+    t->path_ = path;
+    t->pixels_ = Size(static_cast<float>(w), static_cast<float>(h));
+    map_[file] = t;
+    return t;
+}
+
+Texture* TextureStore::find(const std::string& key) const {
+    auto it = map_.find(key);
+    return it == map_.end() ? nullptr : it->second;
+}
+
+Texture* TextureStore::addImage(Image img, const std::string& key) {
+    if (img.width <= 0 || img.height <= 0 ||
+        img.rgba.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4) {
+        log("===>> engine: an empty or inconsistent image was not added as \"%s\"", key.c_str());
+        return nullptr;
+    }
+    auto* t = new Texture();
+    t->key_ = key;
+    t->pixels_ = Size(static_cast<float>(img.width), static_cast<float>(img.height));
+    t->image_ = std::move(img);
+    Texture*& slot = map_[key];
+    Texture* old = slot;
+    slot = t;
+    if (old) old->release();
+    return t;
+}
+
+void TextureStore::remove(const std::string& key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return;
+    Texture* t = it->second;
+    map_.erase(it);
+    t->release();
+}
+
+void TextureStore::clear() {
+    std::unordered_map<std::string, Texture*> gone;
+    gone.swap(map_);
+    for (auto& kv : gone) kv.second->release();
+}
+
+size_t TextureStore::count() const { return map_.size(); }
+
+}  // namespace eng
