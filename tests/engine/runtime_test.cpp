@@ -64,10 +64,13 @@ Probe_Layer* Make_Probe(const std::string& id, std::vector<std::string>* log) {
     return l;
 }
 
-class Runtime_Test : public test::Engine_Test {};
+class Runtime_Test : public test::Engine_Test {
+protected:
+    // Lives past TearDown's reset, which still notifies the running scene.
+    std::vector<std::string> log;
+};
 
 TEST_F(Runtime_Test, ReplaceDuringFrameTakesEffectAfterIt) {
-    std::vector<std::string> log;
     Probe_Layer* a = Make_Probe("A", &log);
     eng::rt().runWithScene(Scene_With(a));
     EXPECT_EQ((std::vector<std::string>{"A:enter", "A:done"}), log);
@@ -85,7 +88,6 @@ TEST_F(Runtime_Test, ReplaceDuringFrameTakesEffectAfterIt) {
 }
 
 TEST_F(Runtime_Test, FadeEntersAtOnceAndFinishesWithinAFrameOfItsLength) {
-    std::vector<std::string> log;
     eng::rt().runWithScene(Scene_With(Make_Probe("A", &log)));
     log.clear();
     Probe_Layer* b = Make_Probe("B", &log);
@@ -108,7 +110,6 @@ TEST_F(Runtime_Test, FadeEntersAtOnceAndFinishesWithinAFrameOfItsLength) {
 }
 
 TEST_F(Runtime_Test, InputIsIgnoredDuringATransition) {
-    std::vector<std::string> log;
     eng::rt().runWithScene(Scene_With(Make_Probe("A", &log)));
     Probe_Layer* b = Make_Probe("B", &log);
     b->setTouchEnabled(true);
@@ -120,13 +121,13 @@ TEST_F(Runtime_Test, InputIsIgnoredDuringATransition) {
     eng::rt().input().keyReleased(eng::Key::Back);
     EXPECT_TRUE(log.empty());
     stepSeconds(0.31);
+    log.clear();
     eng::rt().input().touchBegan(Vec2(10, 10));
     eng::rt().input().keyReleased(eng::Key::Back);
     EXPECT_EQ((std::vector<std::string>{"B:began", "B:back"}), log);
 }
 
 TEST_F(Runtime_Test, TouchGoesToTopmostClaimerAndItsMovesOnlyToIt) {
-    std::vector<std::string> log;
     Probe_Layer* root = Make_Probe("root", &log);
     root->setTouchEnabled(true);
     eng::rt().runWithScene(Scene_With(root));
