@@ -18,19 +18,28 @@ class Texture;
 // An action with a length. update(t) gets the eased fraction 0..1; containers drive it.
 class IntervalAction : public Action {
 public:
+    // Frame times are floats: steps that add up to the duration in decimal (30 x 0.01 s for
+    // 0.3 s) land this close to it, so within it counts as the end.
+    static constexpr float kEpsilon = 1e-4f;
+
     explicit IntervalAction(float duration);
     float duration() const { return duration_; }
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
 
     void start(Node* target) override;
     float step(float dt) override;
     bool isDone() const override { return done_; }
-    // Fraction 0..1 of the way; at 1 the node holds the exact end value.
+    IntervalAction* clone() const override = 0;
+    // Fraction 0..1 of the way; at 1 the node holds the exact end value. Easing may pass
+    // values a little outside 0..1 (an elastic overshoot).
     virtual void update(float t) = 0;
 
 protected:
+    // Time past the end, once finished; rounding noise below kEpsilon counts as none.
+    float leftover() const;
+
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // double: long runs of float frame times would drift
     bool done_ = false;
 };
 
@@ -47,7 +56,7 @@ IntervalAction* fadeIn(float d);
 IntervalAction* fadeOut(float d);
 IntervalAction* tintTo(float d, Color3 c);
 IntervalAction* rotateBy(float d, float degrees);
-IntervalAction* rotateTo(float d, float degrees);
+IntervalAction* rotateTo(float d, float degrees);  // the short way round; ends on `degrees` itself
 
 // ---- time and instant steps (instant steps are zero-length interval actions) ----
 IntervalAction* wait(float d);
@@ -60,14 +69,16 @@ IntervalAction* removeSelf();
 
 // ---- containers ----
 // One after another; instant steps fire in order when reached, and time left over by one
-// step carries into the next, so long chains do not drift.
+// step carries into the next, so long chains do not drift. A step listed twice in one
+// container runs as its own copy.
 IntervalAction* seq(std::initializer_list<IntervalAction*> steps);
 IntervalAction* seq(const std::vector<IntervalAction*>& steps);
 // All together; lasts as long as the longest.
 IntervalAction* par(std::initializer_list<IntervalAction*> steps);
 IntervalAction* par(const std::vector<IntervalAction*>& steps);
 IntervalAction* repeat(IntervalAction* a, int times);
-// Restarts its action for ever, carrying left-over time so cycles keep exact time.
+// Restarts its action for ever, carrying left-over time so cycles keep exact time. A cycle of
+// no length (a lone call) runs once a frame.
 Action* forever(IntervalAction* a);
 
 // ---- frame animation: pictures cut from textures, a fixed time each ----
@@ -80,6 +91,8 @@ struct AnimFrame {
 IntervalAction* animate(const std::vector<AnimFrame>& frames, float secondsPerFrame);
 
 // ---- easing (wraps an interval action) ----
+// Meant for moves, scales, turns and fades. A container under easing follows the eased time
+// forward only: an elastic overshoot brings it to its end early instead of wobbling.
 IntervalAction* easeIn(IntervalAction* a, float rate);       // t^rate
 IntervalAction* easeOut(IntervalAction* a, float rate);      // t^(1/rate)
 IntervalAction* easeInOut(IntervalAction* a, float rate);
