@@ -313,15 +313,27 @@ int Runtime::actionCount(const Node* target) const {
 }
 
 void Runtime::stepActions(float dt) {
-    const size_t count = actions_.size();
-    for (size_t i = 0; i < count && i < actions_.size(); ++i) {
-        ActionEntry* e = actions_[i].get();
-        Node* target = e->target;
-        if (!target || !target->running() || e->actions.empty()) continue;
-        target->retain();
-        std::vector<Action*> snapshot = e->actions;
-        for (Action* a : snapshot) a->retain();
-        for (Action* a : snapshot) {
+    // Snapshot every list first: an action started by a callback during this step (on any
+    // node) takes its first step in the next frame.
+    struct Work {
+        ActionEntry* entry;
+        std::vector<Action*> actions;
+    };
+    std::vector<Work> work;
+    work.reserve(actions_.size());
+    for (auto& e : actions_) {
+        if (!e->target || e->actions.empty()) continue;
+        work.push_back({e.get(), e->actions});
+        e->target->retain();
+        for (Action* a : e->actions) a->retain();
+    }
+    std::vector<Node*> targets;
+    targets.reserve(work.size());
+    for (Work& w : work) targets.push_back(w.entry->target);
+    for (Work& w : work) {
+        ActionEntry* e = w.entry;
+        if (!e->target || !e->target->running()) continue;
+        for (Action* a : w.actions) {
             if (!e->target) break;  // the node went away during a callback
             auto it = std::find(e->actions.begin(), e->actions.end(), a);
             if (it == e->actions.end()) continue;  // stopped by an earlier callback
@@ -335,9 +347,11 @@ void Runtime::stepActions(float dt) {
                 }
             }
         }
-        for (Action* a : snapshot) a->release();
-        target->release();
     }
+    for (Work& w : work) {
+        for (Action* a : w.actions) a->release();
+    }
+    for (Node* t : targets) t->release();
     // Drop entries with nothing left to run; the index goes with them.
     actions_.erase(std::remove_if(actions_.begin(), actions_.end(),
                                   [this](const std::unique_ptr<ActionEntry>& e) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/actions.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -428,6 +429,29 @@ TEST_F(Files_Test, MissingNamesAreLoggedOnceAndCounted) {
     eng::missing::report("sound", "b.wav");
     EXPECT_EQ((std::vector<std::string>{"frame:a.png", "sound:b.wav"}), eng::missing::names());
     EXPECT_EQ(1, logCount("a.png"));
+}
+
+}  // namespace
+
+namespace {
+
+class Action_Order_Test : public test::Engine_Test {};
+
+// An action started by a callback on another node waits for the next frame, wherever that
+// node sits in the runtime's lists.
+TEST_F(Action_Order_Test, ActionStartedByACallbackStepsNextFrame) {
+    eng::Scene* s = eng::create<eng::Scene>();
+    eng::rt().runWithScene(s);
+    eng::Node* a = eng::create<eng::Node>();
+    eng::Node* b = eng::create<eng::Node>();
+    s->addChild(a);
+    s->addChild(b);
+    a->runAction(eng::seq({eng::wait(0.02f), eng::call([b] { b->runAction(eng::moveBy(0.1f, eng::Vec2(10, 0))); })}));
+    b->runAction(eng::rotateBy(1, 10));
+    step(2, 10);
+    EXPECT_EQ(0.0f, b->positionX());
+    step(1, 10);
+    EXPECT_NEAR(1.0f, b->positionX(), 1e-4);
 }
 
 }  // namespace
