@@ -304,6 +304,7 @@ void Info::CHK_Daily_Bonus() {
     int32_t ys = 0, ms = 0, ds = 0;
     uint8_t stored = 0;
     if (r.I32(ys) && r.I32(ms) && r.I32(ds)) r.U8(stored);
+    if (stored > kDailyBonusDays) eng::log("===>> Bonus.txt : counter %d out of range", stored);
     // The counter moves on at every check, whatever the day.
     int counter = stored + 1;
     if (counter > kDailyBonusDays) counter = 1;
