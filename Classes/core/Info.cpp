@@ -302,7 +302,8 @@ const char* Info::Get_UUID() {
             eng::log("===>> UUID : %zu characters", strnlen(m_UUID, sizeof m_UUID));
             return m_UUID;
         }
-        eng::log("===>> id.txt : not a device id, making a new one");
+        // A file of the wrong size has already had its line.
+        if (data.size() == UUID_SIZE) eng::log("===>> id.txt : not a device id, making a new one");
     }
     char text[37] = {0};
     if (M_Create_UUID(text)) {

@@ -358,7 +358,9 @@ TEST_F(Info_Root, BrokenDeviceIdFilesAreReplaced) {
     };
     for (const string& c : cases) {
         Write("id.txt", c);
+        clearLogs();
         const string id = g_Info.Get_UUID();
+        EXPECT_EQ(logCount("id.txt"), 1);
         EXPECT_EQ(id.size(), 12u);
         EXPECT_NE(id, c.substr(0, 12));
         EXPECT_EQ(Read("id.txt"), id + string(1, '\0'));
