@@ -10,11 +10,17 @@ public:
 
     GAME_TEXT();
     ~GAME_TEXT();
+    GAME_TEXT(const GAME_TEXT&) = delete;
+    GAME_TEXT& operator=(const GAME_TEXT&) = delete;
+
     void Init_Text();
+    // Loads that language's column; ids the file does not name keep their texts.
     void Set_Country(uint8_t language);
+    // The text of id 0..163 (never null there), null for any other id.
     const char* Get_Text(int32_t id) const;
 
 private:
+    void Store(int id, const char* text);
     char (*m_Text)[TEXT_SIZE];
 };
 

@@ -71,7 +71,11 @@ char* g_Next_Field(char* line, char** save) { return strtok_r(line, "\t", save);
 
 std::string g_Get_File_Path(const char* name) { return eng::rt().files().writablePath() + (name ? name : ""); }
 
-std::string g_Get_Storage_Path(const char* name) { return std::string(g_Storage_Path) + (name ? name : ""); }
+std::string g_Get_Storage_Path(const char* name) {
+    char path[sizeof g_Storage_Path];
+    Env_Get_Storage_Path(path, sizeof path);
+    return std::string(path) + (name ? name : "");
+}
 
 float Get_Time_Delta() { return Delta(g_Tic_Time_Old, g_Tic_Started); }
 

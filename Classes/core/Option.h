@@ -5,8 +5,14 @@
 
 class Option {
 public:
+    static const int32_t LANGUAGE_COUNT = 16;
+    static const int32_t LANGUAGE_DEFAULT = 13;  // the column for every unlisted device language
+    static const int FILE_SIZE = 6;
+
     Option();
+    // Reads "Option.txt" when it exists, then applies both volumes.
     void Read();
+    // Writes "Option.txt" (one more try when the first fails).
     void Save();
 
     int32_t Get_Language() const { return m_Language; }

@@ -1,5 +1,9 @@
 #include "Status_Flags.h"
 
+#include <mutex>
+
+#include "Text_Copy.h"
+
 int g_InApp_Billing_Result = -1;
 int g_GooglePlay_Connecting = -10;
 int g_GooglePlay_DisConnecting = -10;
@@ -13,3 +17,40 @@ char g_Text_Coupon[64] = {0};
 int g_Contry_KR = 1;
 char g_Language_My[32] = {0};
 char g_Storage_Path[256] = {0};
+
+namespace {
+std::mutex& Env_Mutex() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace
+
+void Env_Set_Language_My(const char* code) {
+    std::lock_guard<std::mutex> lock(Env_Mutex());
+    Copy_Text(g_Language_My, sizeof g_Language_My, code);
+}
+
+void Env_Get_Language_My(char* out, size_t size) {
+    std::lock_guard<std::mutex> lock(Env_Mutex());
+    Copy_Text(out, size, g_Language_My, sizeof g_Language_My);
+}
+
+void Env_Set_Storage_Path(const char* path) {
+    std::lock_guard<std::mutex> lock(Env_Mutex());
+    Copy_Text(g_Storage_Path, sizeof g_Storage_Path, path);
+}
+
+void Env_Get_Storage_Path(char* out, size_t size) {
+    std::lock_guard<std::mutex> lock(Env_Mutex());
+    Copy_Text(out, size, g_Storage_Path, sizeof g_Storage_Path);
+}
+
+void Env_Set_Contry_KR(int kind) {
+    std::lock_guard<std::mutex> lock(Env_Mutex());
+    g_Contry_KR = kind;
+}
+
+int Env_Get_Contry_KR() {
+    std::lock_guard<std::mutex> lock(Env_Mutex());
+    return g_Contry_KR;
+}

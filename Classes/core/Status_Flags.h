@@ -2,6 +2,7 @@
 // callback stores the answer on the main thread; the scene polls it each frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 extern int g_InApp_Billing_Result;      // -1 idle, 0 requested, 1 success, 2 failure
@@ -17,3 +18,12 @@ extern char g_Text_Coupon[64];
 extern int g_Contry_KR;                 // 1 Korea
 extern char g_Language_My[32];          // device language code, e.g. "ko", "zh-rTW"
 extern char g_Storage_Path[256];
+
+// The three environment values arrive on the host's own thread, possibly before launch;
+// everyone reads and writes them through these, under one lock.
+void Env_Set_Language_My(const char* code);
+void Env_Get_Language_My(char* out, size_t size);
+void Env_Set_Storage_Path(const char* path);
+void Env_Get_Storage_Path(char* out, size_t size);
+void Env_Set_Contry_KR(int kind);
+int Env_Get_Contry_KR();

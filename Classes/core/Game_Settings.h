@@ -1,0 +1,33 @@
+// The one place for keys, hosts, ports and service identifiers. The defaults below are the
+// shipped values; a test or a build may replace them. None of these is ever logged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Game_Settings {
+    // Configuration server (plain HTTP, as the server speaks it).
+    std::string Config_Host;
+    int Config_Port;
+
+    // 64 printable characters shared with the configuration server; the request text is
+    // "cfg=" followed by the access key.
+    std::string Codec_Key;
+    std::string Access_Key;
+
+    // One byte XOR-ed into the jewel count in memory and in "root.txt".
+    uint8_t Jewel_Mask;
+
+    // Platform game-service achievements.
+    std::string Achievement_Event_1;     // first event run completed
+    std::string Achievement_Event_5;     // five event runs completed
+    std::string Achievement_Star[7];     // 180, 360, 540, 720, 900, 1080, 1260 stars
+    std::string Achievement_Stage[8];    // stage milestones, in order
+
+    Game_Settings();
+};
+
+// The settings in use (main thread; changed only at start-up and by tests).
+Game_Settings& Get_Game_Settings();
+// Back to the shipped defaults.
+void Reset_Game_Settings();

@@ -1,0 +1,103 @@
+// Shared set-up of the core tests: a fresh g_Info, default settings, no device language, and a
+// host that records every call.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Atomic_File.h"
+#include "Game_Settings.h"
+#include "Host_Activity.h"
+#include "Info.h"
+#include "Status_Flags.h"
+#include "support/Test_Env.h"
+
+namespace test {
+
+class Recording_Host : public Host_Activity {
+public:
+    struct Call_Record {
+        std::string method;
+        std::vector<Host_Arg> args;
+    };
+    Host_Return Call(Call_Kind, const char* method, const char*, const std::vector<Host_Arg>& args) override {
+        calls.push_back({method, args});
+        auto it = answers.find(method);
+        if (it != answers.end()) return it->second;
+        Host_Return r;
+        r.found = true;
+        return r;
+    }
+    bool Has_Method(Call_Kind, const char*, const char*) override { return true; }
+
+    std::vector<Call_Record> Calls_Of(const std::string& method) const {
+        std::vector<Call_Record> out;
+        for (const Call_Record& c : calls) {
+            if (c.method == method) out.push_back(c);
+        }
+        return out;
+    }
+    void Answer(const std::string& method, int32_t value) {
+        Host_Return r;
+        r.found = true;
+        r.value = value;
+        answers[method] = r;
+    }
+
+    std::vector<Call_Record> calls;
+    std::map<std::string, Host_Return> answers;
+};
+
+class Core_Test : public Engine_Test {
+protected:
+    void SetUp() override {
+        Engine_Test::SetUp();
+        g_Info = Info();
+        Reset_Game_Settings();
+        Env_Set_Language_My("");
+        Atomic_File_Set_Fault_Hook(nullptr);
+        Set_Host_Activity(&host_);
+    }
+    void TearDown() override {
+        Set_Host_Activity(nullptr);
+        Atomic_File_Set_Fault_Hook(nullptr);
+        g_Info = Info();
+        Engine_Test::TearDown();
+    }
+
+    // Log lines counted from the last clearLogs().
+    void clearLogs() { mark_ = logs().size(); }
+    int logCount(const std::string& part) const {
+        int n = 0;
+        for (size_t i = mark_; i < logs().size(); ++i) n += logs()[i].find(part) != std::string::npos;
+        return n;
+    }
+
+    std::string Path(const std::string& name) const { return writable() + name; }
+    std::string Read(const std::string& name) const { return Read_File(Path(name)); }
+    bool Exists(const std::string& name) const;
+    void Write(const std::string& name, const std::string& bytes) const { ASSERT_TRUE(Write_File(Path(name), bytes)); }
+
+    Recording_Host host_;
+    size_t mark_ = 0;
+};
+
+inline bool Core_Test::Exists(const std::string& name) const {
+    FILE* f = std::fopen(Path(name).c_str(), "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+// Little-endian bytes of a 32-bit value, for hand-written layouts.
+inline std::string LE32(uint32_t v) {
+    std::string s(4, 0);
+    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// Writes `bytes` at `offset` of `into`.
+inline void Put(std::string& into, size_t offset, const std::string& bytes) { into.replace(offset, bytes.size(), bytes); }
+
+}  // namespace test
