@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -12,43 +11,10 @@
 #include "Host_Activity.h"
 #include "Info.h"
 #include "Status_Flags.h"
+#include "support/Recording_Host.h"
 #include "support/Test_Env.h"
 
 namespace test {
-
-class Recording_Host : public Host_Activity {
-public:
-    struct Call_Record {
-        std::string method;
-        std::vector<Host_Arg> args;
-    };
-    Host_Return Call(Call_Kind, const char* method, const char*, const std::vector<Host_Arg>& args) override {
-        calls.push_back({method, args});
-        auto it = answers.find(method);
-        if (it != answers.end()) return it->second;
-        Host_Return r;
-        r.found = true;
-        return r;
-    }
-    bool Has_Method(Call_Kind, const char*, const char*) override { return true; }
-
-    std::vector<Call_Record> Calls_Of(const std::string& method) const {
-        std::vector<Call_Record> out;
-        for (const Call_Record& c : calls) {
-            if (c.method == method) out.push_back(c);
-        }
-        return out;
-    }
-    void Answer(const std::string& method, int32_t value) {
-        Host_Return r;
-        r.found = true;
-        r.value = value;
-        answers[method] = r;
-    }
-
-    std::vector<Call_Record> calls;
-    std::map<std::string, Host_Return> answers;
-};
 
 class Core_Test : public Engine_Test {
 protected:

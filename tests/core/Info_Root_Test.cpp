@@ -86,7 +86,7 @@ TEST_F(Info_Root, SaveWritesExactlyTheLayoutAndPushesToTheBackend) {
     ASSERT_EQ(bytes.size(), 3408u);
     EXPECT_EQ(bytes, Root_Bytes());
 
-    auto pushes = host_.Calls_Of("SaveJNI");
+    auto pushes = host_.Calls_To("SaveJNI");
     ASSERT_EQ(pushes.size(), 1u);
     const auto& a = pushes[0].args;
     ASSERT_EQ(a.size(), 14u);
@@ -226,11 +226,11 @@ TEST_F(Info_Root, AnInterruptedSaveLeavesTheOldFileWhole) {
         g_Info.Set_Stage(300);
         g_Info.Set_Jewel(1);
         clearLogs();
-        host_.calls.clear();
+        host_.Clear();
         g_Info.Save();
         EXPECT_EQ(tries, 2) << "one more try";
         EXPECT_EQ(logCount("root.txt : not saved"), 1);
-        EXPECT_EQ(host_.Calls_Of("SaveJNI").size(), 1u) << "the backend push still goes out";
+        EXPECT_EQ(host_.Calls_To("SaveJNI").size(), 1u) << "the backend push still goes out";
         ASSERT_EQ(Read("root.txt"), old) << static_cast<int>(point.first) << "@" << point.second;
         EXPECT_FALSE(Exists("root.txt.tmp"));
 

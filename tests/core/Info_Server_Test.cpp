@@ -58,7 +58,7 @@ protected:
         return s;
     }
     void Owner(const string& id) { Write("fd.txt", id + string(64 - id.size(), '\0')); }
-    size_t Pushes() const { return host_.Calls_Of("SaveJNI").size(); }
+    size_t Pushes() const { return host_.Calls_To("SaveJNI").size(); }
 };
 
 TEST_F(Backend_Sync, EqualStagesPushTheLocalSave) {
@@ -67,7 +67,7 @@ TEST_F(Backend_Sync, EqualStagesPushTheLocalSave) {
     g_Info.Set_SAVE_SERVER_INFO(Backend(40));
     g_Info.CHK_SAVE_DATA();
     ASSERT_EQ(Pushes(), 1u);
-    const auto pushes = host_.Calls_Of("SaveJNI");
+    const auto pushes = host_.Calls_To("SaveJNI");
     const auto& a = pushes[0].args;
     EXPECT_EQ(a[0].value, 40);
     EXPECT_EQ(a[8].value, 77);
@@ -348,7 +348,7 @@ class Achievements : public Core_Test {
 protected:
     std::vector<string> Sent() const {
         std::vector<string> ids;
-        for (const auto& c : host_.Calls_Of("SendAchievementBoardID")) ids.push_back(c.args.at(0).text);
+        for (const auto& c : host_.Calls_To("SendAchievementBoardID")) ids.push_back(c.args.at(0).text);
         return ids;
     }
 };
@@ -368,7 +368,7 @@ TEST_F(Achievements, EarnedOnesAreSentInOrder) {
     };
     for (const auto& c : cases) {
         g_Info = Info();
-        host_.calls.clear();
+        host_.Clear();
         g_Info.Set_Event_Win_Count(c.wins);
         g_Info.Set_Stage_Select(c.select);
         g_Info.Set_Stage(419);

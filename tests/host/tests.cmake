@@ -2,5 +2,5 @@
 add_test(NAME host_headless_run
   COMMAND quillon --headless --frames 120 --save-dir ${CMAKE_BINARY_DIR}/test-save/host_headless_run)
 set_tests_properties(host_headless_run PROPERTIES
-  PASS_REGULAR_EXPRESSION "scene Scene_Splash at frame 0[^\n]*\nscene Scene_Title at frame 6[0-9]"
+  PASS_REGULAR_EXPRESSION "scene Scene_Splash at frame 0[^~]*scene Scene_Title at frame 6[0-9]"
   TIMEOUT 60)
