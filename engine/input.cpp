@@ -56,25 +56,23 @@ void InputRouter::touchMoved(Vec2 p, int id) {
     n->release();
 }
 
-void InputRouter::touchEnded(Vec2 p, int id) {
-    Node* n = owner_.get();
-    if (!n || id != ownerId_) return;
-    owner_.reset();
-    ownerId_ = -1;
-    Touch t{id, p, start_};
-    n->retain();
-    n->touchEndedEvent(t);
-    n->release();
-}
+void InputRouter::touchEnded(Vec2 p, int id) { finish(p, id, false); }
 
-void InputRouter::touchCancelled(Vec2 p, int id) {
+void InputRouter::touchCancelled(Vec2 p, int id) { finish(p, id, true); }
+
+// The touch is over: its owner hears the end (or the cancel) and the router forgets it.
+void InputRouter::finish(Vec2 p, int id, bool cancelled) {
     Node* n = owner_.get();
     if (!n || id != ownerId_) return;
     owner_.reset();
     ownerId_ = -1;
     Touch t{id, p, start_};
     n->retain();
-    n->touchCancelledEvent(t);
+    if (cancelled) {
+        n->touchCancelledEvent(t);
+    } else {
+        n->touchEndedEvent(t);
+    }
     n->release();
 }
 

@@ -21,6 +21,8 @@ public:
     void forget();  // drop the current touch (scene change, reset)
 
 private:
+    void finish(Vec2 p, int id, bool cancelled);
+
     Weak<Node> owner_;
     int ownerId_ = -1;
     Vec2 start_;
