@@ -6,6 +6,7 @@
 
 #include "engine/audio.h"
 #include "engine/input.h"
+#include "support/Harness.h"
 #include "support/Test_Env.h"
 
 namespace {
@@ -333,6 +334,45 @@ TEST_F(Menu_Ex_Test, CreateTakesTheItemsUpToTheFirstNull) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->children().empty());
     EXPECT_EQ(Menu_Ex::createWithArray({c, Button({400, 100}, 4)})->children().size(), 2u) << "a list is taken whole";
+}
+
+// The same through the game harness's scripted touches (10 ms frames).
+class Menu_Ex_Script_Test : public test::Game_Harness {
+protected:
+    void SetUp() override {
+        Game_Harness::SetUp();
+        eng::Scene* scene = eng::create<eng::Scene>();
+        eng::rt().runWithScene(scene);
+        eng::Node* img = eng::create<eng::Node>();
+        img->setContentSize(eng::Size(100, 60));
+        item_ = eng::SpriteItem::make(img, img, img, [this](eng::Node*) { ++fired_; });
+        item_->setPosition(240, 400);
+        item_->setName("Button");
+        scene->addChild(Menu_Ex::create(item_, nullptr));
+    }
+    eng::SpriteItem* item_ = nullptr;
+    int fired_ = 0;
+};
+
+TEST_F(Menu_Ex_Script_Test, TapFiresOnceAndADragOffTheButtonFiresNothing) {
+    ASSERT_EQ(find("Button"), item_);
+    tap({240, 400});
+    step(4, 10);
+    EXPECT_EQ(fired_, 0);
+    tap({250, 410});  // during the shrink: refused
+    step(1, 10);
+    EXPECT_EQ(fired_, 1);
+    step(20, 10);
+    EXPECT_EQ(fired_, 1);
+
+    drag({240, 400}, {240, 480}, 8);  // off the 60-unit-high button
+    step(20, 10);
+    EXPECT_EQ(fired_, 1);
+    EXPECT_EQ(item_->scaleX(), 1.0f);
+
+    tap({240, 400});
+    step(5, 10);
+    EXPECT_EQ(fired_, 2);
 }
 
 }  // namespace
