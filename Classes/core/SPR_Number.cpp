@@ -48,7 +48,9 @@ void SPR_Number::Set_Num(const char* text) {
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
         if ((c < '0' || c > '9') && c != ':') {
-            eng::logOnce(std::string("SPR_Number:") + c, std::string("===>> SPR_Number : no digit frame for '") + c + "'");
+            const int code = static_cast<unsigned char>(c);
+            eng::logOnce("SPR_Number:" + std::to_string(code),
+                         "===>> SPR_Number : no digit frame for character code " + std::to_string(code));
             continue;
         }
         if (!m_pNum[n]) {

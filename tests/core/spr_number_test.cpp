@@ -41,7 +41,8 @@ protected:
             eng::Sprite* d = n.Get_Digit(i);
             if (!d || !d->visible()) continue;
             char part[64];
-            std::snprintf(part, sizeof part, "%s@%g ", d->frameName().c_str(), d->position().x - d->contentSize().w / 2);
+            const float left = d->position().x - d->contentSize().w / 2;
+            std::snprintf(part, sizeof part, "%s@%g ", d->frameName().c_str(), left);
             s += part;
         }
         return s;
@@ -139,7 +140,7 @@ TEST_F(SPR_Number_Test, EmptyAndOddTextsDoNotCrash) {
         EXPECT_EQ(Shown(n), c.shown);
     }
     EXPECT_EQ(n.Get_ContentSize(), eng::Size(0, 30));
-    EXPECT_EQ(logCount("SPR_Number : no digit frame for '-'"), 1) << "logged once";
+    EXPECT_EQ(logCount("SPR_Number : no digit frame for character code 45"), 1) << "logged once";
     for (const std::string& name : eng::missing::names()) {
         EXPECT_EQ(name.find("frame:"), std::string::npos) << "no frame was asked for: " << name;
     }
