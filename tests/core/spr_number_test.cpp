@@ -1,0 +1,211 @@
+#include "SPR_Number.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/log.h"
+#include "support/Test_Env.h"
+
+namespace {
+
+// Digit frames of every style; each digit d is 10 + d units wide, the colon 4.
+float Digit_Width(int d) { return d == 10 ? 4.0f : 10.0f + static_cast<float>(d); }
+
+class SPR_Number_Test : public test::Engine_Test {
+protected:
+    void SetUp() override {
+        Engine_Test::SetUp();
+        for (const char* prefix : {"no_w_", "no_wb_", "no_yb_", "no_wg_"}) {
+            for (int d = 0; d <= 10; ++d) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%s%02d.png", prefix, d);
+                eng::SpriteFrame f;
+                f.rect = eng::Rect(0, 0, Digit_Width(d), 30);
+                f.original = eng::Size(Digit_Width(d), 30);
+                eng::rt().frames().addFrame(name, f);
+            }
+        }
+        scene_ = eng::create<eng::Scene>();
+        eng::rt().runWithScene(scene_);
+        parent_ = eng::create<eng::Node>();
+        scene_->addChild(parent_);
+    }
+
+    // Frame names and left edges of the shown digits.
+    std::string Shown(const SPR_Number& n) const {
+        std::string s;
+        for (int i = 0; i < SPR_Number::kMax_Digit; ++i) {
+            eng::Sprite* d = n.Get_Digit(i);
+            if (!d || !d->visible()) continue;
+            char part[64];
+            const float left = d->position().x - d->contentSize().w / 2;
+            std::snprintf(part, sizeof part, "%s@%g ", d->frameName().c_str(), left);
+            s += part;
+        }
+        return s;
+    }
+
+    eng::Scene* scene_ = nullptr;
+    eng::Node* parent_ = nullptr;
+};
+
+TEST_F(SPR_Number_Test, InitMakesAHiddenClearContainerOnTheParent) {
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 0);
+    eng::Sprite* bg = n.Get_Container();
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->parent(), parent_);
+    EXPECT_FALSE(bg->visible());
+    EXPECT_EQ(bg->opacity(), 0);
+    EXPECT_FALSE(n.Get_Visible());
+    EXPECT_EQ(n.Get_Digit(0), nullptr);
+    EXPECT_EQ(n.parent(), nullptr) << "its own layer is never in the tree";
+}
+
+TEST_F(SPR_Number_Test, DrawsEachDigitWithItsFrameSideBySide) {
+    struct Case {
+        uint8_t style;
+        const char* text;
+        const char* shown;
+        float width;
+    };
+    const Case cases[] = {
+        {0, "1234", "no_w_01.png@0 no_w_02.png@11 no_w_03.png@23 no_w_04.png@36 ", 11 + 12 + 13 + 14},
+        {1, "90", "no_wb_09.png@0 no_wb_00.png@19 ", 19 + 10},
+        {2, "7", "no_yb_07.png@0 ", 17},
+        {3, "12:05", "no_wg_01.png@0 no_wg_02.png@11 no_wg_10.png@23 no_wg_00.png@27 no_wg_05.png@37 ",
+         11 + 12 + 4 + 10 + 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SPR_Number n;
+        n.Init_SPR_Number(parent_, c.style);
+        n.Set_Num(c.text);
+        EXPECT_EQ(Shown(n), c.shown);
+        EXPECT_EQ(n.Get_ContentSize(), eng::Size(c.width, 30));
+        EXPECT_TRUE(n.Get_Visible());
+        for (int i = 0; n.Get_Digit(i); ++i) {
+            EXPECT_EQ(n.Get_Digit(i)->position().y, 15);
+            EXPECT_EQ(n.Get_Digit(i)->parent(), n.Get_Container());
+        }
+    }
+}
+
+TEST_F(SPR_Number_Test, AShorterNumberHidesTheDigitsItNoLongerNeeds) {
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 0);
+    n.Set_Num("1234");
+    eng::Sprite* first = n.Get_Digit(0);
+    n.Set_Num("56");
+    EXPECT_EQ(n.Get_Digit(0), first) << "sprites are reused";
+    EXPECT_EQ(Shown(n), "no_w_05.png@0 no_w_06.png@15 ");
+    ASSERT_NE(n.Get_Digit(3), nullptr);
+    EXPECT_FALSE(n.Get_Digit(2)->visible());
+    EXPECT_FALSE(n.Get_Digit(3)->visible());
+    EXPECT_EQ(n.Get_ContentSize().w, 15 + 16);
+}
+
+TEST_F(SPR_Number_Test, SixteenDigitsAtMost) {
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 0);
+    n.Set_Num("1111111111111111");  // 16
+    EXPECT_EQ(n.Get_ContentSize().w, 16 * 11);
+    n.Set_Num("22222222222222223");  // 17: the last one is not shown
+    EXPECT_EQ(n.Get_ContentSize().w, 16 * 12);
+    EXPECT_EQ(n.Get_Digit(15)->frameName(), "no_w_02.png");
+    EXPECT_EQ(n.Get_Container()->children().size(), 16u);
+}
+
+TEST_F(SPR_Number_Test, EmptyAndOddTextsDoNotCrash) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {nullptr, ""},
+        {"-5", "no_w_05.png@0 "},
+        {"1,234", "no_w_01.png@0 no_w_02.png@11 no_w_03.png@23 no_w_04.png@36 "},
+        {" 9 ", "no_w_09.png@0 "},
+        {"\xff\x80;A", ""},
+    };
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        n.Set_Num(c.text);
+        EXPECT_EQ(Shown(n), c.shown);
+    }
+    EXPECT_EQ(n.Get_ContentSize(), eng::Size(0, 30));
+    EXPECT_EQ(logCount("SPR_Number : no digit frame for character code 45"), 1) << "logged once";
+    for (const std::string& name : eng::missing::names()) {
+        EXPECT_EQ(name.find("frame:"), std::string::npos) << "no frame was asked for: " << name;
+    }
+
+    SPR_Number never;
+    never.Set_Num("12");  // before Init: nothing to draw on
+    never.Set_Opacity(10);
+    never.Run_Action_Num();
+    never.Set_Position({1, 2});
+    EXPECT_FALSE(never.Get_Visible());
+    EXPECT_EQ(never.Get_ContentSize(), eng::Size());
+}
+
+TEST_F(SPR_Number_Test, MissingDigitFramesGiveEmptyDigits) {
+    eng::rt().frames().clear();
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 2);
+    n.Set_Num("42");
+    EXPECT_EQ(n.Get_ContentSize(), eng::Size(0, 30));
+    EXPECT_EQ(eng::missing::names().size(), 2u);
+}
+
+TEST_F(SPR_Number_Test, AnchorAlignsTheWholeNumber) {
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 0);
+    n.Set_AnchorPoint({1, 0.5f});
+    n.Set_Position({400, 100});
+    for (const char* text : {"7", "123", "9999999"}) {
+        n.Set_Num(text);
+        const eng::Rect box = n.Get_Container()->boundingBox();
+        EXPECT_FLOAT_EQ(box.maxX(), 400) << text;
+        EXPECT_FLOAT_EQ(box.midY(), 100) << text;
+    }
+    n.Set_Scale(2);
+    n.Set_ZOrder(5);
+    EXPECT_EQ(n.Get_Container()->scale(), 2);
+    EXPECT_EQ(n.Get_Container()->localZ(), 5);
+    EXPECT_EQ(n.Get_Position(), eng::Vec2(400, 100));
+    n.Set_Visible(false);
+    EXPECT_FALSE(n.Get_Visible());
+}
+
+TEST_F(SPR_Number_Test, OpacityAndFadeTouchOnlyTheShownDigits) {
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 0);
+    n.Set_Num("1234");
+    n.Set_Num("12");
+    n.Set_Opacity(100);
+    EXPECT_EQ(n.Get_Digit(0)->opacity(), 100);
+    EXPECT_EQ(n.Get_Digit(1)->opacity(), 100);
+    EXPECT_EQ(n.Get_Digit(2)->opacity(), 255);
+    EXPECT_EQ(n.Get_Container()->opacity(), 0) << "the container stays clear";
+
+    n.Run_Action_Num();
+    EXPECT_EQ(n.Get_Digit(2)->runningActionCount(), 0);
+    stepSeconds(0.3);
+    EXPECT_EQ(n.Get_Digit(0)->opacity(), 100) << "waits 0.3 s";
+    stepSeconds(0.7);
+    EXPECT_EQ(n.Get_Digit(0)->opacity(), 0);
+    EXPECT_EQ(n.Get_Digit(1)->opacity(), 0);
+
+    n.Run_Action_BG(eng::moveBy(0.1f, {10, 0}));
+    n.Stop_Action();
+    stepSeconds(0.2);
+    EXPECT_EQ(n.Get_Position(), eng::Vec2(0, 0));
+}
+
+}  // namespace
