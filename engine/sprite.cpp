@@ -44,6 +44,7 @@ void Sprite::setFrame(const std::string& frameName) {
     if (!f) {
         missing::report("frame", frameName);
         clearPicture();
+        blank_ = true;  // stays invisible, even if the caller cuts a rectangle from it
         return;
     }
     setFrame(f);
@@ -54,6 +55,7 @@ void Sprite::setFrame(const SpriteFrame* f) {
         clearPicture();
         return;
     }
+    blank_ = false;
     frame_ = rt().frames().share(f);
     texture_ = Weak<Texture>(frame_->texture);
     textured_ = frame_->texture != nullptr;
@@ -66,6 +68,7 @@ void Sprite::setTexture(Texture* t) {
     frame_.reset();
     texture_ = Weak<Texture>(t);
     textured_ = t != nullptr;
+    if (t) blank_ = false;
     rotated_ = false;
 }
 
@@ -85,6 +88,7 @@ void Sprite::copyLookFrom(const Sprite& other) {
     textured_ = other.textured_;
     rect_ = other.rect_;
     rotated_ = other.rotated_;
+    blank_ = other.blank_;
     setContentSize(frame_ ? frame_->original : rect_.size());
 }
 
@@ -97,7 +101,7 @@ Rect Sprite::quadRect() const {
 }
 
 void Sprite::draw(Renderer& r, const Affine& world) const {
-    if (opacity() == 0) return;
+    if (opacity() == 0 || (blank_ && !textured_)) return;
     const Texture* tex = texture_.get();
     if (textured_ && !tex) return;
     const Rect q = quadRect();

@@ -138,6 +138,7 @@ private:
     Rect rect_;
     bool rotated_ = false;
     Blend blend_;
+    bool blank_ = false;  // made from a missing frame: never draws a white box
     bool flipX_ = false, flipY_ = false;
 };
 

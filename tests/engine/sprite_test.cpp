@@ -132,6 +132,13 @@ TEST_F(Sprite_Test, A_Missing_Frame_Gives_An_Empty_Sprite_And_One_Line) {
     EXPECT_EQ(badge->contentSize(), Size(16, 16));
     badge->setFrame(static_cast<const eng::SpriteFrame*>(nullptr));
     EXPECT_EQ(badge->contentSize(), Size(0, 0));
+
+    // A gauge cutting a bar out of a missing picture gets no white box.
+    Sprite* bar = Sprite::withFrame("gauge_gone.png");
+    bar->setTextureRect(Rect(0, 0, 40, 10));
+    r_.quads.clear();
+    r_.draw(*bar);
+    EXPECT_TRUE(r_.quads.empty());
 }
 
 TEST_F(Sprite_Test, Untextured_Sprites_Are_Tinted_White_Quads_Of_Their_Rect) {
