@@ -46,7 +46,7 @@ protected:
     }
 
     void loadAllAtlases() {
-        for (const artgen::AtlasSpec& a : Art().atlases) {
+        for (const artgen::AtlasEntry& a : Art().atlases) {
             ASSERT_TRUE(eng::rt().frames().addAtlas(a.name + ".plist", a.name + ".png")) << a.name;
         }
     }
@@ -58,9 +58,9 @@ protected:
 };
 
 TEST_F(Art_Test, EveryAtlasReadsBackWithTheManifestSizes) {
-    for (const artgen::AtlasSpec& a : Art().atlases) {
+    for (const artgen::AtlasEntry& a : Art().atlases) {
         ASSERT_TRUE(eng::rt().frames().addAtlas(a.name + ".plist", a.name + ".png")) << a.name;
-        for (const artgen::PictureSpec& f : a.frames) {
+        for (const artgen::PictureEntry& f : a.frames) {
             const eng::SpriteFrame* got = eng::rt().frames().find(f.name);
             ASSERT_NE(nullptr, got) << f.name << " missing from " << a.name;
             EXPECT_EQ(eng::Size(f.w, f.h), got->original) << f.name;
@@ -73,12 +73,12 @@ TEST_F(Art_Test, EveryAtlasReadsBackWithTheManifestSizes) {
 
 TEST_F(Art_Test, EveryFrameHasSomethingToSee) {
     loadAllAtlases();
-    for (const artgen::AtlasSpec& a : Art().atlases) {
+    for (const artgen::AtlasEntry& a : Art().atlases) {
         const eng::SpriteFrame* any = eng::rt().frames().find(a.frames.front().name);
         ASSERT_NE(nullptr, any);
         const eng::Image* img = any->texture->image();
         ASSERT_NE(nullptr, img) << a.name << ".png does not decode";
-        for (const artgen::PictureSpec& f : a.frames) {
+        for (const artgen::PictureEntry& f : a.frames) {
             if (f.shape == "none" && f.label.empty() && !f.has("mark")) continue;  // a deliberately clear picture
             const eng::SpriteFrame* fr = eng::rt().frames().find(f.name);
             ASSERT_NE(nullptr, fr);
@@ -97,8 +97,8 @@ TEST_F(Art_Test, EveryFrameHasSomethingToSee) {
 TEST_F(Art_Test, NamedSizesAreTheDrawnSizes) {
     const std::regex sized(R"(\((\d+)x(\d+)\))");
     int checked = 0;
-    for (const artgen::AtlasSpec& a : Art().atlases) {
-        for (const artgen::PictureSpec& f : a.frames) {
+    for (const artgen::AtlasEntry& a : Art().atlases) {
+        for (const artgen::PictureEntry& f : a.frames) {
             std::smatch m;
             if (!std::regex_search(f.name, m, sized)) continue;
             int cols = 1, rows = 1;
@@ -115,8 +115,8 @@ TEST_F(Art_Test, SizesTheRulesDependOn) {
     loadAllAtlases();
     // Pieces, obstacles, cell pictures and goal pictures fill one 52-unit cell; debris is smaller.
     const std::regex debris(R"(_p\d\.png$)");
-    for (const artgen::AtlasSpec& a : Art().atlases) {
-        for (const artgen::PictureSpec& f : a.frames) {
+    for (const artgen::AtlasEntry& a : Art().atlases) {
+        for (const artgen::PictureEntry& f : a.frames) {
             bool cell = f.name.rfind("block_", 0) == 0 && !std::regex_search(f.name, debris);
             cell = cell || f.name.rfind("tile_", 0) == 0 || f.name.rfind("t_s", 0) == 0 || f.name.rfind("link_", 0) == 0;
             if (cell) {
@@ -165,13 +165,13 @@ TEST_F(Art_Test, SizesTheRulesDependOn) {
 
 TEST_F(Art_Test, SkeletonsLoadWithTheirAnimationsAndLengths) {
     loadAllAtlases();
-    for (const artgen::SkeletonSpec& s : Art().skeletons) {
+    for (const artgen::SkeletonEntry& s : Art().skeletons) {
         eng::Skeleton* sk = eng::Skeleton::make(s.name + ".json", s.name + ".atlas", 1.0f);
         ASSERT_NE(nullptr, sk);
         EXPECT_EQ(eng::Size(s.part.w, s.part.h), sk->contentSize()) << s.name;
         EXPECT_TRUE(eng::rt().files().exists(s.name + ".atlas")) << s.name;
         EXPECT_NE(nullptr, eng::rt().frames().find(s.part.name)) << s.part.name;
-        for (const artgen::AnimSpec& a : s.anims) {
+        for (const artgen::AnimEntry& a : s.anims) {
             EXPECT_TRUE(sk->hasAnimation(a.name)) << s.name << " " << a.name;
             EXPECT_FLOAT_EQ(a.seconds, sk->duration(a.name)) << s.name << " " << a.name;
         }
@@ -194,7 +194,7 @@ TEST_F(Art_Test, AnimationsCompleteAfterTheirLength) {
 }
 
 TEST_F(Art_Test, SoundsAreSixteenBitMonoWavs) {
-    for (const artgen::SoundSpec& s : Art().sounds) {
+    for (const artgen::SoundEntry& s : Art().sounds) {
         const std::string bytes = test::Read_File(kArtDir + s.name);
         ASSERT_GE(bytes.size(), 44u) << s.name;
         EXPECT_EQ("RIFF", bytes.substr(0, 4)) << s.name;
@@ -207,7 +207,7 @@ TEST_F(Art_Test, SoundsAreSixteenBitMonoWavs) {
 }
 
 TEST_F(Art_Test, MusicIsMpegAudioInWholeFrames) {
-    for (const artgen::MusicSpec& m : Art().musics) {
+    for (const artgen::MusicEntry& m : Art().musics) {
         const std::string bytes = test::Read_File(kArtDir + m.name);
         ASSERT_GE(bytes.size(), 192u) << m.name;
         const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
@@ -224,12 +224,12 @@ TEST_F(Art_Test, TheMixerPlaysEverySoundAndMusic) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
     ASSERT_EQ(0, Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024)) << Mix_GetError();
-    for (const artgen::SoundSpec& s : Art().sounds) {
+    for (const artgen::SoundEntry& s : Art().sounds) {
         Mix_Chunk* c = Mix_LoadWAV((kArtDir + s.name).c_str());
         EXPECT_NE(nullptr, c) << s.name << ": " << Mix_GetError();
         if (c) Mix_FreeChunk(c);
     }
-    for (const artgen::MusicSpec& m : Art().musics) {
+    for (const artgen::MusicEntry& m : Art().musics) {
         Mix_Music* mus = Mix_LoadMUS((kArtDir + m.name).c_str());
         EXPECT_NE(nullptr, mus) << m.name << ": " << Mix_GetError();
         if (!mus) continue;
@@ -281,7 +281,7 @@ std::vector<std::string> Chapter_Frames() {
 
 TEST(Art_Catalogue, AtlasesInTheOrderTheGameLoadsThem) {
     std::vector<std::string> names;
-    for (const artgen::AtlasSpec& a : Art().atlases) names.push_back(a.name);
+    for (const artgen::AtlasEntry& a : Art().atlases) names.push_back(a.name);
     EXPECT_EQ((std::vector<std::string>{"IMG_Init", "IMG_Gage_0", "IMG_Lighting", "IMG_Title", "IMG_Popup", "IMG_Main",
                                         "IMG_Main_UI", "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG",
                                         "IMG_Quorvan"}),
@@ -323,10 +323,10 @@ TEST(Art_Catalogue, SkeletonFilesAndTheirAnimations) {
     }
     EXPECT_EQ(files.size(), Art().skeletons.size());
     for (const auto& file : files) {
-        const artgen::SkeletonSpec* s = Art().findSkeleton(file.first);
+        const artgen::SkeletonEntry* s = Art().findSkeleton(file.first);
         ASSERT_NE(nullptr, s) << file.first;
         std::set<std::string> have;
-        for (const artgen::AnimSpec& a : s->anims) have.insert(a.name);
+        for (const artgen::AnimEntry& a : s->anims) have.insert(a.name);
         for (const std::string& a : file.second) EXPECT_TRUE(have.count(a)) << file.first << " lacks " << a;
     }
 }
@@ -344,10 +344,10 @@ TEST(Art_Catalogue, SoundsAndMusic) {
         "SOUND_TARGET.wav", "SOUND_BUG_FLY.wav", "SOUND_RESULT_STAR.wav", "SOUND_BUY.wav", "SOUND_CHAR_JEWEL.wav",
         "SOUND_GIFTBOX_OPEN.wav"};
     std::vector<std::string> sounds;
-    for (const artgen::SoundSpec& s : Art().sounds) sounds.push_back(s.name);
+    for (const artgen::SoundEntry& s : Art().sounds) sounds.push_back(s.name);
     EXPECT_EQ(preload, sounds);
     std::vector<std::string> music;
-    for (const artgen::MusicSpec& m : Art().musics) music.push_back(m.name);
+    for (const artgen::MusicEntry& m : Art().musics) music.push_back(m.name);
     EXPECT_EQ((std::vector<std::string>{"MUSIC_LOBBY.mp3", "MUSIC_PLAY.mp3", "MUSIC_DANCE.mp3"}), music);
 }
 

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     if (!fonts.ok()) std::fprintf(stderr, "quillon_artgen: no label font (\"%s\"); pictures get no labels\n", fontPath.c_str());
     const std::string dir = outDir + "/";
 
-    auto draw = [&](const artgen::PictureSpec& p, artgen::Image& img) {
+    auto draw = [&](const artgen::PictureEntry& p, artgen::Image& img) {
         if (!artgen::drawPicture(p, fonts, img, err)) {
             err = manifestPath + ":" + std::to_string(p.line) + ": " + err;
             return false;
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         return true;
     };
 
-    for (const artgen::AtlasSpec& atlas : m.atlases) {
+    for (const artgen::AtlasEntry& atlas : m.atlases) {
         int w = 0, h = 0;
         std::vector<artgen::Placed> placed = artgen::packAtlas(atlas, kAtlasWidth, w, h);
         artgen::Image page(w, h);
@@ -102,21 +102,21 @@ int main(int argc, char** argv) {
         if (!writeFile(dir + atlas.name + ".plist", artgen::plistText(png, placed, w, h)))
             return fail("cannot write " + dir + atlas.name + ".plist");
     }
-    for (const artgen::PictureSpec& t : m.textures) {
+    for (const artgen::PictureEntry& t : m.textures) {
         artgen::Image img;
         if (!draw(t, img)) return fail(err);
         if (!savePng(img, dir + t.name)) return fail("cannot write " + dir + t.name);
     }
-    for (const artgen::SkeletonSpec& s : m.skeletons) {
+    for (const artgen::SkeletonEntry& s : m.skeletons) {
         if (!writeFile(dir + s.name + ".json", artgen::skeletonJson(s)) ||
             !writeFile(dir + s.name + ".atlas", artgen::skeletonAtlasText(s)))
             return fail("cannot write skeleton " + s.name);
     }
-    for (const artgen::SoundSpec& s : m.sounds) {
+    for (const artgen::SoundEntry& s : m.sounds) {
         if (!writeFile(dir + s.name, artgen::wavBytes(artgen::synthEffect(s), artgen::kEffectRate)))
             return fail("cannot write " + dir + s.name);
     }
-    for (const artgen::MusicSpec& mu : m.musics) {
+    for (const artgen::MusicEntry& mu : m.musics) {
         if (!writeFile(dir + mu.name, artgen::musicBytes(mu))) return fail("cannot write " + dir + mu.name);
     }
     std::printf("quillon_artgen: %zu atlases, %zu sheets, %zu skeletons, %zu sounds, %zu music files in %s\n",

@@ -102,7 +102,7 @@ const std::set<std::string>& motions() {
 }
 
 // NAME WxH SHAPE COLOUR [key=value]... ["LABEL"]
-bool parsePicture(const std::vector<Token>& t, size_t first, PictureSpec& p, std::string& err) {
+bool parsePicture(const std::vector<Token>& t, size_t first, PictureEntry& p, std::string& err) {
     if (t.size() < first + 4) {
         err = "expected NAME WxH SHAPE COLOUR";
         return false;
@@ -149,7 +149,7 @@ bool parsePicture(const std::vector<Token>& t, size_t first, PictureSpec& p, std
     return true;
 }
 
-bool parseAnim(const std::vector<Token>& t, AnimSpec& a, std::string& err) {
+bool parseAnim(const std::vector<Token>& t, AnimEntry& a, std::string& err) {
     if (t.size() < 3) {
         err = "expected anim NAME SECONDS [MOTION] [x= y= s= a=]";
         return false;
@@ -188,7 +188,7 @@ bool parseAnim(const std::vector<Token>& t, AnimSpec& a, std::string& err) {
     return true;
 }
 
-bool parseSound(const std::vector<Token>& t, SoundSpec& s, std::string& err) {
+bool parseSound(const std::vector<Token>& t, SoundEntry& s, std::string& err) {
     if (t.size() < 5) {
         err = "expected sound NAME SECONDS WAVE HZ";
         return false;
@@ -245,7 +245,7 @@ bool parseSound(const std::vector<Token>& t, SoundSpec& s, std::string& err) {
     return true;
 }
 
-bool parseVoice(const std::vector<Token>& t, VoiceSpec& v, std::string& err) {
+bool parseVoice(const std::vector<Token>& t, VoiceEntry& v, std::string& err) {
     if (t.size() < 4) {
         err = "expected voice WAVE GAIN NOTE:BEATS...";
         return false;
@@ -262,7 +262,7 @@ bool parseVoice(const std::vector<Token>& t, VoiceSpec& v, std::string& err) {
     for (size_t i = 3; i < t.size(); ++i) {
         const std::string& s = t[i].text;
         size_t colon = s.find(':');
-        NoteSpec n;
+        NoteEntry n;
         if (colon == std::string::npos || !noteFrequency(s.substr(0, colon), n.hz) ||
             !parseFloat(s.substr(colon + 1), n.beats) || n.beats <= 0) {
             err = "bad note \"" + s + "\" (NOTE:BEATS, NOTE like C5, F#4, Bb3 or -)";
@@ -275,40 +275,40 @@ bool parseVoice(const std::vector<Token>& t, VoiceSpec& v, std::string& err) {
 
 }  // namespace
 
-std::string PictureSpec::opt(const std::string& key, const std::string& fallback) const {
+std::string PictureEntry::opt(const std::string& key, const std::string& fallback) const {
     auto it = opts.find(key);
     return it == opts.end() ? fallback : it->second;
 }
 
-int PictureSpec::optInt(const std::string& key, int fallback) const {
+int PictureEntry::optInt(const std::string& key, int fallback) const {
     int v = 0;
     return parseInt(opt(key), v) ? v : fallback;
 }
 
-bool PictureSpec::optPair(const std::string& key, int& a, int& b) const {
+bool PictureEntry::optPair(const std::string& key, int& a, int& b) const {
     return has(key) && parseSize(opt(key), a, b);
 }
 
-float MusicSpec::beats() const {
+float MusicEntry::beats() const {
     float most = 0;
-    for (const VoiceSpec& v : voices) {
+    for (const VoiceEntry& v : voices) {
         float sum = 0;
-        for (const NoteSpec& n : v.notes) sum += n.beats;
+        for (const NoteEntry& n : v.notes) sum += n.beats;
         if (sum > most) most = sum;
     }
     return most;
 }
 
-const PictureSpec* Manifest::findFrame(const std::string& name, std::string* atlas) const {
-    for (const AtlasSpec& a : atlases) {
-        for (const PictureSpec& f : a.frames) {
+const PictureEntry* Manifest::findFrame(const std::string& name, std::string* atlas) const {
+    for (const AtlasEntry& a : atlases) {
+        for (const PictureEntry& f : a.frames) {
             if (f.name == name) {
                 if (atlas) *atlas = a.name;
                 return &f;
             }
         }
     }
-    for (const SkeletonSpec& s : skeletons) {
+    for (const SkeletonEntry& s : skeletons) {
         if (s.part.name == name) {
             if (atlas) *atlas = s.atlas;
             return &s.part;
@@ -317,8 +317,8 @@ const PictureSpec* Manifest::findFrame(const std::string& name, std::string* atl
     return nullptr;
 }
 
-const SkeletonSpec* Manifest::findSkeleton(const std::string& name) const {
-    for (const SkeletonSpec& s : skeletons) {
+const SkeletonEntry* Manifest::findSkeleton(const std::string& name) const {
+    for (const SkeletonEntry& s : skeletons) {
         if (s.name == name) return &s;
     }
     return nullptr;
@@ -351,9 +351,9 @@ bool noteFrequency(const std::string& note, float& hz) {
 bool parseManifest(const std::string& text, Manifest& out, std::string& err) {
     out = Manifest();
     std::set<std::string> pictureNames, fileNames;
-    AtlasSpec* atlas = nullptr;
-    SkeletonSpec* skeleton = nullptr;
-    MusicSpec* music = nullptr;
+    AtlasEntry* atlas = nullptr;
+    SkeletonEntry* skeleton = nullptr;
+    MusicEntry* music = nullptr;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -379,26 +379,26 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& err) {
         if (kw == "atlas") {
             if (t.size() != 2) return fail("expected atlas NAME");
             if (!newFile(t[1].text + ".plist")) return fail("atlas \"" + t[1].text + "\" twice");
-            out.atlases.push_back(AtlasSpec());
+            out.atlases.push_back(AtlasEntry());
             atlas = &out.atlases.back();
             atlas->name = t[1].text;
             atlas->line = number;
         } else if (kw == "frame") {
             if (!atlas) return fail("frame before any atlas");
-            PictureSpec p;
+            PictureEntry p;
             if (!parsePicture(t, 1, p, why)) return fail(why);
             if (!pictureNames.insert(p.name).second) return fail("frame \"" + p.name + "\" twice");
             p.line = number;
             atlas->frames.push_back(p);
         } else if (kw == "texture") {
-            PictureSpec p;
+            PictureEntry p;
             if (!parsePicture(t, 1, p, why)) return fail(why);
             if (!newFile(p.name)) return fail("file \"" + p.name + "\" twice");
             p.line = number;
             out.textures.push_back(p);
         } else if (kw == "skeleton") {
             if (!atlas) return fail("skeleton before any atlas (its part frame needs one)");
-            SkeletonSpec s;
+            SkeletonEntry s;
             if (!parsePicture(t, 1, s.part, why)) return fail(why);
             s.name = s.part.name;
             s.part.name = "skel_" + s.name + ".png";
@@ -412,22 +412,22 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& err) {
             skeleton = &out.skeletons.back();
         } else if (kw == "anim") {
             if (!skeleton) return fail("anim outside a skeleton");
-            AnimSpec a;
+            AnimEntry a;
             if (!parseAnim(t, a, why)) return fail(why);
-            for (const AnimSpec& other : skeleton->anims) {
+            for (const AnimEntry& other : skeleton->anims) {
                 if (other.name == a.name) return fail("anim \"" + a.name + "\" twice");
             }
             a.line = number;
             skeleton->anims.push_back(a);
         } else if (kw == "sound") {
-            SoundSpec s;
+            SoundEntry s;
             if (!parseSound(t, s, why)) return fail(why);
             if (!newFile(s.name)) return fail("file \"" + s.name + "\" twice");
             s.line = number;
             out.sounds.push_back(s);
         } else if (kw == "music") {
             if (t.size() != 3) return fail("expected music NAME BPM");
-            MusicSpec m;
+            MusicEntry m;
             m.name = t[1].text;
             if (!parseFloat(t[2].text, m.bpm) || m.bpm < 30 || m.bpm > 300) return fail("bad tempo");
             if (!newFile(m.name)) return fail("file \"" + m.name + "\" twice");
@@ -436,14 +436,14 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& err) {
             music = &out.musics.back();
         } else if (kw == "voice") {
             if (!music) return fail("voice outside a music");
-            VoiceSpec v;
+            VoiceEntry v;
             if (!parseVoice(t, v, why)) return fail(why);
             music->voices.push_back(v);
         } else {
             return fail("unknown keyword \"" + kw + "\"");
         }
     }
-    for (const MusicSpec& m : out.musics) {
+    for (const MusicEntry& m : out.musics) {
         if (m.voices.empty()) {
             err = "line " + std::to_string(m.line) + ": music \"" + m.name + "\" has no voice";
             return false;

@@ -15,7 +15,7 @@ struct Colour {
 };
 
 // One picture: a frame of an atlas, a stand-alone texture or a skeleton's part.
-struct PictureSpec {
+struct PictureEntry {
     std::string name;
     int w = 0, h = 0;
     std::string shape;
@@ -31,14 +31,14 @@ struct PictureSpec {
     bool optPair(const std::string& key, int& a, int& b) const;
 };
 
-struct AtlasSpec {
+struct AtlasEntry {
     std::string name;  // files NAME.plist and NAME.png
-    std::vector<PictureSpec> frames;
+    std::vector<PictureEntry> frames;
     int line = 0;
 };
 
 // Motion presets become keyframes of our skeleton format (see engine/skeleton.cpp).
-struct AnimSpec {
+struct AnimEntry {
     std::string name;
     float seconds = 0;
     std::string motion = "none";
@@ -46,15 +46,15 @@ struct AnimSpec {
     int line = 0;
 };
 
-struct SkeletonSpec {
+struct SkeletonEntry {
     std::string name;   // files NAME.json and NAME.atlas
     std::string atlas;  // the atlas that holds its part frame
-    PictureSpec part;   // frame "skel_NAME.png"; the bounds are its size, centred on the origin
-    std::vector<AnimSpec> anims;
+    PictureEntry part;   // frame "skel_NAME.png"; the bounds are its size, centred on the origin
+    std::vector<AnimEntry> anims;
     int line = 0;
 };
 
-struct SoundSpec {
+struct SoundEntry {
     std::string name;
     float seconds = 0;
     std::string wave;  // sine, square, triangle, saw, noise
@@ -67,34 +67,34 @@ struct SoundSpec {
     int line = 0;
 };
 
-struct NoteSpec {
+struct NoteEntry {
     float hz = 0;  // 0 = rest
     float beats = 1;
 };
 
-struct VoiceSpec {
+struct VoiceEntry {
     std::string wave;
     float gain = 0.3f;
-    std::vector<NoteSpec> notes;
+    std::vector<NoteEntry> notes;
 };
 
-struct MusicSpec {
+struct MusicEntry {
     std::string name;
     float bpm = 120;
-    std::vector<VoiceSpec> voices;
+    std::vector<VoiceEntry> voices;
     int line = 0;
     float beats() const;  // the longest voice
 };
 
 struct Manifest {
-    std::vector<AtlasSpec> atlases;
-    std::vector<PictureSpec> textures;
-    std::vector<SkeletonSpec> skeletons;
-    std::vector<SoundSpec> sounds;
-    std::vector<MusicSpec> musics;
+    std::vector<AtlasEntry> atlases;
+    std::vector<PictureEntry> textures;
+    std::vector<SkeletonEntry> skeletons;
+    std::vector<SoundEntry> sounds;
+    std::vector<MusicEntry> musics;
 
-    const PictureSpec* findFrame(const std::string& name, std::string* atlas = nullptr) const;
-    const SkeletonSpec* findSkeleton(const std::string& name) const;
+    const PictureEntry* findFrame(const std::string& name, std::string* atlas = nullptr) const;
+    const SkeletonEntry* findSkeleton(const std::string& name) const;
 };
 
 // False with "line N: why" in err on the first problem.

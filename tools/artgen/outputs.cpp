@@ -43,7 +43,7 @@ struct Key {
 };
 
 // The preset's keys around the animation's base pose (offset, scale, alpha).
-std::vector<Key> motionKeys(const AnimSpec& a) {
+std::vector<Key> motionKeys(const AnimEntry& a) {
     const float d = a.seconds, s = a.scale, al = a.alpha, x = a.x, y = a.y;
     const std::string& m = a.motion;
     if (m == "pulse") return {{0, s, 0, al, x, y}, {d / 2, s * 1.15f, 0, al, x, y}, {d, s, 0, al, x, y}};
@@ -60,14 +60,14 @@ std::vector<Key> motionKeys(const AnimSpec& a) {
 
 }  // namespace
 
-std::vector<Placed> packAtlas(const AtlasSpec& atlas, int maxWidth, int& width, int& height) {
-    std::vector<const PictureSpec*> order;
-    for (const PictureSpec& f : atlas.frames) order.push_back(&f);
-    std::stable_sort(order.begin(), order.end(), [](const PictureSpec* a, const PictureSpec* b) { return a->h > b->h; });
+std::vector<Placed> packAtlas(const AtlasEntry& atlas, int maxWidth, int& width, int& height) {
+    std::vector<const PictureEntry*> order;
+    for (const PictureEntry& f : atlas.frames) order.push_back(&f);
+    std::stable_sort(order.begin(), order.end(), [](const PictureEntry* a, const PictureEntry* b) { return a->h > b->h; });
     std::vector<Placed> placed;
     int x = 0, y = 0, rowH = 0;
     width = 0;
-    for (const PictureSpec* f : order) {
+    for (const PictureEntry* f : order) {
         if (x > 0 && x + f->w > maxWidth) {
             y += rowH + kPad;
             x = 0;
@@ -93,7 +93,7 @@ std::string plistText(const std::string& textureFile, const std::vector<Placed>&
     std::vector<Placed> byName = placed;
     std::sort(byName.begin(), byName.end(), [](const Placed& a, const Placed& b) { return a.frame->name < b.frame->name; });
     for (const Placed& p : byName) {
-        const PictureSpec& f = *p.frame;
+        const PictureEntry& f = *p.frame;
         o << "    <key>" << xmlEscape(f.name) << "</key>\n    <dict>\n"
           << "      <key>frame</key><string>{{" << p.x << "," << p.y << "},{" << f.w << "," << f.h << "}}</string>\n"
           << "      <key>offset</key><string>{0,0}</string>\n"
@@ -111,7 +111,7 @@ std::string plistText(const std::string& textureFile, const std::vector<Placed>&
     return o.str();
 }
 
-std::string skeletonJson(const SkeletonSpec& s) {
+std::string skeletonJson(const SkeletonEntry& s) {
     std::ostringstream o;
     const float w = static_cast<float>(s.part.w), h = static_cast<float>(s.part.h);
     o << "{\n  \"name\": \"" << jsonEscape(s.name) << "\",\n"
@@ -120,7 +120,7 @@ std::string skeletonJson(const SkeletonSpec& s) {
       << "  \"parts\": [{\"frame\": \"" << jsonEscape(s.part.name) << "\", \"x\": 0, \"y\": 0}],\n"
       << "  \"animations\": {";
     for (size_t i = 0; i < s.anims.size(); ++i) {
-        const AnimSpec& a = s.anims[i];
+        const AnimEntry& a = s.anims[i];
         o << (i ? ",\n" : "\n") << "    \"" << jsonEscape(a.name) << "\": {\"duration\": " << num(a.seconds) << ", \"keys\": [";
         std::vector<Key> keys = motionKeys(a);
         for (size_t k = 0; k < keys.size(); ++k) {
@@ -135,7 +135,7 @@ std::string skeletonJson(const SkeletonSpec& s) {
     return o.str();
 }
 
-std::string skeletonAtlasText(const SkeletonSpec& s) {
+std::string skeletonAtlasText(const SkeletonEntry& s) {
     return "# " + s.name + ": its part \"" + s.part.name + "\" is a frame of the atlas " + s.atlas + "\n";
 }
 

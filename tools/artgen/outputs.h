@@ -9,19 +9,19 @@
 namespace artgen {
 
 struct Placed {
-    const PictureSpec* frame = nullptr;
+    const PictureEntry* frame = nullptr;
     int x = 0, y = 0;
 };
 
 // Shelf packing, tallest first, rows of at most maxWidth (wider frames get their own row);
 // fills width and height of the page.
-std::vector<Placed> packAtlas(const AtlasSpec& atlas, int maxWidth, int& width, int& height);
+std::vector<Placed> packAtlas(const AtlasEntry& atlas, int maxWidth, int& width, int& height);
 
 // Property list in the atlas format our engine reads (format 2, nothing trimmed or turned).
 std::string plistText(const std::string& textureFile, const std::vector<Placed>& placed, int width, int height);
 
 // Our skeleton JSON (documented in engine/skeleton.cpp), with the motion presets as keys.
-std::string skeletonJson(const SkeletonSpec& s);
-std::string skeletonAtlasText(const SkeletonSpec& s);
+std::string skeletonJson(const SkeletonEntry& s);
+std::string skeletonAtlasText(const SkeletonEntry& s);
 
 }  // namespace artgen

@@ -269,7 +269,7 @@ void drawText(Image& img, Fonts& fonts, const std::string& text, float cx, float
 
 // ---- marks drawn over the filled shape ----
 
-void drawMarks(const PictureSpec& p, Image& img, const std::vector<float>& inner) {
+void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inner) {
     std::string marks = p.opt("mark");
     if (marks.empty()) return;
     std::stringstream ss(marks);
@@ -380,7 +380,7 @@ void drawMarks(const PictureSpec& p, Image& img, const std::vector<float>& inner
 
 // ---- pictures without a closed outline ----
 
-void drawTile(const PictureSpec& p, Image& img) {
+void drawTile(const PictureEntry& p, Image& img) {
     const std::string edges = p.opt("edges");
     const int t = std::max(3, std::min(img.w, img.h) / 10);
     Rgb bar = rgbOf(p.colour);
@@ -397,7 +397,7 @@ void drawTile(const PictureSpec& p, Image& img) {
     }
 }
 
-void drawGlow(const PictureSpec& p, Image& img, bool ringOnly) {
+void drawGlow(const PictureEntry& p, Image& img, bool ringOnly) {
     Rgb c = rgbOf(p.colour);
     for (int y = 0; y < img.h; ++y) {
         for (int x = 0; x < img.w; ++x) {
@@ -418,7 +418,7 @@ void drawGlow(const PictureSpec& p, Image& img, bool ringOnly) {
 }
 
 // Frame sheet: cells left to right, top to bottom, a flash that grows and fades.
-void drawSheet(const PictureSpec& p, Image& img) {
+void drawSheet(const PictureEntry& p, Image& img) {
     int cols = 1, rows = 1;
     p.optPair("cells", cols, rows);
     const int cw = img.w / cols, ch = img.h / rows, n = cols * rows;
@@ -441,7 +441,7 @@ void drawSheet(const PictureSpec& p, Image& img) {
 }
 
 // Lightning: each cell holds a bolt running left to right through its middle.
-void drawBolts(const PictureSpec& p, Image& img) {
+void drawBolts(const PictureEntry& p, Image& img) {
     int cols = 1, rows = 1;
     p.optPair("cells", cols, rows);
     const int cw = img.w / cols, ch = img.h / rows;
@@ -465,7 +465,7 @@ void drawBolts(const PictureSpec& p, Image& img) {
     }
 }
 
-void drawHud(const PictureSpec& p, Image& img) {
+void drawHud(const PictureEntry& p, Image& img) {
     const int top = p.optInt("top", 95), bottom = p.optInt("bottom", 100);
     Rgb c = rgbOf(p.colour);
     Rgb edge = scaled(c, 0.55f);
@@ -477,7 +477,7 @@ void drawHud(const PictureSpec& p, Image& img) {
     }
 }
 
-void drawHole(const PictureSpec& p, Image& img) {
+void drawHole(const PictureEntry& p, Image& img) {
     float hx = 0, hy = 0, hr = 0;
     std::stringstream ss(p.opt("hole"));
     char comma;
@@ -492,7 +492,7 @@ void drawHole(const PictureSpec& p, Image& img) {
     }
 }
 
-void drawCharSheet(const PictureSpec& p, Image& img, Fonts& fonts) {
+void drawCharSheet(const PictureEntry& p, Image& img, Fonts& fonts) {
     int cw = 0, ch = 0;
     if (!p.optPair("cell", cw, ch)) return;
     const int first = p.optInt("first", 33);
@@ -542,7 +542,7 @@ void blitCopy(const Image& src, Image& dst, int x, int y) {
     }
 }
 
-bool drawPicture(const PictureSpec& p, Fonts& fonts, Image& out, std::string& err) {
+bool drawPicture(const PictureEntry& p, Fonts& fonts, Image& out, std::string& err) {
     out = Image(p.w, p.h);
     const int w = p.w, h = p.h;
     const std::string& s = p.shape;
@@ -602,7 +602,7 @@ bool drawPicture(const PictureSpec& p, Fonts& fonts, Image& out, std::string& er
             }
         }
         if (s == "gift") {
-            PictureSpec ribbon = p;
+            PictureEntry ribbon = p;
             ribbon.opts["mark"] = "ribbon";
             drawMarks(ribbon, out, inner);
         }

@@ -37,7 +37,7 @@ private:
     std::map<int, TTF_Font*> open_;
 };
 
-bool drawPicture(const PictureSpec& p, Fonts& fonts, Image& out, std::string& err);
+bool drawPicture(const PictureEntry& p, Fonts& fonts, Image& out, std::string& err);
 
 // Copies src into dst at (x, y), pixels as they are (no blending).
 void blitCopy(const Image& src, Image& dst, int x, int y);

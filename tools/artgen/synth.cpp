@@ -95,7 +95,7 @@ void addTone(std::vector<std::array<double, kSubbands>>& bands, double hz, doubl
 
 }  // namespace
 
-std::vector<int16_t> synthEffect(const SoundSpec& s) {
+std::vector<int16_t> synthEffect(const SoundEntry& s) {
     const int n = static_cast<int>(s.seconds * kEffectRate);
     std::vector<int16_t> out(static_cast<size_t>(n));
     double phase = 0, lowpass = 0;
@@ -144,17 +144,17 @@ std::vector<uint8_t> wavBytes(const std::vector<int16_t>& samples, int rate) {
     return b;
 }
 
-std::vector<uint8_t> musicBytes(const MusicSpec& m) {
+std::vector<uint8_t> musicBytes(const MusicEntry& m) {
     const double beat = 60.0 / m.bpm;
     const double seconds = m.beats() * beat;
     const size_t frames = static_cast<size_t>(std::ceil(seconds * kSlotRate / kSlots));
     std::vector<std::array<double, kSubbands>> bands(frames * kSlots);
     for (auto& slot : bands) slot.fill(0);
 
-    for (const VoiceSpec& v : m.voices) {
+    for (const VoiceEntry& v : m.voices) {
         const std::vector<double> partials = harmonics(v.wave);
         double at = 0;
-        for (const NoteSpec& note : v.notes) {
+        for (const NoteEntry& note : v.notes) {
             const double length = note.beats * beat;
             if (note.hz > 0) {
                 const size_t first = static_cast<size_t>(at * kSlotRate);

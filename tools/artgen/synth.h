@@ -12,10 +12,10 @@ namespace artgen {
 constexpr int kEffectRate = 22050;
 constexpr int kMusicRate = 48000;
 
-std::vector<int16_t> synthEffect(const SoundSpec& s);
+std::vector<int16_t> synthEffect(const SoundEntry& s);
 std::vector<uint8_t> wavBytes(const std::vector<int16_t>& samples, int rate);
 
 // The whole piece once; its length is a whole number of frames, so it loops without a gap.
-std::vector<uint8_t> musicBytes(const MusicSpec& m);
+std::vector<uint8_t> musicBytes(const MusicEntry& m);
 
 }  // namespace artgen
