@@ -1,0 +1,40 @@
+// A scripted run through every scene that exists, on the real package (the committed texts and
+// the generated art, no test fixtures): any frame, atlas, skeleton, sound or text the running
+// code asks for and does not find fails it, with the full list.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "support/Harness.h"
+
+namespace {
+
+class Asset_Run_Test : public test::Game_Harness {
+protected:
+    void SetUp() override {
+        Game_Harness::SetUp();
+        eng::rt().files().setAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
+        eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+    }
+
+    static std::string Missing_List() {
+        std::string out;
+        for (const std::string& n : eng::missing::names()) out += "\n  " + n;
+        return out;
+    }
+};
+
+TEST_F(Asset_Run_Test, EverySceneFindsEveryAssetItAsksFor) {
+    boot();
+    ASSERT_EQ("Scene_Splash", sceneName());
+    EXPECT_TRUE(eng::missing::names().empty()) << "missing in the splash:" << Missing_List();
+
+    ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Title"; }, 3.0)) << dumpTree();
+    stepSeconds(3.0);
+    EXPECT_TRUE(eng::missing::names().empty()) << "missing up to the title:" << Missing_List();
+}
+
+}  // namespace

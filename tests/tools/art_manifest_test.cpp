@@ -1,0 +1,396 @@
+// The generated placeholder art against its manifest: every atlas reads back through the
+// engine with the manifest's sizes, the sizes the rules depend on hold, every skeleton loads
+// with its animations and lengths, and the sounds and music are files the mixer plays. The
+// catalogue at the end is the list of names the game asks for.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+#include "manifest.h"
+#include "support/Test_Env.h"
+
+namespace {
+
+const std::string kArtDir = std::string(QUILLON_BINARY_DIR) + "/assets/Images/";
+
+const artgen::Manifest& Art() {
+    static artgen::Manifest m;
+    static bool loaded = false;
+    if (!loaded) {
+        std::string err;
+        loaded = artgen::loadManifest(std::string(QUILLON_SOURCE_DIR) + "/assets/art/manifest.txt", m, err);
+        EXPECT_TRUE(loaded) << err;
+    }
+    return m;
+}
+
+class Art_Test : public test::Engine_Test {
+protected:
+    void SetUp() override {
+        Engine_Test::SetUp();
+        eng::rt().files().setAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+        eng::rt().files().setSearchPaths({"Images"});
+        ASSERT_FALSE(Art().atlases.empty());
+    }
+
+    void loadAllAtlases() {
+        for (const artgen::AtlasEntry& a : Art().atlases) {
+            ASSERT_TRUE(eng::rt().frames().addAtlas(a.name + ".plist", a.name + ".png")) << a.name;
+        }
+    }
+
+    eng::Size frameSize(const std::string& name) {
+        const eng::SpriteFrame* f = eng::rt().frames().find(name);
+        return f ? f->original : eng::Size(-1, -1);
+    }
+};
+
+TEST_F(Art_Test, EveryAtlasReadsBackWithTheManifestSizes) {
+    for (const artgen::AtlasEntry& a : Art().atlases) {
+        ASSERT_TRUE(eng::rt().frames().addAtlas(a.name + ".plist", a.name + ".png")) << a.name;
+        for (const artgen::PictureEntry& f : a.frames) {
+            const eng::SpriteFrame* got = eng::rt().frames().find(f.name);
+            ASSERT_NE(nullptr, got) << f.name << " missing from " << a.name;
+            EXPECT_EQ(eng::Size(f.w, f.h), got->original) << f.name;
+            EXPECT_EQ(eng::Size(f.w, f.h), got->rect.size()) << f.name;
+            EXPECT_FALSE(got->rotated) << f.name;
+        }
+    }
+    EXPECT_TRUE(eng::missing::names().empty());
+}
+
+TEST_F(Art_Test, EveryFrameHasSomethingToSee) {
+    loadAllAtlases();
+    for (const artgen::AtlasEntry& a : Art().atlases) {
+        const eng::SpriteFrame* any = eng::rt().frames().find(a.frames.front().name);
+        ASSERT_NE(nullptr, any);
+        const eng::Image* img = any->texture->image();
+        ASSERT_NE(nullptr, img) << a.name << ".png does not decode";
+        for (const artgen::PictureEntry& f : a.frames) {
+            if (f.shape == "none" && f.label.empty() && !f.has("mark")) continue;  // a deliberately clear picture
+            const eng::SpriteFrame* fr = eng::rt().frames().find(f.name);
+            ASSERT_NE(nullptr, fr);
+            int seen = 0;
+            for (int y = static_cast<int>(fr->rect.y); y < static_cast<int>(fr->rect.y + fr->rect.h); ++y) {
+                for (int x = static_cast<int>(fr->rect.x); x < static_cast<int>(fr->rect.x + fr->rect.w); ++x) {
+                    if (img->rgba[(static_cast<size_t>(y) * img->width + x) * 4 + 3] > 0) ++seen;
+                }
+            }
+            EXPECT_GT(seen, 0) << f.name << " is blank";
+        }
+    }
+}
+
+// A "(WxH)" in a name is that size, or the cell size of a picture cut into cells.
+TEST_F(Art_Test, NamedSizesAreTheDrawnSizes) {
+    const std::regex sized(R"(\((\d+)x(\d+)\))");
+    int checked = 0;
+    for (const artgen::AtlasEntry& a : Art().atlases) {
+        for (const artgen::PictureEntry& f : a.frames) {
+            std::smatch m;
+            if (!std::regex_search(f.name, m, sized)) continue;
+            int cols = 1, rows = 1;
+            f.optPair("cells", cols, rows);
+            EXPECT_EQ(std::stoi(m[1]) * cols, f.w) << f.name;
+            EXPECT_EQ(std::stoi(m[2]) * rows, f.h) << f.name;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(6, checked);
+}
+
+TEST_F(Art_Test, SizesTheRulesDependOn) {
+    loadAllAtlases();
+    // Pieces, obstacles, cell pictures and goal pictures fill one 52-unit cell; debris is smaller.
+    const std::regex debris(R"(_p\d\.png$)");
+    for (const artgen::AtlasEntry& a : Art().atlases) {
+        for (const artgen::PictureEntry& f : a.frames) {
+            bool cell = f.name.rfind("block_", 0) == 0 && !std::regex_search(f.name, debris);
+            cell = cell || f.name.rfind("tile_", 0) == 0 || f.name.rfind("t_s", 0) == 0 || f.name.rfind("link_", 0) == 0;
+            if (cell) {
+                EXPECT_EQ(eng::Size(52, 52), frameSize(f.name)) << f.name;
+            }
+        }
+    }
+    // A blast of scale 2 reaches the 3 x 3 cells around it, of scale 3 the 5 x 5.
+    EXPECT_EQ(eng::Size(90, 90), frameSize("eff_circle(90x90).png"));
+    // Rockets are drawn at 2 x 0.4 and 2 x 0.9; the sweep across their path must cover only their
+    // own line of cells (half-width under 26) or that line and both neighbours (26 to 78).
+    const eng::Size rocket = frameSize("eff_rocket.png");
+    EXPECT_LT(rocket.h * 0.8f / 2, 26.0f);
+    EXPECT_GT(rocket.h * 1.8f / 2, 26.0f);
+    EXPECT_LT(rocket.h * 1.8f / 2, 78.0f);
+    EXPECT_GT(rocket.w, rocket.h);  // it points along its travel
+    // Four 64 x 64 bolt frames in a 128 x 128 square.
+    EXPECT_EQ(eng::Size(128, 128), frameSize("eff_spark(64x64).png"));
+    // Drawn at scale 2.0 over the 480 x 800 screen.
+    for (const char* name : {"title_bg.png", "ch_01_gamebg.png", "ch_07_gamebg.png", "event_gamebg.png",
+                             "ch_01_map_tile.png", "ch_07_map_tile.png", "event_map.png", "event_map_road.png"}) {
+        EXPECT_EQ(eng::Size(240, 400), frameSize(name)) << name;
+    }
+    // An area's board picture at scale 2.0 spans its 9 x 52 cells.
+    EXPECT_EQ(eng::Size(234, 234), frameSize("bg_panel.png"));
+    // The HUD frame's children use screen coordinates.
+    EXPECT_EQ(eng::Size(480, 800), frameSize("ui_top.png"));
+    // The tutorial dim at scale 4.0 covers what the 480 x 1000 rectangle covers otherwise.
+    EXPECT_EQ(eng::Size(120, 250), frameSize("bg_tuto_moves.png"));
+    // The star gauge cuts a 60 x 23 rectangle out of its picture.
+    EXPECT_EQ(eng::Size(60, 23), frameSize("gauge_star.png"));
+    // Popup panels are 420 wide; the top and bottom edges span them.
+    EXPECT_GE(frameSize("window_top.png").w, 420.0f);
+    EXPECT_GE(frameSize("window_bottom.png").w, 420.0f);
+    // Digits: a number's width is the sum of its digits', so every digit of a style is alike.
+    for (const char* style : {"no_w_", "no_wb_", "no_yb_", "no_wg_"}) {
+        const eng::Size zero = frameSize(std::string(style) + "00.png");
+        for (int d = 1; d <= 9; ++d) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s%02d.png", style, d);
+            EXPECT_EQ(zero, frameSize(name)) << name;
+        }
+        EXPECT_LE(frameSize(std::string(style) + "10.png").h, 30.0f);
+    }
+}
+
+TEST_F(Art_Test, SkeletonsLoadWithTheirAnimationsAndLengths) {
+    loadAllAtlases();
+    for (const artgen::SkeletonEntry& s : Art().skeletons) {
+        eng::Skeleton* sk = eng::Skeleton::make(s.name + ".json", s.name + ".atlas", 1.0f);
+        ASSERT_NE(nullptr, sk);
+        EXPECT_EQ(eng::Size(s.part.w, s.part.h), sk->contentSize()) << s.name;
+        EXPECT_TRUE(eng::rt().files().exists(s.name + ".atlas")) << s.name;
+        EXPECT_NE(nullptr, eng::rt().frames().find(s.part.name)) << s.part.name;
+        for (const artgen::AnimEntry& a : s.anims) {
+            EXPECT_TRUE(sk->hasAnimation(a.name)) << s.name << " " << a.name;
+            EXPECT_FLOAT_EQ(a.seconds, sk->duration(a.name)) << s.name << " " << a.name;
+        }
+    }
+    EXPECT_TRUE(eng::missing::names().empty());
+}
+
+TEST_F(Art_Test, AnimationsCompleteAfterTheirLength) {
+    // The jump hands over to the end bonus when it completes: the listener fires once, on time.
+    eng::Skeleton* sk = eng::Skeleton::make("hana_elements.json", "hana_elements.atlas", 1.0f);
+    const float length = sk->duration("jump");
+    ASSERT_GT(length, 0.0f);
+    int completions = 0;
+    sk->setCompleteListener([&](int, int) { ++completions; });
+    sk->setAnimation(0, "jump", false);
+    sk->advance(length - 0.01f);
+    EXPECT_EQ(0, completions);
+    sk->advance(0.02f);
+    EXPECT_EQ(1, completions);
+}
+
+TEST_F(Art_Test, SoundsAreSixteenBitMonoWavs) {
+    for (const artgen::SoundEntry& s : Art().sounds) {
+        const std::string bytes = test::Read_File(kArtDir + s.name);
+        ASSERT_GE(bytes.size(), 44u) << s.name;
+        EXPECT_EQ("RIFF", bytes.substr(0, 4)) << s.name;
+        EXPECT_EQ("WAVE", bytes.substr(8, 4)) << s.name;
+        EXPECT_EQ(1, bytes[22]) << s.name << ": mono";
+        EXPECT_EQ(16, bytes[34]) << s.name << ": 16 bits";
+        const double seconds = (bytes.size() - 44) / 2.0 / 22050.0;
+        EXPECT_NEAR(s.seconds, seconds, 0.01) << s.name;
+    }
+}
+
+TEST_F(Art_Test, MusicIsMpegAudioInWholeFrames) {
+    for (const artgen::MusicEntry& m : Art().musics) {
+        const std::string bytes = test::Read_File(kArtDir + m.name);
+        ASSERT_GE(bytes.size(), 192u) << m.name;
+        const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+        EXPECT_EQ(0xFF, b0) << m.name;
+        EXPECT_EQ(0xFE, b1 & 0xFE) << m.name << ": MPEG-1 layer I sync";
+        EXPECT_EQ(0u, bytes.size() % 192) << m.name;
+        const double seconds = bytes.size() / 192.0 * 384 / 48000;
+        EXPECT_NEAR(m.beats() * 60 / m.bpm, seconds, 0.01) << m.name;
+    }
+}
+
+// The desktop mixer opens every sound and music file by its name, as the game names them.
+TEST_F(Art_Test, TheMixerPlaysEverySoundAndMusic) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
+    ASSERT_EQ(0, Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024)) << Mix_GetError();
+    for (const artgen::SoundEntry& s : Art().sounds) {
+        Mix_Chunk* c = Mix_LoadWAV((kArtDir + s.name).c_str());
+        EXPECT_NE(nullptr, c) << s.name << ": " << Mix_GetError();
+        if (c) Mix_FreeChunk(c);
+    }
+    for (const artgen::MusicEntry& m : Art().musics) {
+        Mix_Music* mus = Mix_LoadMUS((kArtDir + m.name).c_str());
+        EXPECT_NE(nullptr, mus) << m.name << ": " << Mix_GetError();
+        if (!mus) continue;
+        EXPECT_EQ(MUS_MP3, Mix_GetMusicType(mus)) << m.name;
+        EXPECT_EQ(0, Mix_PlayMusic(mus, -1)) << m.name << ": " << Mix_GetError();
+        Mix_HaltMusic();
+        Mix_FreeMusic(mus);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// ---- the catalogue: names the game asks for ----
+
+std::vector<std::string> Chapter_Frames() {
+    std::vector<std::string> v;
+    const char* patterns[] = {"ch_%02d_map_tile.png", "ch_%02d_map_object_01.png", "ch_%02d_map_object_02.png",
+                              "ch_%02d_btn_stage.png", "ch_%02d_btn_stage_off.png", "ch_%02d_gamebg.png"};
+    for (const char* p : patterns) {
+        for (int a = 1; a <= 7; ++a) {
+            char name[64];
+            std::snprintf(name, sizeof name, p, a);
+            v.push_back(name);
+        }
+    }
+    for (const char* style : {"no_w_", "no_wb_", "no_yb_", "no_wg_"}) {
+        for (int d = 0; d <= 10; ++d) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s%02d.png", style, d);
+            v.push_back(name);
+        }
+    }
+    for (int i = 1; i <= 15; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "link_%02d.png", i);
+        v.push_back(name);
+    }
+    for (const char* c : {"blue", "green", "orange", "pink", "purple", "yellow"}) {
+        for (const char* kind : {"", "_ver", "_hori", "_circle", "_timer"}) {
+            v.push_back(std::string("block_jelly_") + c + kind + ".png");
+        }
+    }
+    for (const char* c : {"hana", "vupbill", "vupgirl", "vupjack", "vuppet", "vupson", "vupkong"}) {
+        v.push_back(std::string("text_") + c + ".png");
+        v.push_back(std::string("btn_") + c + ".png");
+    }
+    return v;
+}
+
+TEST(Art_Catalogue, AtlasesInTheOrderTheGameLoadsThem) {
+    std::vector<std::string> names;
+    for (const artgen::AtlasEntry& a : Art().atlases) names.push_back(a.name);
+    EXPECT_EQ((std::vector<std::string>{"IMG_Init", "IMG_Gage_0", "IMG_Lighting", "IMG_Title", "IMG_Popup", "IMG_Main",
+                                        "IMG_Main_UI", "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG",
+                                        "IMG_Quorvan"}),
+              names);
+    // The splash and the title show these before the title has loaded the others.
+    for (const char* f : {"ci_pub.png", "ci_dev.png", "title_bg.png", "loading.png"}) {
+        std::string atlas;
+        ASSERT_NE(nullptr, Art().findFrame(f, &atlas)) << f;
+        EXPECT_EQ("IMG_Init", atlas) << f;
+    }
+}
+
+TEST(Art_Catalogue, FramesBuiltFromPatterns) {
+    for (const std::string& f : Chapter_Frames()) EXPECT_NE(nullptr, Art().findFrame(f)) << f;
+}
+
+TEST(Art_Catalogue, SkeletonFilesAndTheirAnimations) {
+    const std::vector<std::string> character = {"5remain", "jump", "dance", "stageclear", "stagefail"};
+    std::vector<std::pair<std::string, std::vector<std::string>>> files = {
+        {"title_elements", {"title", "ti_star", "appquit"}},
+        {"game_ui",
+         {"jellyspecial", "text_nice", "text_verygood", "text_great", "text_awesome", "text_fantastic", "nomoremove",
+          "ladybug", "ladybug2", "rolly1", "rolly2", "rolly3", "ginger1", "ginger2", "ginger3", "clearanim",
+          "hammernormal", "hammercross", "hammerrainbow", "spark", "s_hammernormal", "s_hammercross",
+          "s_hammerrainbow", "s_pincers", "tuto_point"}},
+        {"common_ui",
+         {"stareff", "stageeff", "portaleff", "jewbl", "booster01", "booster02", "lingpoint", "vuppet_popup",
+          "giftbox1", "giftbox2", "heartadd"}},
+        {"banner", {"scream", "5hand", "special", "premium", "cafemoon", "skell_event1", "skell_event2", "vupbill", "reward01"}},
+        {"skell_elements", {"5remain", "jump", "dance", "stagefail"}},
+    };
+    for (int i = 1; i <= 19; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tuto%02d", i);
+        files[1].second.push_back(name);
+    }
+    for (const char* c : {"hana", "vupbill", "vupgirl", "vupjack", "vuppet", "vupson", "vupkong"}) {
+        files.push_back({std::string(c) + "_elements", character});
+    }
+    EXPECT_EQ(files.size(), Art().skeletons.size());
+    for (const auto& file : files) {
+        const artgen::SkeletonEntry* s = Art().findSkeleton(file.first);
+        ASSERT_NE(nullptr, s) << file.first;
+        std::set<std::string> have;
+        for (const artgen::AnimEntry& a : s->anims) have.insert(a.name);
+        for (const std::string& a : file.second) EXPECT_TRUE(have.count(a)) << file.first << " lacks " << a;
+    }
+}
+
+TEST(Art_Catalogue, SoundsAndMusic) {
+    const std::vector<std::string> preload = {
+        "SOUND_BLOCK_CHANGE_BOMB.wav", "SOUND_BLOCK_EXPLOSION_LINE_READY.wav", "SOUND_BLOCK_EXPLOSION_LINE.wav",
+        "SOUND_BLOCK_EXPLOSION_BOMB.wav", "SOUND_BLOCK_EXPLOSION_COLOR.wav", "SOUND_BLOCK_EXPLOSION.wav",
+        "SOUND_CAKE_BREAK.wav", "SOUND_CANDYBOX_BREAK.wav", "SOUND_CHIP_BREAK.wav", "SOUND_CRACKER_BREAK.wav",
+        "SOUND_JAM.wav", "SOUND_RIBBON_BREAK.wav", "SOUND_WAFFLE_BREAK.wav", "SOUND_BLOCK_MOVE.wav",
+        "SOUND_BLOCK_MOVE_BACK.wav", "SOUND_BLOCK_DOWN.wav", "SOUND_MOVES_GET.wav", "SOUND_BUTTON.wav",
+        "SOUND_BLOCK_APPEAR.wav", "SOUND_BOX_GET.wav", "SOUND_TREASURE_GET.wav", "SOUND_STAGE_TIME.wav",
+        "SOUND_SLIDE_POPUP.wav", "SOUND_STAGE_CLEAR.wav", "SOUND_STAGE_FINISH.wav", "SOUND_STAGE_LOSE.wav",
+        "SOUND_STAGE_WIN.wav", "SOUND_HAMMER_SWING.wav", "SOUND_ITEM_REFREASH.wav", "SOUND_BROKEN.wav",
+        "SOUND_TARGET.wav", "SOUND_BUG_FLY.wav", "SOUND_RESULT_STAR.wav", "SOUND_BUY.wav", "SOUND_CHAR_JEWEL.wav",
+        "SOUND_GIFTBOX_OPEN.wav"};
+    std::vector<std::string> sounds;
+    for (const artgen::SoundEntry& s : Art().sounds) sounds.push_back(s.name);
+    EXPECT_EQ(preload, sounds);
+    std::vector<std::string> music;
+    for (const artgen::MusicEntry& m : Art().musics) music.push_back(m.name);
+    EXPECT_EQ((std::vector<std::string>{"MUSIC_LOBBY.mp3", "MUSIC_PLAY.mp3", "MUSIC_DANCE.mp3"}), music);
+}
+
+TEST(Art_Manifest, ReaderRefusesWhatItCannotDraw) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"frame a.png 10x10 rect #ffffff\n", "frame before any atlas"},
+        {"atlas A\nframe a.png 10x10 blob2 #ffffff\n", "unknown shape"},
+        {"atlas A\nframe a.png 0x10 rect #ffffff\n", "bad size"},
+        {"atlas A\nframe a.png 10x10 rect white\n", "bad colour"},
+        {"atlas A\nframe a.png 10x10 rect #ffffff\nframe a.png 10x10 rect #ffffff\n", "twice"},
+        {"atlas A\nframe a.png 10x10 rect #ffffff \"x\n", "unclosed quote"},
+        {"anim jump 1.0\n", "anim outside a skeleton"},
+        {"atlas A\nskeleton s 10x10 rect #ffffff\nanim jump -1\n", "bad duration"},
+        {"atlas A\nskeleton s 10x10 rect #ffffff\nanim jump 1 twirl\n", "unknown motion"},
+        {"sound a.wav 0.1 organ 440\n", "unknown wave"},
+        {"music m.mp3 120\n", "has no voice"},
+        {"music m.mp3 120\nvoice sine 0.2 H4:1\n", "bad note"},
+        {"colour #ffffff\n", "unknown keyword"},
+    };
+    for (const Case& c : cases) {
+        artgen::Manifest m;
+        std::string err;
+        EXPECT_FALSE(artgen::parseManifest(c.text, m, err)) << c.text;
+        EXPECT_NE(std::string::npos, err.find(c.why)) << c.text << " -> " << err;
+        EXPECT_EQ(0u, err.rfind("line ", 0)) << err;
+    }
+    artgen::Manifest m;
+    std::string err;
+    ASSERT_TRUE(artgen::parseManifest("atlas A\nskeleton s 10x20 rect #ff000080 \"S\"\nanim go 0.5 pop x=3\n", m, err)) << err;
+    ASSERT_EQ(1u, m.skeletons.size());
+    EXPECT_EQ("skel_s.png", m.skeletons[0].part.name);
+    EXPECT_EQ(128, m.skeletons[0].part.colour.a);
+    EXPECT_EQ(1u, m.atlases[0].frames.size());
+    EXPECT_FLOAT_EQ(3, m.skeletons[0].anims[0].x);
+    float hz = 0;
+    ASSERT_TRUE(artgen::noteFrequency("A4", hz));
+    EXPECT_FLOAT_EQ(440, hz);
+    ASSERT_TRUE(artgen::noteFrequency("C#5", hz));
+    EXPECT_NEAR(554.37, hz, 0.01);
+}
+
+}  // namespace
