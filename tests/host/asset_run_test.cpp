@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "CResource.h"
 #include "engine/files.h"
+#include "engine/sprite.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "support/Harness.h"
@@ -35,6 +37,34 @@ TEST_F(Asset_Run_Test, EverySceneFindsEveryAssetItAsksFor) {
     ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Title"; }, 3.0)) << dumpTree();
     stepSeconds(3.0);
     EXPECT_TRUE(eng::missing::names().empty()) << "missing up to the title:" << Missing_List();
+}
+
+}  // namespace
+
+namespace {
+
+class Resource_List_Asset_Test : public test::Game_Harness {
+protected:
+    void SetUp() override {
+        Game_Harness::SetUp();
+        eng::rt().files().setAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
+        eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+        eng::rt().files().setSearchPaths({"Images"});
+    }
+};
+
+// The frame sheets named by the packaged resource list exist in the generated art, with room
+// for the cells the explosions cut from them.
+TEST_F(Resource_List_Asset_Test, SheetsOfTheResourceListExist) {
+    g_Resource.Init_Resource();
+    const eng::Size least[3] = {{0, 0}, {256, 192}, {256, 128}};
+    for (int i = 1; i <= 2; ++i) {
+        eng::Texture* t = g_Resource.Get_Texture(i);
+        ASSERT_NE(nullptr, t) << "entry " << i;
+        EXPECT_GE(t->pixels().w, least[i].w) << "entry " << i;
+        EXPECT_GE(t->pixels().h, least[i].h) << "entry " << i;
+    }
+    EXPECT_TRUE(eng::missing::names().empty());
 }
 
 }  // namespace
