@@ -593,16 +593,16 @@ void Builder::Make_Links() {
 bool Builder::Place_Presets() {
     for (const std::string& p : presets_) {
         // name@col.row[:c<colour>]
-        std::string spec = p, colour_word;
-        const size_t colon = spec.find(':');
+        std::string opening = p, colour_word;
+        const size_t colon = opening.find(':');
         if (colon != std::string::npos) {
-            colour_word = spec.substr(colon + 1);
-            spec = spec.substr(0, colon);
+            colour_word = opening.substr(colon + 1);
+            opening = opening.substr(0, colon);
         }
-        const size_t at = spec.find('@');
+        const size_t at = opening.find('@');
         if (at == std::string::npos) return Fail("preset '" + p + "' needs @<col>.<row>");
-        const std::string name = spec.substr(0, at);
-        std::vector<std::string> xy = Split(spec.substr(at + 1), '.');
+        const std::string name = opening.substr(0, at);
+        std::vector<std::string> xy = Split(opening.substr(at + 1), '.');
         int col = 0, row = 0, colour = 1;
         if (xy.size() != 2 || !Parse_Int(xy[0], &col) || !Parse_Int(xy[1], &row)) {
             return Fail("preset '" + p + "' needs @<col>.<row>");
