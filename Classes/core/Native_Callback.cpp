@@ -90,8 +90,8 @@ void cppPriceSet(const char* pack0, const char* pack1, const char* pack2, const 
 void SetPlayer(int32_t index, const char* name, const char* userId, int32_t stage, const int32_t* scores,
                size_t scoreCount) {
     auto info = std::make_shared<Facebook_Info>();
-    Copy_Text(info->m_Name, sizeof info->m_Name, Bounded(name, NAME_MAX).c_str());
-    Copy_Text(info->m_ID, sizeof info->m_ID, Bounded(userId, NAME_MAX).c_str());
+    Copy_Text(info->m_Name, sizeof info->m_Name, Bounded(name, USER_TEXT_MAX).c_str());
+    Copy_Text(info->m_ID, sizeof info->m_ID, Bounded(userId, USER_TEXT_MAX).c_str());
     info->m_Stage = stage;
     Copy_Ints(info->m_Score, scores, scoreCount);
     To_Main([index, info] {
@@ -144,7 +144,7 @@ void LoadJNI(int32_t stage, int32_t booster1, int32_t booster2, int32_t booster3
 void RecvEvent(int32_t result) { Set_Flag(&g_Coupon_Result, result, "RecvEvent"); }
 
 void SetPost(int32_t index, const char* userId, int32_t type) {
-    auto id = std::make_shared<std::string>(Bounded(userId, NAME_MAX));
+    auto id = std::make_shared<std::string>(Bounded(userId, USER_TEXT_MAX));
     To_Main([index, id, type] {
         eng::log("===>> SetPost : %d, type %d", index, type);
         g_Resource.Set_Post_Info(index, id->c_str(), type);

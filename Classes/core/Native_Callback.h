@@ -16,7 +16,7 @@
 namespace Native_Callback {
 
 const size_t ARRAY_MAX = 420;
-const size_t NAME_MAX = 63;      // friend names and user ids
+const size_t USER_TEXT_MAX = 63;      // friend names and user ids
 const size_t PRICE_MAX = 15;
 const size_t SAVE_TEXT_MAX = 15;
 const size_t CLIPBOARD_MAX = 63;  // longer clipboard texts arrive as an empty text
