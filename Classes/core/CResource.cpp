@@ -5,10 +5,14 @@
 #include <string>
 
 #include "DATA_AREA.h"
+#include "Game_Settings.h"
 #include "Global_Func.h"
+#include "Info.h"
 #include "Stage_Map_Reader.h"
+#include "Text_Copy.h"
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
@@ -50,16 +54,8 @@ const float kCameraY[MAP_AREA_MAX] = {0, 0, 0, -468, -468, -468};
 
 bool Is_Slot(int slot) { return slot >= 0 && slot < MAP_AREA_MAX; }
 
-// Copies at most size - 1 bytes, never splitting a UTF-8 character.
-void Copy_Text(char* out, size_t size, const char* in) {
-    size_t n = std::strlen(in);
-    if (n > size - 1) {
-        n = size - 1;
-        while (n > 0 && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80) --n;
-    }
-    std::memcpy(out, in, n);
-    out[n] = 0;
-}
+// The save synchronisation asks here for the signed-in player's id.
+const char* Player_Id() { return g_Resource.Get_Facebook_Info(0)->m_ID; }
 
 // A texture name from the package may only name a file beside the others.
 bool Is_Plain_Name(const char* name) { return name[0] != '/' && std::strstr(name, "..") == nullptr; }
@@ -72,7 +68,37 @@ Map_Text Text_Of(const std::optional<std::vector<uint8_t>>& bytes) {
 
 File_Name::File_Name() { std::memset(Name, 0, sizeof Name); }
 
-CResource::CResource() : m_Texture_List(nullptr), m_Texture_List_Size(0), m_Texture_Count(0), m_Area_Total(0) {
+Facebook_Info::Facebook_Info() { Reset(); }
+
+void Facebook_Info::Reset() {
+    std::memset(m_Name, 0, sizeof m_Name);
+    Copy_Text(m_ID, sizeof m_ID, "NONE");
+    m_Stage = -1;
+    for (int32_t& s : m_Score) s = 0;
+}
+
+Post_Info::Post_Info() { Reset(); }
+
+void Post_Info::Reset() {
+    std::memset(m_ID, 0, sizeof m_ID);
+    m_Type = 0;
+}
+
+Texture_Info::Texture_Info() { std::memset(m_ID, 0, sizeof m_ID); }
+
+void Texture_Info::Reset() {
+    m_Sprite.reset();
+    std::memset(m_ID, 0, sizeof m_ID);
+}
+
+CResource::CResource()
+    : m_Texture_List(nullptr),
+      m_Texture_List_Size(0),
+      m_Texture_Count(0),
+      m_Area_Total(0),
+      m_Post_Count(0),
+      m_Post_Finish(false),
+      m_Texture_Info_Next(0) {
     for (eng::Texture*& t : m_Texture) t = nullptr;
     for (int32_t& p : m_Area_Pos) p = 0;
 }
@@ -82,7 +108,12 @@ CResource::~CResource() { delete[] m_Texture_List; }
 
 void CResource::Init_Resource() {
     for (int i = 0; i < 60; ++i) g_Block_Bomb[i] = kBombCountdown[i % 10];
+    // Nothing on the main thread touches these during the title's loading.
+    m_Texture_Info_Next = 0;
+    m_Post_Count = 0;
+    m_Post_Finish = false;
     for (eng::Texture*& t : m_Texture) t = nullptr;
+    g_Info.Set_Player_Id_Source(Player_Id);
     Read_Resource_List();
     for (const char* sound : kSoundPreload) Play_Sound_Preload(sound);
 }
@@ -276,3 +307,192 @@ float CResource::Get_Area_Pos_Y(int slot) { return Is_Slot(slot) ? kSlotY[slot] 
 float CResource::Get_Area_Camera_X(int slot) { return Is_Slot(slot) ? kCameraX[slot] : 0; }
 
 float CResource::Get_Area_Camera_Y(int slot) { return Is_Slot(slot) ? kCameraY[slot] : 0; }
+
+// ---- friends and posts ----
+
+void CResource::Set_Facebook_Info(int32_t index, const Facebook_Info& info) {
+    if (index < 0 || index >= FRIEND_COUNT) {
+        eng::log("===>> Set_Facebook_Info : index %d ignored", index);
+        return;
+    }
+    Facebook_Info& f = m_Facebook_Info[index];
+    f = info;
+    Copy_Text(f.m_Name, sizeof f.m_Name, info.m_Name, sizeof info.m_Name);
+    Copy_Text(f.m_ID, sizeof f.m_ID, info.m_ID, sizeof info.m_ID);
+    int bad = 0;
+    if (f.m_Stage < -1 || f.m_Stage >= Facebook_Info::STAGE_COUNT) {
+        f.m_Stage = f.m_Stage < -1 ? -1 : Facebook_Info::STAGE_COUNT - 1;
+        ++bad;
+    }
+    for (int32_t& s : f.m_Score) {
+        if (s < 0) {
+            s = 0;
+            ++bad;
+        }
+    }
+    if (bad) eng::log("===>> Set_Facebook_Info %d : %d values out of range, clamped", index, bad);
+    // Names and ids stay out of the log.
+    eng::log("===>> Set_Facebook_Info %d : name %zu bytes, id %zu bytes, stage %d", index, std::strlen(f.m_Name),
+             std::strlen(f.m_ID), f.m_Stage);
+    g_Info.Set_Player_Id_Source(Player_Id);
+}
+
+Facebook_Info* CResource::Get_Facebook_Info(int32_t index) {
+    return index >= 0 && index < FRIEND_COUNT ? &m_Facebook_Info[index] : nullptr;
+}
+
+Facebook_Info* CResource::Get_Facebook_Info(const char* id) {
+    if (!id) return nullptr;
+    for (Facebook_Info& f : m_Facebook_Info) {
+        if (std::strcmp(f.m_ID, id) == 0) return &f;
+    }
+    return nullptr;
+}
+
+void CResource::Set_Post_Info(int32_t index, const char* id, int32_t type) {
+    if (index == -1 && type == 0) {
+        m_Post_Finish = true;
+        eng::log("===>> Set_Post_Info : list complete, %d posts", Get_Post_Count());
+        return;
+    }
+    if (index < 0 || index >= POST_COUNT) {
+        eng::log("===>> Set_Post_Info : index %d ignored", index);
+        return;
+    }
+    if (type < 0 || type > 3) {
+        eng::log("===>> Set_Post_Info %d : type %d unknown, no post", index, type);
+        type = 0;
+    }
+    Post_Info& p = m_Post_Info[index];
+    Copy_Text(p.m_ID, sizeof p.m_ID, id);
+    p.m_Type = type;
+    eng::log("===>> Set_Post_Info %d : id %zu bytes, type %d", index, std::strlen(p.m_ID), type);
+}
+
+Post_Info* CResource::Get_Post_Info(int32_t index) {
+    return index >= 0 && index < POST_COUNT ? &m_Post_Info[index] : nullptr;
+}
+
+int32_t CResource::Get_Post_Count() {
+    int32_t n = 0;
+    for (const Post_Info& p : m_Post_Info) n += p.m_Type != 0;
+    m_Post_Count = n;
+    return n;
+}
+
+void CResource::Reset_Post() {
+    for (Post_Info& p : m_Post_Info) p.Reset();
+    m_Post_Count = 0;
+    m_Post_Finish = false;
+}
+
+void CResource::Clear_Social() {
+    for (Facebook_Info& f : m_Facebook_Info) f.Reset();
+    Reset_Post();
+    for (Texture_Info& t : m_Texture_Info) t.Reset();
+    m_Texture_Info_Next = 0;
+}
+
+// ---- friend pictures ----
+
+namespace {
+
+void Show_Whole(eng::Sprite* sprite, eng::Texture* t) {
+    sprite->setTexture(t);
+    sprite->setTextureRect(eng::Rect(0, 0, t->pixels().w, t->pixels().h));
+}
+
+}  // namespace
+
+bool CResource::Is_Picture_Id(const char* id) {
+    if (!id || !id[0]) return false;
+    size_t n = 0;
+    for (; id[n]; ++n) {
+        const char c = id[n];
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                           c == '-';
+        if (!plain || n >= Facebook_Info::TEXT_SIZE - 1) return false;
+    }
+    return true;
+}
+
+std::string CResource::Picture_URL(const char* id) {
+    return Get_Game_Settings().Picture_Host + "/" + id + "/picture?type=square";
+}
+
+void CResource::Get_Texture(eng::Sprite* sprite, const char* id) {
+    if (!sprite) return;
+    const bool good = Is_Picture_Id(id);
+    eng::log("===>> Get_Texture : id %zu bytes%s", id ? std::strlen(id) : 0, good ? "" : ", not a picture id");
+    // A sprite reused for another friend must not get the earlier friend's picture later.
+    for (Texture_Info& t : m_Texture_Info) {
+        if (t.In_Use() && t.m_Sprite.get() == sprite) t.Reset();
+    }
+    if (!good) {
+        // Never part of a URL, never a cache key.
+        sprite->setFrame("no_photo.png");
+        return;
+    }
+    if (eng::Texture* t = eng::rt().textures().find(id)) {
+        Show_Whole(sprite, t);
+        return;
+    }
+    int slot = -1;
+    for (int i = 0; i < PICTURE_SLOTS && slot < 0; ++i) {
+        const int s = (m_Texture_Info_Next + i) % PICTURE_SLOTS;
+        if (!m_Texture_Info[s].In_Use()) slot = s;
+    }
+    if (slot < 0) {
+        eng::log("===>> Get_Texture : every picture slot is taken, request dropped");
+        return;
+    }
+    Texture_Info& info = m_Texture_Info[slot];
+    info.m_Sprite = eng::Weak<eng::Sprite>(sprite);
+    Copy_Text(info.m_ID, sizeof info.m_ID, id);
+    m_Texture_Info_Next = (slot + 1) % PICTURE_SLOTS;
+
+    sprite->setFrame("no_photo.png");
+    eng::HttpRequest req;
+    req.method = eng::HttpRequest::Method::Get;
+    req.url = Picture_URL(id);
+    req.tag = id;
+    eng::rt().http().send(req, [](const eng::HttpResponse& r) { g_Resource.onHttpRequestCompleted(r); });
+}
+
+void CResource::onHttpRequestCompleted(const eng::HttpResponse& response) {
+    if (!response.exists || !Is_Picture_Id(response.tag.c_str())) return;
+    const std::vector<uint8_t>& body = response.body;
+    if (response.status != 200 || body.empty() || body.size() > PICTURE_MAX_BYTES) {
+        eng::log("===>> Picture : status %ld, %zu bytes, not used", response.status, body.size());
+        return;
+    }
+    // The size is read first, so a huge picture is never decoded.
+    int w = 0, h = 0;
+    if (!eng::Image::peekSize(body.data(), body.size(), w, h) || w <= 0 || h <= 0 || w > PICTURE_MAX_PIXELS ||
+        h > PICTURE_MAX_PIXELS) {
+        eng::log("===>> Picture : not a picture of a usable size");
+        return;
+    }
+    std::optional<eng::Image> image = eng::Image::decode(body.data(), body.size());
+    if (!image) {
+        eng::log("===>> Picture : does not decode");
+        return;
+    }
+    eng::rt().textures().addImage(std::move(*image), response.tag);
+}
+
+void CResource::Http_Textur_Process(float) {
+    eng::TextureStore& store = eng::rt().textures();
+    for (Texture_Info& info : m_Texture_Info) {
+        if (!info.In_Use()) continue;
+        eng::Sprite* sprite = info.m_Sprite.get();
+        if (!sprite) {
+            info.Reset();  // its scene or popup went away meanwhile
+            continue;
+        }
+        if (eng::Texture* t = store.find(info.m_ID)) {
+            Show_Whole(sprite, t);
+            info.Reset();
+        }
+    }
+}

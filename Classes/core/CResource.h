@@ -1,15 +1,19 @@
 // Sounds and music by name, textures of the resource list, the timer-piece table, the stage
-// map currently loaded (header, areas and their layout slots); one program-wide g_Resource.
-// Friends, posts and friend pictures join this object later.
+// map currently loaded (header, areas and their layout slots), the friend list, the friends'
+// posts and the friend-picture downloads; one program-wide g_Resource.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Map_Info.h"
 #include "engine/ref.h"
 
 namespace eng {
+class Sprite;
 class Texture;
+struct HttpResponse;
 }
 
 class DATA_AREA;
@@ -27,9 +31,51 @@ struct File_Name {
     File_Name();
 };
 
+// A friend; entry 0 of the friend list is the player.
+struct Facebook_Info {
+    static constexpr int TEXT_SIZE = 64;
+    static constexpr int STAGE_COUNT = 420;
+
+    char m_Name[TEXT_SIZE];
+    char m_ID[TEXT_SIZE];              // social user id, "NONE" for an empty record
+    int32_t m_Stage;                   // stage reached, -1 for an empty slot
+    int32_t m_Score[STAGE_COUNT];      // best score by stage index
+
+    Facebook_Info();
+    void Reset();
+};
+
+// A message from a friend.
+struct Post_Info {
+    static constexpr int TEXT_SIZE = 64;
+
+    char m_ID[TEXT_SIZE];  // the sender's id (also the backend message key)
+    int32_t m_Type;        // 0 none or handled, 1 and 3 a heart sent, 2 a heart asked for
+
+    Post_Info();
+    void Reset();
+};
+
+// A friend picture waiting for its download. The sprite is held weakly: a picture is only put
+// on a sprite that still exists.
+struct Texture_Info {
+    eng::Weak<eng::Sprite> m_Sprite;
+    char m_ID[Facebook_Info::TEXT_SIZE];  // empty: the slot is free
+
+    Texture_Info();
+    void Reset();
+    bool In_Use() const { return m_ID[0] != 0; }
+};
+
 class CResource : public eng::Ref {
 public:
     static const int TEXTURE_SLOTS = 3;  // list entries the game uses
+    static constexpr int FRIEND_COUNT = 64;
+    static constexpr int POST_COUNT = 64;
+    static constexpr int PICTURE_SLOTS = 128;
+    // Largest picture body and size taken; anything bigger is no picture.
+    static constexpr size_t PICTURE_MAX_BYTES = 1024 * 1024;
+    static constexpr int PICTURE_MAX_PIXELS = 1024;
 
     CResource();
     ~CResource() override;
@@ -86,6 +132,34 @@ public:
     static float Get_Area_Camera_X(int slot);
     static float Get_Area_Camera_Y(int slot);
 
+    // ---- friends and posts (filled by the host's callbacks, on the main thread) ----
+    // Entry 0..63; any other index is ignored.
+    void Set_Facebook_Info(int32_t index, const Facebook_Info& info);
+    Facebook_Info* Get_Facebook_Info(int32_t index);        // null outside 0..63
+    Facebook_Info* Get_Facebook_Info(const char* id);       // first record with that id, or null
+    // Index 0..63 stores a post; index -1 with type 0 marks the list complete.
+    void Set_Post_Info(int32_t index, const char* id, int32_t type);
+    Post_Info* Get_Post_Info(int32_t index);                // null outside 0..63
+    int32_t Get_Post_Count();                               // posts whose type is not 0
+    void Reset_Post();
+    bool IsFinish_Post() const { return m_Post_Finish; }
+    // Friends, posts and picture slots as at start-up (tests, between cases).
+    void Clear_Social();
+
+    // ---- friend pictures ----
+    // Shows the friend's picture on the sprite: at once when it is in the texture cache, else
+    // "no_photo.png" and a download that Http_Textur_Process puts on the sprite later.
+    void Get_Texture(eng::Sprite* sprite, const char* id);
+    // A finished picture download: a good image goes into the texture cache under its id.
+    void onHttpRequestCompleted(const eng::HttpResponse& response);
+    // Every frame (the world map): puts arrived pictures on their sprites, frees their slots.
+    void Http_Textur_Process(float dt);
+    // A social id that may go into a picture URL: 1..63 of [0-9A-Za-z_-].
+    static bool Is_Picture_Id(const char* id);
+    static std::string Picture_URL(const char* id);
+    int32_t Get_Picture_Slot_Next() const { return m_Texture_Info_Next; }
+    const Texture_Info& Get_Picture_Slot(int slot) const { return m_Texture_Info[slot & (PICTURE_SLOTS - 1)]; }
+
 private:
     void Read_Resource_List();
 
@@ -97,6 +171,13 @@ private:
     Map_Info m_Map_Info;
     int32_t m_Area_Total;
     int32_t m_Area_Pos[MAP_AREA_MAX];
+
+    Facebook_Info m_Facebook_Info[FRIEND_COUNT];
+    Post_Info m_Post_Info[POST_COUNT];
+    int32_t m_Post_Count;
+    bool m_Post_Finish;
+    Texture_Info m_Texture_Info[PICTURE_SLOTS];
+    int32_t m_Texture_Info_Next;
 };
 
 extern CResource g_Resource;

@@ -1,5 +1,13 @@
 #include "Game_Settings.h"
 
+// The build passes the class names it exports the native callbacks for.
+#ifndef QUILLON_HOST_ACTIVITY_CLASS
+#define QUILLON_HOST_ACTIVITY_CLASS "com/quillon/game/AppActivity"
+#endif
+#ifndef QUILLON_GAME_HELPER_CLASS
+#define QUILLON_GAME_HELPER_CLASS "com/quillon/game/GameHelper"
+#endif
+
 namespace {
 // Achievement identifiers share one prefix and differ in their last two characters.
 const char kAchievementPrefix[] = "CgkIo7XQ4vQWEAIQ";
@@ -16,6 +24,9 @@ Game_Settings::Game_Settings()
       Codec_Key("Qv7#Lp2@Zx9!Tm4$Rb8%Wn3^Kd6&Hs1*Gf5(Jc0)Ye7-Ua2+Io9=Pl4[Mk8]Nq{V"),
       Access_Key("fb913c580_e6150bf71"),
       Jewel_Mask(0x5A),
+      Host_Activity_Class(QUILLON_HOST_ACTIVITY_CLASS),
+      Game_Helper_Class(QUILLON_GAME_HELPER_CLASS),
+      Picture_Host("https://graph.facebook.com"),
       Achievement_Event_1(Achievement_Id(1)),
       Achievement_Event_5(Achievement_Id(2)) {
     for (int i = 0; i < 7; ++i) Achievement_Star[i] = Achievement_Id(3 + i);

@@ -18,6 +18,15 @@ struct Game_Settings {
     // One byte XOR-ed into the jewel count in memory and in "root.txt".
     uint8_t Jewel_Mask;
 
+    // The host activity's Java class ("package/Class", slashes) and the class of its game-service
+    // helper. The native callbacks are exported under the same names at build time, so these
+    // follow the build's QUILLON_HOST_ACTIVITY_CLASS and QUILLON_GAME_HELPER_CLASS.
+    std::string Host_Activity_Class;
+    std::string Game_Helper_Class;
+
+    // Friend pictures: "<Picture_Host>/<id>/picture?type=square"; scheme included.
+    std::string Picture_Host;
+
     // Platform game-service achievements.
     std::string Achievement_Event_1;     // first event run completed
     std::string Achievement_Event_5;     // five event runs completed

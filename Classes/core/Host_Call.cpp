@@ -4,6 +4,7 @@
 
 #include "Host_Activity.h"
 #include "Info.h"
+#include "Purchase_Ledger.h"
 #include "Status_Flags.h"
 #include "engine/log.h"
 
@@ -113,7 +114,14 @@ void initGame() {
     Instance_Void("initGame");
 }
 
-void InAppBuyItem(int product) { Call(Kind::Instance, "purchaseIAB", "(I)V", {Host_Arg::Int(product)}); }
+void InAppBuyItem(int product) {
+    Host_Activity* host = Get_Host_Activity();
+    // The result names no product: remember which one was asked for, but only when someone
+    // can answer.
+    if (!host || !host->Has_Method(Kind::Instance, "purchaseIAB", "(I)V")) return;
+    if (!g_Purchase_Ledger.Request(product)) return;
+    host->Call(Kind::Instance, "purchaseIAB", "(I)V", {Host_Arg::Int(product)});
+}
 
 void Send_EventID(const char* code) {
     Call(Kind::Instance, "SendEventID", "(Ljava/lang/String;)V", {Host_Arg::Text(code)});

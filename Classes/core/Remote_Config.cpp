@@ -32,15 +32,24 @@ private:
     size_t pos_ = 0;
 };
 
-int32_t Int_Member(const rapidjson::Value& root, const char* name) {
+// A member of another type counts as missing; `wrong` counts them for one log line.
+int32_t Int_Member(const rapidjson::Value& root, const char* name, int& wrong) {
     auto it = root.FindMember(name);
-    if (it == root.MemberEnd() || !it->value.IsInt()) return 0;
+    if (it == root.MemberEnd()) return 0;
+    if (!it->value.IsInt()) {
+        ++wrong;
+        return 0;
+    }
     return it->value.GetInt();
 }
 
-std::string Text_Member(const rapidjson::Value& root, const char* name) {
+std::string Text_Member(const rapidjson::Value& root, const char* name, int& wrong) {
     auto it = root.FindMember(name);
-    if (it == root.MemberEnd() || !it->value.IsString()) return std::string();
+    if (it == root.MemberEnd()) return std::string();
+    if (!it->value.IsString()) {
+        ++wrong;
+        return std::string();
+    }
     return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 }  // namespace
@@ -152,23 +161,25 @@ bool Remote_Config_Read_JSON(const std::string& text) {
         eng::log("===>> JSON parsing error! (not an object)");
         return false;
     }
-    const int32_t time = Int_Member(doc, "time");
-    const std::string couponKr = Text_Member(doc, "couponNotice_kr");
-    const std::string couponEn = Text_Member(doc, "couponNotice_en");
+    int wrong = 0;
+    const int32_t time = Int_Member(doc, "time", wrong);
+    const std::string couponKr = Text_Member(doc, "couponNotice_kr", wrong);
+    const std::string couponEn = Text_Member(doc, "couponNotice_en", wrong);
     int32_t percent[5];
     static const char* const kPercentNames[5] = {"jewel01BonusPercent", "jewel02BonusPercent",
                                                  "jewel03BonusPercent", "jewel04BonusPercent",
                                                  "jewel05BonusPercent"};
-    for (int i = 0; i < 5; ++i) percent[i] = Int_Member(doc, kPercentNames[i]);
-    const int32_t packageStat = Int_Member(doc, "packageSellStat");
-    const int32_t packageEnd = Int_Member(doc, "packageSellEndtime");
-    const std::string giftCode = Text_Member(doc, "giftCode");
-    const int32_t giftType = Int_Member(doc, "giftItemType");
-    const int32_t giftCount = Int_Member(doc, "giftItemCount");
-    const int32_t giftEnd = Int_Member(doc, "giftEndtime");
-    const int32_t eventStat = Int_Member(doc, "eventStageStat");
-    const int32_t eventEnd = Int_Member(doc, "eventStageEndtime");
+    for (int i = 0; i < 5; ++i) percent[i] = Int_Member(doc, kPercentNames[i], wrong);
+    const int32_t packageStat = Int_Member(doc, "packageSellStat", wrong);
+    const int32_t packageEnd = Int_Member(doc, "packageSellEndtime", wrong);
+    const std::string giftCode = Text_Member(doc, "giftCode", wrong);
+    const int32_t giftType = Int_Member(doc, "giftItemType", wrong);
+    const int32_t giftCount = Int_Member(doc, "giftItemCount", wrong);
+    const int32_t giftEnd = Int_Member(doc, "giftEndtime", wrong);
+    const int32_t eventStat = Int_Member(doc, "eventStageStat", wrong);
+    const int32_t eventEnd = Int_Member(doc, "eventStageEndtime", wrong);
 
+    if (wrong) eng::log("===>> Remote config : %d values of the wrong type, read as 0 or empty", wrong);
     eng::log("===>> 서버 시간 : %d", time);
     eng::log("===>> 쿠폰 공지 (한국어) : %zu 바이트", couponKr.size());
     eng::log("===>> 쿠폰 공지 (영어) : %zu 바이트", couponEn.size());

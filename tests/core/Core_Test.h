@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "Atomic_File.h"
+#include "CResource.h"
 #include "Game_Settings.h"
 #include "Host_Activity.h"
 #include "Info.h"
+#include "Purchase_Ledger.h"
 #include "Status_Flags.h"
 #include "support/Recording_Host.h"
 #include "support/Test_Env.h"
@@ -25,6 +27,8 @@ protected:
         Env_Set_Language_My("");
         Atomic_File_Set_Fault_Hook(nullptr);
         Set_Host_Activity(&host_);
+        g_Purchase_Ledger.Reset();
+        g_Resource.Clear_Social();
     }
     void TearDown() override {
         Set_Host_Activity(nullptr);

@@ -4,3 +4,8 @@ add_test(NAME host_headless_run
 set_tests_properties(host_headless_run PROPERTIES
   PASS_REGULAR_EXPRESSION "scene Scene_Splash at frame 0[^~]*scene Scene_Title at frame 6[0-9]"
   TIMEOUT 60)
+
+# The stand-in host activity's tests drive it directly.
+if(TARGET host_tests)
+  target_link_libraries(host_tests PRIVATE quillon_stand_in_host)
+endif()

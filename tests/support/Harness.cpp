@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "AppDelegate.h"
+#include "CResource.h"
 #include "Global_Func.h"
+#include "Purchase_Ledger.h"
 #include "Status_Flags.h"
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -64,6 +66,8 @@ void Reset_Game_Globals() {
     g_CHK_Coupon = 0;
     std::memset(g_Text_Coupon, 0, sizeof g_Text_Coupon);
     g_Contry_KR = 1;
+    g_Purchase_Ledger.Reset();
+    g_Resource.Clear_Social();
 }
 
 }  // namespace
