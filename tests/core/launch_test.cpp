@@ -30,6 +30,7 @@ TEST_F(Launch_Test, LaunchSetsTheLogicalScreenAndRunsTheSplash) {
         eng::rt().reset();
         eng::rt().setFrameSize(frame);
         eng::rt().files().setAssetRoot(test::Fixture_Path("boot"));
+        eng::rt().files().setWritablePath(writable());
         boot();
         EXPECT_EQ(eng::Size(480, 800), eng::rt().designSize());
         EXPECT_EQ(1.0f, eng::rt().contentScale());
