@@ -34,7 +34,7 @@ public:
     bool Get_Agree() const { return m_bAgree; }
     void Callback_Button(eng::Node* sender);
 
-    // Inspection (tests, the desktop host's dumps).
+    // Inspection (tests).
     eng::Sprite* Get_Panel() const { return m_pPanel; }
     eng::Node* Get_Content() const { return m_pContent; }
     eng::Label* Get_Text_Label(int index) const;

@@ -66,7 +66,7 @@ public:
 
     void configReq();
 
-    // Inspection (tests, the desktop host's dumps).
+    // Inspection (tests).
     int Get_Mode() const { return m_Mode; }
     int Get_Percentage() const { return m_Percent; }
     int Get_Loading_Step() const { return m_Loading_Step; }
