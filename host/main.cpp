@@ -20,7 +20,6 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/files.h"
-#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/sdl/input_script.h"
@@ -120,50 +119,9 @@ private:
     int written_ = 0;
 };
 
-// Scripted input without a window: straight to the input router; time away is fake time.
-class Headless_Driver : public eng::sdl::ScriptDriver {
-public:
-    explicit Headless_Driver(eng::FakeClock* clock) : clock_(clock) {}
-    void touchDown(eng::Vec2 p) override { eng::rt().input().touchBegan(p); }
-    void touchMove(eng::Vec2 p) override { eng::rt().input().touchMoved(p); }
-    void touchUp(eng::Vec2 p) override { eng::rt().input().touchEnded(p); }
-    void back() override { eng::rt().input().keyReleased(eng::Key::Back); }
-    void background(double seconds) override {
-        eng::Application* app = eng::rt().application();
-        if (app) app->onBackground();
-        clock_->advanceSeconds(seconds);
-        if (app) app->onForeground();
-    }
-
-private:
-    eng::FakeClock* clock_;
-};
-
-// Scripted input in a window: through the window's event queue, as the mouse would.
-class Window_Driver : public eng::sdl::ScriptDriver {
-public:
-    explicit Window_Driver(eng::sdl::Window& w) : w_(w) {}
-    void touchDown(eng::Vec2 p) override { w_.pushMouse(0, p); }
-    void touchMove(eng::Vec2 p) override { w_.pushMouse(1, p); }
-    void touchUp(eng::Vec2 p) override { w_.pushMouse(2, p); }
-    void back() override { w_.pushKey(SDLK_ESCAPE); }
-    void background(double seconds) override {
-        w_.pushFocus(false);
-        w_.pumpEvents();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until && w_.pumpEvents()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        w_.pushFocus(true);
-    }
-
-private:
-    eng::sdl::Window& w_;
-};
-
 int Run_Headless(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::InputScript& script, Screenshots& shots,
                  int& frame) {
-    Headless_Driver driver(fake);
+    eng::sdl::RuntimeScriptDriver driver(fake);
     const int frames = opt.frames >= 0 ? opt.frames : kHeadlessFrames;
     for (frame = 1; frame <= frames && !eng::rt().quitRequested(); ++frame) {
         script.play(frame, driver);
@@ -179,7 +137,7 @@ int Run_Headless(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::InputS
 int Run_Window(const Host_Options& opt, eng::sdl::Window& window, eng::sdl::InputScript& script, Screenshots& shots,
                int& frame) {
     using Clock = std::chrono::steady_clock;
-    Window_Driver driver(window);
+    eng::sdl::WindowScriptDriver driver(window);
     const auto interval = std::chrono::microseconds(kFrameMicros);
     auto last = Clock::now();
     auto next = last + interval;
@@ -211,6 +169,9 @@ int Run_Window(const Host_Options& opt, eng::sdl::Window& window, eng::sdl::Inpu
 }
 
 }  // namespace
+
+// The D-Bus library SDL's video starts keeps a buffer to the end; not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
     Host_Options opt;
@@ -259,6 +220,9 @@ int main(int argc, char** argv) {
     };
     if (wantWindow) {
         startDrawing();
+        // One more hold on SDL's video keeps the X libraries it loaded until the process ends;
+        // unloading them at exit makes their last allocations look leaked.
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
         window = eng::sdl::Window::open(*soft, eng::sdl::Window::Options(), &error);
         if (window) {
             rt.setRenderer(soft.get());
@@ -313,10 +277,11 @@ int main(int argc, char** argv) {
     if (shots.enabled()) std::fprintf(stderr, "wrote %d screenshots to %s\n", shots.written(), opt.screenshotDir.c_str());
     std::fflush(stdout);
 
-    // Like the phone, the game gets no call at exit; only our own drawing and sound go.
-    rt.setRenderer(nullptr);
-    rt.setTextMetrics(nullptr);
-    rt.audio().setBackend(nullptr);
+    // The scenes go first (they may still hold actions and sounds), then what they drew with.
+    rt.reset();
     window.reset();
+    soft.reset();
+    metrics.reset();
+    text.reset();
     return 0;
 }

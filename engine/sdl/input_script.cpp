@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/runtime.h"
+
 namespace eng::sdl {
 
 namespace {
@@ -128,6 +132,18 @@ bool InputScript::load(const std::string& path, std::string& error) {
     std::ostringstream ss;
     ss << f.rdbuf();
     return parse(ss.str(), error);
+}
+
+void RuntimeScriptDriver::touchDown(Vec2 p) { rt().input().touchBegan(p); }
+void RuntimeScriptDriver::touchMove(Vec2 p) { rt().input().touchMoved(p); }
+void RuntimeScriptDriver::touchUp(Vec2 p) { rt().input().touchEnded(p); }
+void RuntimeScriptDriver::back() { rt().input().keyReleased(Key::Back); }
+
+void RuntimeScriptDriver::background(double seconds) {
+    Application* app = rt().application();
+    if (app) app->onBackground();
+    if (clock_) clock_->advanceSeconds(seconds);
+    if (app) app->onForeground();
 }
 
 int InputScript::play(int frame, ScriptDriver& driver) {

@@ -16,6 +16,10 @@
 
 #include "engine/types.h"
 
+namespace eng {
+class FakeClock;
+}
+
 namespace eng::sdl {
 
 struct ScriptEvent {
@@ -37,6 +41,21 @@ public:
     virtual void touchUp(Vec2 p) = 0;
     virtual void back() = 0;
     virtual void background(double seconds) = 0;
+};
+
+// Straight to the runtime's input router; time away is fake time (headless runs, tests).
+class RuntimeScriptDriver : public ScriptDriver {
+public:
+    explicit RuntimeScriptDriver(FakeClock* clock) : clock_(clock) {}
+    void touchDown(Vec2 p) override;
+    void touchMove(Vec2 p) override;
+    void touchUp(Vec2 p) override;
+    void back() override;
+    // The application goes to the background, the clock moves on, and it comes back.
+    void background(double seconds) override;
+
+private:
+    FakeClock* clock_;
 };
 
 class InputScript {

@@ -82,6 +82,10 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
 }  // namespace
 
 uint32_t nextCodePoint(const std::string& s, size_t& i) {
+    if (i >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
     const unsigned char c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
@@ -245,10 +249,10 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
                 }
                 if (!line.empty()) out.push_back(line);
                 line.clear();
-                while (!word.empty() && lineWidthLocked(word, px) > boxWidth) {
-                    size_t cut = 0, next = 0;
-                    nextCodePoint(word, next);  // at least one character per line
-                    cut = next;
+                size_t first = 0;
+                nextCodePoint(word, first);
+                while (first < word.size() && lineWidthLocked(word, px) > boxWidth) {
+                    size_t cut = first, next = first;  // at least one character per line
                     while (next < word.size()) {
                         size_t probe = next;
                         nextCodePoint(word, probe);
@@ -257,6 +261,8 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
                     }
                     out.push_back(word.substr(0, cut));
                     word = word.substr(cut);
+                    first = 0;
+                    nextCodePoint(word, first);
                 }
                 line = word;
             }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -138,7 +141,8 @@ void Window::handle(const SDL_Event& e) {
             rt().input().touchBegan(last_);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.windowID != id() || !pressed_) break;
+            // Only drags: the pointer merely passing over the window is no touch.
+            if (e.motion.windowID != id() || !pressed_ || !(e.motion.state & SDL_BUTTON_LMASK)) break;
             last_ = toDesign(e.motion.x, e.motion.y);
             rt().input().touchMoved(last_);
             break;
@@ -242,6 +246,18 @@ void Window::pushFocus(bool gained) {
     e.window.windowID = id();
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&e);
+}
+
+void WindowScriptDriver::back() { w_.pushKey(SDLK_ESCAPE); }
+
+void WindowScriptDriver::background(double seconds) {
+    w_.pushFocus(false);
+    w_.pumpEvents();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until && w_.pumpEvents()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    w_.pushFocus(true);
 }
 
 }  // namespace eng::sdl

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/sdl/input_script.h"
 #include "engine/sprite.h"
 #include "engine/types.h"
 
@@ -73,6 +74,21 @@ private:
     bool background_ = false;
     bool closing_ = false;
     bool typing_ = false;
+};
+
+// Scripted input through the window's event queue, as the mouse and keyboard would give it.
+class WindowScriptDriver : public ScriptDriver {
+public:
+    explicit WindowScriptDriver(Window& w) : w_(w) {}
+    void touchDown(Vec2 p) override { w_.pushMouse(0, p); }
+    void touchMove(Vec2 p) override { w_.pushMouse(1, p); }
+    void touchUp(Vec2 p) override { w_.pushMouse(2, p); }
+    void back() override;
+    // Focus goes, real time passes with the window still answering, focus comes back.
+    void background(double seconds) override;
+
+private:
+    Window& w_;
 };
 
 }  // namespace eng::sdl

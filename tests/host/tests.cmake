@@ -4,3 +4,8 @@ add_test(NAME host_headless_run
 set_tests_properties(host_headless_run PROPERTIES
   PASS_REGULAR_EXPRESSION "scene Scene_Splash at frame 0[^\n]*\nscene Scene_Title at frame 6[0-9]"
   TIMEOUT 60)
+
+# The desktop backends (window, software renderer, sound) and the host program itself.
+target_link_libraries(host_tests PRIVATE quillon_engine_sdl)
+add_dependencies(host_tests quillon)
+set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
