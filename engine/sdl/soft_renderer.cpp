@@ -4,7 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/sdl/text_raster.h"
@@ -100,12 +105,12 @@ inline void blendPixel(uint32_t& d, uint32_t s, Blend b) {
         }
     } else if constexpr (M == Mode::Screen) {
         if (s == 0) return;
-        uint32_t out = 0;
-        for (int c = 0; c < 4; ++c) {
-            const uint32_t sc = (s >> (8 * c)) & 0xFF, dc = (d >> (8 * c)) & 0xFF;
-            out |= std::min<uint32_t>(255, mul255(sc, 255 - dc) + dc) << (8 * c);
-        }
-        d = out;
+        // d + s (1 - d) = d + s - s d, which never passes 255.
+        const uint32_t r = (d & 0xFF) + (s & 0xFF) - mul255(s & 0xFF, d & 0xFF);
+        const uint32_t g = ((d >> 8) & 0xFF) + ((s >> 8) & 0xFF) - mul255((s >> 8) & 0xFF, (d >> 8) & 0xFF);
+        const uint32_t b = ((d >> 16) & 0xFF) + ((s >> 16) & 0xFF) - mul255((s >> 16) & 0xFF, (d >> 16) & 0xFF);
+        const uint32_t a = (d >> 24) + (s >> 24) - mul255(s >> 24, d >> 24);
+        d = r | (g << 8) | (b << 16) | (a << 24);
     } else if constexpr (M == Mode::Additive) {
         if (s == 0) return;
         d = addSaturate(scalePixel(s, s >> 24), d);
@@ -156,6 +161,7 @@ struct QuadSource {
     int sampling = 0;                            // 0 solid, 1 nearest, 2 bilinear
     uint32_t color = 0;                          // premultiplied tint (the colour when solid)
     bool whiteTint = false;
+    bool greyTint = false;                       // white faded by opacity: one factor for all
     Blend blend;
     Mode mode = Mode::Normal;
 };
@@ -163,6 +169,8 @@ struct QuadSource {
 namespace {
 
 constexpr float kFixedOne = 65536.0f;
+
+inline int32_t toFixed(float v) { return static_cast<int32_t>(v * kFixedOne + (v >= 0 ? 0.5f : -0.5f)); }
 
 template <Mode M, int Sampling>
 void shadeSpan(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
@@ -174,25 +182,35 @@ void shadeSpan(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
         const Bitmap& b = *q.bmp;
         const uint32_t* px = b.pixels.data();
         const int w = b.width;
-        int32_t x = static_cast<int32_t>(std::lround(fx * kFixedOne));
-        int32_t y = static_cast<int32_t>(std::lround(fy * kFixedOne));
-        const int32_t dx = static_cast<int32_t>(std::lround(q.sX * kFixedOne));
-        const int32_t dy = static_cast<int32_t>(std::lround(q.tX * kFixedOne));
+        int32_t x = toFixed(fx), y = toFixed(fy);
+        const int32_t dx = toFixed(q.sX), dy = toFixed(q.tX);
         const int32_t lox = q.minX << 16, hix = q.maxX << 16, loy = q.minY << 16, hiy = q.maxY << 16;
         for (int i = 0; i < n; ++i, x += dx, y += dy) {
             const int32_t cx = std::clamp(x, lox, hix), cy = std::clamp(y, loy, hiy);
             uint32_t s;
             if constexpr (Sampling == 1) {
                 s = px[static_cast<size_t>((cy + 0x8000) >> 16) * w + ((cx + 0x8000) >> 16)];
+                if (M != Mode::Generic && s == 0) continue;
             } else {
                 const int ix = cx >> 16, iy = cy >> 16;
-                const uint32_t fxw = (cx >> 8) & 0xFF, fyw = (cy >> 8) & 0xFF;
                 const int ix1 = std::min(ix + 1, q.maxX), iy1 = std::min(iy + 1, q.maxY);
                 const uint32_t* r0 = px + static_cast<size_t>(iy) * w;
                 const uint32_t* r1 = px + static_cast<size_t>(iy1) * w;
-                s = lerpPixel(lerpPixel(r0[ix], r0[ix1], fxw), lerpPixel(r1[ix], r1[ix1], fxw), fyw);
+                const uint32_t a = r0[ix], b = r0[ix1], c = r1[ix], e = r1[ix1];
+                // Clear and flat areas need no filtering.
+                if (M != Mode::Generic && (a | b | c | e) == 0) continue;
+                if (a == b && a == c && a == e) {
+                    s = a;
+                } else {
+                    const uint32_t fxw = (cx >> 8) & 0xFF, fyw = (cy >> 8) & 0xFF;
+                    s = lerpPixel(lerpPixel(a, b, fxw), lerpPixel(c, e, fxw), fyw);
+                }
             }
-            if (!q.whiteTint) s = mulPixels(s, q.color);
+            if (q.greyTint) {
+                s = scalePixel(s, q.color >> 24);
+            } else if (!q.whiteTint) {
+                s = mulPixels(s, q.color);
+            }
             blendPixel<M>(dst[i], s, q.blend);
         }
     }
@@ -258,28 +276,232 @@ inline void limit(float cX, float cRow, float& lo, float& hi) {
 
 }  // namespace
 
+// ---------------- recorded frame ----------------
+
+struct Span {
+    int x0, x1;  // [x0, x1)
+};
+
+struct ClipLevel {
+    int top = 0, bottom = 0;         // rows [top, bottom)
+    std::vector<uint32_t> rowStart;  // bottom - top + 1 offsets into spans
+    std::vector<Span> spans;
+};
+
+// One recorded shape, ready to be drawn on any band of rows.
+struct DrawCommand {
+    QuadSource src;
+    bool polygon = false;
+    Parallelogram g;             // quads
+    std::vector<Vec2> points;    // polygons, image space
+    int clip = -1;               // index in the frame's clips; -1: the whole screen
+    int rowLo = 0, rowHi = 0;
+    std::shared_ptr<const Bitmap> keep;  // the source pixels stay while the command waits
+};
+
+struct SoftRenderer::Frame {
+    std::vector<DrawCommand> commands;
+    std::vector<ClipLevel> clips;  // every clip pushed since the frame began
+    std::vector<int> stack;        // the clips in force, innermost last
+    size_t area = 0;               // rows x columns the waiting commands touch, roughly
+};
+
+namespace {
+
+constexpr int kBandRows = 16;
+constexpr size_t kParallelArea = 120000;  // below this, threads cost more than they save
+constexpr unsigned kMaxThreads = 8;
+
+template <class Fn>
+void forClippedSpans(const std::vector<ClipLevel>& clips, int clip, int y, int x0, int x1, Fn&& fn) {
+    if (x0 >= x1) return;
+    if (clip < 0) {
+        fn(x0, x1);
+        return;
+    }
+    const ClipLevel& c = clips[static_cast<size_t>(clip)];
+    if (y < c.top || y >= c.bottom) return;
+    const size_t r = static_cast<size_t>(y - c.top);
+    for (uint32_t i = c.rowStart[r]; i < c.rowStart[r + 1]; ++i) {
+        const Span& s = c.spans[i];
+        const int a = std::max(x0, s.x0), b = std::min(x1, s.x1);
+        if (a < b) fn(a, b);
+    }
+}
+
+// Draws the rows [lo, hi) of one command.
+void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_t* fb, int width, int lo, int hi,
+              std::vector<float>& xs) {
+    lo = std::max(lo, c.rowLo);
+    hi = std::min(hi, c.rowHi);
+    const QuadSource& src = c.src;
+    auto fill = [&](int y, int x0, int x1) {
+        uint32_t* row = fb + static_cast<size_t>(y) * width;
+        const float Yc = static_cast<float>(y) + 0.5f;
+        forClippedSpans(clips, c.clip, y, x0, x1, [&](int a, int b) {
+            const float Xc = static_cast<float>(a) + 0.5f;
+            shade(row + a, b - a, src, src.sX * Xc + src.sY * Yc + src.s0, src.tX * Xc + src.tY * Yc + src.t0);
+        });
+    };
+    const Parallelogram& g = c.g;
+    for (int y = lo; y < hi; ++y) {
+        const float Yc = static_cast<float>(y) + 0.5f;
+        if (!c.polygon) {
+            float a = -1e30f, b = 1e30f;
+            limit(g.uX, g.uY * Yc + g.u0, a, b);
+            limit(g.vX, g.vY * Yc + g.v0, a, b);
+            if (!(a < b)) continue;
+            const PixelRange r = centresIn(std::max(a, -1.0f), std::min(b, static_cast<float>(width) + 1), width);
+            if (r.lo < r.hi) fill(y, r.lo, r.hi);
+            continue;
+        }
+        xs.clear();
+        const std::vector<Vec2>& pts = c.points;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            const Vec2 p = pts[j], q = pts[i];
+            if ((p.y <= Yc && Yc < q.y) || (q.y <= Yc && Yc < p.y)) xs.push_back(p.x + (Yc - p.y) * (q.x - p.x) / (q.y - p.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        // Even-odd: the game's shapes are convex, where every rule agrees.
+        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const PixelRange r = centresIn(xs[k], xs[k + 1], width);
+            if (r.lo < r.hi) fill(y, r.lo, r.hi);
+        }
+    }
+}
+
+}  // namespace
+
+// Threads that draw bands of rows. Every band runs the commands in their order, and no two
+// bands share a pixel, so the picture is the same as drawn by one thread.
+class SoftRenderer::Workers {
+public:
+    explicit Workers(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    bool any() const { return !threads_.empty(); }
+
+    // Runs job(0 .. count-1) on the threads and on the caller; returns when all have run.
+    void run(int count, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            job_ = &job;
+            count_ = count;
+            next_.store(0);
+            busy_ = static_cast<int>(threads_.size());
+            ++generation_;
+        }
+        wake_.notify_all();
+        take(job, count);
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void take(const std::function<void(int)>& job, int count) {
+        for (int b = next_.fetch_add(1); b < count; b = next_.fetch_add(1)) job(b);
+    }
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            int count;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                job = job_;
+                count = count_;
+            }
+            take(*job, count);
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                --busy_;
+            }
+            done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
 SoftRenderer::SoftRenderer(int width, int height, std::shared_ptr<TextRaster> text)
-    : width_(std::max(1, width)), height_(std::max(1, height)), text_(std::move(text)) {
+    : width_(std::max(1, width)), height_(std::max(1, height)), frame_(std::make_unique<Frame>()),
+      text_(std::move(text)) {
     fb_.assign(static_cast<size_t>(width_) * height_, packRGBA(0, 0, 0, 255));
     if (!text_) text_ = std::make_shared<TextRaster>();
+    const unsigned hw = std::thread::hardware_concurrency();
+    const unsigned helpers = hw > 1 ? std::min(hw, kMaxThreads) - 1 : 0;
+    workers_ = std::make_unique<Workers>(helpers);
 }
 
 SoftRenderer::~SoftRenderer() = default;
 
-void SoftRenderer::beginFrame(Color4 clear) {
-    if (!clips_.empty()) {
-        logOnce("soft-clip-left", "===>> render: a frame began with clips still pushed");
-        clips_.clear();
+int SoftRenderer::clipDepth() const { return static_cast<int>(frame_->stack.size()); }
+
+void SoftRenderer::flush() const {
+    Frame& f = *frame_;
+    if (f.commands.empty()) return;
+    uint32_t* fb = fb_.data();
+    const int width = width_;
+    if (f.area < kParallelArea || !workers_->any()) {
+        std::vector<float> xs;
+        for (const DrawCommand& c : f.commands) drawRows(c, f.clips, fb, width, 0, height_, xs);
+    } else {
+        const int bands = (height_ + kBandRows - 1) / kBandRows;
+        const int height = height_;
+        std::function<void(int)> job = [&f, fb, width, height](int band) {
+            std::vector<float> xs;
+            const int lo = band * kBandRows, hi = std::min(height, lo + kBandRows);
+            for (const DrawCommand& c : f.commands) {
+                if (c.rowHi > lo && c.rowLo < hi) drawRows(c, f.clips, fb, width, lo, hi, xs);
+            }
+        };
+        workers_->run(bands, job);
     }
+    f.commands.clear();
+    f.area = 0;
+}
+
+void SoftRenderer::beginFrame(Color4 clear) {
+    flush();
+    if (!frame_->stack.empty()) logOnce("soft-clip-left", "===>> render: a frame began with clips still pushed");
+    frame_->stack.clear();
+    frame_->clips.clear();
     std::fill(fb_.begin(), fb_.end(), premulColor(clear));
 }
 
 void SoftRenderer::endFrame() {
+    flush();
     ++frames_;
     text_->endFrame();
 }
 
+const uint32_t* SoftRenderer::pixels() const {
+    flush();
+    return fb_.data();
+}
+
 Color4 SoftRenderer::pixel(int x, int y) const {
+    flush();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4(0, 0, 0, 0);
     return unpackRGBA(fb_[static_cast<size_t>(y) * width_ + x]);
 }
@@ -289,6 +511,7 @@ Color4 SoftRenderer::pixelAt(Vec2 design) const {
 }
 
 Image SoftRenderer::snapshot() const {
+    flush();
     Image img;
     img.width = width_;
     img.height = height_;
@@ -305,56 +528,25 @@ Image SoftRenderer::snapshot() const {
 
 // ---------------- clipping ----------------
 
-void SoftRenderer::rowRange(int& top, int& bottom) const {
-    top = 0;
-    bottom = height_;
-    if (!clips_.empty()) {
-        top = clips_.back().top;
-        bottom = clips_.back().bottom;
-    }
-}
-
-template <class Fn>
-void SoftRenderer::forClippedSpans(int y, int x0, int x1, Fn&& fn) const {
-    if (x0 >= x1) return;
-    if (clips_.empty()) {
-        fn(x0, x1);
-        return;
-    }
-    const ClipLevel& c = clips_.back();
-    if (y < c.top || y >= c.bottom) return;
-    const size_t r = static_cast<size_t>(y - c.top);
-    for (uint32_t i = c.rowStart[r]; i < c.rowStart[r + 1]; ++i) {
-        const Span& s = c.spans[i];
-        const int a = std::max(x0, s.x0), b = std::min(x1, s.x1);
-        if (a < b) fn(a, b);
-    }
-}
-
 void SoftRenderer::pushClip(const std::vector<Rect>& worldRects) {
+    Frame& f = *frame_;
     struct PixRect {
         int x0, x1, y0, y1;
     };
     std::vector<PixRect> rects;
     int top = height_, bottom = 0;
     for (const Rect& r : worldRects) {
-        PixRect p;
-        PixelRange xs = centresIn(r.minX(), r.maxX(), width_);
-        PixelRange ys = centresIn(height_ - r.maxY(), height_ - r.minY(), height_);
-        p.x0 = xs.lo;
-        p.x1 = xs.hi;
-        p.y0 = ys.lo;
-        p.y1 = ys.hi;
-        if (p.x0 >= p.x1 || p.y0 >= p.y1) continue;
-        rects.push_back(p);
-        top = std::min(top, p.y0);
-        bottom = std::max(bottom, p.y1);
+        const PixelRange xs = centresIn(r.minX(), r.maxX(), width_);
+        const PixelRange ys = centresIn(height_ - r.maxY(), height_ - r.minY(), height_);
+        if (xs.lo >= xs.hi || ys.lo >= ys.hi) continue;
+        rects.push_back({xs.lo, xs.hi, ys.lo, ys.hi});
+        top = std::min(top, ys.lo);
+        bottom = std::max(bottom, ys.hi);
     }
-    int outerTop, outerBottom;
-    rowRange(outerTop, outerBottom);
+    const int outer = f.stack.empty() ? -1 : f.stack.back();
     ClipLevel level;
-    level.top = std::max(top, outerTop);
-    level.bottom = std::min(bottom, outerBottom);
+    level.top = outer < 0 ? top : std::max(top, f.clips[static_cast<size_t>(outer)].top);
+    level.bottom = outer < 0 ? bottom : std::min(bottom, f.clips[static_cast<size_t>(outer)].bottom);
     if (level.bottom < level.top) level.bottom = level.top;
     level.rowStart.reserve(static_cast<size_t>(level.bottom - level.top) + 1);
     std::vector<Span> row;
@@ -376,62 +568,78 @@ void SoftRenderer::pushClip(const std::vector<Rect>& worldRects) {
         }
         row.resize(merged);
         for (const Span& s : row) {
-            forClippedSpans(y, s.x0, s.x1, [&](int a, int b) { level.spans.push_back({a, b}); });
+            forClippedSpans(f.clips, outer, y, s.x0, s.x1, [&](int a, int b) { level.spans.push_back({a, b}); });
         }
     }
     level.rowStart.push_back(static_cast<uint32_t>(level.spans.size()));
-    clips_.push_back(std::move(level));
+    f.clips.push_back(std::move(level));
+    f.stack.push_back(static_cast<int>(f.clips.size()) - 1);
 }
 
 void SoftRenderer::popClip() {
-    if (clips_.empty()) {
+    if (frame_->stack.empty()) {
         logOnce("soft-clip-pop", "===>> render: popClip without a clip");
         return;
     }
-    clips_.pop_back();
+    frame_->stack.pop_back();
 }
 
-// ---------------- quads ----------------
+// ---------------- recording ----------------
 
-void SoftRenderer::fillRow(const QuadSource& src, int y, int x0, int x1) {
-    uint32_t* row = fb_.data() + static_cast<size_t>(y) * width_;
-    const float Yc = static_cast<float>(y) + 0.5f;
-    forClippedSpans(y, x0, x1, [&](int a, int b) {
-        const float Xc = static_cast<float>(a) + 0.5f;
-        const float fx = src.sX * Xc + src.sY * Yc + src.s0;
-        const float fy = src.tX * Xc + src.tY * Yc + src.t0;
-        shade(row + a, b - a, src, fx, fy);
-    });
-}
-
-const Bitmap* SoftRenderer::bitmapOf(const Texture* t) {
-    // Our premultiplied copy lives with the texture, so it goes when the texture goes.
-    if (t->rendererData) return static_cast<const Bitmap*>(t->rendererData.get());
-    const Image* img = t->image();
-    if (!img || img->width <= 0 || img->height <= 0) {
-        logOnce("soft-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
-        return nullptr;
+void SoftRenderer::record(DrawCommand&& c, float minY, float maxY, float minX, float maxX, bool wholeScreen) {
+    Frame& f = *frame_;
+    c.clip = wholeScreen || f.stack.empty() ? -1 : f.stack.back();
+    PixelRange rows = centresIn(minY, maxY, height_);
+    if (c.clip >= 0) {
+        const ClipLevel& l = f.clips[static_cast<size_t>(c.clip)];
+        rows.lo = std::max(rows.lo, l.top);
+        rows.hi = std::min(rows.hi, l.bottom);
     }
-    auto b = std::make_shared<Bitmap>(premultiply(*img));
-    t->rendererData = b;
-    return b.get();
+    if (rows.lo >= rows.hi) return;
+    const PixelRange cols = centresIn(minX, maxX, width_);
+    if (cols.lo >= cols.hi) return;
+    c.rowLo = rows.lo;
+    c.rowHi = rows.hi;
+    f.area += static_cast<size_t>(rows.hi - rows.lo) * static_cast<size_t>(cols.hi - cols.lo);
+    f.commands.push_back(std::move(c));
+}
+
+std::shared_ptr<const Bitmap> SoftRenderer::bitmapOf(const Texture* t) {
+    // Our premultiplied copy lives with the texture, so it goes when the texture goes.
+    if (!t->rendererData) {
+        const Image* img = t->image();
+        if (!img || img->width <= 0 || img->height <= 0) {
+            logOnce("soft-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
+            return nullptr;
+        }
+        t->rendererData = std::make_shared<Bitmap>(premultiply(*img));
+    }
+    return std::shared_ptr<const Bitmap>(t->rendererData, static_cast<const Bitmap*>(t->rendererData.get()));
 }
 
 void SoftRenderer::drawQuad(const DrawQuad& q) {
     if (q.color.a == 0 && modeOf(q.blend) != Mode::Generic) return;
-    const Bitmap* b = nullptr;
+    std::shared_ptr<const Bitmap> b;
     if (q.texture) {
         b = bitmapOf(q.texture);
         if (!b) return;
     }
-    drawBitmap(b, q.texRect, q.texRotated, q.corners, q.color, q.blend);
+    drawShared(std::move(b), q.texRect, q.texRotated, q.corners, q.color, q.blend, false);
 }
 
 void SoftRenderer::drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
                               Blend blend) {
-    Parallelogram g;
+    // The caller keeps the bitmap until the next read of the pixels or the frame's end.
+    drawShared(b ? std::shared_ptr<const Bitmap>(std::shared_ptr<const Bitmap>(), b) : nullptr, texRect, rotated,
+               corners, color, blend, false);
+}
+
+void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4],
+                              Color4 color, Blend blend, bool wholeScreen) {
+    DrawCommand c;
+    Parallelogram& g = c.g;
     if (!makeParallelogram(corners, height_, g)) return;
-    QuadSource src;
+    QuadSource& src = c.src;
     src.blend = blend;
     src.mode = modeOf(blend);
     if (src.mode == Mode::Generic && (!knownFactor(blend.src) || !knownFactor(blend.dst))) {
@@ -443,9 +651,10 @@ void SoftRenderer::drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const
     }
     src.color = premulColor(color);
     src.whiteTint = color == Color4(255, 255, 255, 255);
+    src.greyTint = !src.whiteTint && color.r == 255 && color.g == 255 && color.b == 255;
     if (b) {
         if (b->width <= 0 || b->height <= 0 || texRect.w <= 0 || texRect.h <= 0) return;
-        src.bmp = b;
+        src.bmp = b.get();
         // Picture point (u, v), v up, to the stored texel: upright frames read (x + u w, y + (1 - v) h);
         // frames stored turned clockwise read (x + v h, y + u w).
         const float w = texRect.w, h = texRect.h;
@@ -478,87 +687,51 @@ void SoftRenderer::drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const
         const bool centred = nearInteger(src.sX * 0.5f + src.sY * 0.5f + src.s0, 1e-3f) &&
                              nearInteger(src.tX * 0.5f + src.tY * 0.5f + src.t0, 1e-3f);
         src.sampling = unit && centred ? 1 : 2;
+        c.keep = std::move(b);
     } else {
         src.sampling = 0;
     }
-
-    int top, bottom;
-    rowRange(top, bottom);
-    PixelRange rows = centresIn(g.minY, g.maxY, height_);
-    rows.lo = std::max(rows.lo, top);
-    rows.hi = std::min(rows.hi, bottom);
-    for (int y = rows.lo; y < rows.hi; ++y) {
-        const float Yc = static_cast<float>(y) + 0.5f;
-        float lo = -1e30f, hi = 1e30f;
-        limit(g.uX, g.uY * Yc + g.u0, lo, hi);
-        limit(g.vX, g.vY * Yc + g.v0, lo, hi);
-        if (!(lo < hi)) continue;
-        PixelRange xs = centresIn(std::max(lo, -1.0f), std::min(hi, static_cast<float>(width_) + 1), width_);
-        if (xs.lo < xs.hi) fillRow(src, y, xs.lo, xs.hi);
-    }
+    const float xs[4] = {g.p0.x, g.p0.x + g.e1.x, g.p0.x + g.e2.x, g.p0.x + g.e1.x + g.e2.x};
+    record(std::move(c), g.minY, g.maxY, *std::min_element(xs, xs + 4), *std::max_element(xs, xs + 4), wholeScreen);
 }
 
 void SoftRenderer::drawOverlay(Color4 c) {
     if (c.a == 0) return;
-    std::vector<ClipLevel> saved;
-    saved.swap(clips_);  // the fade covers the whole screen
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    drawBitmap(nullptr, Rect(), false, corners, c, Blend::normal());
-    clips_.swap(saved);
+    drawShared(nullptr, Rect(), false, corners, c, Blend::normal(), true);  // the fade ignores clips
 }
 
 // ---------------- polygons ----------------
 
-void SoftRenderer::fillPolygon(const std::vector<Vec2>& pts, uint32_t premul) {
-    if (pts.size() < 3) return;
-    float minY = pts[0].y, maxY = pts[0].y;
-    for (const Vec2& p : pts) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    QuadSource src;
-    src.color = premul;
-    int top, bottom;
-    rowRange(top, bottom);
-    PixelRange rows = centresIn(minY, maxY, height_);
-    rows.lo = std::max(rows.lo, top);
-    rows.hi = std::min(rows.hi, bottom);
-    std::vector<float> xs;
-    for (int y = rows.lo; y < rows.hi; ++y) {
-        const float Yc = static_cast<float>(y) + 0.5f;
-        xs.clear();
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            const Vec2 a = pts[j], b = pts[i];
-            if ((a.y <= Yc && Yc < b.y) || (b.y <= Yc && Yc < a.y)) {
-                xs.push_back(a.x + (Yc - a.y) * (b.x - a.x) / (b.y - a.y));
-            }
-        }
-        std::sort(xs.begin(), xs.end());
-        // Even-odd: the game's shapes are convex, where every rule agrees.
-        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-            PixelRange r = centresIn(xs[k], xs[k + 1], width_);
-            if (r.lo < r.hi) fillRow(src, y, r.lo, r.hi);
-        }
-    }
-}
-
 void SoftRenderer::drawPolygon(const DrawPolygon& p) {
-    std::vector<Vec2> pts;
-    pts.reserve(p.points.size());
-    for (const Vec2& v : p.points) pts.emplace_back(v.x, static_cast<float>(height_) - v.y);
-    if (p.fill.a > 0) fillPolygon(pts, premulColor(p.fill));
+    if (p.fill.a > 0 && p.points.size() >= 3) {
+        DrawCommand c;
+        c.polygon = true;
+        c.src.color = premulColor(p.fill);
+        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+        bool finite = true;
+        for (const Vec2& v : p.points) {
+            const Vec2 q(v.x, static_cast<float>(height_) - v.y);
+            finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+            c.points.push_back(q);
+        }
+        if (finite) record(std::move(c), minY, maxY, minX, maxX, false);
+    }
     if (p.border > 0 && p.borderColor.a > 0 && p.points.size() >= 2) {
         // Each edge as a band of the border's width centred on it.
         for (size_t i = 0; i < p.points.size(); ++i) {
             const Vec2 a = p.points[i], b = p.points[(i + 1) % p.points.size()];
             const Vec2 d = b - a;
             const float len = d.length();
-            if (len <= 0) continue;
+            if (!(len > 0)) continue;
             const Vec2 n(-d.y / len * p.border * 0.5f, d.x / len * p.border * 0.5f);
             const Vec2 corners[4] = {a - n, b - n, b + n, a + n};
-            drawBitmap(nullptr, Rect(), false, corners, p.borderColor, Blend::normal());
+            drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false);
         }
     }
 }
@@ -568,9 +741,9 @@ void SoftRenderer::drawPolygon(const DrawPolygon& p) {
 void SoftRenderer::drawText(const DrawText& t) {
     if (t.color.a == 0 || t.text.empty()) return;
     const TextRaster::Block* block = text_->block(t);
-    if (!block || block->bitmap.width <= 0 || block->bitmap.height <= 0) return;
+    if (!block || !block->bitmap || block->bitmap->width <= 0 || block->bitmap->height <= 0) return;
     const Vec2 o = text_->placement(*block, t);
-    const float bw = static_cast<float>(block->bitmap.width), bh = static_cast<float>(block->bitmap.height);
+    const float bw = static_cast<float>(block->bitmap->width), bh = static_cast<float>(block->bitmap->height);
     Vec2 corners[4] = {t.world.apply(o), t.world.apply({o.x + bw, o.y}), t.world.apply({o.x + bw, o.y + bh}),
                        t.world.apply({o.x, o.y + bh})};
     // Upright, unscaled text lands on whole pixels so it stays sharp.
@@ -579,8 +752,8 @@ void SoftRenderer::drawText(const DrawText& t) {
         const Vec2 shift(std::round(corners[3].x) - corners[3].x, std::round(corners[3].y) - corners[3].y);
         for (Vec2& c : corners) c += shift;
     }
-    drawBitmap(&block->bitmap, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a),
-               Blend::normal());
+    drawShared(block->bitmap, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a), Blend::normal(),
+               false);
 }
 
 // ---------------- PNG ----------------

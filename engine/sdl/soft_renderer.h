@@ -22,7 +22,7 @@ struct Image;
 namespace eng::sdl {
 
 class TextRaster;
-struct QuadSource;
+struct DrawCommand;
 
 // Premultiplied RGBA, top row first; each pixel holds R, G, B, A in its bytes from low to high.
 struct Bitmap {
@@ -59,42 +59,38 @@ public:
 
     // A premultiplied bitmap through four corners (bottom-left, bottom-right, top-right,
     // top-left in the world); texRect and rotated as in DrawQuad. Null bitmap: a solid quad.
+    // The bitmap must live until the frame ends or its pixels are read.
     void drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Top row first (design y = height at the top).
-    const uint32_t* pixels() const { return fb_.data(); }
+    // Top row first (design y = height at the top). Reads of the pixels first finish what was drawn.
+    const uint32_t* pixels() const;
     Color4 pixel(int x, int y) const;  // image coordinates; transparent black outside
     Color4 pixelAt(Vec2 design) const;  // the pixel whose area holds this design point
     // The frame as a picture; the screen is opaque, so alpha is 255 everywhere.
     Image snapshot() const;
-    int clipDepth() const { return static_cast<int>(clips_.size()); }
+    int clipDepth() const;
     uint64_t framesDrawn() const { return frames_; }
 
     TextRaster& text() { return *text_; }
     const std::shared_ptr<TextRaster>& textShared() const { return text_; }
 
 private:
-    struct Span {
-        int x0, x1;  // [x0, x1)
-    };
-    struct ClipLevel {
-        int top = 0, bottom = 0;            // rows [top, bottom)
-        std::vector<uint32_t> rowStart;     // bottom - top + 1 offsets into spans
-        std::vector<Span> spans;
-    };
-
-    template <class Fn>
-    void forClippedSpans(int y, int x0, int x1, Fn&& fn) const;
-    void rowRange(int& top, int& bottom) const;
-    void fillRow(const QuadSource& src, int y, int x0, int x1);
-    void fillPolygon(const std::vector<Vec2>& imagePts, uint32_t premul);
-    const Bitmap* bitmapOf(const Texture* t);
+    // Shapes are recorded and drawn in bands of rows on several threads when the frame ends
+    // (or when its pixels are read).
+    struct Frame;
+    class Workers;
+    void flush() const;
+    void drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
+                    Blend blend, bool wholeScreen);
+    void record(DrawCommand&& c, float minY, float maxY, float minX, float maxX, bool wholeScreen);
+    std::shared_ptr<const Bitmap> bitmapOf(const Texture* t);
 
     int width_, height_;
-    std::vector<uint32_t> fb_;
-    std::vector<ClipLevel> clips_;
+    mutable std::vector<uint32_t> fb_;
+    std::unique_ptr<Frame> frame_;
+    std::unique_ptr<Workers> workers_;
     std::shared_ptr<TextRaster> text_;
     uint64_t frames_ = 0;
 };

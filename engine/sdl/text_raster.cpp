@@ -324,6 +324,7 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
     const int w = std::min(kMaxBitmapSide, static_cast<int>(std::ceil(b->layoutWidth)) + 2 * ow);
     const int h = std::min(kMaxBitmapSide, skip * static_cast<int>(lines.size()) + 2 * ow);
     if (w <= 0 || h <= 0) return b;
+    auto bitmap = std::make_shared<Bitmap>();
 
     Coverage fill, edge;
     fill.w = edge.w = w;
@@ -358,19 +359,20 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
     }
 
     // The fill over its outline, premultiplied.
-    b->bitmap.width = w;
-    b->bitmap.height = h;
-    b->bitmap.pixels.assign(static_cast<size_t>(w) * h, 0);
+    bitmap->width = w;
+    bitmap->height = h;
+    bitmap->pixels.assign(static_cast<size_t>(w) * h, 0);
     const Color4 c = t.color, oc = t.outlineColor;
-    for (size_t i = 0; i < b->bitmap.pixels.size(); ++i) {
+    for (size_t i = 0; i < bitmap->pixels.size(); ++i) {
         const uint32_t fa = fill.a[i];
         const uint32_t oa = ow > 0 ? mul255(edge.a[i], oc.a) : 0;
         if (fa == 0 && oa == 0) continue;
         const uint32_t rest = 255 - fa;
         auto ch = [&](uint32_t fc, uint32_t occ) { return std::min<uint32_t>(255, mul255(fc, fa) + mul255(mul255(occ, oa), rest)); };
-        b->bitmap.pixels[i] = packRGBA(uint8_t(ch(c.r, oc.r)), uint8_t(ch(c.g, oc.g)), uint8_t(ch(c.b, oc.b)),
+        bitmap->pixels[i] = packRGBA(uint8_t(ch(c.r, oc.r)), uint8_t(ch(c.g, oc.g)), uint8_t(ch(c.b, oc.b)),
                                        uint8_t(std::min<uint32_t>(255, fa + mul255(oa, rest))));
     }
+    b->bitmap = std::move(bitmap);
     return b;
 }
 

@@ -22,7 +22,7 @@ class TextRaster {
 public:
     // A rendered text: premultiplied, in the label's colour at full opacity.
     struct Block {
-        Bitmap bitmap;
+        std::shared_ptr<const Bitmap> bitmap;  // shared with drawings still waiting
         float layoutWidth = 0;  // the width lines are aligned in (the box, or the widest line)
         float textHeight = 0;   // lines x line height
         int outline = 0;        // pixels the outline adds on every side

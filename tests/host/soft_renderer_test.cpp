@@ -255,6 +255,63 @@ TEST_F(Soft_Renderer_Test, Degenerate_And_Offscreen_Quads_Draw_Nothing) {
     SUCCEED();
 }
 
+// Forwards to a renderer and reads a pixel after each call, so every shape is drawn alone.
+class One_By_One : public eng::Renderer {
+public:
+    explicit One_By_One(eng::sdl::SoftRenderer& r) : r_(r) {}
+    void beginFrame(Color4 c) override { r_.beginFrame(c); }
+    void drawQuad(const eng::DrawQuad& q) override { r_.drawQuad(q), r_.pixel(0, 0); }
+    void drawText(const eng::DrawText& t) override { r_.drawText(t), r_.pixel(0, 0); }
+    void drawPolygon(const eng::DrawPolygon& p) override { r_.drawPolygon(p), r_.pixel(0, 0); }
+    void pushClip(const std::vector<eng::Rect>& rects) override { r_.pushClip(rects); }
+    void popClip() override { r_.popClip(); }
+    void endFrame() override { r_.endFrame(); }
+    void drawOverlay(Color4 c) override { r_.drawOverlay(c), r_.pixel(0, 0); }
+
+private:
+    eng::sdl::SoftRenderer& r_;
+};
+
+TEST_F(Soft_Renderer_Test, A_Busy_Frame_Drawn_In_Bands_Equals_Drawing_Shape_By_Shape) {
+    std::vector<Color4> px;
+    for (int i = 0; i < 64; ++i) px.push_back(Color4(uint8_t(i * 4), uint8_t(255 - i * 3), 90, uint8_t(i % 3 ? 255 : 100)));
+    eng::Texture* tex = eng::rt().textures().addImage(Make_Image(8, 8, px), "busy");
+    eng::Node* root = eng::create<eng::Node>();
+    root->addChild(eng::ColorLayer::make(Color4(20, 40, 60, 255)));
+    eng::Shape* stencil = eng::Shape::make();
+    stencil->addRect(Vec2(0, 160), Vec2(480, 658), Color4(0, 0, 0, 0));
+    eng::ClipNode* board = eng::ClipNode::make(stencil);
+    root->addChild(board);
+    const eng::Blend blends[] = {eng::Blend::normal(), eng::Blend::screen(), eng::Blend::additive(), eng::Blend(775, 1)};
+    for (int i = 0; i < 300; ++i) {
+        eng::Sprite* s = eng::Sprite::withTexture(tex);
+        s->setPosition(float((i * 37) % 480), float((i * 53) % 800));
+        s->setScale(float(2 + i % 7));
+        s->setRotation(float(i * 13 % 360));
+        s->setOpacity(uint8_t(120 + i % 136));
+        s->setBlend(blends[i % 4]);
+        (i % 2 ? board : root)->addChild(s);
+    }
+    eng::Shape* poly = eng::Shape::make();
+    poly->addPolygon({Vec2(20, 20), Vec2(460, 40), Vec2(300, 780)}, Color4(255, 255, 255, 60), 2, Color4(255, 0, 0, 200));
+    board->addChild(poly);
+    eng::Label* l = eng::Label::make("Bands", "Arial", 40);
+    l->setPosition(240, 400);
+    board->addChild(l);
+    eng::ColorLayer* fade = eng::ColorLayer::make(Color4(0, 0, 0, 90));
+    root->addChild(fade);
+
+    Draw(root);
+    const eng::Image banded = fb.snapshot();
+    One_By_One single(fb);
+    eng::rt().setRenderer(&single);
+    eng::rt().drawFrame();
+    eng::rt().setRenderer(nullptr);
+    const eng::Image alone = fb.snapshot();
+    ASSERT_EQ(banded.rgba.size(), alone.rgba.size());
+    EXPECT_TRUE(banded.rgba == alone.rgba);
+}
+
 TEST_F(Soft_Renderer_Test, Offscreen_Frame_Saves_As_A_Png_Of_The_Design_Size) {
     eng::ColorLayer* layer = eng::ColorLayer::make(Color4(10, 200, 30, 255), eng::Size(240, 800));
     Draw(layer);
