@@ -166,18 +166,25 @@ TEST_F(Text_Raster_Test, Outline_Draws_Around_The_Fill_And_Opacity_Fades_It) {
 }
 
 TEST_F(Text_Raster_Test, Cache_Keeps_Drawn_Texts_And_Forgets_Idle_Ones) {
+    eng::sdl::SoftRenderer small(32, 32, text);  // the cache is what counts here, not the picture
     eng::Label* l = eng::Label::make("0", "Arial", 20);
-    l->setPosition(240, 400);
-    Draw(l);
+    l->setPosition(16, 16);
+    eng::Scene* scene = eng::create<eng::Scene>();
+    scene->addChild(l);
+    eng::rt().runWithScene(scene);
+    eng::rt().setRenderer(&small);
+    eng::rt().drawFrame();
     const size_t one = text->cachedBlocks();
-    Draw(l);
+    eng::rt().drawFrame();
     EXPECT_EQ(text->cachedBlocks(), one);  // same text, same rendering
     // A countdown changes its text every frame: old renderings go once the cache is big.
     for (int i = 0; i < 800; ++i) {
         l->setText(std::to_string(i));
-        Draw(l);
+        eng::rt().drawFrame();
     }
+    eng::rt().setRenderer(nullptr);
     EXPECT_LT(text->cachedBlocks(), 700u);
+    EXPECT_GT(text->cachedBlocks(), 100u);  // the recent ones stay
 }
 
 TEST_F(Text_Raster_Test, Characters_Liberation_Lacks_Come_From_A_Fallback) {
