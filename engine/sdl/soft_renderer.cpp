@@ -131,8 +131,13 @@ struct PixelRange {
 
 // Pixels whose centres fall in [a, b) along one axis, clamped to [0, n).
 inline PixelRange centresIn(float a, float b, int n) {
-    int lo = static_cast<int>(std::ceil(a - 0.5f));
-    int hi = static_cast<int>(std::ceil(b - 0.5f));
+    if (!(a < b)) return {0, 0};  // empty, or not a number
+    // Clamped first: a float far outside the screen must not overflow the cast.
+    a = std::max(a, -1.0f);
+    b = std::min(b, static_cast<float>(n) + 1);
+    if (!(a < b)) return {0, 0};
+    const int lo = static_cast<int>(std::ceil(a - 0.5f));
+    const int hi = static_cast<int>(std::ceil(b - 0.5f));
     return {std::max(lo, 0), std::min(hi, n)};
 }
 
@@ -142,11 +147,13 @@ inline bool nearInteger(float v, float eps) { return std::fabs(v - std::round(v)
 
 Bitmap premultiply(const Image& img) {
     Bitmap b;
+    if (img.width <= 0 || img.height <= 0) return b;
     b.width = img.width;
     b.height = img.height;
-    b.pixels.resize(static_cast<size_t>(img.width) * img.height);
+    b.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
     const uint8_t* p = img.rgba.data();
-    for (size_t i = 0; i < b.pixels.size(); ++i, p += 4) {
+    const size_t given = std::min(b.pixels.size(), img.rgba.size() / 4);  // a short buffer stays clear
+    for (size_t i = 0; i < given; ++i, p += 4) {
         b.pixels[i] = premulColor(Color4(p[0], p[1], p[2], p[3]));
     }
     return b;
@@ -170,7 +177,13 @@ namespace {
 
 constexpr float kFixedOne = 65536.0f;
 
-inline int32_t toFixed(float v) { return static_cast<int32_t>(v * kFixedOne + (v >= 0 ? 0.5f : -0.5f)); }
+constexpr float kMaxTexelsPerPixel = 4096;  // shrunk further, a picture covers no pixel anyway
+
+// 16.16 fixed point; texel coordinates inside a drawn quad stay far below the limit.
+inline int32_t toFixed(float v) {
+    v = std::clamp(v, -30000.0f, 30000.0f);
+    return static_cast<int32_t>(v * kFixedOne + (v >= 0 ? 0.5f : -0.5f));
+}
 
 template <Mode M, int Sampling>
 void shadeSpan(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
@@ -351,7 +364,7 @@ void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_
             limit(g.uX, g.uY * Yc + g.u0, a, b);
             limit(g.vX, g.vY * Yc + g.v0, a, b);
             if (!(a < b)) continue;
-            const PixelRange r = centresIn(std::max(a, -1.0f), std::min(b, static_cast<float>(width) + 1), width);
+            const PixelRange r = centresIn(a, b, width);
             if (r.lo < r.hi) fill(y, r.lo, r.hi);
             continue;
         }
@@ -653,7 +666,10 @@ void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, boo
     src.whiteTint = color == Color4(255, 255, 255, 255);
     src.greyTint = !src.whiteTint && color.r == 255 && color.g == 255 && color.b == 255;
     if (b) {
-        if (b->width <= 0 || b->height <= 0 || texRect.w <= 0 || texRect.h <= 0) return;
+        if (b->width <= 0 || b->height <= 0 || !(texRect.w > 0) || !(texRect.h > 0) || !std::isfinite(texRect.x) ||
+            !std::isfinite(texRect.y) || !std::isfinite(texRect.w) || !std::isfinite(texRect.h)) {
+            return;
+        }
         src.bmp = b.get();
         // Picture point (u, v), v up, to the stored texel: upright frames read (x + u w, y + (1 - v) h);
         // frames stored turned clockwise read (x + v h, y + u w).
@@ -675,10 +691,18 @@ void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, boo
         src.tX = tu * g.uX + tv * g.vX;
         src.tY = tu * g.uY + tv * g.vY;
         src.t0 = tu * g.u0 + tv * g.v0 + t0 - 0.5f;
-        src.minX = std::clamp(static_cast<int>(std::floor(texRect.x + 1e-3f)), 0, b->width - 1);
-        src.minY = std::clamp(static_cast<int>(std::floor(texRect.y + 1e-3f)), 0, b->height - 1);
-        src.maxX = std::clamp(static_cast<int>(std::ceil(texRect.x + storedW - 1e-3f)) - 1, src.minX, b->width - 1);
-        src.maxY = std::clamp(static_cast<int>(std::ceil(texRect.y + storedH - 1e-3f)) - 1, src.minY, b->height - 1);
+        if (!(std::fabs(src.sX) <= kMaxTexelsPerPixel && std::fabs(src.sY) <= kMaxTexelsPerPixel &&
+              std::fabs(src.tX) <= kMaxTexelsPerPixel && std::fabs(src.tY) <= kMaxTexelsPerPixel)) {
+            return;
+        }
+        // Frame rectangles come from atlas files: clamp before any cast.
+        auto texel = [](float v, int lo, int hi) {
+            return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+        };
+        src.minX = texel(std::floor(texRect.x + 1e-3f), 0, b->width - 1);
+        src.minY = texel(std::floor(texRect.y + 1e-3f), 0, b->height - 1);
+        src.maxX = texel(std::ceil(texRect.x + storedW - 1e-3f) - 1, src.minX, b->width - 1);
+        src.maxY = texel(std::ceil(texRect.y + storedH - 1e-3f) - 1, src.minY, b->height - 1);
         // One texel per pixel on texel centres (unscaled, turned by quarter turns): no filtering needed.
         const float eps = 1e-4f;
         const bool unit = nearInteger(src.sX, eps) && nearInteger(src.sY, eps) && nearInteger(src.tX, eps) &&

@@ -318,7 +318,7 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
     const int ascent = TTF_FontAscent(primary);
 
     auto b = std::make_unique<Block>();
-    b->layoutWidth = t.box.w > 0 ? t.box.w : widest;
+    b->layoutWidth = std::min(t.box.w > 0 ? t.box.w : widest, static_cast<float>(kMaxBitmapSide));
     b->textHeight = static_cast<float>(skip * static_cast<int>(lines.size()));
     b->outline = ow;
     const int w = std::min(kMaxBitmapSide, static_cast<int>(std::ceil(b->layoutWidth)) + 2 * ow);
