@@ -31,6 +31,7 @@ eng::Texture* Make_Atlas() {
     return eng::rt().textures().addImage(std::move(img), "bench_atlas");
 }
 
+// only: one kind of sprite (0 upright pieces, 1 small, 2 turning, 3 glows), -1 all of them.
 eng::Scene* Make_Stage(eng::Texture* atlas, int sprites, int only) {
     eng::Scene* scene = eng::create<eng::Scene>();
     scene->addChild(eng::ColorLayer::make(eng::Color4(40, 30, 60, 255)));
