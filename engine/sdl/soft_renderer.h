@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "engine/renderer.h"
-
-namespace eng {
-struct Image;
-}
+#include "engine/sprite.h"
 
 namespace eng::sdl {
 

@@ -24,6 +24,7 @@ const char* const kPrimaryFonts[] = {
 const char* const kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",                   // fonts-dejavu-core
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",         // fonts-droid-fallback (CJK)
+    "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",    // the same package: Hangul
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",            // fonts-noto-cjk
     "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",                   // fonts-nanum (Korean)
     "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",           // fonts-noto-core
@@ -169,34 +170,39 @@ TTF_Font* TextRaster::font(int face, int px, int outline) {
 }
 
 int TextRaster::faceFor(uint32_t cp, int current) {
-    if (cp < 0x80) return current >= 0 ? current : 0;  // every face has ASCII
-    if (current >= 0) {
-        TTF_Font* f = font(current, 16, 0);
-        if (f && TTF_GlyphIsProvided32(f, cp)) return current;
+    // Latin text, digits and spaces always come from the primary face, so numbers look the
+    // same next to any script; other characters stay in the run's face while it has them.
+    if (cp < 0x80) return 0;
+    for (int face : {0, current}) {
+        if (face < 0) continue;
+        TTF_Font* f = font(face, 16, 0);
+        if (f && TTF_GlyphIsProvided32(f, cp)) return face;
     }
     auto it = coverage_.find(cp);
     if (it == coverage_.end()) {
         int found = -1;
-        for (int i = 0; i < static_cast<int>(faces_.size()) && found < 0; ++i) {
+        for (int i = 1; i < static_cast<int>(faces_.size()) && found < 0; ++i) {
             TTF_Font* f = font(i, 16, 0);
             if (f && TTF_GlyphIsProvided32(f, cp)) found = i;
         }
         if (found < 0) {
-            std::string missing = missingFaces_.empty() ? std::string("none") : std::to_string(missingFaces_.size());
-            logOnce("font-glyph-missing", "===>> render: some characters have no font here (fallback fonts not "
-                                          "installed: " + missing + "); they show as boxes");
+            logOnce("font-glyph-missing", "===>> render: some characters have no font here (" +
+                                              std::to_string(missingFaces_.size()) +
+                                              " fallback fonts not installed); they show as boxes");
         }
         it = coverage_.emplace(cp, found).first;
     }
-    return it->second >= 0 ? it->second : (current >= 0 ? current : 0);
+    return it->second >= 0 ? it->second : 0;
 }
 
 bool TextRaster::covers(uint32_t cp) {
     std::lock_guard<std::mutex> lock(m_);
     if (faces_.empty()) return false;
-    if (cp < 0x80) return true;
-    faceFor(cp, -1);
-    return coverage_[cp] >= 0;
+    for (int i = 0; i < static_cast<int>(faces_.size()); ++i) {
+        TTF_Font* f = font(i, 16, 0);
+        if (f && TTF_GlyphIsProvided32(f, cp)) return true;
+    }
+    return false;
 }
 
 std::vector<TextRaster::Run> TextRaster::runs(const std::string& line) {

@@ -202,6 +202,8 @@ TEST_F(Text_Raster_Test, Characters_Liberation_Lacks_Come_From_A_Fallback) {
     l->setPosition(240, 400);
     Draw(l);
     EXPECT_GT(Find_Ink(*fb).count, 50);
+    // Digits beside it stay in Liberation Sans, so numbers look alike next to any script.
+    EXPECT_FLOAT_EQ(text->lineWidth("\xE2\x98\x83" "12", 20), text->lineWidth("\xE2\x98\x83", 20) + text->lineWidth("12", 20));
 
     // Korean, Thai, Hindi: drawn when their fonts are installed, and never a crash otherwise.
     for (const char* s : {"\xEC\x8B\x9C\xEC\x9E\x91", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA", "\xE0\xA4\xA8\xE0\xA4\xAE"}) {
