@@ -18,7 +18,12 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> b) {
     }
 }
 
-void Audio::record(Event e) { events_.push_back(std::move(e)); }
+void Audio::record(Event e) {
+    // A long session plays thousands of effects; keep the recent ones only.
+    constexpr size_t kKeep = 4096;
+    if (events_.size() >= 2 * kKeep) events_.erase(events_.begin(), events_.begin() + kKeep);
+    events_.push_back(std::move(e));
+}
 
 std::string Audio::resolve(const std::string& file) const {
     std::string p = Runtime::get().files().fullPath(file);

@@ -5,12 +5,37 @@
 
 const char* Host_Usage() {
     return "usage: quillon [options]\n"
-           "  --headless        run without a window\n"
-           "  --frames N        stop after N frames (default 600, 10 s)\n"
-           "  --save-dir DIR    the writable folder for save files\n"
-           "  --assets DIR      the package's asset folder (holds Images/); may be repeated\n"
-           "  --help            this text\n";
+           "  --headless          run without a window (the default when there is no display)\n"
+           "  --frames N          stop after N frames (headless default 600, 10 s; a window runs until closed)\n"
+           "  --screenshot DIR    write PNG screenshots there: at each scene change, when its fade ends,\n"
+           "                      and of the last frame\n"
+           "  --every K           also one every K frames\n"
+           "  --script FILE       timed input, one command a line before the frame it names:\n"
+           "                        60 tap 240 400\n"
+           "                        90 drag 100 300 200 300 12     (from, to, over 12 frames)\n"
+           "                        95 down 240 400 / 96 move 250 400 / 97 up 250 400\n"
+           "                        120 back\n"
+           "                        200 background 5               (seconds away)\n"
+           "                      coordinates are design units, 480 x 800, origin bottom-left; # comments\n"
+           "  --host-profile NAME the stand-in host activity: signed-out (default), signed-in,\n"
+           "                      purchase-fail, purchase-never-answer, backend-late, backend-never\n"
+           "  --network           real HTTP requests (the default in a window)\n"
+           "  --offline           no HTTP at all: every request fails at once (the default headless,\n"
+           "                      so headless runs do the same on every machine)\n"
+           "  --save-dir DIR      the writable folder for save files\n"
+           "  --assets DIR        the package's asset folder (holds Images/); may be repeated\n"
+           "  --help              this text\n";
 }
+
+namespace {
+bool Parse_Count(const std::string& v, long lo, long hi, int& out) {
+    char* end = nullptr;
+    long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || !end || *end || n < lo || n > hi) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+}  // namespace
 
 bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -30,13 +55,26 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             out.headless = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || n < 0 || n > 100000000) {
+            if (!Parse_Count(v, 0, 100000000, out.frames)) {
                 error = "--frames needs a number of frames";
                 return false;
             }
-            out.frames = static_cast<int>(n);
+        } else if (a == "--every") {
+            if (!value(v)) return false;
+            if (!Parse_Count(v, 1, 100000000, out.every)) {
+                error = "--every needs a number of frames (1 or more)";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotDir)) return false;
+        } else if (a == "--script") {
+            if (!value(out.scriptFile)) return false;
+        } else if (a == "--host-profile") {
+            if (!value(out.hostProfile)) return false;
+        } else if (a == "--network") {
+            out.network = 1;
+        } else if (a == "--offline") {
+            out.network = 0;
         } else if (a == "--save-dir") {
             if (!value(out.saveDir)) return false;
         } else if (a == "--assets") {
@@ -46,6 +84,10 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (out.every > 0 && out.screenshotDir.empty()) {
+        error = "--every needs --screenshot DIR";
+        return false;
     }
     if (out.saveDir.empty()) {
         const char* data = std::getenv("XDG_DATA_HOME");
@@ -59,6 +101,7 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
         }
     }
     if (out.saveDir.back() != '/') out.saveDir += '/';
+    if (!out.screenshotDir.empty() && out.screenshotDir.back() != '/') out.screenshotDir += '/';
     if (out.assetRoots.empty()) {
         out.assetRoots.push_back(QUILLON_SOURCE_ASSETS);
         out.assetRoots.push_back(QUILLON_BUILD_ASSETS);

@@ -6,10 +6,15 @@
 
 struct Host_Options {
     bool help = false;
-    bool headless = true;
-    int frames = 600;
+    bool headless = false;  // asked for; without a display the host is headless anyway
+    int frames = -1;        // -1: 600 headless, until the window closes otherwise
     std::string saveDir;
     std::vector<std::string> assetRoots;
+    std::string screenshotDir;
+    int every = 0;          // a screenshot every K frames; 0: only scene changes and the last
+    std::string scriptFile;
+    std::string hostProfile = "signed-out";  // the stand-in host activity's profile
+    int network = -1;       // 1 real HTTP, 0 none; -1: real HTTP in a window, none headless
 };
 
 // Fills defaults (save folder under the user's data folder, the packaged and generated assets).

@@ -1,22 +1,41 @@
-// The desktop host: runs the game headless for a number of frames (a window comes with the
-// SDL front end), printing each scene change.
+// The desktop host: runs the game in a window when there is a display, headless otherwise,
+// printing each scene change on stdout. Headless runs step a fake clock by exactly one frame
+// interval per frame; the window runs in real time on the system clock.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+
+#include <SDL.h>
 
 #include "AppDelegate.h"
 #include "Host_Options.h"
+#include "engine/audio.h"
 #include "engine/clock.h"
+#include "Stand_In_Host.h"
 #include "engine/files.h"
+#include "engine/http_curl.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/sdl/input_script.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/soft_renderer.h"
+#include "engine/sdl/text_raster.h"
+#include "engine/sdl/window.h"
+#include "engine/sprite.h"
 
 namespace {
+
+constexpr int kDesignW = 480, kDesignH = 800;
+constexpr int kHeadlessFrames = 600;
+constexpr int64_t kFrameMicros = 1000000 / 60;
 
 bool Make_Dirs(const std::string& path) {
     std::string p;
@@ -34,7 +53,122 @@ std::string Scene_Name(eng::Scene* s) {
     return s->children().front()->typeName();
 }
 
+bool Display_Available() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* s = std::getenv(v);
+        if (s && *s) return true;
+    }
+    return false;
+}
+
+// PNG screenshots: every K frames, at each scene change and the end of its fade, and the last.
+class Screenshots {
+public:
+    Screenshots(std::string dir, int every, eng::sdl::SoftRenderer* fb) : dir_(std::move(dir)), every_(every), fb_(fb) {}
+    bool enabled() const { return !dir_.empty() && fb_; }
+    void sceneChanged(const std::string& name) { pending_ = name; }
+    // After each frame. `drawn` tells whether the framebuffer already holds this frame.
+    void afterFrame(int frame, bool drawn) {
+        if (!enabled()) return;
+        const bool fadeEnded = inFade_ && !eng::rt().inTransition();
+        inFade_ = eng::rt().inTransition();
+        std::string suffix;
+        if (!pending_.empty()) {
+            suffix = "_" + pending_;
+            pending_.clear();
+        } else if (fadeEnded) {
+            suffix = "_" + Scene_Name(eng::rt().runningScene()) + "_shown";
+        } else if (!(every_ > 0 && frame % every_ == 0)) {
+            return;
+        }
+        shoot(frame, suffix, drawn);
+    }
+    void last(int frame, bool drawn) {
+        if (enabled()) shoot(frame, "_last", drawn);
+    }
+    int written() const { return written_; }
+
+private:
+    void shoot(int frame, const std::string& suffix, bool drawn) {
+        if (!drawn) {
+            // Headless runs draw only the frames they keep.
+            eng::rt().setRenderer(fb_);
+            eng::rt().drawFrame();
+            eng::rt().setRenderer(nullptr);
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06d", frame);
+        const std::string path = dir_ + name + suffix + ".png";
+        std::string error;
+        if (eng::sdl::savePng(fb_->snapshot(), path, &error)) {
+            ++written_;
+            std::fprintf(stderr, "screenshot %s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
+        }
+    }
+
+    std::string dir_;
+    int every_;
+    eng::sdl::SoftRenderer* fb_;
+    std::string pending_;
+    bool inFade_ = false;
+    int written_ = 0;
+};
+
+int Run_Headless(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::InputScript& script, Screenshots& shots,
+                 int& frame) {
+    eng::sdl::RuntimeScriptDriver driver(fake);
+    const int frames = opt.frames >= 0 ? opt.frames : kHeadlessFrames;
+    for (frame = 1; frame <= frames && !eng::rt().quitRequested(); ++frame) {
+        script.play(frame, driver);
+        fake->advanceMicros(kFrameMicros);
+        eng::rt().frame(static_cast<float>(kFrameMicros) / 1e6f);
+        shots.afterFrame(frame, false);
+    }
+    --frame;
+    shots.last(frame, false);
+    return 0;
+}
+
+int Run_Window(const Host_Options& opt, eng::sdl::Window& window, eng::sdl::InputScript& script, Screenshots& shots,
+               int& frame) {
+    using Clock = std::chrono::steady_clock;
+    eng::sdl::WindowScriptDriver driver(window);
+    const auto interval = std::chrono::microseconds(kFrameMicros);
+    auto last = Clock::now();
+    auto next = last + interval;
+    frame = 0;
+    while (window.pumpEvents() && !eng::rt().quitRequested()) {
+        if (opt.frames >= 0 && frame >= opt.frames) break;
+        if (!eng::rt().animating()) {
+            // In the background: no frames, and the next one after it gets dt 0.
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            last = Clock::now();
+            next = last + interval;
+            continue;
+        }
+        ++frame;
+        if (script.play(frame, driver) > 0) window.pumpEvents();
+        const auto now = Clock::now();
+        const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        eng::rt().frame(dt);
+        window.present();
+        shots.afterFrame(frame, true);
+        // Real time at 60 frames a second; a late frame does not make the next ones rush.
+        std::this_thread::sleep_until(next);
+        next += interval;
+        if (Clock::now() > next + interval * 6) next = Clock::now() + interval;
+    }
+    shots.last(frame, true);
+    return 0;
+}
+
 }  // namespace
+
+// The D-Bus library SDL's video starts keeps a buffer to the end; not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
     Host_Options opt;
@@ -48,36 +182,109 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    eng::sdl::InputScript script;
+    if (!opt.scriptFile.empty() && !script.load(opt.scriptFile, error)) {
+        std::fprintf(stderr, "script %s: %s\n", opt.scriptFile.c_str(), error.c_str());
+        return 2;
+    }
+
     eng::Runtime& rt = eng::rt();
     if (!Make_Dirs(opt.saveDir)) {
         std::fprintf(stderr, "cannot create the save folder %s: %s\n", opt.saveDir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (!opt.screenshotDir.empty() && !Make_Dirs(opt.screenshotDir)) {
+        std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", opt.screenshotDir.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     rt.files().setWritablePath(opt.saveDir);
     rt.files().setAssetRoot(opt.assetRoots.front());
     for (size_t i = 1; i < opt.assetRoots.size(); ++i) rt.files().addAssetRoot(opt.assetRoots[i]);
 
-    // Headless time is stepped: every frame is exactly one frame interval, from today's date.
-    auto clock = std::make_unique<eng::FakeClock>();
-    eng::FakeClock* fake = clock.get();
-    fake->setMicros(eng::SystemClock().micros());
-    fake->setUtcOffsetMinutes(eng::SystemClock().utcOffsetMinutes(fake->seconds()));
-    rt.setClock(std::move(clock));
+    // Drawing needs the fonts; what is drawn is laid out with them too, so the window and the
+    // screenshots show the real font's line breaks. Runs that draw nothing keep the headless rule.
+    const bool wantWindow = !opt.headless && Display_Available();
+    std::shared_ptr<eng::sdl::TextRaster> text;
+    std::unique_ptr<eng::sdl::SoftRenderer> soft;
+    std::unique_ptr<eng::sdl::TtfTextMetrics> metrics;
+    std::unique_ptr<eng::sdl::Window> window;
+    auto startDrawing = [&]() {
+        text = std::make_shared<eng::sdl::TextRaster>();
+        soft = std::make_unique<eng::sdl::SoftRenderer>(kDesignW, kDesignH, text);
+        metrics = std::make_unique<eng::sdl::TtfTextMetrics>(text);
+        rt.setTextMetrics(metrics.get());
+    };
+    if (wantWindow) {
+        startDrawing();
+        // One more hold on SDL's video keeps the X libraries it loaded until the process ends;
+        // unloading them at exit makes their last allocations look leaked.
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        window = eng::sdl::Window::open(*soft, eng::sdl::Window::Options(), &error);
+        if (window) {
+            rt.setRenderer(soft.get());
+        } else {
+            std::fprintf(stderr, "no window (%s): running headless\n", error.c_str());
+        }
+    }
+    if (!window && !opt.screenshotDir.empty() && !soft) startDrawing();
+    if (!window && opt.screenshotDir.empty()) {
+        rt.setTextMetrics(nullptr);
+        soft.reset();
+        metrics.reset();
+        text.reset();
+    }
 
+    eng::FakeClock* fake = nullptr;
+    if (!window) {
+        // Headless time is stepped: every frame is exactly one frame interval, from today's date.
+        auto clock = std::make_unique<eng::FakeClock>();
+        fake = clock.get();
+        fake->setMicros(eng::SystemClock().micros());
+        fake->setUtcOffsetMinutes(eng::SystemClock().utcOffsetMinutes(fake->seconds()));
+        rt.setClock(std::move(clock));
+    } else {
+        std::string audioError;
+        if (auto audio = eng::sdl::MixerAudio::open(&audioError)) {
+            rt.audio().setBackend(std::move(audio));
+        } else {
+            std::fprintf(stderr, "no sound (%s)\n", audioError.c_str());
+        }
+    }
+
+    Screenshots shots(opt.screenshotDir, opt.every, soft.get());
     int frame = 0;
     rt.setSceneObserver([&](eng::Scene* s) {
         std::printf("scene %s at frame %d (%.2f s)\n", Scene_Name(s).c_str(), frame, frame / 60.0);
         std::fflush(stdout);
+        shots.sceneChanged(Scene_Name(s));
     });
 
+    // The phone's host delivers the device language before launch; so does the stand-in.
+    if (!Install_Stand_In_Host(opt.hostProfile)) {
+        std::fprintf(stderr, "unknown host profile %s\n", opt.hostProfile.c_str());
+        return 2;
+    }
+    const bool network = opt.network == 1 || (opt.network < 0 && window);
+    if (network) rt.http().setTransport(std::make_unique<eng::CurlHttpTransport>());
     Game_Entry_Hook();
     rt.application()->onLaunch();
+    if (window && !rt.viewTitle().empty()) window->setTitle(rt.viewTitle());
 
-    const int64_t frameMicros = 1000000 / 60;
-    for (frame = 1; frame <= opt.frames && !rt.quitRequested(); ++frame) {
-        fake->advanceMicros(frameMicros);
-        rt.frame(static_cast<float>(frameMicros) / 1e6f);
+    if (window) {
+        Run_Window(opt, *window, script, shots, frame);
+    } else {
+        Run_Headless(opt, fake, script, shots, frame);
     }
-    std::printf("stopped after %d frames in %s\n", frame - 1, Scene_Name(rt.runningScene()).c_str());
+    std::printf("stopped after %d frames in %s\n", frame, Scene_Name(rt.runningScene()).c_str());
+    if (shots.enabled()) std::fprintf(stderr, "wrote %d screenshots to %s\n", shots.written(), opt.screenshotDir.c_str());
+    std::fflush(stdout);
+
+    // The scenes go first (they may still hold actions and sounds), then what they drew with.
+    rt.reset();
+    window.reset();
+    soft.reset();
+    metrics.reset();
+    text.reset();
     return 0;
 }

@@ -5,7 +5,8 @@ PACKAGES="cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   rapidjson-dev libcurl4-openssl-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation openjdk-17-jdk-headless python3 xvfb xauth"
+  fonts-liberation fonts-dejavu-core fonts-droid-fallback fonts-tlwg-loma-otf fonts-lohit-deva
+  openjdk-17-jdk-headless python3 xvfb xauth"
 missing=""
 for p in $PACKAGES; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

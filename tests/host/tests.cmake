@@ -5,7 +5,10 @@ set_tests_properties(host_headless_run PROPERTIES
   PASS_REGULAR_EXPRESSION "scene Scene_Splash at frame 0[^~]*scene Scene_Title at frame 6[0-9]"
   TIMEOUT 60)
 
-# The stand-in host activity's tests drive it directly.
+# The stand-in host activity's tests drive it directly; the desktop backends (window, software
+# renderer, sound) and the host program itself are tested too.
 if(TARGET host_tests)
-  target_link_libraries(host_tests PRIVATE quillon_stand_in_host)
+  target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl)
+  add_dependencies(host_tests quillon)
+  set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()

@@ -1,0 +1,805 @@
+#include "engine/sdl/soft_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/sdl/text_raster.h"
+#include "engine/sprite.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// a * b / 255, rounded.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Every channel of p times f / 255 (f 0..255), two channels per multiply.
+inline uint32_t scalePixel(uint32_t p, uint32_t f) {
+    uint32_t rb = (p & 0x00FF00FFu) * f + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+// Channel-wise p + q, saturating at 255.
+inline uint32_t addSaturate(uint32_t p, uint32_t q) {
+    uint32_t rb = (p & 0x00FF00FFu) + (q & 0x00FF00FFu);
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) + ((q >> 8) & 0x00FF00FFu);
+    uint32_t orb = rb & 0x01000100u, oag = ag & 0x01000100u;
+    rb = (rb | (orb - (orb >> 8))) & 0x00FF00FFu;
+    ag = (ag | (oag - (oag >> 8))) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+// p + (q - p) * f / 256, f 0..255.
+inline uint32_t lerpPixel(uint32_t p, uint32_t q, uint32_t f) {
+    const uint32_t g = 256 - f;
+    uint32_t rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+inline uint32_t mulPixels(uint32_t p, uint32_t t) {
+    return packRGBA(uint8_t(mul255(p & 0xFF, t & 0xFF)), uint8_t(mul255((p >> 8) & 0xFF, (t >> 8) & 0xFF)),
+                    uint8_t(mul255((p >> 16) & 0xFF, (t >> 16) & 0xFF)), uint8_t(mul255(p >> 24, t >> 24)));
+}
+
+inline uint32_t premulColor(Color4 c) {
+    return packRGBA(uint8_t(mul255(c.r, c.a)), uint8_t(mul255(c.g, c.a)), uint8_t(mul255(c.b, c.a)), c.a);
+}
+
+enum class Mode { Normal, Screen, Additive, Generic };
+
+Mode modeOf(Blend b) {
+    if (b == Blend::normal()) return Mode::Normal;
+    if (b == Blend::screen()) return Mode::Screen;
+    if (b == Blend::additive()) return Mode::Additive;
+    return Mode::Generic;
+}
+
+bool knownFactor(uint32_t f) {
+    return f == gl::ZERO || f == gl::ONE || (f >= gl::SRC_COLOR && f <= 0x0308);
+}
+
+// One GL blend factor for one channel (c: 0..2 colour, 3 alpha) of source s and destination d.
+inline uint32_t factor(uint32_t f, int c, uint32_t s, uint32_t d) {
+    const uint32_t sc = (s >> (8 * c)) & 0xFF, dc = (d >> (8 * c)) & 0xFF;
+    const uint32_t sa = s >> 24, da = d >> 24;
+    switch (f) {
+        case gl::ZERO: return 0;
+        case gl::ONE: return 255;
+        case gl::SRC_COLOR: return sc;
+        case gl::ONE_MINUS_SRC_COLOR: return 255 - sc;
+        case gl::SRC_ALPHA: return sa;
+        case gl::ONE_MINUS_SRC_ALPHA: return 255 - sa;
+        case gl::DST_ALPHA: return da;
+        case gl::ONE_MINUS_DST_ALPHA: return 255 - da;
+        case gl::DST_COLOR: return dc;
+        case gl::ONE_MINUS_DST_COLOR: return 255 - dc;
+        case 0x0308: return c == 3 ? 255 : std::min(sa, 255 - da);  // SRC_ALPHA_SATURATE
+        default: return 255;
+    }
+}
+
+template <Mode M>
+inline void blendPixel(uint32_t& d, uint32_t s, Blend b) {
+    if constexpr (M == Mode::Normal) {
+        const uint32_t sa = s >> 24;
+        if (sa == 255) {
+            d = s;
+        } else if (s != 0) {
+            d = addSaturate(s, scalePixel(d, 255 - sa));
+        }
+    } else if constexpr (M == Mode::Screen) {
+        if (s == 0) return;
+        // d + s (1 - d) = d + s - s d, which never passes 255.
+        const uint32_t r = (d & 0xFF) + (s & 0xFF) - mul255(s & 0xFF, d & 0xFF);
+        const uint32_t g = ((d >> 8) & 0xFF) + ((s >> 8) & 0xFF) - mul255((s >> 8) & 0xFF, (d >> 8) & 0xFF);
+        const uint32_t b = ((d >> 16) & 0xFF) + ((s >> 16) & 0xFF) - mul255((s >> 16) & 0xFF, (d >> 16) & 0xFF);
+        const uint32_t a = (d >> 24) + (s >> 24) - mul255(s >> 24, d >> 24);
+        d = r | (g << 8) | (b << 16) | (a << 24);
+    } else if constexpr (M == Mode::Additive) {
+        if (s == 0) return;
+        d = addSaturate(scalePixel(s, s >> 24), d);
+    } else {
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t sc = (s >> (8 * c)) & 0xFF, dc = (d >> (8 * c)) & 0xFF;
+            const uint32_t v = mul255(sc, factor(b.src, c, s, d)) + mul255(dc, factor(b.dst, c, s, d));
+            out |= std::min<uint32_t>(255, v) << (8 * c);
+        }
+        d = out;
+    }
+}
+
+struct PixelRange {
+    int lo, hi;  // [lo, hi)
+};
+
+// Pixels whose centres fall in [a, b) along one axis, clamped to [0, n).
+inline PixelRange centresIn(float a, float b, int n) {
+    if (!(a < b)) return {0, 0};  // empty, or not a number
+    // Clamped first: a float far outside the screen must not overflow the cast.
+    a = std::max(a, -1.0f);
+    b = std::min(b, static_cast<float>(n) + 1);
+    if (!(a < b)) return {0, 0};
+    const int lo = static_cast<int>(std::ceil(a - 0.5f));
+    const int hi = static_cast<int>(std::ceil(b - 0.5f));
+    return {std::max(lo, 0), std::min(hi, n)};
+}
+
+inline bool nearInteger(float v, float eps) { return std::fabs(v - std::round(v)) < eps; }
+
+}  // namespace
+
+Bitmap premultiply(const Image& img) {
+    Bitmap b;
+    if (img.width <= 0 || img.height <= 0) return b;
+    b.width = img.width;
+    b.height = img.height;
+    b.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
+    const uint8_t* p = img.rgba.data();
+    const size_t given = std::min(b.pixels.size(), img.rgba.size() / 4);  // a short buffer stays clear
+    for (size_t i = 0; i < given; ++i, p += 4) {
+        b.pixels[i] = premulColor(Color4(p[0], p[1], p[2], p[3]));
+    }
+    return b;
+}
+
+// Where a pixel of the target samples its source: texel coordinates are affine in the pixel
+// centre (X, Y), already moved by half a texel so that integer values hit texel centres.
+struct QuadSource {
+    const Bitmap* bmp = nullptr;  // null: a solid colour
+    float sX = 0, sY = 0, s0 = 0, tX = 0, tY = 0, t0 = 0;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;  // clamp box, texels, inclusive
+    int sampling = 0;                            // 0 solid, 1 nearest, 2 bilinear
+    uint32_t color = 0;                          // premultiplied tint (the colour when solid)
+    bool whiteTint = false;
+    bool greyTint = false;                       // white faded by opacity: one factor for all
+    Blend blend;
+    Mode mode = Mode::Normal;
+};
+
+namespace {
+
+constexpr float kFixedOne = 65536.0f;
+
+constexpr float kMaxTexelsPerPixel = 4096;  // shrunk further, a picture covers no pixel anyway
+
+// 16.16 fixed point; texel coordinates inside a drawn quad stay far below the limit.
+inline int32_t toFixed(float v) {
+    v = std::clamp(v, -30000.0f, 30000.0f);
+    return static_cast<int32_t>(v * kFixedOne + (v >= 0 ? 0.5f : -0.5f));
+}
+
+template <Mode M, int Sampling>
+void shadeSpan(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
+    if constexpr (Sampling == 0) {
+        for (int i = 0; i < n; ++i) blendPixel<M>(dst[i], q.color, q.blend);
+        (void)fx;
+        (void)fy;
+    } else {
+        const Bitmap& b = *q.bmp;
+        const uint32_t* px = b.pixels.data();
+        const int w = b.width;
+        int32_t x = toFixed(fx), y = toFixed(fy);
+        const int32_t dx = toFixed(q.sX), dy = toFixed(q.tX);
+        const int32_t lox = q.minX << 16, hix = q.maxX << 16, loy = q.minY << 16, hiy = q.maxY << 16;
+        for (int i = 0; i < n; ++i, x += dx, y += dy) {
+            const int32_t cx = std::clamp(x, lox, hix), cy = std::clamp(y, loy, hiy);
+            uint32_t s;
+            if constexpr (Sampling == 1) {
+                s = px[static_cast<size_t>((cy + 0x8000) >> 16) * w + ((cx + 0x8000) >> 16)];
+                if (M != Mode::Generic && s == 0) continue;
+            } else {
+                const int ix = cx >> 16, iy = cy >> 16;
+                const int ix1 = std::min(ix + 1, q.maxX), iy1 = std::min(iy + 1, q.maxY);
+                const uint32_t* r0 = px + static_cast<size_t>(iy) * w;
+                const uint32_t* r1 = px + static_cast<size_t>(iy1) * w;
+                const uint32_t a = r0[ix], b = r0[ix1], c = r1[ix], e = r1[ix1];
+                // Clear and flat areas need no filtering.
+                if (M != Mode::Generic && (a | b | c | e) == 0) continue;
+                if (a == b && a == c && a == e) {
+                    s = a;
+                } else {
+                    const uint32_t fxw = (cx >> 8) & 0xFF, fyw = (cy >> 8) & 0xFF;
+                    s = lerpPixel(lerpPixel(a, b, fxw), lerpPixel(c, e, fxw), fyw);
+                }
+            }
+            if (q.greyTint) {
+                s = scalePixel(s, q.color >> 24);
+            } else if (!q.whiteTint) {
+                s = mulPixels(s, q.color);
+            }
+            blendPixel<M>(dst[i], s, q.blend);
+        }
+    }
+}
+
+template <Mode M>
+void shadeSpanMode(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
+    switch (q.sampling) {
+        case 0: shadeSpan<M, 0>(dst, n, q, fx, fy); break;
+        case 1: shadeSpan<M, 1>(dst, n, q, fx, fy); break;
+        default: shadeSpan<M, 2>(dst, n, q, fx, fy); break;
+    }
+}
+
+void shade(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
+    switch (q.mode) {
+        case Mode::Normal: shadeSpanMode<Mode::Normal>(dst, n, q, fx, fy); break;
+        case Mode::Screen: shadeSpanMode<Mode::Screen>(dst, n, q, fx, fy); break;
+        case Mode::Additive: shadeSpanMode<Mode::Additive>(dst, n, q, fx, fy); break;
+        case Mode::Generic: shadeSpanMode<Mode::Generic>(dst, n, q, fx, fy); break;
+    }
+}
+
+// Quads hand over corners in design units (y up); the rasteriser works in image units (y down).
+struct Parallelogram {
+    Vec2 p0, e1, e2;  // image space: p0 + u e1 + v e2
+    float uX, uY, u0, vX, vY, v0;  // u and v as affine functions of image (X, Y)
+    float minY, maxY;
+};
+
+bool makeParallelogram(const Vec2 corners[4], int height, Parallelogram& g) {
+    auto img = [height](Vec2 c) { return Vec2(c.x, static_cast<float>(height) - c.y); };
+    g.p0 = img(corners[0]);
+    g.e1 = img(corners[1]) - g.p0;
+    g.e2 = img(corners[3]) - g.p0;
+    const float det = g.e1.x * g.e2.y - g.e1.y * g.e2.x;
+    if (!(std::fabs(det) > 1e-6f)) return false;  // also refuses NaN
+    g.uX = g.e2.y / det;
+    g.uY = -g.e2.x / det;
+    g.u0 = -(g.uX * g.p0.x + g.uY * g.p0.y);
+    g.vX = -g.e1.y / det;
+    g.vY = g.e1.x / det;
+    g.v0 = -(g.vX * g.p0.x + g.vY * g.p0.y);
+    const float ys[4] = {g.p0.y, g.p0.y + g.e1.y, g.p0.y + g.e2.y, g.p0.y + g.e1.y + g.e2.y};
+    g.minY = *std::min_element(ys, ys + 4);
+    g.maxY = *std::max_element(ys, ys + 4);
+    return std::isfinite(g.minY) && std::isfinite(g.maxY);
+}
+
+// The X interval of one row where a coordinate c = cX * X + cRow stays in [0, 1).
+inline void limit(float cX, float cRow, float& lo, float& hi) {
+    if (std::fabs(cX) < 1e-12f) {
+        if (cRow < 0 || cRow >= 1) {
+            lo = 1;
+            hi = 0;
+        }
+        return;
+    }
+    const float a = -cRow / cX, b = (1 - cRow) / cX;
+    lo = std::max(lo, std::min(a, b));
+    hi = std::min(hi, std::max(a, b));
+}
+
+}  // namespace
+
+// ---------------- recorded frame ----------------
+
+struct Span {
+    int x0, x1;  // [x0, x1)
+};
+
+struct ClipLevel {
+    int top = 0, bottom = 0;         // rows [top, bottom)
+    std::vector<uint32_t> rowStart;  // bottom - top + 1 offsets into spans
+    std::vector<Span> spans;
+};
+
+// One recorded shape, ready to be drawn on any band of rows.
+struct DrawCommand {
+    QuadSource src;
+    bool polygon = false;
+    Parallelogram g;             // quads
+    std::vector<Vec2> points;    // polygons, image space
+    int clip = -1;               // index in the frame's clips; -1: the whole screen
+    int rowLo = 0, rowHi = 0;
+    std::shared_ptr<const Bitmap> keep;  // the source pixels stay while the command waits
+};
+
+struct SoftRenderer::Frame {
+    std::vector<DrawCommand> commands;
+    std::vector<ClipLevel> clips;  // every clip pushed since the frame began
+    std::vector<int> stack;        // the clips in force, innermost last
+    size_t area = 0;               // rows x columns the waiting commands touch, roughly
+};
+
+namespace {
+
+constexpr int kBandRows = 16;
+constexpr size_t kParallelArea = 120000;  // below this, threads cost more than they save
+constexpr unsigned kMaxThreads = 8;
+
+template <class Fn>
+void forClippedSpans(const std::vector<ClipLevel>& clips, int clip, int y, int x0, int x1, Fn&& fn) {
+    if (x0 >= x1) return;
+    if (clip < 0) {
+        fn(x0, x1);
+        return;
+    }
+    const ClipLevel& c = clips[static_cast<size_t>(clip)];
+    if (y < c.top || y >= c.bottom) return;
+    const size_t r = static_cast<size_t>(y - c.top);
+    for (uint32_t i = c.rowStart[r]; i < c.rowStart[r + 1]; ++i) {
+        const Span& s = c.spans[i];
+        const int a = std::max(x0, s.x0), b = std::min(x1, s.x1);
+        if (a < b) fn(a, b);
+    }
+}
+
+// Draws the rows [lo, hi) of one command.
+void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_t* fb, int width, int lo, int hi,
+              std::vector<float>& xs) {
+    lo = std::max(lo, c.rowLo);
+    hi = std::min(hi, c.rowHi);
+    const QuadSource& src = c.src;
+    auto fill = [&](int y, int x0, int x1) {
+        uint32_t* row = fb + static_cast<size_t>(y) * width;
+        const float Yc = static_cast<float>(y) + 0.5f;
+        forClippedSpans(clips, c.clip, y, x0, x1, [&](int a, int b) {
+            const float Xc = static_cast<float>(a) + 0.5f;
+            shade(row + a, b - a, src, src.sX * Xc + src.sY * Yc + src.s0, src.tX * Xc + src.tY * Yc + src.t0);
+        });
+    };
+    const Parallelogram& g = c.g;
+    for (int y = lo; y < hi; ++y) {
+        const float Yc = static_cast<float>(y) + 0.5f;
+        if (!c.polygon) {
+            float a = -1e30f, b = 1e30f;
+            limit(g.uX, g.uY * Yc + g.u0, a, b);
+            limit(g.vX, g.vY * Yc + g.v0, a, b);
+            if (!(a < b)) continue;
+            const PixelRange r = centresIn(a, b, width);
+            if (r.lo < r.hi) fill(y, r.lo, r.hi);
+            continue;
+        }
+        xs.clear();
+        const std::vector<Vec2>& pts = c.points;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            const Vec2 p = pts[j], q = pts[i];
+            if ((p.y <= Yc && Yc < q.y) || (q.y <= Yc && Yc < p.y)) xs.push_back(p.x + (Yc - p.y) * (q.x - p.x) / (q.y - p.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        // Even-odd: the game's shapes are convex, where every rule agrees.
+        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const PixelRange r = centresIn(xs[k], xs[k + 1], width);
+            if (r.lo < r.hi) fill(y, r.lo, r.hi);
+        }
+    }
+}
+
+}  // namespace
+
+// Threads that draw bands of rows. Every band runs the commands in their order, and no two
+// bands share a pixel, so the picture is the same as drawn by one thread.
+class SoftRenderer::Workers {
+public:
+    explicit Workers(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { loop(); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    bool any() const { return !threads_.empty(); }
+
+    // Runs job(0 .. count-1) on the threads and on the caller; returns when all have run.
+    void run(int count, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            job_ = &job;
+            count_ = count;
+            next_.store(0);
+            busy_ = static_cast<int>(threads_.size());
+            ++generation_;
+        }
+        wake_.notify_all();
+        take(job, count);
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void take(const std::function<void(int)>& job, int count) {
+        for (int b = next_.fetch_add(1); b < count; b = next_.fetch_add(1)) job(b);
+    }
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            int count;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                job = job_;
+                count = count_;
+            }
+            take(*job, count);
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                --busy_;
+            }
+            done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+SoftRenderer::SoftRenderer(int width, int height, std::shared_ptr<TextRaster> text)
+    : width_(std::max(1, width)), height_(std::max(1, height)), frame_(std::make_unique<Frame>()),
+      text_(std::move(text)) {
+    fb_.assign(static_cast<size_t>(width_) * height_, packRGBA(0, 0, 0, 255));
+    if (!text_) text_ = std::make_shared<TextRaster>();
+    const unsigned hw = std::thread::hardware_concurrency();
+    const unsigned helpers = hw > 1 ? std::min(hw, kMaxThreads) - 1 : 0;
+    workers_ = std::make_unique<Workers>(helpers);
+}
+
+SoftRenderer::~SoftRenderer() = default;
+
+int SoftRenderer::clipDepth() const { return static_cast<int>(frame_->stack.size()); }
+
+void SoftRenderer::flush() const {
+    Frame& f = *frame_;
+    if (f.commands.empty()) return;
+    uint32_t* fb = fb_.data();
+    const int width = width_;
+    if (f.area < kParallelArea || !workers_->any()) {
+        std::vector<float> xs;
+        for (const DrawCommand& c : f.commands) drawRows(c, f.clips, fb, width, 0, height_, xs);
+    } else {
+        const int bands = (height_ + kBandRows - 1) / kBandRows;
+        const int height = height_;
+        std::function<void(int)> job = [&f, fb, width, height](int band) {
+            std::vector<float> xs;
+            const int lo = band * kBandRows, hi = std::min(height, lo + kBandRows);
+            for (const DrawCommand& c : f.commands) {
+                if (c.rowHi > lo && c.rowLo < hi) drawRows(c, f.clips, fb, width, lo, hi, xs);
+            }
+        };
+        workers_->run(bands, job);
+    }
+    f.commands.clear();
+    f.area = 0;
+}
+
+void SoftRenderer::beginFrame(Color4 clear) {
+    flush();
+    if (!frame_->stack.empty()) logOnce("soft-clip-left", "===>> render: a frame began with clips still pushed");
+    frame_->stack.clear();
+    frame_->clips.clear();
+    std::fill(fb_.begin(), fb_.end(), premulColor(clear));
+}
+
+void SoftRenderer::endFrame() {
+    flush();
+    ++frames_;
+    text_->endFrame();
+}
+
+const uint32_t* SoftRenderer::pixels() const {
+    flush();
+    return fb_.data();
+}
+
+Color4 SoftRenderer::pixel(int x, int y) const {
+    flush();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4(0, 0, 0, 0);
+    return unpackRGBA(fb_[static_cast<size_t>(y) * width_ + x]);
+}
+
+Color4 SoftRenderer::pixelAt(Vec2 design) const {
+    return pixel(static_cast<int>(std::floor(design.x)), static_cast<int>(std::floor(height_ - design.y)));
+}
+
+Image SoftRenderer::snapshot() const {
+    flush();
+    Image img;
+    img.width = width_;
+    img.height = height_;
+    img.rgba.resize(fb_.size() * 4);
+    uint8_t* o = img.rgba.data();
+    for (uint32_t p : fb_) {
+        *o++ = uint8_t(p);
+        *o++ = uint8_t(p >> 8);
+        *o++ = uint8_t(p >> 16);
+        *o++ = 255;
+    }
+    return img;
+}
+
+// ---------------- clipping ----------------
+
+void SoftRenderer::pushClip(const std::vector<Rect>& worldRects) {
+    Frame& f = *frame_;
+    struct PixRect {
+        int x0, x1, y0, y1;
+    };
+    std::vector<PixRect> rects;
+    int top = height_, bottom = 0;
+    for (const Rect& r : worldRects) {
+        const PixelRange xs = centresIn(r.minX(), r.maxX(), width_);
+        const PixelRange ys = centresIn(height_ - r.maxY(), height_ - r.minY(), height_);
+        if (xs.lo >= xs.hi || ys.lo >= ys.hi) continue;
+        rects.push_back({xs.lo, xs.hi, ys.lo, ys.hi});
+        top = std::min(top, ys.lo);
+        bottom = std::max(bottom, ys.hi);
+    }
+    const int outer = f.stack.empty() ? -1 : f.stack.back();
+    ClipLevel level;
+    level.top = outer < 0 ? top : std::max(top, f.clips[static_cast<size_t>(outer)].top);
+    level.bottom = outer < 0 ? bottom : std::min(bottom, f.clips[static_cast<size_t>(outer)].bottom);
+    if (level.bottom < level.top) level.bottom = level.top;
+    level.rowStart.reserve(static_cast<size_t>(level.bottom - level.top) + 1);
+    std::vector<Span> row;
+    for (int y = level.top; y < level.bottom; ++y) {
+        level.rowStart.push_back(static_cast<uint32_t>(level.spans.size()));
+        row.clear();
+        for (const PixRect& p : rects) {
+            if (y >= p.y0 && y < p.y1) row.push_back({p.x0, p.x1});
+        }
+        std::sort(row.begin(), row.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+        // Merge the union, then cut it by the clip already in force.
+        size_t merged = 0;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (merged > 0 && row[i].x0 <= row[merged - 1].x1) {
+                row[merged - 1].x1 = std::max(row[merged - 1].x1, row[i].x1);
+            } else {
+                row[merged++] = row[i];
+            }
+        }
+        row.resize(merged);
+        for (const Span& s : row) {
+            forClippedSpans(f.clips, outer, y, s.x0, s.x1, [&](int a, int b) { level.spans.push_back({a, b}); });
+        }
+    }
+    level.rowStart.push_back(static_cast<uint32_t>(level.spans.size()));
+    f.clips.push_back(std::move(level));
+    f.stack.push_back(static_cast<int>(f.clips.size()) - 1);
+}
+
+void SoftRenderer::popClip() {
+    if (frame_->stack.empty()) {
+        logOnce("soft-clip-pop", "===>> render: popClip without a clip");
+        return;
+    }
+    frame_->stack.pop_back();
+}
+
+// ---------------- recording ----------------
+
+void SoftRenderer::record(DrawCommand&& c, float minY, float maxY, float minX, float maxX, bool wholeScreen) {
+    Frame& f = *frame_;
+    c.clip = wholeScreen || f.stack.empty() ? -1 : f.stack.back();
+    PixelRange rows = centresIn(minY, maxY, height_);
+    if (c.clip >= 0) {
+        const ClipLevel& l = f.clips[static_cast<size_t>(c.clip)];
+        rows.lo = std::max(rows.lo, l.top);
+        rows.hi = std::min(rows.hi, l.bottom);
+    }
+    if (rows.lo >= rows.hi) return;
+    const PixelRange cols = centresIn(minX, maxX, width_);
+    if (cols.lo >= cols.hi) return;
+    c.rowLo = rows.lo;
+    c.rowHi = rows.hi;
+    f.area += static_cast<size_t>(rows.hi - rows.lo) * static_cast<size_t>(cols.hi - cols.lo);
+    f.commands.push_back(std::move(c));
+}
+
+std::shared_ptr<const Bitmap> SoftRenderer::bitmapOf(const Texture* t) {
+    // Our premultiplied copy lives with the texture, so it goes when the texture goes.
+    if (!t->rendererData) {
+        const Image* img = t->image();
+        if (!img || img->width <= 0 || img->height <= 0) {
+            logOnce("soft-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
+            return nullptr;
+        }
+        t->rendererData = std::make_shared<Bitmap>(premultiply(*img));
+    }
+    return std::shared_ptr<const Bitmap>(t->rendererData, static_cast<const Bitmap*>(t->rendererData.get()));
+}
+
+void SoftRenderer::drawQuad(const DrawQuad& q) {
+    if (q.color.a == 0 && modeOf(q.blend) != Mode::Generic) return;
+    std::shared_ptr<const Bitmap> b;
+    if (q.texture) {
+        b = bitmapOf(q.texture);
+        if (!b) return;
+    }
+    drawShared(std::move(b), q.texRect, q.texRotated, q.corners, q.color, q.blend, false);
+}
+
+void SoftRenderer::drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
+                              Blend blend) {
+    // The caller keeps the bitmap until the next read of the pixels or the frame's end.
+    drawShared(b ? std::shared_ptr<const Bitmap>(std::shared_ptr<const Bitmap>(), b) : nullptr, texRect, rotated,
+               corners, color, blend, false);
+}
+
+void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4],
+                              Color4 color, Blend blend, bool wholeScreen) {
+    DrawCommand c;
+    Parallelogram& g = c.g;
+    if (!makeParallelogram(corners, height_, g)) return;
+    QuadSource& src = c.src;
+    src.blend = blend;
+    src.mode = modeOf(blend);
+    if (src.mode == Mode::Generic && (!knownFactor(blend.src) || !knownFactor(blend.dst))) {
+        logOnce("soft-blend:" + std::to_string(blend.src) + "," + std::to_string(blend.dst),
+                "===>> render: unknown blend factors " + std::to_string(blend.src) + ", " +
+                    std::to_string(blend.dst) + " drawn as normal alpha");
+        src.blend = Blend::normal();
+        src.mode = Mode::Normal;
+    }
+    src.color = premulColor(color);
+    src.whiteTint = color == Color4(255, 255, 255, 255);
+    src.greyTint = !src.whiteTint && color.r == 255 && color.g == 255 && color.b == 255;
+    if (b) {
+        if (b->width <= 0 || b->height <= 0 || !(texRect.w > 0) || !(texRect.h > 0) || !std::isfinite(texRect.x) ||
+            !std::isfinite(texRect.y) || !std::isfinite(texRect.w) || !std::isfinite(texRect.h)) {
+            return;
+        }
+        src.bmp = b.get();
+        // Picture point (u, v), v up, to the stored texel: upright frames read (x + u w, y + (1 - v) h);
+        // frames stored turned clockwise read (x + v h, y + u w).
+        const float w = texRect.w, h = texRect.h;
+        float su, sv, s0, tu, tv, t0;
+        float storedW = w, storedH = h;
+        if (rotated) {
+            su = 0, sv = h, s0 = texRect.x;
+            tu = w, tv = 0, t0 = texRect.y;
+            storedW = h;
+            storedH = w;
+        } else {
+            su = w, sv = 0, s0 = texRect.x;
+            tu = 0, tv = -h, t0 = texRect.y + h;
+        }
+        src.sX = su * g.uX + sv * g.vX;
+        src.sY = su * g.uY + sv * g.vY;
+        src.s0 = su * g.u0 + sv * g.v0 + s0 - 0.5f;
+        src.tX = tu * g.uX + tv * g.vX;
+        src.tY = tu * g.uY + tv * g.vY;
+        src.t0 = tu * g.u0 + tv * g.v0 + t0 - 0.5f;
+        if (!(std::fabs(src.sX) <= kMaxTexelsPerPixel && std::fabs(src.sY) <= kMaxTexelsPerPixel &&
+              std::fabs(src.tX) <= kMaxTexelsPerPixel && std::fabs(src.tY) <= kMaxTexelsPerPixel)) {
+            return;
+        }
+        // Frame rectangles come from atlas files: clamp before any cast.
+        auto texel = [](float v, int lo, int hi) {
+            return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+        };
+        src.minX = texel(std::floor(texRect.x + 1e-3f), 0, b->width - 1);
+        src.minY = texel(std::floor(texRect.y + 1e-3f), 0, b->height - 1);
+        src.maxX = texel(std::ceil(texRect.x + storedW - 1e-3f) - 1, src.minX, b->width - 1);
+        src.maxY = texel(std::ceil(texRect.y + storedH - 1e-3f) - 1, src.minY, b->height - 1);
+        // One texel per pixel on texel centres (unscaled, turned by quarter turns): no filtering needed.
+        const float eps = 1e-4f;
+        const bool unit = nearInteger(src.sX, eps) && nearInteger(src.sY, eps) && nearInteger(src.tX, eps) &&
+                          nearInteger(src.tY, eps) && std::fabs(src.sX) + std::fabs(src.sY) < 1.5f &&
+                          std::fabs(src.tX) + std::fabs(src.tY) < 1.5f;
+        const bool centred = nearInteger(src.sX * 0.5f + src.sY * 0.5f + src.s0, 1e-3f) &&
+                             nearInteger(src.tX * 0.5f + src.tY * 0.5f + src.t0, 1e-3f);
+        src.sampling = unit && centred ? 1 : 2;
+        c.keep = std::move(b);
+    } else {
+        src.sampling = 0;
+    }
+    const float xs[4] = {g.p0.x, g.p0.x + g.e1.x, g.p0.x + g.e2.x, g.p0.x + g.e1.x + g.e2.x};
+    record(std::move(c), g.minY, g.maxY, *std::min_element(xs, xs + 4), *std::max_element(xs, xs + 4), wholeScreen);
+}
+
+void SoftRenderer::drawOverlay(Color4 c) {
+    if (c.a == 0) return;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    drawShared(nullptr, Rect(), false, corners, c, Blend::normal(), true);  // the fade ignores clips
+}
+
+// ---------------- polygons ----------------
+
+void SoftRenderer::drawPolygon(const DrawPolygon& p) {
+    if (p.fill.a > 0 && p.points.size() >= 3) {
+        DrawCommand c;
+        c.polygon = true;
+        c.src.color = premulColor(p.fill);
+        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+        bool finite = true;
+        for (const Vec2& v : p.points) {
+            const Vec2 q(v.x, static_cast<float>(height_) - v.y);
+            finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+            c.points.push_back(q);
+        }
+        if (finite) record(std::move(c), minY, maxY, minX, maxX, false);
+    }
+    if (p.border > 0 && p.borderColor.a > 0 && p.points.size() >= 2) {
+        // Each edge as a band of the border's width centred on it.
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            const Vec2 a = p.points[i], b = p.points[(i + 1) % p.points.size()];
+            const Vec2 d = b - a;
+            const float len = d.length();
+            if (!(len > 0)) continue;
+            const Vec2 n(-d.y / len * p.border * 0.5f, d.x / len * p.border * 0.5f);
+            const Vec2 corners[4] = {a - n, b - n, b + n, a + n};
+            drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false);
+        }
+    }
+}
+
+// ---------------- text ----------------
+
+void SoftRenderer::drawText(const DrawText& t) {
+    if (t.color.a == 0 || t.text.empty()) return;
+    const TextRaster::Block* block = text_->block(t);
+    if (!block || !block->bitmap || block->bitmap->width <= 0 || block->bitmap->height <= 0) return;
+    const Vec2 o = text_->placement(*block, t);
+    const float bw = static_cast<float>(block->bitmap->width), bh = static_cast<float>(block->bitmap->height);
+    Vec2 corners[4] = {t.world.apply(o), t.world.apply({o.x + bw, o.y}), t.world.apply({o.x + bw, o.y + bh}),
+                       t.world.apply({o.x, o.y + bh})};
+    // Upright, unscaled text lands on whole pixels so it stays sharp.
+    const Affine& m = t.world;
+    if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0) {
+        const Vec2 shift(std::round(corners[3].x) - corners[3].x, std::round(corners[3].y) - corners[3].y);
+        for (Vec2& c : corners) c += shift;
+    }
+    drawShared(block->bitmap, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a), Blend::normal(),
+               false);
+}
+
+// ---------------- PNG ----------------
+
+bool savePng(const Image& img, const std::string& path, std::string* error) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() < static_cast<size_t>(img.width) * img.height * 4) {
+        if (error) *error = "empty picture";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
+                                                        img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng::sdl

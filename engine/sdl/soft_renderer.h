@@ -1,0 +1,98 @@
+// Our CPU rasteriser: draws the game into an RGBA framebuffer of the design size, one pixel per
+// design unit. The window shows that framebuffer; headless runs save it as PNG screenshots.
+//
+// It draws the way the phone's GL pipeline does with premultiplied textures: the texel (made
+// premultiplied from the straight-alpha picture) times the premultiplied tint is the source,
+// and the blend pair is applied as GL factors on that source. Sampling is bilinear, clamped to
+// the frame's own rectangle so atlas neighbours never bleed in. A pixel is covered when its
+// centre lies inside the shape.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/renderer.h"
+#include "engine/sprite.h"
+
+namespace eng::sdl {
+
+class TextRaster;
+struct DrawCommand;
+
+// Premultiplied RGBA, top row first; each pixel holds R, G, B, A in its bytes from low to high.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Straight-alpha image to premultiplied bitmap.
+Bitmap premultiply(const Image& img);
+
+inline uint32_t packRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
+}
+inline Color4 unpackRGBA(uint32_t p) {
+    return Color4(uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24));
+}
+
+class SoftRenderer : public Renderer {
+public:
+    // text: the fonts to draw labels with; null makes its own.
+    explicit SoftRenderer(int width = 480, int height = 800, std::shared_ptr<TextRaster> text = nullptr);
+    ~SoftRenderer() override;
+    SoftRenderer(const SoftRenderer&) = delete;
+    SoftRenderer& operator=(const SoftRenderer&) = delete;
+
+    void beginFrame(Color4 clear) override;
+    void drawQuad(const DrawQuad& q) override;
+    void drawText(const DrawText& t) override;
+    void drawPolygon(const DrawPolygon& p) override;
+    void pushClip(const std::vector<Rect>& worldRects) override;
+    void popClip() override;
+    void endFrame() override;
+    void drawOverlay(Color4 c) override;
+
+    // A premultiplied bitmap through four corners (bottom-left, bottom-right, top-right,
+    // top-left in the world); texRect and rotated as in DrawQuad. Null bitmap: a solid quad.
+    // The bitmap must live until the frame ends or its pixels are read.
+    void drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Top row first (design y = height at the top). Reads of the pixels first finish what was drawn.
+    const uint32_t* pixels() const;
+    Color4 pixel(int x, int y) const;  // image coordinates; transparent black outside
+    Color4 pixelAt(Vec2 design) const;  // the pixel whose area holds this design point
+    // The frame as a picture; the screen is opaque, so alpha is 255 everywhere.
+    Image snapshot() const;
+    int clipDepth() const;
+    uint64_t framesDrawn() const { return frames_; }
+
+    TextRaster& text() { return *text_; }
+    const std::shared_ptr<TextRaster>& textShared() const { return text_; }
+
+private:
+    // Shapes are recorded and drawn in bands of rows on several threads when the frame ends
+    // (or when its pixels are read).
+    struct Frame;
+    class Workers;
+    void flush() const;
+    void drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
+                    Blend blend, bool wholeScreen);
+    void record(DrawCommand&& c, float minY, float maxY, float minX, float maxX, bool wholeScreen);
+    std::shared_ptr<const Bitmap> bitmapOf(const Texture* t);
+
+    int width_, height_;
+    mutable std::vector<uint32_t> fb_;
+    std::unique_ptr<Frame> frame_;
+    std::unique_ptr<Workers> workers_;
+    std::shared_ptr<TextRaster> text_;
+    uint64_t frames_ = 0;
+};
+
+// Writes an 8-bit RGBA PNG. False (with the reason) when the file cannot be written.
+bool savePng(const Image& img, const std::string& path, std::string* error = nullptr);
+
+}  // namespace eng::sdl

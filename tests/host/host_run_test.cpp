@@ -1,0 +1,102 @@
+// The desktop host as a program: a headless run with screenshots and a script, on the boot
+// fixture's atlas. The splash must show both logos on white, then fade to the title.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/sprite.h"
+#include "support/Test_Env.h"
+
+namespace {
+
+struct Run_Result {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+Run_Result Run_Host(const std::string& args) {
+    Run_Result r;
+    const std::string cmd = std::string(QUILLON_BINARY_DIR) + "/host/quillon " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::optional<eng::Image> Load_Png(const std::string& path) {
+    const std::string bytes = test::Read_File(path);
+    return eng::Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The colour under a design point (origin bottom-left) of an 480 x 800 screenshot.
+eng::Color4 At(const eng::Image& img, float x, float y) {
+    const int px = static_cast<int>(x), py = static_cast<int>(800 - y);
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(py) * img.width + px) * 4];
+    return eng::Color4(p[0], p[1], p[2], p[3]);
+}
+
+TEST(Host_Run, Headless_Screenshots_Show_The_Splash_Logos_And_The_Fade) {
+    test::Temp_Dir dir;
+    ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "30 background 2\n40 tap 240 400\n50 back\n"));
+    const Run_Result r = Run_Host("--headless --frames 90 --every 5 --assets " + test::Fixture_Path("boot") +
+                                  " --save-dir " + dir.path() + "save --screenshot " + dir.path() + "shots" +
+                                  " --script " + dir.file("script.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // A frame back from the background has dt 0, so the splash's second ends one frame later.
+    EXPECT_NE(r.output.find("scene Scene_Splash at frame 0"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scene Scene_Title at frame 61"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("ApplicationWillEnterForeground"), std::string::npos);
+    EXPECT_NE(r.output.find("wrote 22 screenshots"), std::string::npos) << r.output;
+
+    const std::string shots = dir.path() + "shots/";
+    std::optional<eng::Image> splash = Load_Png(shots + "frame_000001_Scene_Splash.png");
+    ASSERT_TRUE(splash.has_value());
+    ASSERT_EQ(splash->width, 480);
+    ASSERT_EQ(splash->height, 800);
+    EXPECT_EQ(At(*splash, 10, 10), eng::Color4(255, 255, 255, 255));     // white
+    const eng::Color4 pub = At(*splash, 240, 500), dev = At(*splash, 240, 300);
+    EXPECT_GT(pub.r, 150);                                                 // ci_pub.png is red
+    EXPECT_LT(pub.b, 100);
+    EXPECT_GT(dev.b, 150);                                                 // ci_dev.png is blue
+    EXPECT_LT(dev.r, 100);
+    EXPECT_EQ(At(*splash, 240 - 33, 500), eng::Color4(255, 255, 255, 255));  // 64 x 32 logos
+    EXPECT_EQ(At(*splash, 240, 500 + 17), eng::Color4(255, 255, 255, 255));
+
+    // The fade darkens the splash, then the title (black in this build) shows.
+    std::optional<eng::Image> before = Load_Png(shots + "frame_000060.png");
+    std::optional<eng::Image> fading = Load_Png(shots + "frame_000065.png");
+    std::optional<eng::Image> shown = Load_Png(shots + "frame_000079_Scene_Title_shown.png");
+    ASSERT_TRUE(before && fading && shown);
+    EXPECT_EQ(At(*before, 10, 10), eng::Color4(255, 255, 255, 255));
+    const eng::Color4 grey = At(*fading, 10, 10);
+    EXPECT_GT(grey.r, 60);
+    EXPECT_LT(grey.r, 200);
+    EXPECT_EQ(At(*shown, 10, 10), eng::Color4(0, 0, 0, 255));
+    EXPECT_TRUE(Load_Png(shots + "frame_000061_Scene_Title.png").has_value());
+    EXPECT_TRUE(Load_Png(shots + "frame_000090_last.png").has_value());
+}
+
+TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
+    test::Temp_Dir dir;
+    ASSERT_TRUE(test::Write_File(dir.file("bad.txt"), "10 tap 1\n"));
+    Run_Result r = Run_Host("--headless --frames 1 --save-dir " + dir.path() + " --script " + dir.file("bad.txt"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("line 1: tap needs x y"), std::string::npos) << r.output;
+    r = Run_Host("--headless --every 5");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--every needs --screenshot"), std::string::npos) << r.output;
+    r = Run_Host("--frames lots");
+    EXPECT_EQ(r.exitCode, 2);
+    r = Run_Host("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("--script FILE"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The software renderer, pixel by pixel: sprites through transforms, atlas frames stored
+// turned, blend factors on known colours, nested clips, polygons, overlay and PNG output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/label.h"
+#include "engine/node.h"
+#include "engine/sdl/soft_renderer.h"
+#include "engine/shape.h"
+#include "engine/sprite.h"
+#include "support/Test_Env.h"
+
+namespace {
+
+using eng::Color4;
+using eng::Vec2;
+
+eng::Image Make_Image(int w, int h, const std::vector<Color4>& px) {
+    eng::Image img;
+    img.width = w;
+    img.height = h;
+    for (const Color4& c : px) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+    return img;
+}
+
+::testing::AssertionResult Near(Color4 got, Color4 want, int tolerance = 1) {
+    auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b)) {
+        return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                                             << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
+                                             << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class Soft_Renderer_Test : public test::Engine_Test {
+protected:
+    eng::sdl::SoftRenderer fb{480, 800};
+
+    // Shows `root` alone in the running scene and draws one frame of it (black background).
+    void Draw(eng::Node* root) {
+        if (!scene_) {
+            scene_ = eng::create<eng::Scene>();
+            eng::rt().runWithScene(scene_);
+        }
+        if (root->parent() != scene_) {
+            scene_->removeAllChildren();
+            scene_->addChild(root);
+        }
+        eng::rt().setRenderer(&fb);
+        eng::rt().drawFrame();
+        eng::rt().setRenderer(nullptr);
+    }
+    eng::Scene* scene_ = nullptr;
+    static void Solid(eng::sdl::SoftRenderer& r, Color4 c, eng::Blend b = eng::Blend::normal()) {
+        eng::DrawQuad q;
+        q.corners[0] = {0, 0};
+        q.corners[1] = {480, 0};
+        q.corners[2] = {480, 800};
+        q.corners[3] = {0, 800};
+        q.color = c;
+        q.blend = b;
+        r.drawQuad(q);
+    }
+};
+
+TEST_F(Soft_Renderer_Test, Tinted_Rotated_Clipped_Sprite_Lands_On_Its_Pixels) {
+    // Left texel opaque white, right texel half-transparent green.
+    eng::Texture* tex = eng::rt().textures().addImage(
+        Make_Image(2, 1, {Color4(255, 255, 255, 255), Color4(0, 255, 0, 128)}), "tiny");
+    ASSERT_NE(tex, nullptr);
+    eng::Sprite* s = eng::Sprite::withTexture(tex);
+    s->setScale(20);        // 40 x 20
+    s->setRotation(90);     // clockwise: the left texel goes to the top
+    s->setPosition(100, 200);
+    s->setColor(eng::Color3(128, 255, 255));
+    eng::Shape* stencil = eng::Shape::make();
+    stencil->addRect(Vec2(0, 0), Vec2(105, 800), Color4(0, 0, 0, 0));
+    eng::ClipNode* clip = eng::ClipNode::make(stencil);
+    clip->addChild(s);
+    Draw(clip);
+
+    const Color4 black(0, 0, 0, 255);
+    EXPECT_TRUE(Near(fb.pixelAt({95, 217}), Color4(128, 255, 255, 255)));  // the white texel, tinted
+    EXPECT_TRUE(Near(fb.pixelAt({91, 182}), Color4(0, 128, 0, 255)));      // green at half alpha on black
+    const Color4 middle = fb.pixelAt({95, 200});                           // filtered between them
+    EXPECT_GT(middle.r, 10);
+    EXPECT_LT(middle.r, 118);
+    EXPECT_TRUE(Near(fb.pixelAt({107, 215}), black));  // past the clip
+    EXPECT_TRUE(Near(fb.pixelAt({95, 221}), black));   // above the turned sprite
+    EXPECT_TRUE(Near(fb.pixelAt({89, 200}), black));   // left of it
+    EXPECT_TRUE(Near(fb.pixelAt({95, 179}), black));   // below it
+    EXPECT_EQ(fb.clipDepth(), 0);
+}
+
+TEST_F(Soft_Renderer_Test, Atlas_Frame_Stored_Turned_Draws_Upright_And_Flips) {
+    // A 2 x 1 picture stored turned clockwise: one column, its left texel on top.
+    eng::Texture* tex = eng::rt().textures().addImage(
+        Make_Image(3, 2, {Color4(255, 0, 0, 255), Color4(9, 9, 9, 255), Color4(9, 9, 9, 255),
+                          Color4(0, 0, 255, 255), Color4(9, 9, 9, 255), Color4(9, 9, 9, 255)}),
+        "atlas");
+    eng::SpriteFrame f;
+    f.texture = tex;
+    f.rect = eng::Rect(0, 0, 2, 1);
+    f.rotated = true;
+    f.original = eng::Size(2, 1);
+    f.name = "turned.png";
+    eng::rt().frames().addFrame("turned.png", f);
+    eng::Sprite* s = eng::Sprite::withFrame("turned.png");
+    s->setScale(10);  // 20 x 10, whole texels at 1:1 multiples
+    s->setPosition(240, 400);
+    eng::Sprite* flipped = eng::Sprite::withFrame("turned.png");
+    flipped->setScale(10);
+    flipped->setFlipX(true);
+    flipped->setPosition(240, 300);
+    eng::Node* root = eng::create<eng::Node>();
+    root->addChild(s);
+    root->addChild(flipped);
+    Draw(root);
+
+    EXPECT_TRUE(Near(fb.pixelAt({232, 400}), Color4(255, 0, 0, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({248, 400}), Color4(0, 0, 255, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({232, 300}), Color4(0, 0, 255, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({248, 300}), Color4(255, 0, 0, 255)));
+    // The grey neighbours in the atlas never bleed in, even at the frame's edge.
+    EXPECT_TRUE(Near(fb.pixelAt({249.5f, 404.5f}), Color4(0, 0, 255, 255)));
+}
+
+TEST_F(Soft_Renderer_Test, Unscaled_Sprite_Copies_Its_Texels_Exactly) {
+    std::vector<Color4> px;
+    for (int i = 0; i < 16; ++i) px.push_back(Color4(uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 7), 255));
+    eng::Texture* tex = eng::rt().textures().addImage(Make_Image(4, 4, px), "grid");
+    eng::Sprite* s = eng::Sprite::withTexture(tex);
+    s->setAnchor(0, 0);
+    s->setPosition(10, 20);
+    Draw(s);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            // Texel row 0 is the top: image row 800 - 20 - 4 + y.
+            EXPECT_TRUE(Near(fb.pixel(10 + x, 776 + y), px[static_cast<size_t>(y * 4 + x)], 0)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Soft_Renderer_Test, Blend_Factors_On_Known_Colours) {
+    struct Case {
+        const char* name;
+        eng::Blend blend;
+        Color4 want;
+    };
+    // Destination (100, 150, 200); source (200, 100, 50) at alpha 128, premultiplied as on the phone.
+    const Case cases[] = {
+        {"normal", eng::Blend::normal(), Color4(150, 125, 125, 255)},
+        {"screen", eng::Blend::screen(), Color4(161, 171, 205, 255)},
+        {"additive", eng::Blend::additive(), Color4(150, 175, 213, 255)},
+        {"raw 775, 1", eng::Blend(775, 1), Color4(161, 171, 205, 255)},
+        {"multiply", eng::Blend(eng::gl::DST_COLOR, eng::gl::ZERO), Color4(39, 30, 20, 255)},
+        {"keep", eng::Blend(eng::gl::ZERO, eng::gl::ONE), Color4(100, 150, 200, 255)},
+        {"unknown factors draw as normal", eng::Blend(12345, 1), Color4(150, 125, 125, 255)},
+    };
+    for (const Case& c : cases) {
+        fb.beginFrame(Color4(100, 150, 200, 255));
+        Solid(fb, Color4(200, 100, 50, 128), c.blend);
+        fb.endFrame();
+        EXPECT_TRUE(Near(fb.pixel(240, 400), c.want)) << c.name;
+        EXPECT_TRUE(Near(fb.pixel(0, 0), c.want)) << c.name;
+        EXPECT_TRUE(Near(fb.pixel(479, 799), c.want)) << c.name;
+    }
+}
+
+TEST_F(Soft_Renderer_Test, Nested_Clips_Intersect_And_Unions_Never_Blend_Twice) {
+    fb.beginFrame(Color4(0, 0, 0, 255));
+    fb.pushClip({eng::Rect(0, 0, 100, 100), eng::Rect(200, 0, 100, 100)});
+    fb.pushClip({eng::Rect(50, 50, 200, 100)});
+    Solid(fb, Color4(255, 255, 255, 255));
+    EXPECT_TRUE(Near(fb.pixelAt({75, 75}), Color4(255, 255, 255, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({225, 75}), Color4(255, 255, 255, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({150, 75}), Color4(0, 0, 0, 255)));  // between the outer rects
+    EXPECT_TRUE(Near(fb.pixelAt({75, 25}), Color4(0, 0, 0, 255)));   // outside the inner one
+    EXPECT_TRUE(Near(fb.pixelAt({75, 125}), Color4(0, 0, 0, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({49.5f, 75}), Color4(0, 0, 0, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({50.5f, 75}), Color4(255, 255, 255, 255)));
+    fb.popClip();
+    Solid(fb, Color4(255, 0, 0, 255));
+    EXPECT_TRUE(Near(fb.pixelAt({25, 25}), Color4(255, 0, 0, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({150, 75}), Color4(0, 0, 0, 255)));
+    fb.popClip();
+    EXPECT_EQ(fb.clipDepth(), 0);
+
+    // Overlapping rectangles of one clip: the overlap is drawn once.
+    fb.beginFrame(Color4(0, 0, 0, 255));
+    fb.pushClip({eng::Rect(0, 0, 100, 100), eng::Rect(50, 0, 100, 100)});
+    Solid(fb, Color4(255, 255, 255, 128));
+    EXPECT_TRUE(Near(fb.pixelAt({75, 50}), fb.pixelAt({25, 50}), 0));
+    EXPECT_TRUE(Near(fb.pixelAt({25, 50}), Color4(128, 128, 128, 255)));
+    fb.popClip();
+    // An empty clip hides everything.
+    fb.pushClip({});
+    Solid(fb, Color4(0, 255, 0, 255));
+    fb.popClip();
+    EXPECT_TRUE(Near(fb.pixelAt({25, 50}), Color4(128, 128, 128, 255)));
+    fb.endFrame();
+}
+
+TEST_F(Soft_Renderer_Test, Polygon_Fills_Inside_Only_And_Respects_The_Clip) {
+    eng::Shape* tri = eng::Shape::make();
+    tri->addPolygon({Vec2(100, 100), Vec2(200, 100), Vec2(150, 200)}, Color4(0, 255, 0, 255));
+    eng::Shape* stencil = eng::Shape::make();
+    stencil->addRect(Vec2(0, 0), Vec2(480, 180), Color4(0, 0, 0, 0));
+    eng::ClipNode* clip = eng::ClipNode::make(stencil);
+    clip->addChild(tri);
+    Draw(clip);
+    EXPECT_TRUE(Near(fb.pixelAt({150, 120}), Color4(0, 255, 0, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({110, 150}), Color4(0, 0, 0, 255)));  // outside the left edge
+    EXPECT_TRUE(Near(fb.pixelAt({150, 99}), Color4(0, 0, 0, 255)));
+    EXPECT_TRUE(Near(fb.pixelAt({150, 190}), Color4(0, 0, 0, 255)));  // inside the shape, past the clip
+    EXPECT_TRUE(Near(fb.pixelAt({150, 175}), Color4(0, 255, 0, 255)));
+}
+
+TEST_F(Soft_Renderer_Test, Colour_Layer_Opacity_And_The_Fade_Overlay) {
+    eng::ColorLayer* layer = eng::ColorLayer::make(Color4(255, 255, 255, 255));
+    Draw(layer);
+    EXPECT_TRUE(Near(fb.pixelAt({1, 1}), Color4(255, 255, 255, 255)));
+    fb.pushClip({eng::Rect(0, 0, 10, 10)});
+    fb.drawOverlay(Color4(0, 0, 0, 128));  // covers the whole screen whatever the clip
+    fb.popClip();
+    EXPECT_TRUE(Near(fb.pixelAt({240, 400}), Color4(127, 127, 127, 255)));
+    fb.drawOverlay(Color4(0, 0, 0, 255));
+    EXPECT_TRUE(Near(fb.pixelAt({240, 400}), Color4(0, 0, 0, 255)));
+
+    layer->setOpacity(64);
+    Draw(layer);
+    EXPECT_TRUE(Near(fb.pixelAt({240, 400}), Color4(64, 64, 64, 255)));
+}
+
+TEST_F(Soft_Renderer_Test, Degenerate_And_Offscreen_Quads_Draw_Nothing) {
+    fb.beginFrame(Color4(1, 2, 3, 255));
+    eng::DrawQuad q;
+    q.corners[0] = q.corners[1] = q.corners[2] = q.corners[3] = Vec2(10, 10);
+    fb.drawQuad(q);
+    q.corners[0] = {-100, -100};
+    q.corners[1] = {-50, -100};
+    q.corners[2] = {-50, -50};
+    q.corners[3] = {-100, -50};
+    fb.drawQuad(q);
+    q.corners[1] = {1e30f, 0};
+    q.corners[3] = {0, 1e30f};
+    fb.drawQuad(q);  // huge, but bounded by the screen
+    const float nan = std::nanf("");
+    q.corners[2] = {nan, nan};
+    q.corners[1] = {nan, 0};
+    fb.drawQuad(q);
+    fb.endFrame();
+    SUCCEED();
+}
+
+// Forwards to a renderer and reads a pixel after each call, so every shape is drawn alone.
+class One_By_One : public eng::Renderer {
+public:
+    explicit One_By_One(eng::sdl::SoftRenderer& r) : r_(r) {}
+    void beginFrame(Color4 c) override { r_.beginFrame(c); }
+    void drawQuad(const eng::DrawQuad& q) override { r_.drawQuad(q), r_.pixel(0, 0); }
+    void drawText(const eng::DrawText& t) override { r_.drawText(t), r_.pixel(0, 0); }
+    void drawPolygon(const eng::DrawPolygon& p) override { r_.drawPolygon(p), r_.pixel(0, 0); }
+    void pushClip(const std::vector<eng::Rect>& rects) override { r_.pushClip(rects); }
+    void popClip() override { r_.popClip(); }
+    void endFrame() override { r_.endFrame(); }
+    void drawOverlay(Color4 c) override { r_.drawOverlay(c), r_.pixel(0, 0); }
+
+private:
+    eng::sdl::SoftRenderer& r_;
+};
+
+TEST_F(Soft_Renderer_Test, A_Busy_Frame_Drawn_In_Bands_Equals_Drawing_Shape_By_Shape) {
+    std::vector<Color4> px;
+    for (int i = 0; i < 64; ++i) px.push_back(Color4(uint8_t(i * 4), uint8_t(255 - i * 3), 90, uint8_t(i % 3 ? 255 : 100)));
+    eng::Texture* tex = eng::rt().textures().addImage(Make_Image(8, 8, px), "busy");
+    eng::Node* root = eng::create<eng::Node>();
+    root->addChild(eng::ColorLayer::make(Color4(20, 40, 60, 255)));
+    eng::Shape* stencil = eng::Shape::make();
+    stencil->addRect(Vec2(0, 160), Vec2(480, 658), Color4(0, 0, 0, 0));
+    eng::ClipNode* board = eng::ClipNode::make(stencil);
+    root->addChild(board);
+    const eng::Blend blends[] = {eng::Blend::normal(), eng::Blend::screen(), eng::Blend::additive(), eng::Blend(775, 1)};
+    for (int i = 0; i < 300; ++i) {
+        eng::Sprite* s = eng::Sprite::withTexture(tex);
+        s->setPosition(float((i * 37) % 480), float((i * 53) % 800));
+        s->setScale(float(2 + i % 7));
+        s->setRotation(float(i * 13 % 360));
+        s->setOpacity(uint8_t(120 + i % 136));
+        s->setBlend(blends[i % 4]);
+        (i % 2 ? board : root)->addChild(s);
+    }
+    eng::Shape* poly = eng::Shape::make();
+    poly->addPolygon({Vec2(20, 20), Vec2(460, 40), Vec2(300, 780)}, Color4(255, 255, 255, 60), 2, Color4(255, 0, 0, 200));
+    board->addChild(poly);
+    eng::Label* l = eng::Label::make("Bands", "Arial", 40);
+    l->setPosition(240, 400);
+    board->addChild(l);
+    eng::ColorLayer* fade = eng::ColorLayer::make(Color4(0, 0, 0, 90));
+    root->addChild(fade);
+
+    Draw(root);
+    const eng::Image banded = fb.snapshot();
+    One_By_One single(fb);
+    eng::rt().setRenderer(&single);
+    eng::rt().drawFrame();
+    eng::rt().setRenderer(nullptr);
+    const eng::Image alone = fb.snapshot();
+    ASSERT_EQ(banded.rgba.size(), alone.rgba.size());
+    EXPECT_TRUE(banded.rgba == alone.rgba);
+}
+
+TEST_F(Soft_Renderer_Test, Offscreen_Frame_Saves_As_A_Png_Of_The_Design_Size) {
+    eng::ColorLayer* layer = eng::ColorLayer::make(Color4(10, 200, 30, 255), eng::Size(240, 800));
+    Draw(layer);
+    const std::string path = writable() + "shot.png";
+    std::string error;
+    ASSERT_TRUE(eng::sdl::savePng(fb.snapshot(), path, &error)) << error;
+    const std::string bytes = test::Read_File(path);
+    auto img = eng::Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 480);
+    EXPECT_EQ(img->height, 800);
+    const uint8_t* left = &img->rgba[(400 * 480 + 100) * 4];
+    const uint8_t* right = &img->rgba[(400 * 480 + 300) * 4];
+    EXPECT_EQ(left[0], 10);
+    EXPECT_EQ(left[1], 200);
+    EXPECT_EQ(left[3], 255);
+    EXPECT_EQ(right[1], 0);
+    EXPECT_EQ(right[3], 255);
+    EXPECT_FALSE(eng::sdl::savePng(fb.snapshot(), writable() + "no/such/folder/shot.png", &error));
+}
+
+}  // namespace
