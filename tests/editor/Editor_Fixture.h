@@ -86,19 +86,19 @@ protected:
     // A menu item fires once its press has grown and shrunk back.
     void Press(eng::Vec2 p) {
         tap(p);
-        step(10, 10);
+        step(6, 10);
     }
-    // A touch the editor itself handles (cells, palette, panels' own touches).
+    // A touch the editor itself handles (cells, palette, panels' own touches): down and up,
+    // taken at once.
     void Touch(eng::Vec2 p) {
-        tap(p);
-        step(1, 10);
+        eng::rt().input().touchBegan(p);
+        eng::rt().input().touchEnded(p);
     }
     void Touch_Cell(int col, int row) { Touch(Cell(col, row)); }
     void Drag_Cells(eng::Vec2 from, eng::Vec2 to) {
         eng::rt().input().touchBegan(from);
-        step(1, 10);
+        eng::rt().input().touchMoved(to);
         eng::rt().input().touchEnded(to);
-        step(1, 10);
     }
     void Go_Step(int s) {
         while (make_->Get_Step() < s) Press(kStep_Right);
