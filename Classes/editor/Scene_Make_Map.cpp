@@ -11,9 +11,7 @@
 #include "Stage_Map.h"
 #include "Stage_Map_Reader.h"
 #include "Stage_Map_Writer.h"
-#include "engine/files.h"
 #include "engine/log.h"
-#include "engine/runtime.h"
 
 namespace {
 
@@ -120,7 +118,7 @@ void Scene_Make::Save() {
     Stage_Map map;
     Get_Stage_Map(&map);
     std::string error;
-    const std::string folder = eng::rt().files().writablePath();
+    const std::string folder = g_Get_File_Path("");
     if (!Write_Stage_Map(map, folder, number, event, &error)) {
         eng::log("===>> Scene_Make::Save : stage %d failed: %s", m_Stage, error.c_str());
         std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "저장 실패: %s", error.c_str());
