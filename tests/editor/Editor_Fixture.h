@@ -59,6 +59,8 @@ protected:
         Add_Frame("block_ginger_dish.png", 52, 52);
         Add_Frame("bg_panel.png", 232, 280);
         Add_Frame("btn_x.png", 40, 40);
+        // The editor holds some 6,000 nodes; the tests look at the tree, not at what is drawn.
+        eng::rt().setRenderer(nullptr);
         Open();
     }
 
@@ -95,6 +97,14 @@ protected:
         eng::rt().input().touchEnded(p);
     }
     void Touch_Cell(int col, int row) { Touch(Cell(col, row)); }
+    // The same, handed straight to the editor (for long runs of touches off every menu).
+    void Fast_Touch(eng::Vec2 p) {
+        eng::Touch t;
+        t.location = t.startLocation = p;
+        make_->onTouchBegan(t);
+        make_->onTouchEnded(t);
+    }
+    void Fast_Cell(int col, int row) { Fast_Touch(Cell(col, row)); }
     void Drag_Cells(eng::Vec2 from, eng::Vec2 to) {
         eng::rt().input().touchBegan(from);
         eng::rt().input().touchMoved(to);
@@ -123,9 +133,9 @@ protected:
 
     // Types `text` into field i of the open settings form.
     void Type_Field(int i, const std::string& text) {
-        Touch(Field(i));
-        Touch(kSet_Reset);
-        for (char c : text) Touch(Key(c - '0'));
+        Fast_Touch(Field(i));
+        Fast_Touch(kSet_Reset);
+        for (char c : text) Fast_Touch(Key(c - '0'));
     }
 
     // Opens the settings form, sets the given fields, confirms.
@@ -140,9 +150,9 @@ protected:
     void Set_Layout(const std::vector<int>& pos) {
         Press(kArea);
         for (int j = 0; j < 6; ++j) {
-            if (make_->Get_Box_Area().Get_Select(j) >= 0) Touch(List_Slot(j));
+            if (make_->Get_Box_Area().Get_Select(j) >= 0) Fast_Touch(List_Slot(j));
         }
-        for (int p : pos) Touch(Page_Slot(p));
+        for (int p : pos) Fast_Touch(Page_Slot(p));
         Press(kArea_OK);
     }
 

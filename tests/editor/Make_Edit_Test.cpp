@@ -55,7 +55,7 @@ TEST_F(Make_Edit_Test, RectangleIsStoredWithItsSmallerCornerFirstAndMarksItsCell
 
 TEST_F(Make_Edit_Test, AreaHoldsAtMost64Rectangles) {
     Press(kShape_Slot);
-    for (int i = 0; i < 66; ++i) Drag_Cells(Cell(i % 9, 0), Cell(i % 9, 0));
+    for (int i = 0; i < 66; ++i) Fast_Cell(i % 9, 0);
     EXPECT_EQ(64, Rec().Mask_Count);
     EXPECT_EQ("(64)", Count(Scene_Make::SHAPE_SLOT));
 }
@@ -70,7 +70,7 @@ TEST_F(Make_Edit_Test, GeneratorsToggleAndStopAt63) {
     EXPECT_EQ(0, Rec().Create_Count);
     EXPECT_EQ("", View(8, 3)->Get_Create_Label()->text());
 
-    for (int i = 0; i < 64; ++i) Touch_Cell(i / 9, i % 9);
+    for (int i = 0; i < 64; ++i) Fast_Cell(i / 9, i % 9);
     EXPECT_EQ(63, Rec().Create_Count);
     EXPECT_EQ("", View(7, 0)->Get_Create_Label()->text());  // cell 63 was refused
     EXPECT_EQ("(63)", Count(Scene_Make::SHAPE_BLOCK));
@@ -92,7 +92,7 @@ TEST_F(Make_Edit_Test, GoalBoxesToggleLikeGenerators) {
     Touch_Cell(0, 4);
     EXPECT_EQ(0, Rec().Box_Count);
     EXPECT_FALSE(View(0, 4)->Get_Box_Sprite()->visible());
-    for (int i = 0; i < 70; ++i) Touch_Cell(i / 9 % 9, i % 9);
+    for (int i = 0; i < 70; ++i) Fast_Cell(i / 9 % 9, i % 9);
     EXPECT_EQ(63, Rec().Box_Count);
 }
 
@@ -167,8 +167,8 @@ TEST_F(Make_Edit_Test, ATouchHighAboveTheCellsCancelsAStartedConnection) {
 TEST_F(Make_Edit_Test, AreaHoldsAtMost64Connections) {
     Press(kShape_Connect);
     for (int i = 0; i < 66; ++i) {
-        Touch_Cell(0, i % 9);
-        Touch_Cell(1 + i / 9 % 8, i % 9);
+        Fast_Cell(0, i % 9);
+        Fast_Cell(1 + i / 9 % 8, i % 9);
     }
     EXPECT_EQ(64, Rec().Connect_Count);
     EXPECT_EQ("(64)", Count(Scene_Make::SHAPE_CONNECT));

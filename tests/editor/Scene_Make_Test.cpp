@@ -49,6 +49,9 @@ TEST_F(Scene_Make_Test, FreshSceneShowsStepZeroOfAnEmptyOneAreaStage) {
     EXPECT_FALSE(make_->Get_Box_Slot().Get_Visible());
     EXPECT_FALSE(make_->Get_Box_Set().Get_Visible());
     EXPECT_FALSE(make_->Get_Box_Block().Get_Visible());
+    // The whole page draws.
+    eng::rt().setRenderer(&renderer());
+    step(1, 10);
 }
 
 TEST_F(Scene_Make_Test, TitleNamesTheStageAndStepEventMapsWithTheirOwnNumber) {
