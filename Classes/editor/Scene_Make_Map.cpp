@@ -86,9 +86,10 @@ void Copy_Area(const DATA_AREA_INFO& from, DATA_AREA_INFO& to) {
     for (int i = 0; i < to.Box_Count; ++i) to.Box[i] = from.Box[i];
 }
 
-// The map number and kind of an editor stage number; false outside 1..435.
+// The map number and kind of an editor stage number: 1..420 the stages, 421..435 the event
+// maps; a document whose stage was never chosen (0) is saved under 000. False outside 0..435.
 bool Map_Number(int stage, int32_t* number, bool* event) {
-    if (stage < 1 || stage > Scene_Make::kStage_Max) return false;
+    if (stage < 0 || stage > Scene_Make::kStage_Max) return false;
     *event = stage > Scene_Make::kEvent_Base;
     *number = *event ? stage - Scene_Make::kEvent_Base : stage;
     return true;
@@ -111,18 +112,16 @@ void Scene_Make::Save() {
     int32_t number = 0;
     bool event = false;
     if (!Map_Number(m_Stage, &number, &event)) {
-        eng::log("===>> Scene_Make::Save : no stage chosen (stage %d); nothing written", m_Stage);
-        make_ui::Message("스테이지를 먼저 선택해야 저장할 수 있습니다.");
+        eng::log("===>> Scene_Make::Save : stage %d is not one of 0..%d; nothing written", m_Stage, kStage_Max);
         return;
     }
     Stage_Map map;
     Get_Stage_Map(&map);
     std::string error;
-    const std::string folder = g_Get_File_Path("");
-    if (!Write_Stage_Map(map, folder, number, event, &error)) {
+    // Each file is written beside itself and renamed over the old one: a failed write leaves
+    // the old file whole. As with every save of the game, a failure is only logged.
+    if (!Write_Stage_Map(map, g_Get_File_Path(""), number, event, &error)) {
         eng::log("===>> Scene_Make::Save : stage %d failed: %s", m_Stage, error.c_str());
-        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "저장 실패: %s", error.c_str());
-        make_ui::Message(g_STR_TEMP);
         return;
     }
     const Stage_Map_Names names = Stage_Map_File_Names(number, event);
@@ -141,7 +140,7 @@ void Scene_Make::Load(int stage) {
     int32_t number = 0;
     bool event = false;
     if (!Map_Number(stage, &number, &event)) {
-        eng::log("===>> Scene_Make::Load : stage %d is not one of 1..%d", stage, kStage_Max);
+        eng::log("===>> Scene_Make::Load : stage %d is not one of 0..%d", stage, kStage_Max);
         return;
     }
     const Stage_Map_Names names = Stage_Map_File_Names(number, event);

@@ -212,32 +212,33 @@ TEST_F(Make_Map_Test, FileNamesFollowTheStageNumber) {
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(Make_Map_Test, NoStageChosenSavesNothing) {
+TEST_F(Make_Map_Test, StageNeverChosenSavesUnder000AndNoSavesNothing) {
     Save_Through_The_Box();
-    EXPECT_EQ("", Read_Writable("Map_000.txt"));
-    ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ("알림", Messages()[0].title);
-    EXPECT_EQ("스테이지를 먼저 선택해야 저장할 수 있습니다.", Messages()[0].text);
-    // NO saves nothing and says nothing.
+    EXPECT_NE("", Read_Writable("Map_000.txt"));
+    EXPECT_NE("", Read_Writable("Map_000_A.txt"));
     make_->Set_Stage(8);
     Press(kSave);
     Press(kNo);
+    EXPECT_EQ(Scene_Make::BOX_RESULT_NO, make_->Get_Last_Result());
     EXPECT_EQ("", Read_Writable("Map_008.txt"));
-    EXPECT_EQ(1u, Messages().size());
+    EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(Make_Map_Test, FailedWriteKeepsTheOldFileAndSaysSo) {
+TEST_F(Make_Map_Test, FailedWriteKeepsTheOldFileWholeAndIsLogged) {
     Write_Writable("Map_007.txt", "old main");
     Write_Writable("Map_007_A.txt", "old lists");
     make_->Set_Stage(7);
-    Atomic_File_Set_Fault_Hook([](Atomic_File_Step s, size_t) { return s == Atomic_File_Step::Rename; });
+    // Only the main file's rename fails: the other two are still written.
+    int renames = 0;
+    Atomic_File_Set_Fault_Hook([&renames](Atomic_File_Step s, size_t) { return s == Atomic_File_Step::Rename && ++renames == 1; });
     Save_Through_The_Box();
     EXPECT_EQ("old main", Read_Writable("Map_007.txt"));
-    EXPECT_EQ("old lists", Read_Writable("Map_007_A.txt"));
-    ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ(0u, Messages()[0].text.find("저장 실패: "));
-    EXPECT_NE(std::string::npos, Messages()[0].text.find("Map_007.txt"));
-    EXPECT_TRUE(logged("===>> Scene_Make::Save : stage 7 failed"));
+    EXPECT_NE("old lists", Read_Writable("Map_007_A.txt"));
+    EXPECT_NE("", Read_Writable("Map_007_D.txt"));
+    EXPECT_TRUE(logged("===>> Scene_Make::Save : stage 7 failed: Map_007.txt"));
+    EXPECT_TRUE(Messages().empty());
+    Atomic_File_Set_Fault_Hook(nullptr);
+    EXPECT_EQ("", Read_Writable("Map_007.txt.tmp"));
 }
 
 TEST_F(Make_Map_Test, AreasPastTheCountAreNeitherSavedNorRead) {
