@@ -8,7 +8,8 @@
 #include "Scene_Make.h"
 #include "engine/label.h"
 
-Make_Box::Make_Box() : m_pOwner(nullptr), m_pBox(nullptr), m_pMessage(nullptr), m_pMenu(nullptr), m_bRun(false), m_Type(0) {}
+Make_Box::Make_Box()
+    : m_pOwner(nullptr), m_pBox(nullptr), m_pMessage(nullptr), m_pMenu(nullptr), m_bRun(false), m_Type(0) {}
 
 Make_Box::~Make_Box() = default;
 
@@ -25,7 +26,8 @@ void Make_Box::Init_Make_Box_Stage(Scene_Make* owner) {
 
     eng::LabelItem* yes =
         make_ui::Text_Item("YES", 22, eng::Color3::black(), 100, 20, [this](eng::Node* s) { Callback_Yes(s); });
-    eng::LabelItem* no = make_ui::Text_Item("NO", 22, eng::Color3::black(), 200, 20, [this](eng::Node* s) { Callback_No(s); });
+    eng::LabelItem* no =
+        make_ui::Text_Item("NO", 22, eng::Color3::black(), 200, 20, [this](eng::Node* s) { Callback_No(s); });
     m_pMenu = Menu_Ex::create(yes, no, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);

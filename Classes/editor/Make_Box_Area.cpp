@@ -13,7 +13,8 @@ const eng::Vec2 kPage_Pos[MAP_AREA_MAX] = {{140, 600}, {240, 600}, {340, 600}, {
 const eng::Color3 kBlue(0, 0, 255);
 }  // namespace
 
-Make_Box_Area::Make_Box_Area() : m_pOwner(nullptr), m_pBackdrop(nullptr), m_pPanel(nullptr), m_bRun(false), m_pMenu(nullptr) {
+Make_Box_Area::Make_Box_Area()
+    : m_pOwner(nullptr), m_pBackdrop(nullptr), m_pPanel(nullptr), m_bRun(false), m_pMenu(nullptr) {
     for (int k = 0; k < MAP_AREA_MAX; ++k) {
         m_pPage[k] = nullptr;
         m_pList_Slot[k] = nullptr;
@@ -44,15 +45,18 @@ void Make_Box_Area::Init_Make_Box_Area(eng::Node* host, Scene_Make* owner) {
         m_Tile[k].Sprite = make_ui::Rect_Sprite(52, 52, make_ui::kGreen);
         m_pPanel->addChild(m_Tile[k].Sprite, 0);
         std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%d\nAREA", k);
-        m_Tile[k].Label = eng::Label::make(g_STR_TEMP, "Arial", 18, eng::Size(), eng::HAlign::Center, eng::VAlign::Center);
+        m_Tile[k].Label =
+            eng::Label::make(g_STR_TEMP, "Arial", 18, eng::Size(), eng::HAlign::Center, eng::VAlign::Center);
         m_Tile[k].Label->setColor(eng::Color3::black());
         m_Tile[k].Label->setPosition(26, 26);
         m_Tile[k].Sprite->addChild(m_Tile[k].Label);
         Go_Home(k);
     }
 
-    eng::LabelItem* yes = make_ui::Text_Item("확인", 22, eng::Color3::white(), 100, 150, [this](eng::Node* s) { Callback_Yes(s); });
-    eng::LabelItem* no = make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 70, [this](eng::Node* s) { Callback_No(s); });
+    eng::LabelItem* yes =
+        make_ui::Text_Item("확인", 22, eng::Color3::white(), 100, 150, [this](eng::Node* s) { Callback_Yes(s); });
+    eng::LabelItem* no =
+        make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 70, [this](eng::Node* s) { Callback_No(s); });
     m_pMenu = Menu_Ex::create(yes, no, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);

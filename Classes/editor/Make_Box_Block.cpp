@@ -10,7 +10,13 @@
 #include "engine/label.h"
 
 Make_Box_Block::Make_Box_Block()
-    : m_pOwner(nullptr), m_pBackdrop(nullptr), m_pPanel(nullptr), m_Type(0), m_Select(-1), m_bRun(true), m_pMenu(nullptr) {
+    : m_pOwner(nullptr),
+      m_pBackdrop(nullptr),
+      m_pPanel(nullptr),
+      m_Type(0),
+      m_Select(-1),
+      m_bRun(true),
+      m_pMenu(nullptr) {
     for (int i = 0; i < kCell_Count; ++i) {
         m_pCell[i] = nullptr;
         m_pCountdown[i] = nullptr;
@@ -37,7 +43,8 @@ void Make_Box_Block::Init_Make_Box_Block(eng::Node* host, Scene_Make* owner) {
         m_pCell[i]->addChild(m_pCountdown[i]);
     }
 
-    eng::LabelItem* no = make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 20, [this](eng::Node* s) { Callback_No(s); });
+    eng::LabelItem* no =
+        make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 20, [this](eng::Node* s) { Callback_No(s); });
     m_pMenu = Menu_Ex::create(no, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);

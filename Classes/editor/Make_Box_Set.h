@@ -16,8 +16,8 @@ class Scene_Make;
 class Make_Box_Set : public eng::Layer {
 public:
     static const int kField_Count = 11;
-    static const int kKey_Count = 11;     // digits 0..9, then the reset key
-    static const int kField_Max = 255;    // characters a field holds
+    static const int kKey_Count = 11;   // digits 0..9, then the reset key
+    static const int kField_Max = 255;  // characters a field holds
 
     Make_Box_Set();
     ~Make_Box_Set() override;

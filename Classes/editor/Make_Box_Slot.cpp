@@ -37,7 +37,8 @@ void Make_Box_Slot::Init_Make_Box_Slot(eng::Node* host, Scene_Make* owner) {
         row.Sprite->addChild(row.Menu, 1001);
     }
 
-    eng::LabelItem* yes = make_ui::Text_Item("확인", 32, eng::Color3::black(), 50, 150, [this](eng::Node* s) { Callback_Yes(s); });
+    eng::LabelItem* yes =
+        make_ui::Text_Item("확인", 32, eng::Color3::black(), 50, 150, [this](eng::Node* s) { Callback_Yes(s); });
     m_pMenu = Menu_Ex::create(yes, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);

@@ -2,10 +2,10 @@
 
 namespace {
 
-const char* const kJelly[6] = {"block_jelly_blue.png",   "block_jelly_green.png",  "block_jelly_orange.png",
-                               "block_jelly_pink.png",   "block_jelly_purple.png", "block_jelly_yellow.png"};
-const char* const kVer[6] = {"block_jelly_blue_ver.png",   "block_jelly_green_ver.png",  "block_jelly_orange_ver.png",
-                             "block_jelly_pink_ver.png",   "block_jelly_purple_ver.png", "block_jelly_yellow_ver.png"};
+const char* const kJelly[6] = {"block_jelly_blue.png", "block_jelly_green.png",  "block_jelly_orange.png",
+                               "block_jelly_pink.png", "block_jelly_purple.png", "block_jelly_yellow.png"};
+const char* const kVer[6] = {"block_jelly_blue_ver.png", "block_jelly_green_ver.png",  "block_jelly_orange_ver.png",
+                             "block_jelly_pink_ver.png", "block_jelly_purple_ver.png", "block_jelly_yellow_ver.png"};
 const char* const kHori[6] = {"block_jelly_blue_hori.png",   "block_jelly_green_hori.png",
                               "block_jelly_orange_hori.png", "block_jelly_pink_hori.png",
                               "block_jelly_purple_hori.png", "block_jelly_yellow_hori.png"};

@@ -25,8 +25,9 @@ eng::LabelItem* Text_Item(const std::string& text, float size, eng::Color3 color
 }
 
 eng::SpriteItem* Close_Item(float x, float y, eng::MenuItem::Callback cb) {
-    eng::SpriteItem* item = eng::SpriteItem::make(eng::Sprite::withFrame("btn_x.png"), eng::Sprite::withFrame("btn_x.png"),
-                                                  eng::Sprite::withFrame("btn_x.png"), std::move(cb));
+    eng::SpriteItem* item =
+        eng::SpriteItem::make(eng::Sprite::withFrame("btn_x.png"), eng::Sprite::withFrame("btn_x.png"),
+                              eng::Sprite::withFrame("btn_x.png"), std::move(cb));
     item->setAnchor(0.5f, 0.5f);
     item->setPosition(x, y);
     return item;

@@ -143,16 +143,23 @@ void Scene_Make::Build_Interface() {
     }
 
     const eng::Color3 white = eng::Color3::white();
-    m_pMatch_Item = make_ui::Text_Item(Match_Text(), 22, white, 0, 800, [this](eng::Node* s) { Callback_Match_Mode(s); });
+    m_pMatch_Item =
+        make_ui::Text_Item(Match_Text(), 22, white, 0, 800, [this](eng::Node* s) { Callback_Match_Mode(s); });
     m_pMatch_Item->setAnchor(0, 1);
     eng::LabelItem* exit = make_ui::Text_Item("나가기", 22, white, 70, 60, [this](eng::Node* s) { Callback_Close(s); });
-    eng::LabelItem* load = make_ui::Text_Item("스테이지_선택", 22, white, 200, 60, [this](eng::Node* s) { Callback_Load(s); });
-    eng::LabelItem* save = make_ui::Text_Item("스테이지_저장", 22, white, 360, 60, [this](eng::Node* s) { Callback_Save(s); });
+    eng::LabelItem* load =
+        make_ui::Text_Item("스테이지_선택", 22, white, 200, 60, [this](eng::Node* s) { Callback_Load(s); });
+    eng::LabelItem* save =
+        make_ui::Text_Item("스테이지_저장", 22, white, 360, 60, [this](eng::Node* s) { Callback_Save(s); });
     m_pArea_Item = make_ui::Text_Item("Area(1/1)", 22, white, 240, 30, [this](eng::Node* s) { Callback_Area(s); });
-    eng::LabelItem* area_left = make_ui::Text_Item("<", 54, white, 20, 30, [this](eng::Node* s) { Callback_Area_Left(s); });
-    eng::LabelItem* area_right = make_ui::Text_Item(">", 54, white, 460, 30, [this](eng::Node* s) { Callback_Area_Right(s); });
-    eng::LabelItem* step_left = make_ui::Text_Item("<", 54, white, 120, 785, [this](eng::Node* s) { Callback_Step_Left(s); });
-    eng::LabelItem* step_right = make_ui::Text_Item(">", 54, white, 360, 785, [this](eng::Node* s) { Callback_Step_Right(s); });
+    eng::LabelItem* area_left =
+        make_ui::Text_Item("<", 54, white, 20, 30, [this](eng::Node* s) { Callback_Area_Left(s); });
+    eng::LabelItem* area_right =
+        make_ui::Text_Item(">", 54, white, 460, 30, [this](eng::Node* s) { Callback_Area_Right(s); });
+    eng::LabelItem* step_left =
+        make_ui::Text_Item("<", 54, white, 120, 785, [this](eng::Node* s) { Callback_Step_Left(s); });
+    eng::LabelItem* step_right =
+        make_ui::Text_Item(">", 54, white, 360, 785, [this](eng::Node* s) { Callback_Step_Right(s); });
     m_pMain_Menu = Menu_Ex::create(m_pMatch_Item, exit, load, save, m_pArea_Item, area_left, area_right, step_left,
                                    step_right, nullptr);
     m_pMain_Menu->setAnchor(0, 0);
@@ -167,9 +174,12 @@ void Scene_Make::Build_Interface() {
 void Scene_Make::Build_Step_0(eng::Node* layer) {
     const eng::Color3 white = eng::Color3::white();
     eng::SpriteItem* close = make_ui::Close_Item(450, 750, [this](eng::Node* s) { Callback_Close(s); });
-    eng::LabelItem* box = make_ui::Text_Item("보물상자", 22, white, 50, 730, [this](eng::Node* s) { Callback_Shape_Box(s); });
-    eng::LabelItem* slot = make_ui::Text_Item("사용슬롯", 22, white, 140, 730, [this](eng::Node* s) { Callback_Shape_Slot(s); });
-    eng::LabelItem* block = make_ui::Text_Item("블록생성", 22, white, 240, 730, [this](eng::Node* s) { Callback_Shape_Block(s); });
+    eng::LabelItem* box =
+        make_ui::Text_Item("보물상자", 22, white, 50, 730, [this](eng::Node* s) { Callback_Shape_Box(s); });
+    eng::LabelItem* slot =
+        make_ui::Text_Item("사용슬롯", 22, white, 140, 730, [this](eng::Node* s) { Callback_Shape_Slot(s); });
+    eng::LabelItem* block =
+        make_ui::Text_Item("블록생성", 22, white, 240, 730, [this](eng::Node* s) { Callback_Shape_Block(s); });
     eng::LabelItem* connect =
         make_ui::Text_Item("블록연결", 22, white, 340, 730, [this](eng::Node* s) { Callback_Shape_Connect(s); });
     m_pShape_Item[SHAPE_SLOT - 1] = slot;
@@ -184,9 +194,9 @@ void Scene_Make::Build_Step_0(eng::Node* layer) {
         make_ui::Text_Item("(0)", 22, white, 240, 680, [this](eng::Node* s) { Callback_Shape_Block_Count(s); });
     m_pCount_Item[SHAPE_CONNECT - 1] =
         make_ui::Text_Item("(0)", 22, white, 340, 680, [this](eng::Node* s) { Callback_Shape_Connect_Count(s); });
-    m_pStep_Menu[0] = Menu_Ex::create(close, box, slot, block, connect, m_pCount_Item[SHAPE_BOX - 1],
-                                      m_pCount_Item[SHAPE_SLOT - 1], m_pCount_Item[SHAPE_BLOCK - 1],
-                                      m_pCount_Item[SHAPE_CONNECT - 1], nullptr);
+    m_pStep_Menu[0] =
+        Menu_Ex::create(close, box, slot, block, connect, m_pCount_Item[SHAPE_BOX - 1], m_pCount_Item[SHAPE_SLOT - 1],
+                        m_pCount_Item[SHAPE_BLOCK - 1], m_pCount_Item[SHAPE_CONNECT - 1], nullptr);
     m_pStep_Menu[0]->setAnchor(0, 0);
     m_pStep_Menu[0]->setPosition(0, 0);
     layer->addChild(m_pStep_Menu[0], 0);
@@ -195,10 +205,12 @@ void Scene_Make::Build_Step_0(eng::Node* layer) {
 void Scene_Make::Build_Step_1(eng::Node* layer) {
     const eng::Color3 white = eng::Color3::white();
     eng::SpriteItem* close = make_ui::Close_Item(450, 750, [this](eng::Node* s) { Callback_Close(s); });
-    m_pDirection_Item[0] = make_ui::Text_Item("왼쪽", 22, white, 90, 690, [this](eng::Node* s) { Callback_Direction_Left(s); });
+    m_pDirection_Item[0] =
+        make_ui::Text_Item("왼쪽", 22, white, 90, 690, [this](eng::Node* s) { Callback_Direction_Left(s); });
     m_pDirection_Item[1] =
         make_ui::Text_Item("오른쪽", 22, white, 190, 690, [this](eng::Node* s) { Callback_Direction_Right(s); });
-    m_pDirection_Item[2] = make_ui::Text_Item("위쪽", 22, white, 290, 690, [this](eng::Node* s) { Callback_Direction_Up(s); });
+    m_pDirection_Item[2] =
+        make_ui::Text_Item("위쪽", 22, white, 290, 690, [this](eng::Node* s) { Callback_Direction_Up(s); });
     m_pDirection_Item[3] =
         make_ui::Text_Item("아래쪽", 22, white, 390, 690, [this](eng::Node* s) { Callback_Direction_Down(s); });
     m_pStep_Menu[1] = Menu_Ex::create(close, m_pDirection_Item[0], m_pDirection_Item[1], m_pDirection_Item[2],
@@ -209,11 +221,20 @@ void Scene_Make::Build_Step_1(eng::Node* layer) {
 }
 
 void Scene_Make::Build_Step_2(eng::Node* layer) {
-    static const char* const kPalette_Frames[kPalette_Count] = {
-        nullptr,           "block_jelly_blue.png",        "block_jelly_blue_hori.png", "block_jelly_blue_ver.png",
-        "block_jelly_blue_circle.png", "block_jelly_special.png", "block_cake_01.png",   "block_ribbon.png",
-        "block_box_01.png", "block_cookie_01.png",        "block_moves_01.png",        "block_jelly_blue_timer.png",
-        "link_15.png",      "link_15.png"};
+    static const char* const kPalette_Frames[kPalette_Count] = {nullptr,
+                                                                "block_jelly_blue.png",
+                                                                "block_jelly_blue_hori.png",
+                                                                "block_jelly_blue_ver.png",
+                                                                "block_jelly_blue_circle.png",
+                                                                "block_jelly_special.png",
+                                                                "block_cake_01.png",
+                                                                "block_ribbon.png",
+                                                                "block_box_01.png",
+                                                                "block_cookie_01.png",
+                                                                "block_moves_01.png",
+                                                                "block_jelly_blue_timer.png",
+                                                                "link_15.png",
+                                                                "link_15.png"};
 
     m_pPalette_Frame = make_ui::Rect_Sprite(55, 55, eng::Color3(255, 0, 0));
     m_pPalette_Frame->setPosition(-100, 100);

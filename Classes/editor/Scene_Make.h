@@ -45,10 +45,10 @@ public:
     };
     enum { SHAPE_NONE = -1, SHAPE_SLOT = 1, SHAPE_BLOCK = 2, SHAPE_CONNECT = 3, SHAPE_BOX = 4 };
 
-    static const int kStage_Max = 435;    // 1..420 the stages, 421..435 event maps 1..15
+    static const int kStage_Max = 435;  // 1..420 the stages, 421..435 event maps 1..15
     static const int kEvent_Base = 420;
     static const int kPalette_Count = 14;
-    static const int kCreate_Max = 63;    // generators and goal boxes per area
+    static const int kCreate_Max = 63;  // generators and goal boxes per area
     static constexpr float kConnect_Cancel_Y = 630;
 
     static eng::Scene* scene();
@@ -122,7 +122,7 @@ public:
     eng::Label* Get_Title() const { return m_pTitle; }
     eng::LabelItem* Get_Area_Item() const { return m_pArea_Item; }
     eng::LabelItem* Get_Match_Item() const { return m_pMatch_Item; }
-    eng::LabelItem* Get_Shape_Item(int shape) const;      // SHAPE_SLOT..SHAPE_BOX
+    eng::LabelItem* Get_Shape_Item(int shape) const;  // SHAPE_SLOT..SHAPE_BOX
     eng::LabelItem* Get_Count_Item(int shape) const;
     eng::LabelItem* Get_Direction_Item(int mode) const;  // 1..4
     eng::LabelItem* Get_Goal_Item() const { return m_pInfo_Item[0]; }
@@ -181,10 +181,10 @@ private:
     eng::LabelItem* m_pMatch_Item;
     eng::LabelItem* m_pArea_Item;
     eng::Menu* m_pMain_Menu;
-    eng::LabelItem* m_pShape_Item[4];   // use rectangles, generators, connections, goal boxes
+    eng::LabelItem* m_pShape_Item[4];  // use rectangles, generators, connections, goal boxes
     int32_t m_Shape_Mode;
-    int32_t m_Slot_Anchor[4];           // first corner Col, Row; second corner Col, Row
-    int32_t m_Connect_Start[3];         // area, Col, Row
+    int32_t m_Slot_Anchor[4];    // first corner Col, Row; second corner Col, Row
+    int32_t m_Connect_Start[3];  // area, Col, Row
     eng::LabelItem* m_pCount_Item[4];
     eng::LabelItem* m_pDirection_Item[4];
     int32_t m_Direction_Mode;

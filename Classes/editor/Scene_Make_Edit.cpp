@@ -454,7 +454,8 @@ void Scene_Make::Apply() {
 
     if (rec->Direction) {
         for (int col = MAP_COLS - 1; col >= 0; --col) {
-            for (int row = 0; row < MAP_ROWS; ++row) view.Get_Slot(col, row)->Set_Direction(rec->Direction->Get(col, row));
+            for (int row = 0; row < MAP_ROWS; ++row)
+                view.Get_Slot(col, row)->Set_Direction(rec->Direction->Get(col, row));
         }
     }
 

@@ -185,8 +185,8 @@ void Scene_Make::Load(int stage) {
 
     for (const Map_Problem& p : problems) eng::log("===>> Scene_Make::Load : %s", p.Describe(&names).c_str());
     if (errors > 0) {
-        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%s 파일에 문제가 %d개 있습니다. 읽을 수 있는 부분만 불러왔습니다.",
-                      names.Main.c_str(), errors);
+        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP,
+                      "%s 파일에 문제가 %d개 있습니다. 읽을 수 있는 부분만 불러왔습니다.", names.Main.c_str(), errors);
         make_ui::Message(g_STR_TEMP);
     }
 }

@@ -245,8 +245,8 @@ TEST_F(Make_Edit_Test, CageOnlyOverPlainPiecesAndSpecials) {
     struct Row {
         int main;
         bool caged;
-    } rows[] = {{0, true}, {6, true}, {50, true}, {75, true}, {80, true}, {10, false}, {13, false},
-                {30, false}, {90, false}, {100, false}, {140, false}, {150, false}};
+    } rows[] = {{0, true},   {6, true},   {50, true},  {75, true},   {80, true},   {10, false},
+                {13, false}, {30, false}, {90, false}, {100, false}, {140, false}, {150, false}};
     Touch(Palette(7));
     EXPECT_EQ(120, make_->Get_Piece_Select());
     int messages = 0;
@@ -304,9 +304,15 @@ TEST_F(Make_Edit_Test, GoalPaletteCellFollowsTheFirstGoal) {
         const char* goal;
         const char* frame;  // null: hidden
         int direct;         // selection taken without the chooser, -1 for the chooser
-    } rows[] = {{"20", "block_cracker_01.png", -1}, {"30", "block_ginger.png", 30}, {"40", "block_jam.png", 40},
-                {"90", "block_waffle_01.png", -1},  {"91", "block_waffle_01.png", -1}, {"100", "block_candy.png", 100},
-                {"110", "block_candy.png", 100},    {"130", "block_sugar.png", 130},   {"10", nullptr, -1},
+    } rows[] = {{"20", "block_cracker_01.png", -1},
+                {"30", "block_ginger.png", 30},
+                {"40", "block_jam.png", 40},
+                {"90", "block_waffle_01.png", -1},
+                {"91", "block_waffle_01.png", -1},
+                {"100", "block_candy.png", 100},
+                {"110", "block_candy.png", 100},
+                {"130", "block_sugar.png", 130},
+                {"10", nullptr, -1},
                 {"1", nullptr, -1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.goal);
@@ -341,11 +347,16 @@ TEST_F(Make_Edit_Test, ChooserPickShowsTheVariantOnItsPaletteCell) {
     struct Row {
         int palette, pick, code;
         const char* frame;
-    } rows[] = {{1, 5, 6, "block_jelly_yellow.png"},      {2, 1, 61, "block_jelly_green_hori.png"},
-                {3, 2, 52, "block_jelly_orange_ver.png"}, {4, 3, 73, "block_jelly_pink_circle.png"},
-                {5, 0, 80, "block_jelly_special.png"},    {6, 3, 13, "block_cake_04.png"},
-                {8, 2, 112, "block_box_03.png"},          {9, 2, 142, "block_cookie_03.png"},
-                {10, 1, 146, "block_moves_02.png"},       {11, 13, 163, "block_jelly_green_timer.png"},
+    } rows[] = {{1, 5, 6, "block_jelly_yellow.png"},
+                {2, 1, 61, "block_jelly_green_hori.png"},
+                {3, 2, 52, "block_jelly_orange_ver.png"},
+                {4, 3, 73, "block_jelly_pink_circle.png"},
+                {5, 0, 80, "block_jelly_special.png"},
+                {6, 3, 13, "block_cake_04.png"},
+                {8, 2, 112, "block_box_03.png"},
+                {9, 2, 142, "block_cookie_03.png"},
+                {10, 1, 146, "block_moves_02.png"},
+                {11, 13, 163, "block_jelly_green_timer.png"},
                 {12, 14, 254, "link_15.png"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);

@@ -5,9 +5,9 @@
 
 #include "Atomic_File.h"
 #include "Editor_Fixture.h"
-#include "core/Map_Text_Builder.h"
 #include "Stage_Map_Reader.h"
 #include "Stage_Map_Writer.h"
+#include "core/Map_Text_Builder.h"
 
 namespace edit_test {
 namespace {
@@ -230,7 +230,8 @@ TEST_F(Make_Map_Test, FailedWriteKeepsTheOldFileWholeAndIsLogged) {
     make_->Set_Stage(7);
     // Only the main file's rename fails: the other two are still written.
     int renames = 0;
-    Atomic_File_Set_Fault_Hook([&renames](Atomic_File_Step s, size_t) { return s == Atomic_File_Step::Rename && ++renames == 1; });
+    Atomic_File_Set_Fault_Hook(
+        [&renames](Atomic_File_Step s, size_t) { return s == Atomic_File_Step::Rename && ++renames == 1; });
     Save_Through_The_Box();
     EXPECT_EQ("old main", Read_Writable("Map_007.txt"));
     EXPECT_NE("old lists", Read_Writable("Map_007_A.txt"));
@@ -299,9 +300,9 @@ TEST_F(Make_Map_Test, BrokenFilesGiveAMessageAndASaneDocument) {
     struct Row {
         const char* name;
         std::string main, dir, area;
-        int areas;       // area count afterwards
-        int code_00;     // main code of area 0, cell (0, 0) afterwards (-1: not checked)
-        int masks;       // area 0's rectangles afterwards (-1: not checked)
+        int areas;    // area count afterwards
+        int code_00;  // main code of area 0, cell (0, 0) afterwards (-1: not checked)
+        int masks;    // area 0's rectangles afterwards (-1: not checked)
     } rows[] = {
         {"LF-only lines", lf_only, maptext::Direction(1), maptext::Area(1), 1, 0, -1},
         {"garbage", std::string("\x01\xff\x00zz\t\t\r\r\n", 10), "", "", 1, 0, 0},
@@ -313,8 +314,9 @@ TEST_F(Make_Map_Test, BrokenFilesGiveAMessageAndASaneDocument) {
         {"layouts repeated", header + "Area_Total\t2\r\n" + area0 + area0, maptext::Direction(2), maptext::Area(2), 2,
          -1, 1},
         {"list of 100", full, maptext::Direction(1), list_100, 1, -1, 64},
-        {"code 300", header + "Area_Total\t1\r\nArea\t0\r\n" + maptext::Grid(0, "300\t0\t0\t0\t0\t0\t0\t0\t0") +
-                         "[Bottom]\r\n" + maptext::Grid(0) + "[Top]\r\n" + maptext::Grid(0),
+        {"code 300",
+         header + "Area_Total\t1\r\nArea\t0\r\n" + maptext::Grid(0, "300\t0\t0\t0\t0\t0\t0\t0\t0") + "[Bottom]\r\n" +
+             maptext::Grid(0) + "[Top]\r\n" + maptext::Grid(0),
          maptext::Direction(1), maptext::Area(1), 1, -1, 1},
         {"truncated", full.substr(0, full.size() / 2), maptext::Direction(1), maptext::Area(1), 1, 0, 1},
         {"lists missing", full, maptext::Direction(1), "", 1, 0, 0},
@@ -343,8 +345,12 @@ TEST_F(Make_Map_Test, BrokenFilesGiveAMessageAndASaneDocument) {
             EXPECT_FALSE(taken[p]) << a;
             taken[p] = true;
         }
-        if (r.code_00 >= 0) EXPECT_EQ(r.code_00, Rec(0).Base.Get(0, 0));
-        if (r.masks >= 0) EXPECT_EQ(r.masks, Rec(0).Mask_Count);
+        if (r.code_00 >= 0) {
+            EXPECT_EQ(r.code_00, Rec(0).Base.Get(0, 0));
+        }
+        if (r.masks >= 0) {
+            EXPECT_EQ(r.masks, Rec(0).Mask_Count);
+        }
         EXPECT_LE(Rec(0).Mask_Count, 64);
 
         // What was read saves as a clean stage that reads back without a problem.

@@ -117,7 +117,8 @@ TEST_F(Make_Panel_Test, AreaPanelRefusesNoAreaAndGapsAndReportsAnUnbrokenRun) {
     Touch(Page_Slot(5));
     Touch(Page_Slot(1));
     Touch(List_Slot(1));
-    ASSERT_EQ((std::vector<int>{2, -1, 1}), (std::vector<int>{panel.Get_Select(0), panel.Get_Select(1), panel.Get_Select(2)}));
+    ASSERT_EQ((std::vector<int>{2, -1, 1}),
+              (std::vector<int>{panel.Get_Select(0), panel.Get_Select(1), panel.Get_Select(2)}));
     Press(kArea_OK);
     EXPECT_EQ("AREA 사이에 빈 슬롯은 안됨.", Last_Message());
     EXPECT_TRUE(panel.Get_Visible());
@@ -285,9 +286,9 @@ TEST_F(Make_Set_Test, FurtherTargetsOnlyAfterATargetOneThatAllowsThem) {
     struct Row {
         const char* type;
         bool allowed;
-    } rows[] = {{"1", true},   {"6", true},   {"7", true},   {"10", true},  {"50", true},  {"54", true},
-                {"140", true}, {"11", false}, {"20", false}, {"49", false}, {"55", false}, {"139", false},
-                {"141", false}};
+    } rows[] = {{"1", true},   {"6", true},    {"7", true},   {"10", true},  {"50", true},
+                {"54", true},  {"140", true},  {"11", false}, {"20", false}, {"49", false},
+                {"55", false}, {"139", false}, {"141", false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);
         Type_Field(0, r.type);
@@ -378,8 +379,8 @@ TEST_F(Make_Panel_Test, ChooserTakesTouchesOnlyOnAShownCellWhileOpen) {
     Touch(Palette(1));
     ASSERT_TRUE(chooser.Get_Visible());
     EXPECT_FALSE(make_->Get_Run());
-    EXPECT_FALSE(chooser.Touch_Down({85, 400}));             // between two cells
-    EXPECT_FALSE(chooser.Touch_Down(Chooser_Cell(1, 6)));    // a hidden cell
+    EXPECT_FALSE(chooser.Touch_Down({85, 400}));           // between two cells
+    EXPECT_FALSE(chooser.Touch_Down(Chooser_Cell(1, 6)));  // a hidden cell
     EXPECT_TRUE(chooser.Get_Visible());
     EXPECT_TRUE(chooser.Touch_Down(Chooser_Cell(1, 4)));
     EXPECT_FALSE(chooser.Get_Visible());

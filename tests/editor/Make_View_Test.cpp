@@ -21,10 +21,12 @@ protected:
     // Everything a cell shows, in one line.
     std::string State(Make_Slot* s) const {
         std::string out;
-        for (eng::Sprite* sp : {s->Get_Main(), s->Get_Top(), s->Get_Bottom(), s->Get_Box_Sprite(), s->Get_Use_Square()}) {
+        for (eng::Sprite* sp :
+             {s->Get_Main(), s->Get_Top(), s->Get_Bottom(), s->Get_Box_Sprite(), s->Get_Use_Square()}) {
             out += sp->visible() ? sp->frameName() + "+ " : sp->frameName() + "- ";
         }
-        for (eng::Label* l : {s->Get_Create_Label(), s->Get_Connect_Label(), s->Get_Direction_Label(), s->Get_Bomb_Label()}) {
+        for (eng::Label* l :
+             {s->Get_Create_Label(), s->Get_Connect_Label(), s->Get_Direction_Label(), s->Get_Bomb_Label()}) {
             out += l->text() + (l->visible() ? "+ " : "- ");
         }
         return out;
@@ -40,20 +42,34 @@ TEST_F(Make_View_Test, EachCodeDrawsOnItsLayerWithItsFrame) {
         int code;
         int layer;  // 0 main, 1 top, 2 bottom
         const char* frame;
-    } rows[] = {{1, 0, "block_jelly_blue.png"},         {6, 0, "block_jelly_yellow.png"},
-                {13, 0, "block_cake_04.png"},           {20, 2, "block_cracker_01.png"},
-                {22, 2, "block_cracker_03.png"},        {30, 0, "block_ginger.png"},
-                {40, 2, "block_jam.png"},               {51, 0, "block_jelly_green_ver.png"},
-                {65, 0, "block_jelly_yellow_hori.png"}, {72, 0, "block_jelly_orange_circle.png"},
-                {80, 0, "block_jelly_special.png"},     {91, 0, "block_waffle_02.png"},
-                {100, 0, "block_candy.png"},            {110, 1, "block_box_01.png"},
-                {113, 1, "block_box_04.png"},           {120, 1, "block_ribbon.png"},
-                {130, 2, "block_sugar.png"},            {141, 0, "block_cookie_02.png"},
-                {145, 0, "block_moves_01.png"},         {146, 0, "block_moves_02.png"},
-                {150, 0, "block_jelly_blue_timer.png"}, {165, 0, "block_jelly_green_timer.png"},
-                {179, 0, "block_jelly_orange_timer.png"}, {180, 0, "block_jelly_pink_timer.png"},
-                {199, 0, "block_jelly_purple_timer.png"}, {209, 0, "block_jelly_yellow_timer.png"},
-                {240, 1, "link_01.png"},                {254, 1, "link_15.png"}};
+    } rows[] = {{1, 0, "block_jelly_blue.png"},
+                {6, 0, "block_jelly_yellow.png"},
+                {13, 0, "block_cake_04.png"},
+                {20, 2, "block_cracker_01.png"},
+                {22, 2, "block_cracker_03.png"},
+                {30, 0, "block_ginger.png"},
+                {40, 2, "block_jam.png"},
+                {51, 0, "block_jelly_green_ver.png"},
+                {65, 0, "block_jelly_yellow_hori.png"},
+                {72, 0, "block_jelly_orange_circle.png"},
+                {80, 0, "block_jelly_special.png"},
+                {91, 0, "block_waffle_02.png"},
+                {100, 0, "block_candy.png"},
+                {110, 1, "block_box_01.png"},
+                {113, 1, "block_box_04.png"},
+                {120, 1, "block_ribbon.png"},
+                {130, 2, "block_sugar.png"},
+                {141, 0, "block_cookie_02.png"},
+                {145, 0, "block_moves_01.png"},
+                {146, 0, "block_moves_02.png"},
+                {150, 0, "block_jelly_blue_timer.png"},
+                {165, 0, "block_jelly_green_timer.png"},
+                {179, 0, "block_jelly_orange_timer.png"},
+                {180, 0, "block_jelly_pink_timer.png"},
+                {199, 0, "block_jelly_purple_timer.png"},
+                {209, 0, "block_jelly_yellow_timer.png"},
+                {240, 1, "link_01.png"},
+                {254, 1, "link_15.png"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);
         area_.Reset();
@@ -110,7 +126,7 @@ TEST_F(Make_View_Test, HitTestIsTheUseSquareShownOrNot) {
     EXPECT_EQ(area_.Get_Slot(0, 0), area_.CHK_Collision(32, 141));
     EXPECT_EQ(area_.Get_Slot(8, 8), area_.CHK_Collision(448, 557));
     EXPECT_EQ(area_.Get_Slot(0, 1), area_.CHK_Collision(84 - 23.5f, 141 + 23.5f));  // its corner
-    EXPECT_EQ(nullptr, area_.CHK_Collision(32 + 26, 141));                       // the gap
+    EXPECT_EQ(nullptr, area_.CHK_Collision(32 + 26, 141));                          // the gap
     EXPECT_EQ(nullptr, area_.CHK_Collision(32, 141 + 26));
     EXPECT_EQ(nullptr, area_.CHK_Collision(240, 700));
     area_.Slot_Use(true, 0, 0, 0, 0);

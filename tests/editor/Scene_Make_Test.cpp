@@ -183,8 +183,8 @@ TEST_F(Scene_Make_Test, ExitCloseItemsAndBackKeyLeaveForTheTitle) {
         const char* name;
         int step;  // -1: the back key
         eng::Vec2 at;
-    } ways[] = {{"exit", 0, kExit}, {"close 0", 0, kClose}, {"close 1", 1, kClose}, {"close 2", 2, kClose},
-                {"back", -1, {}}};
+    } ways[] = {
+        {"exit", 0, kExit}, {"close 0", 0, kClose}, {"close 1", 1, kClose}, {"close 2", 2, kClose}, {"back", -1, {}}};
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
         Open();
