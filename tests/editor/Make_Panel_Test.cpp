@@ -206,6 +206,12 @@ TEST_F(Make_Slot_List_Test, EmptyListShowsNoRowAndNoDeleteButton) {
     Press(kSlot_OK);
     EXPECT_EQ(Scene_Make::BOX_RESULT_SLOT, make_->Get_Last_Result());
     EXPECT_TRUE(make_->Get_Run());
+    // No button closes it without OK; its cancel still reports 0.
+    Press(kCount_Slot);
+    make_->Get_Box_Slot().Callback_No(nullptr);
+    EXPECT_EQ(Scene_Make::BOX_RESULT_CANCEL, make_->Get_Last_Result());
+    EXPECT_FALSE(make_->Get_Box_Slot().Get_Visible());
+    EXPECT_TRUE(make_->Get_Run());
 }
 
 TEST_F(Make_Slot_List_Test, DeletingARowShiftsTheRestAndOkRedrawsTheCellsInUse) {
