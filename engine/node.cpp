@@ -26,6 +26,7 @@ Node::~Node() {
         c->release();
     }
     children_.clear();
+    sorted_.clear();
     // A node held by value can still sit in a tree when it dies; unhook it without a release.
     if (parent_) detachFromParentNoRelease();
 }
@@ -33,6 +34,7 @@ Node::~Node() {
 void Node::detachFromParentNoRelease() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->sortDirty_ = true;
     parent_ = nullptr;
 }
 
@@ -48,6 +50,7 @@ void Node::addChild(Node* child, int localZ, int tag) {
     if (tag != -1) child->tag_ = tag;
     child->order_ = ++g_arrival;
     children_.push_back(child);
+    sortDirty_ = true;
     if (running_) {
         child->onEnter();
         if (entered_done_) child->onEnterDone();
@@ -70,6 +73,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     }
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    sortDirty_ = true;
     child->parent_ = nullptr;
     child->release();
 }
@@ -90,18 +94,23 @@ Node* Node::childByTag(int tag) const {
 }
 
 std::vector<Node*> Node::sortedChildren() const {
-    std::vector<Node*> v = children_;
-    std::stable_sort(v.begin(), v.end(), [](const Node* a, const Node* b) {
-        if (a->z_ != b->z_) return a->z_ < b->z_;
-        return a->order_ < b->order_;
-    });
-    return v;
+    // Trees are read far more often than they change: sort once per change.
+    if (sortDirty_ || sorted_.size() != children_.size()) {
+        sorted_ = children_;
+        std::stable_sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
+            if (a->z_ != b->z_) return a->z_ < b->z_;
+            return a->order_ < b->order_;
+        });
+        sortDirty_ = false;
+    }
+    return sorted_;
 }
 
 void Node::setLocalZ(int z) {
     if (z_ == z) return;
     z_ = z;
     order_ = ++g_arrival;  // a reordered child goes last among its new equals
+    if (parent_) parent_->sortDirty_ = true;
 }
 
 void Node::setPosition(Vec2 p) { pos_ = p; }

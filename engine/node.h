@@ -130,13 +130,14 @@ public:
 
 protected:
     void detachFromParentNoRelease();
-    void sortIfNeeded() const;
 
 private:
     friend class Runtime;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    mutable std::vector<Node*> sorted_;  // children in draw order, rebuilt when dirty
+    mutable bool sortDirty_ = false;
     uint64_t order_ = 0;  // insertion order among siblings with the same z
     int z_ = 0;
     int tag_ = -1;

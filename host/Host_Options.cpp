@@ -22,6 +22,7 @@ const char* Host_Usage() {
            "  --network           real HTTP requests (the default in a window)\n"
            "  --offline           no HTTP at all: every request fails at once (the default headless,\n"
            "                      so headless runs do the same on every machine)\n"
+           "  --editor            open the level editor (it reads and writes the maps in the save folder)\n"
            "  --save-dir DIR      the writable folder for save files\n"
            "  --assets DIR        the package's asset folder (holds Images/); may be repeated\n"
            "  --help              this text\n";
@@ -71,6 +72,8 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             if (!value(out.scriptFile)) return false;
         } else if (a == "--host-profile") {
             if (!value(out.hostProfile)) return false;
+        } else if (a == "--editor") {
+            out.editor = true;
         } else if (a == "--network") {
             out.network = 1;
         } else if (a == "--offline") {

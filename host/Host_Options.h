@@ -14,6 +14,7 @@ struct Host_Options {
     int every = 0;          // a screenshot every K frames; 0: only scene changes and the last
     std::string scriptFile;
     std::string hostProfile = "signed-out";  // the stand-in host activity's profile
+    bool editor = false;    // open the level editor once the game has launched
     int network = -1;       // 1 real HTTP, 0 none; -1: real HTTP in a window, none headless
 };
 

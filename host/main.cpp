@@ -17,6 +17,7 @@
 
 #include "AppDelegate.h"
 #include "Host_Options.h"
+#include "Scene_Make.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "Stand_In_Host.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
     if (network) rt.http().setTransport(std::make_unique<eng::CurlHttpTransport>());
     Game_Entry_Hook();
     rt.application()->onLaunch();
+    // No scene of the game leads to the editor; a maintainer opens it from here.
+    if (opt.editor) rt.replaceScene(Scene_Make::scene());
     if (window && !rt.viewTitle().empty()) window->setTitle(rt.viewTitle());
 
     if (window) {
