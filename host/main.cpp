@@ -31,6 +31,7 @@
 #include "engine/sdl/text_raster.h"
 #include "engine/sdl/window.h"
 #include "engine/sprite.h"
+#include "engine/worker.h"
 
 namespace {
 
@@ -238,6 +239,9 @@ int main(int argc, char** argv) {
 
     eng::FakeClock* fake = nullptr;
     if (!window) {
+        // Fake time and real threads race; headless runs do background work in step with the
+        // frames, so every run of a script gives the same frames.
+        eng::Worker::setMode(eng::Worker::Mode::Inline);
         // Headless time is stepped: every frame is exactly one frame interval, from today's date.
         auto clock = std::make_unique<eng::FakeClock>();
         fake = clock.get();
