@@ -1,5 +1,6 @@
 #include "Stage_Map_Validator.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,10 @@ bool Is_Known_Target(int t) {
 
 // Jam and waffle goals are met when none is left, whatever their count says.
 bool Is_Recount_Target(int t) { return t == 40 || (t >= 90 && t <= 94); }
+
+// The board asks whether the area on screen is done only for these first targets (sugar is
+// asked but never done, and waffles of 92-94 are not asked); with any other it never pans on.
+bool Moves_Past_Area(int t) { return t == 20 || t == 30 || t == 40 || t == 90 || t == 91 || t == 100 || t == 140; }
 
 const char* Target_Name(int t) {
     if (t >= 1 && t <= 6) return "colour";
@@ -52,6 +57,13 @@ bool Is_Known_Main(int c) {
 bool Has_No_Picture_Main(int c) { return (c >= 14 && c <= 19) || (c >= 92 && c <= 94) || c == 147; }
 
 bool Is_Glass(int c) { return c >= 110 && c <= 119; }
+
+// The colour a placed piece matches in, 0 when it never matches: glass keeps a piece out of
+// every run, a ribbon cage does not.
+int Match_Colour(int base, int top) { return Is_Glass(top) ? 0 : Main_Colour(base); }
+
+// Squares take their second pair from plain colour pieces only (no timer pieces).
+bool Square_Piece(int base, int top) { return Match_Colour(base, top) && base < 150; }
 
 bool Is_Known_Top(int c) { return c == 0 || c == 255 || Is_Glass(c) || c == 120 || (c >= 240 && c <= 254); }
 
@@ -115,7 +127,9 @@ private:
     void Area_Lists(int a);
     void Area_Grids(int a);
     void Links(int a);
+    void Starting_Matches(int a);
     void Goal_Supply();
+    void Gingerbread();
     void Gravity();
     int Next(int node) const;
     int Node(int area, int col, int row) const { return (area * MAP_COLS + col) * MAP_ROWS + row; }
@@ -150,6 +164,7 @@ void Checker::Run(bool report_no_area) {
     for (int a = 0; a < n; ++a) {
         Area_Grids(a);
         Links(a);
+        Starting_Matches(a);
     }
     Goal_Supply();
     Gravity();
@@ -274,6 +289,12 @@ void Checker::Targets() {
             "a sugar stage has %d areas, but the board never leaves the first area of a sugar stage and its sugar "
             "table cannot tell areas apart. Use one area.",
             n);
+    } else if (n > 1 && Is_Known_Target(t0) && !Moves_Past_Area(t0)) {
+        Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
+            "the stage has %d areas but play never leaves area 0: the board moves on to the next area only when "
+            "target 1 is crackers (20), gingerbread men (30), jam (40), waffles (90 or 91), candy (100) or ladybugs "
+            "(140), and target 1 is %s (%d). Use one area, or one of those targets.",
+            n, Target_Name(t0), t0);
     }
 }
 
@@ -505,7 +526,7 @@ void Checker::Goal_Supply() {
     const int t0 = h.Target[0].Type;
     const int32_t c0 = h.Target[0].Count;
     const int n = Areas();
-    int crackers = 0, gingers = 0, jams = 0, waffles = 0, candies = 0, boxes = 0, sugar_cells = 0;
+    int crackers = 0, gingers = 0, jams = 0, waffles = 0, candies = 0, boxes = 0, sugar_cells = 0, sugar_seeds = 0;
     int colour_pieces[7] = {};
     for (int a = 0; a < n; ++a) {
         const DATA_AREA_INFO& info = map_.Area[a];
@@ -522,6 +543,7 @@ void Checker::Goal_Supply() {
                 if (Is_Cracker(bottom)) ++crackers;
                 if (bottom == 40) ++jams;
                 if (a == 0 && !Is_Cracker(bottom) && bottom != 40) ++sugar_cells;
+                if (a == 0 && bottom == 130) ++sugar_seeds;
             }
         }
         const int live_boxes = Live(info.Box_Count, info.Box);
@@ -553,6 +575,8 @@ void Checker::Goal_Supply() {
             Add(Map_Severity::Error, Map_File::Area, -1, -1, -1,
                 "gingerbread men are collected only on box cells and no area has one on a used cell. Add box cells "
                 "(Area_Block_Box_Total) where the gingerbread men fall.");
+        } else {
+            Gingerbread();
         }
     } else if (t0 == 40) {
         if (jams == 0) {
@@ -581,16 +605,24 @@ void Checker::Goal_Supply() {
             Add(Map_Severity::Error, Map_File::Main, 0, -1, -1,
                 "a sugar stage needs the bottom layer in its area: without it no cell can take sugar. Write the [Bottom] "
                 "grid.");
-        } else if (c0 > sugar_cells) {
-            Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
-                "target 1 asks for %d sugar cells but only %d used cells can take sugar, so it can never be met. Lower "
-                "the count to %d.",
-                c0, sugar_cells, sugar_cells);
-        } else if (c0 < sugar_cells) {
-            Add(Map_Severity::Warning, Map_File::Main, -1, -1, -1,
-                "target 1 asks for %d sugar cells but %d can take sugar; sugar spreads in bursts and the goal is met "
-                "only at exactly %d, so play can pass it and never win. Set the count to %d.",
-                c0, sugar_cells, c0, sugar_cells);
+        } else {
+            if (sugar_seeds == 0) {
+                Add(Map_Severity::Error, Map_File::Main, 0, -1, -1,
+                    "no used cell has sugar at the start (bottom code 130); sugar spreads only out of cells already "
+                    "covered, so no cell is ever covered and the goal can never be met. Put sugar on at least one used "
+                    "cell.");
+            }
+            if (c0 > sugar_cells) {
+                Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
+                    "target 1 asks for %d sugar cells but only %d used cells can take sugar, so it can never be met. "
+                    "Lower the count to %d.",
+                    c0, sugar_cells, sugar_cells);
+            } else if (c0 < sugar_cells) {
+                Add(Map_Severity::Warning, Map_File::Main, -1, -1, -1,
+                    "target 1 asks for %d sugar cells but %d can take sugar; sugar spreads in bursts and the goal is "
+                    "met only at exactly %d, so play can pass it and never win. Set the count to %d.",
+                    c0, sugar_cells, c0, sugar_cells);
+            }
         }
     }
 
@@ -603,6 +635,176 @@ void Checker::Goal_Supply() {
                 "target %d asks for %d pieces of colour %d, but the stage plays only %d colours and the map holds %d of "
                 "that colour, so it can never be met. Raise the colour count to %d or choose another colour.",
                 i + 1, h.Target[i].Count, t, k, colour_pieces[t], t);
+        }
+    }
+}
+
+// Placed pieces that already make a run: the board matches them the moment the area is
+// played, and closing that cascade costs a move. The first fill draws random cells clear of
+// placed colours, so only placed pieces count.
+void Checker::Starting_Matches(int a) {
+    const DATA_AREA_INFO& info = map_.Area[a];
+    auto top_at = [&](int col, int row) { return info.Top ? info.Top->Get(col, row) : 0; };
+    auto colour = [&](int col, int row) {
+        return Used(a, col, row) ? Match_Colour(info.Base.Get(col, row), top_at(col, row)) : 0;
+    };
+    bool in_run[MAP_CELLS] = {};
+    for (int col = 0; col < MAP_COLS; ++col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
+            const int c = colour(col, row);
+            if (!c || (row > 0 && colour(col, row - 1) == c)) continue;
+            int end = row;
+            while (end + 1 < MAP_ROWS && colour(col, end + 1) == c) ++end;
+            if (end - row < 2) continue;
+            for (int r = row; r <= end; ++r) in_run[col * MAP_ROWS + r] = true;
+            Add(Map_Severity::Warning, Map_File::Main, a, col, row,
+                "%d placed pieces of colour %d line up from this cell to the right (to row %d); they match on their own "
+                "as soon as the area is played, before the player moves, and that cascade costs a move. Change a "
+                "colour or move a piece.",
+                end - row + 1, c, end);
+        }
+    }
+    for (int row = 0; row < MAP_ROWS; ++row) {
+        for (int col = 0; col < MAP_COLS; ++col) {
+            const int c = colour(col, row);
+            if (!c || (col > 0 && colour(col - 1, row) == c)) continue;
+            int end = col;
+            while (end + 1 < MAP_COLS && colour(end + 1, row) == c) ++end;
+            if (end - col < 2) continue;
+            for (int k = col; k <= end; ++k) in_run[k * MAP_ROWS + row] = true;
+            Add(Map_Severity::Warning, Map_File::Main, a, col, row,
+                "%d placed pieces of colour %d line up from this cell upward (to col %d); they match on their own as "
+                "soon as the area is played, before the player moves, and that cascade costs a move. Change a colour "
+                "or move a piece.",
+                end - col + 1, c, end);
+        }
+    }
+    // A 2 x 2 square matches too: one pair as a run, the other pair plain colour pieces.
+    auto square_pair = [&](int col, int row) {
+        return Square_Piece(info.Base.Get(col, row), top_at(col, row)) &&
+               Square_Piece(info.Base.Get(col, row + 1), top_at(col, row + 1));
+    };
+    for (int col = 0; col + 1 < MAP_COLS; ++col) {
+        for (int row = 0; row + 1 < MAP_ROWS; ++row) {
+            const int c = colour(col, row);
+            if (!c || colour(col, row + 1) != c || colour(col + 1, row) != c || colour(col + 1, row + 1) != c) continue;
+            if (!square_pair(col, row) && !square_pair(col + 1, row)) continue;
+            bool reported = false;
+            for (int k = 0; k < 4; ++k) reported = reported || in_run[(col + k / 2) * MAP_ROWS + row + k % 2];
+            if (reported) continue;
+            Add(Map_Severity::Warning, Map_File::Main, a, col, row,
+                "4 placed pieces of colour %d make a 2 x 2 square with this cell at its lower left; they match on "
+                "their own as soon as the area is played, before the player moves, and that cascade costs a move. "
+                "Change a colour or move a piece.",
+                c);
+        }
+    }
+}
+
+// Each gingerbread man must reach a dish. It falls along gravity and links; besides that only
+// the player's swaps and the board's diagonal slides move it, and only within reach of them.
+void Checker::Gingerbread() {
+    const int n = Areas();
+    const int total = n * MAP_CELLS;
+    std::vector<char> box(total, 0);
+    for (int a = 0; a < n; ++a) {
+        const DATA_AREA_INFO& info = map_.Area[a];
+        const int boxes = Live(info.Box_Count, info.Box);
+        for (int i = 0; i < boxes; ++i) {
+            if (Used(a, info.Box[i].Col, info.Box[i].Row)) box[Node(a, info.Box[i].Col, info.Box[i].Row)] = 1;
+        }
+    }
+
+    struct Stray {
+        int node, end;
+        bool reachable, leaves;
+    };
+    std::vector<Stray> strays;
+    int collectable = 0;
+    for (int v = 0; v < total; ++v) {
+        const Cell c = Of(v);
+        if (!Used(c.area, c.col, c.row) || map_.Area[c.area].Base.Get(c.col, c.row) != 30) continue;
+        std::vector<char> seen(total, 0);
+        int w = v, end = v;
+        bool on_way = false;
+        while (w >= 0 && !seen[w]) {
+            if (box[w]) {
+                on_way = true;
+                break;
+            }
+            seen[w] = 1;
+            end = w;
+            w = Next(w);
+        }
+        if (on_way) {
+            ++collectable;
+            continue;
+        }
+
+        std::fill(seen.begin(), seen.end(), 0);
+        std::vector<int> todo{v};
+        seen[v] = 1;
+        bool reachable = false, leaves = false;
+        while (!todo.empty()) {
+            const int u = todo.back();
+            todo.pop_back();
+            const Cell p = Of(u);
+            reachable = reachable || box[u];
+            leaves = leaves || p.area != c.area;
+            std::vector<int> to;
+            const int next = Next(u);
+            if (next >= 0) to.push_back(next);
+            const int dc[4] = {1, -1, 0, 0}, dr[4] = {0, 0, 1, -1};
+            for (int d = 0; d < 4; ++d) {
+                if (Used(p.area, p.col + dc[d], p.row + dr[d])) to.push_back(Node(p.area, p.col + dc[d], p.row + dr[d]));
+            }
+            // The two cells ahead and to the side a resting piece may slide to (col, row steps),
+            // for left, right, up and down.
+            static const int kSlide[4][2][2] = {
+                {{1, -1}, {-1, -1}}, {{1, 1}, {-1, 1}}, {{1, 1}, {1, -1}}, {{-1, 1}, {-1, -1}}};
+            const int dir = map_.Area[p.area].Get_Direction(p.col, p.row);
+            if (Is_Direction(dir)) {
+                for (const auto& d : kSlide[dir - MAP_DIRECTION_LEFT]) {
+                    if (Used(p.area, p.col + d[0], p.row + d[1])) to.push_back(Node(p.area, p.col + d[0], p.row + d[1]));
+                }
+            }
+            for (int t : to) {
+                if (!seen[t]) {
+                    seen[t] = 1;
+                    todo.push_back(t);
+                }
+            }
+        }
+        if (reachable) ++collectable;
+        strays.push_back(Stray{v, end, reachable, leaves});
+    }
+
+    const int32_t c0 = map_.Header.Target[0].Count;
+    for (const Stray& s : strays) {
+        const Cell g = Of(s.node);
+        if (s.reachable) {
+            const Cell e = Of(s.end);
+            Add(Map_Severity::Warning, Map_File::Area, g.area, g.col, g.row,
+                "the gingerbread man falls to no dish: its way down (gravity and links) ends at (area %d, col %d, row "
+                "%d) without passing a box cell, so only swaps or slides to the side can bring it to one. Put a box "
+                "cell on its way down.",
+                e.area, e.col, e.row);
+        } else if (!s.leaves && g.area < n - 1) {
+            Add(Map_Severity::Error, Map_File::Area, g.area, g.col, g.row,
+                "the gingerbread man can never reach a dish: no box cell lies where it can fall, slide or be swapped "
+                "to, and while it stays on area %d play never moves on to area %d. Put a box cell on its way down.",
+                g.area, g.area + 1);
+        } else if (collectable < c0) {
+            Add(Map_Severity::Error, Map_File::Area, g.area, g.col, g.row,
+                "the gingerbread man can never reach a dish: no box cell lies where it can fall, slide or be swapped "
+                "to, and only %d of the %d gingerbread men target 1 asks for can ever be collected. Put a box cell on "
+                "its way down.",
+                collectable, c0);
+        } else {
+            Add(Map_Severity::Warning, Map_File::Area, g.area, g.col, g.row,
+                "the gingerbread man can never reach a dish: no box cell lies where it can fall, slide or be swapped "
+                "to, so it is never collected (the others are enough for target 1). Put a box cell on its way down, "
+                "or remove it.");
         }
     }
 }

@@ -4,10 +4,12 @@
 //
 // Checked: the header (colours 3..6, moves, grade scores, target types and combinations);
 // goals that can never be met (a target the map has no source for: crackers, gingerbread
-// men and their boxes, jam, waffles, candy under glass, sugar cells, colours not in play,
-// ladybug targets without their area); areas (slots, used cells, codes on each layer,
-// directions, spawners, boxes, links); gravity and link cycles; chain heads without a
-// spawner. Reading the files also reports what the reader had to repair.
+// men and their boxes, jam, waffles, candy under glass, sugar cells and sugar to spread
+// from, colours not in play, ladybug targets without their area; areas after the first
+// with a first target that never moves play on; gingerbread men that reach no dish);
+// areas (slots, used cells, codes on each layer, directions, spawners, boxes, links);
+// placed pieces that match before the first move; gravity and link cycles; chain heads
+// without a spawner. Reading the files also reports what the reader had to repair.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,8 @@
 
 namespace {
 
-// One area on the whole grid, spawners along the top line, a colour goal.
+// Each area on the whole grid, spawners along the top line; one area plays a colour goal,
+// several a waffle goal (a goal that moves play on) with a waffle in each area.
 void Valid(Stage_Map* m, int areas = 1) {
     m->Reset();
     m->Header.Target[0].Type = 1;
@@ -28,6 +29,11 @@ void Valid(Stage_Map* m, int areas = 1) {
         info.Make_All();
         info.Add_Mask(Data_Block_Info(0, 0), Data_Block_Info(8, 8));
         for (int r = 0; r < 9; ++r) info.Add_Create(Data_Block_Info(8, static_cast<uint8_t>(r)));
+        if (areas > 1) info.Base.Set(4, 4, 90);
+    }
+    if (areas > 1) {
+        m->Header.Target[0].Type = 90;
+        m->Header.Target[0].Count = areas;
     }
 }
 
@@ -59,6 +65,23 @@ struct Row {
 void Set_Target(Stage_Map& m, int i, int type, int count) {
     m.Header.Target[i].Type = static_cast<uint8_t>(type);
     m.Header.Target[i].Count = count;
+}
+
+// A sugar goal with sugar on one cell to spread from.
+void Set_Sugar(Stage_Map& m, int count) {
+    Set_Target(m, 0, 130, count);
+    m.Area[0].Bottom->Set(0, 0, 130);
+}
+
+// Rows 0..3 and 5..8 in use, with row 4 a wall between them.
+void Split_Field(Stage_Map& m) {
+    DATA_AREA_INFO& info = m.Area[0];
+    info.Mask_To[0] = Data_Block_Info(8, 3);
+    info.Add_Mask(Data_Block_Info(0, 5), Data_Block_Info(8, 8));
+    info.Create_Count = 0;
+    for (int r = 0; r < 9; ++r) {
+        if (r != 4) info.Add_Create(Data_Block_Info(8, static_cast<uint8_t>(r)));
+    }
 }
 
 std::vector<Row> Rows() {
@@ -126,6 +149,70 @@ std::vector<Row> Rows() {
          },
          {"target 1 asks for 2 gingerbread men but the map has 1 on used cells",
           "error: area file: gingerbread men are collected only on box cells"}},
+        {"a gingerbread man whose way down has no dish",
+         [](Stage_Map& m) {
+             Set_Target(m, 0, 30, 2);
+             m.Area[0].Base.Set(5, 5, 30);
+             m.Area[0].Base.Set(6, 2, 30);
+             m.Area[0].Add_Box(Data_Block_Info(0, 2));
+         },
+         {"warning: area file, area 0, cell (col 5, row 5): the gingerbread man falls to no dish: its way down "
+          "(gravity and links) ends at (area 0, col 0, row 5) without passing a box cell, so only swaps or slides to "
+          "the side can bring it to one. Put a box cell on its way down."}},
+        {"a gingerbread man walled off from every dish",
+         [](Stage_Map& m) {
+             Split_Field(m);
+             Set_Target(m, 0, 30, 1);
+             m.Area[0].Base.Set(5, 1, 30);
+             m.Area[0].Add_Box(Data_Block_Info(0, 7));
+         },
+         {"error: area file, area 0, cell (col 5, row 1): the gingerbread man can never reach a dish: no box cell lies "
+          "where it can fall, slide or be swapped to, and only 0 of the 1 gingerbread men target 1 asks for can ever "
+          "be collected."}},
+        {"a walled-off gingerbread man the goal does not need",
+         [](Stage_Map& m) {
+             Split_Field(m);
+             Set_Target(m, 0, 30, 1);
+             m.Area[0].Base.Set(5, 1, 30);
+             m.Area[0].Base.Set(5, 7, 30);
+             m.Area[0].Add_Box(Data_Block_Info(0, 7));
+         },
+         {"warning: area file, area 0, cell (col 5, row 1): the gingerbread man can never reach a dish: no box cell lies "
+          "where it can fall, slide or be swapped to, so it is never collected (the others are enough for target 1). "
+          "Put a box cell on its way down, or remove it."}},
+        {"a gingerbread man that only a slide round a corner brings to its dish",
+         [](Stage_Map& m) {
+             // Two fields touching only at a corner: (col 4, row 3) and (col 3, row 4).
+             DATA_AREA_INFO& info = m.Area[0];
+             info.Mask_From[0] = Data_Block_Info(4, 0);
+             info.Mask_To[0] = Data_Block_Info(8, 3);
+             info.Add_Mask(Data_Block_Info(0, 4), Data_Block_Info(3, 8));
+             info.Create_Count = 0;
+             for (int r = 0; r < 4; ++r) info.Add_Create(Data_Block_Info(8, static_cast<uint8_t>(r)));
+             for (int r = 4; r < 9; ++r) info.Add_Create(Data_Block_Info(3, static_cast<uint8_t>(r)));
+             Set_Target(m, 0, 30, 1);
+             info.Base.Set(6, 1, 30);
+             info.Add_Box(Data_Block_Info(0, 6));
+         },
+         {"warning: area file, area 0, cell (col 6, row 1): the gingerbread man falls to no dish: its way down "
+          "(gravity and links) ends at (area 0, col 4, row 1)"}},
+        {"a gingerbread man with its dish in an area it cannot get to",
+         [](Stage_Map& m) {
+             Set_Target(m, 0, 30, 1);
+             m.Area[0].Base.Set(5, 5, 30);
+             m.Area[1].Add_Box(Data_Block_Info(0, 5));
+         },
+         {"error: area file, area 0, cell (col 5, row 5): the gingerbread man can never reach a dish: no box cell lies "
+          "where it can fall, slide or be swapped to, and while it stays on area 0 play never moves on to area 1."},
+         2},
+        {"a gingerbread man reaches its dish through a link",
+         [](Stage_Map& m) {
+             Set_Target(m, 0, 30, 1);
+             m.Area[0].Base.Set(5, 5, 30);
+             m.Area[0].Add_Connect(Data_Connect_Info(0, 0, 5), Data_Connect_Info(1, 8, 5));
+             m.Area[1].Add_Box(Data_Block_Info(0, 5));
+         },
+         {}, 2},
         {"a jam stage without jam", [](Stage_Map& m) { Set_Target(m, 0, 40, 1); },
          {"target 1 is jam but no used cell has jam, so the stage is won at the first move"}},
         {"a waffle stage without waffles", [](Stage_Map& m) { Set_Target(m, 0, 90, 1); },
@@ -138,12 +225,16 @@ std::vector<Row> Rows() {
          {"error: main file, area 0, cell (col 4, row 4): the candy has no glass box over it",
           "target 1 asks for 1 candy but the map has 0 under glass on used cells, so it can never be met. Add candies (main code 100 with a glass box 110-113 on top)."}},
         {"a sugar stage of two areas",
-         [](Stage_Map& m) { Set_Target(m, 0, 130, 81); },
+         [](Stage_Map& m) { Set_Sugar(m, 81); },
          {"a sugar stage has 2 areas, but the board never leaves the first area"}, 2},
-        {"more sugar than cells", [](Stage_Map& m) { Set_Target(m, 0, 130, 90); },
+        {"more sugar than cells", [](Stage_Map& m) { Set_Sugar(m, 90); },
          {"target 1 asks for 90 sugar cells but only 81 used cells can take sugar"}},
-        {"less sugar than cells", [](Stage_Map& m) { Set_Target(m, 0, 130, 50); },
+        {"less sugar than cells", [](Stage_Map& m) { Set_Sugar(m, 50); },
          {"warning: main file: target 1 asks for 50 sugar cells but 81 can take sugar"}},
+        {"a sugar stage with no sugar to spread from", [](Stage_Map& m) { Set_Target(m, 0, 130, 81); },
+         {"error: main file, area 0: no used cell has sugar at the start (bottom code 130); sugar spreads only out of "
+          "cells already covered, so no cell is ever covered and the goal can never be met. Put sugar on at least one "
+          "used cell."}},
         {"a sugar stage without its bottom layer",
          [](Stage_Map& m) {
              Set_Target(m, 0, 130, 81);
@@ -161,6 +252,16 @@ std::vector<Row> Rows() {
          [](Stage_Map& m) { Set_Target(m, 0, 140, 5); },
          {"warning: main file, area 1: area 1 has no ladybug target (target 2 is empty), so play moves past it at once"},
          2},
+        {"several areas with a colour first target", [](Stage_Map& m) { Set_Target(m, 0, 2, 20); },
+         {"error: main file: the stage has 2 areas but play never leaves area 0: the board moves on to the next area "
+          "only when target 1 is crackers (20), gingerbread men (30), jam (40), waffles (90 or 91), candy (100) or "
+          "ladybugs (140), and target 1 is colour (2). Use one area, or one of those targets."},
+         2},
+        {"several areas with a waffle target the board never asks about", [](Stage_Map& m) { Set_Target(m, 0, 92, 3); },
+         {"the stage has 3 areas but play never leaves area 0: the board moves on to the next area only when target 1 "
+          "is crackers (20), gingerbread men (30), jam (40), waffles (90 or 91), candy (100) or ladybugs (140), and "
+          "target 1 is waffle (92)."},
+         3},
         {"a ladybug stage of four areas",
          [](Stage_Map& m) {
              for (int i = 0; i < 3; ++i) Set_Target(m, i, 140, 5);
@@ -268,6 +369,31 @@ std::vector<Row> Rows() {
          {"warning: area file, area 0, cell (col 5, row 4): link 0 is never followed because gravity here leads to the "
           "used cell (col 4, row 4)"},
          2},
+        {"placed pieces that match before the first move",
+         [](Stage_Map& m) {
+             for (int r = 3; r < 6; ++r) m.Area[0].Base.Set(2, r, 2);
+             m.Area[0].Top->Set(2, 4, 120);  // a caged piece still matches
+             const int column[4] = {3, 52, 172, 62};  // plain, area bomb, timer, line clearer: all orange
+             for (int c = 4; c < 8; ++c) m.Area[0].Base.Set(c, 8, column[c - 4]);
+             for (int k = 0; k < 4; ++k) m.Area[0].Base.Set(5 + k / 2, 1 + k % 2, 1);
+         },
+         {"warning: main file, area 0, cell (col 2, row 3): 3 placed pieces of colour 2 line up from this cell to the "
+          "right (to row 5); they match on their own as soon as the area is played, before the player moves, and that "
+          "cascade costs a move. Change a colour or move a piece.",
+          "warning: main file, area 0, cell (col 4, row 8): 4 placed pieces of colour 3 line up from this cell upward "
+          "(to col 7)",
+          "warning: main file, area 0, cell (col 5, row 1): 4 placed pieces of colour 1 make a 2 x 2 square with this "
+          "cell at its lower left"}},
+        {"placed pieces that cannot match",
+         [](Stage_Map& m) {
+             for (int r = 3; r < 6; ++r) m.Area[0].Base.Set(2, r, 2);
+             m.Area[0].Top->Set(2, 4, 110);  // glass keeps the middle one out
+             for (int k = 0; k < 4; ++k) m.Area[0].Base.Set(5 + k / 2, 1 + k % 2, 150);  // timers make no square
+             m.Area[0].Base.Set(0, 7, 4);
+             m.Area[0].Base.Set(0, 8, 4);
+             m.Area[1].Base.Set(0, 0, 4);  // another area: no run
+         },
+         {}, 2},
         {"a chain head without a spawner", [](Stage_Map& m) { m.Area[0].Create_Count = 8; },
          {"warning: area file, area 0, cell (col 8, row 8): nothing falls into this cell and it is no spawner"}},
     };
@@ -322,10 +448,11 @@ TEST(Stage_Map_Validator, FilesReportWhatTheReaderRepairsThenTheContent) {
     EXPECT_NE(std::string::npos, p[0].Describe().find("the main file is missing"));
 
     p = Validate_Stage_Files(test::Fixture_Path("maps/golden/"), 2, false);
-    ASSERT_EQ(2u, p.size()) << All(p);
+    ASSERT_EQ(3u, p.size()) << All(p);
     Stage_Map_Names names = Stage_Map_File_Names(2, false);
     EXPECT_NE(std::string::npos, p[0].Describe(&names).find("warning: Map_002_D.txt: the direction file is missing"));
     EXPECT_NE(std::string::npos, p[1].Describe().find("grade scores 1 and 2 are 111 and 222"));
+    EXPECT_NE(std::string::npos, p[2].Describe().find("cell (col 8, row 0): 9 placed pieces of colour 5 line up"));
 }
 
 }  // namespace

@@ -273,7 +273,6 @@ private:
     int Pick_Colour(const Area_Plan& a, int i);
     bool Makes_Run(const Area_Plan& a, int i, int colour) const;
     bool Goals(Map_Info* header);
-    bool Check_Play();
     void Fill(Stage_Map* map) const;
     int Chapter() const { return event_ ? 2 : (number_ - 1) / kChapter_Size; }
 
@@ -692,12 +691,10 @@ bool Builder::Place(const std::string& w) {
     return true;
 }
 
-bool Moves_On(int t) { return t == 20 || t == 30 || t == 40 || t == 90 || t == 91 || t == 100 || t == 140; }
-
 bool Builder::Goals(Map_Info* h) {
     const int n = static_cast<int>(areas_.size());
     std::vector<int> crackers(n), jams(n), waffles(n), gingers(n), candies(n);
-    int sugar_cells = 0, sugar_seeds = 0;
+    int sugar_cells = 0;
     for (int a = 0; a < n; ++a) {
         const Area_Plan& p = areas_[a];
         for (int i = 0; i < MAP_CELLS; ++i) {
@@ -707,17 +704,10 @@ bool Builder::Goals(Map_Info* h) {
             waffles[a] += p.base[i] == 90 || p.base[i] == 91;
             gingers[a] += p.base[i] == 30;
             candies[a] += p.base[i] == 100;
-            if (a == 0) {
-                sugar_seeds += p.bottom[i] == 130;
-                sugar_cells += !(p.bottom[i] >= 20 && p.bottom[i] <= 29) && p.bottom[i] != 40;
-            }
+            if (a == 0) sugar_cells += !(p.bottom[i] >= 20 && p.bottom[i] <= 29) && p.bottom[i] != 40;
         }
     }
     const int t0 = goals_[0].type;
-    if (n > 1 && !Moves_On(t0)) {
-        return Fail("a stage of several areas needs a first goal that moves play on (cracker, gingerbread, jam, waffle, "
-                    "candy or ladybug)");
-    }
     int slot = 0;
     for (const Goal& g : goals_) {
         int count = g.count;
@@ -737,10 +727,7 @@ bool Builder::Goals(Map_Info* h) {
                 count += (*per_area)[a];
             }
         }
-        if (g.type == 130) {
-            if (sugar_seeds == 0) return Fail("a sugar stage needs sugar to start from (sug=...)");
-            count = sugar_cells;
-        }
+        if (g.type == 130) count = sugar_cells;
         if (g.type >= 1 && g.type <= 6 && g.type > colours_) return Fail("goal '" + g.word + "' asks for a colour not in play");
         if (g.type == 140) {
             if (n > MAP_TARGET_MAX) return Fail("a ladybug stage has at most three areas");
@@ -766,33 +753,6 @@ bool Builder::Goals(Map_Info* h) {
     }
     h->Grade_Score[2] = s3;
     Map_Derive_Grade_Scores(h);
-    return true;
-}
-
-// What the validator cannot see: fixed colours lining up three, and gingerbread men that
-// could never reach a dish.
-bool Builder::Check_Play() {
-    for (size_t a = 0; a < areas_.size(); ++a) {
-        const Area_Plan& p = areas_[a];
-        for (int i = 0; i < MAP_CELLS; ++i) {
-            if (!p.used[i]) continue;
-            const int colour = Colour_Of(p.base[i]);
-            const int col = i / 9, row = i % 9;
-            auto same = [&](int c, int r) { return In_Grid(c, r) && p.used[Idx(c, r)] && Colour_Of(p.base[Idx(c, r)]) == colour; };
-            if (colour && ((same(col, row + 1) && same(col, row + 2)) || (same(col + 1, row) && same(col + 2, row)))) {
-                return Fail("three fixed pieces of colour " + std::to_string(colour) + " line up at area " + std::to_string(a) +
-                            " (col " + std::to_string(col) + ", row " + std::to_string(row) + ")");
-            }
-            if (p.base[i] == 30) {
-                int v = i, steps = 0;
-                while (v >= 0 && !p.box[v] && steps++ < MAP_CELLS) v = Next_In(p, v);
-                if (v < 0 || !p.box[v]) {
-                    return Fail("the gingerbread man at area " + std::to_string(a) + " (col " + std::to_string(col) + ", row " +
-                                std::to_string(row) + ") falls to no dish");
-                }
-            }
-        }
-    }
     return true;
 }
 
@@ -875,7 +835,7 @@ bool Builder::Run(Stage_Map* map, std::string* error) {
         if (name.compare(0, 4, "hole") == 0 || name.compare(0, 3, "box") == 0) continue;
         ok = Place(places_[k]);
     }
-    ok = ok && Goals(&header_) && Check_Play();
+    ok = ok && Goals(&header_);
     if (ok) {
         Fill(map);
         const Map_Problems problems = Validate_Stage_Map(*map);
