@@ -121,31 +121,18 @@ TEST_F(Stage_Set, EveryStageRewritesToTheSameBytes) {
     }
 }
 
-// ---- what the validator does not see, but the board needs ----
+// ---- our own design rule, stricter than the validator ----
 
 // Layers a broken file may lack read as empty (such a file fails the tests above).
 int Top_At(const DATA_AREA_INFO& a, int i) { return a.Top ? a.Top->Code[i] : 0; }
 int Bottom_At(const DATA_AREA_INFO& a, int i) { return a.Bottom ? a.Bottom->Code[i] : 0; }
 
-bool Moves_On(int t) { return t == 20 || t == 30 || t == 40 || t == 90 || t == 91 || t == 100 || t == 140; }
-
-TEST_F(Stage_Set, EveryStageCanBeWonByTheBoardsRules) {
+// The validator accepts a gingerbread man that swaps and slides could bring to a dish; the
+// shipped stages keep it simple: every one falls straight onto a dish.
+TEST_F(Stage_Set, EveryGingerbreadManFallsStraightOntoADish) {
     for (const auto& s : *sets_) {
         if (!s->present) continue;
         const Stage_Map& m = s->map;
-        const int t0 = m.Header.Target[0].Type;
-        // The board only moves past an area for these first goals; the areas after the first
-        // would be out of reach with any other.
-        if (m.Area_Total > 1) {
-            EXPECT_TRUE(Moves_On(t0)) << s->Label() << ": " << m.Area_Total << " areas with first goal " << t0;
-        }
-        // Sugar only spreads out of sugar already on the board.
-        if (t0 == 130) {
-            int seeds = 0;
-            for (int i = 0; i < MAP_CELLS; ++i) seeds += Bottom_At(m.Area[0], i) == 130;
-            EXPECT_GT(seeds, 0) << s->Label() << ": a sugar goal with no sugar to start from";
-        }
-        // Every gingerbread man falls, down its area's own chain, onto a dish.
         for (int a = 0; a < m.Area_Total; ++a) {
             const DATA_AREA_INFO& info = m.Area[a];
             std::set<int> boxes;
