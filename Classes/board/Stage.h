@@ -29,11 +29,11 @@ class Stage_Host;
 
 class Stage : public eng::Layer {
 public:
-    static const int HINT_MAX = 10;
-    static const int AREA_MAX = 6;
-    static const int BONUS_MAX = 90;
+    static constexpr int HINT_MAX = 10;
+    static constexpr int AREA_MAX = 6;
+    static constexpr int BONUS_MAX = 90;
     // Shuffles in a row that leave no move before the board gives the stage up as failed.
-    static const int REFRESH_LIMIT = 3;
+    static constexpr int REFRESH_LIMIT = 3;
 
     Stage();
     ~Stage() override;

@@ -86,11 +86,11 @@ std::vector<Board_Swap> Board_Bot::List_Swaps(const Stage& stage) {
     return out;
 }
 
-int Board_Bot::Play(Board_Sim& sim, double seconds) {
+int Board_Bot::Play(Board_Sim& sim, double seconds, int max_swaps) {
     int moves = 0;
     std::set<Board_Swap> tried;
     const double end = sim.Seconds() + seconds;
-    while (!sim.Ended() && !sim.Watchdog_Fired() && sim.Seconds() < end) {
+    while (!sim.Ended() && !sim.Watchdog_Fired() && sim.Seconds() < end && (max_swaps < 0 || moves < max_swaps)) {
         if (sim.stage().Get_State() == STAGE_STATE_MATCH) tried.clear();
         if (!sim.Ready()) {
             sim.Frame();

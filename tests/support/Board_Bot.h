@@ -31,9 +31,9 @@ public:
     // Every swap of two movable neighbours.
     static std::vector<Board_Swap> List_Pairs(const Stage& stage);
 
-    // Plays until the stage ends, the watchdog fires or `seconds` of play pass; returns the
-    // swaps made.
-    int Play(Board_Sim& sim, double seconds);
+    // Plays until the stage ends, the watchdog fires, `seconds` of play pass or `max_swaps`
+    // swaps are made (negative: no limit); returns the swaps made.
+    int Play(Board_Sim& sim, double seconds, int max_swaps = -1);
 
 private:
     eng::Rand48 rng_;

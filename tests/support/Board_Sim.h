@@ -96,7 +96,7 @@ private:
     std::unique_ptr<Stage> stage_;
     uint64_t frame_ = 0;
     int last_state_ = -1;
-    bool hashing_ = true;
+    bool hashing_ = false;
     std::vector<uint64_t> hashes_;
     std::vector<Board_Trace> trace_;
     std::vector<Board_Touch> touches_;
