@@ -90,20 +90,26 @@ bool Board_Sim::Build(long seed) {
 
 void Board_Sim::Board_Step(float dt) {
     if (!stage_) return;
-    const uint8_t before = stage_->Get_State();
+    step_state_ = stage_->Get_State();
     host_->Step(dt);
     if (observer_) {
         const auto t0 = std::chrono::steady_clock::now();
         stage_->Process(dt);
-        const auto t1 = std::chrono::steady_clock::now();
-        observer_(before, std::chrono::duration<double>(t1 - t0).count());
+        step_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     } else {
         stage_->Process(dt);
     }
 }
 
 void Board_Sim::Frame() {
-    eng::rt().frame(kDt);
+    if (observer_) {
+        const auto t0 = std::chrono::steady_clock::now();
+        eng::rt().frame(kDt);
+        const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        observer_(step_state_, step_seconds_, whole);
+    } else {
+        eng::rt().frame(kDt);
+    }
     ++frame_;
     if (!stage_) return;
     const int s = stage_->Get_State();

@@ -84,8 +84,10 @@ public:
     bool Watchdog_Fired() const { return fired_; }
     const std::string& Watchdog_Report() const { return report_; }
 
-    // A step hook, run right after the board's own step (benchmarks time it).
-    void Set_Step_Observer(std::function<void(uint8_t state_before, double seconds)> fn) { observer_ = std::move(fn); }
+    // Told after every frame: the board's state before it, the seconds its step took and the
+    // seconds the whole engine frame took (benchmarks use it; unset, nothing is timed).
+    using Frame_Observer = std::function<void(uint8_t state_before, double step_seconds, double frame_seconds)>;
+    void Set_Frame_Observer(Frame_Observer fn) { observer_ = std::move(fn); }
 
 private:
     void Board_Step(float dt);
@@ -104,7 +106,9 @@ private:
     double busy_since_ = 0;
     bool fired_ = false;
     std::string report_;
-    std::function<void(uint8_t, double)> observer_;
+    Frame_Observer observer_;
+    uint8_t step_state_ = 0;
+    double step_seconds_ = 0;
 };
 
 }  // namespace test
