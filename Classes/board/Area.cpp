@@ -46,10 +46,8 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
     for (int k = 0; k < masks; ++k) {
         const Data_Block_Info& a = info->Mask_From[k];
         const Data_Block_Info& b = info->Mask_To[k];
-        for (int c = a.Col; c <= b.Col; ++c) {
-            for (int r = a.Row; r <= b.Row; ++r) {
-                if (In_Grid(c, r)) m_Slots[c * 9 + r].Set_Use(1);
-            }
+        for (int c = a.Col; c <= b.Col && c <= 8; ++c) {
+            for (int r = a.Row; r <= b.Row && r <= 8; ++r) m_Slots[c * 9 + r].Set_Use(1);
         }
     }
 

@@ -400,10 +400,12 @@ void CBlock::Set_State(uint8_t state, float delay) {
             m_Time = -delay;
             break;
         case BLOCK_STATE_FREE:
-            // A piece back in the pool keeps no running picture action (a pulse, a squash).
+            // A piece back in the pool keeps no running picture action (a pulse, a squash), and
+            // shows nothing even if a shrink it started never got to hide it.
             if (m_SPR) m_SPR->stopAllActions();
             Set_Slot(nullptr, true);
             Set_Visible(false, false);
+            if (m_SPR) m_SPR->setVisible(false);
             break;
         case BLOCK_STATE_CREATE:
             Set_Visible(true, false);

@@ -2,6 +2,7 @@
 // pool, the first fill and the colour draw.
 #include "Stage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Board_Globals.h"
@@ -254,8 +255,9 @@ bool Stage::Init_Stage(Stage_Host* host) {
         for (int k = 0; k < rects; ++k) {
             const Data_Block_Info& f = info->Mask_From[k];
             const Data_Block_Info& t = info->Mask_To[k];
+            if (f.Col > 8 || f.Row > 8) continue;
             const float x = m_Pos_X + f.Row * SLOT_SIZE, y = m_Pos_Y + f.Col * SLOT_SIZE;
-            const int cols = t.Col - f.Col + 1, rows = t.Row - f.Row + 1;
+            const int cols = std::min<int>(t.Col, 8) - f.Col + 1, rows = std::min<int>(t.Row, 8) - f.Row + 1;
             if (cols <= 0 || rows <= 0) continue;
             m_Stencil->addRect(eng::Vec2(x, y), eng::Vec2(x + rows * SLOT_SIZE, y + cols * SLOT_SIZE),
                                eng::Color4(255, 255, 255, 255));
