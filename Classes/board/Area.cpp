@@ -213,12 +213,6 @@ void Area::Border_Used() {
     }
 }
 
-Slot* Area::Get_Slot(uint8_t col, uint8_t row, bool any) const {
-    if (col > 8 || row > 8 || !m_Slots) return nullptr;
-    Slot* s = &m_Slots[col * 9 + row];
-    return any || s->Get_Use() == 1 ? s : nullptr;
-}
-
 bool Area::CHK_Slot_Use(uint8_t col, uint8_t row) const { return Get_Slot(col, row, false) != nullptr; }
 
 Slot* Area::CHK_Slot_OutLine(uint8_t col, uint8_t row) const {

@@ -22,7 +22,11 @@ public:
                    float y0, eng::Node* layer_upper);
 
     // Null when col or row is above 8; else the cell when `any` or when the cell is used.
-    Slot* Get_Slot(uint8_t col, uint8_t row, bool any) const;
+    Slot* Get_Slot(uint8_t col, uint8_t row, bool any) const {
+        if (col > 8 || row > 8 || !m_Slots) return nullptr;
+        Slot* s = &m_Slots[col * 9 + row];
+        return any || s->Get_Use() == 1 ? s : nullptr;
+    }
     bool CHK_Slot_Use(uint8_t col, uint8_t row) const;
     Slot* CHK_Slot_OutLine(uint8_t col, uint8_t row) const;
     Slot* Collision_Slot(eng::Vec2 point) const;

@@ -19,11 +19,6 @@ const char* const kPictures[COLOUR_COUNT][5] = {
 
 }  // namespace
 
-int Get_Bomb_Kind(int code) {
-    if (code < 150 || code > 209) return 0;
-    return (code - 150) / 10 + 1;
-}
-
 const char* Colour_Picture(int colour, Colour_Look look) {
     if (colour < 1 || colour > COLOUR_COUNT) return nullptr;
     return kPictures[colour - 1][look];

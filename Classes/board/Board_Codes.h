@@ -90,7 +90,7 @@ static const int COLOUR_COUNT = 6;
 enum Colour_Look { LOOK_PLAIN = 0, LOOK_VER, LOOK_HORI, LOOK_CIRCLE, LOOK_TIMER };
 
 // The colour of a timer piece's code (150..159 blue ... 200..209 yellow); 0 for any other code.
-int Get_Bomb_Kind(int code);
+inline int Get_Bomb_Kind(int code) { return code >= 150 && code <= 209 ? (code - 150) / 10 + 1 : 0; }
 // "block_jelly_blue.png" and its relatives; null outside colours 1..6.
 const char* Colour_Picture(int colour, Colour_Look look);
 

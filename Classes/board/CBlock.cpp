@@ -102,8 +102,6 @@ void CBlock::Init_Block(Stage* stage, eng::Node* layer, eng::Node* /*layer_upper
 
 Stage_Host* CBlock::Host() const { return m_Stage ? m_Stage->Get_Scene_Stage() : nullptr; }
 
-uint8_t CBlock::Get_Kind_Ex() const { return static_cast<uint8_t>(Get_Bomb_Kind(m_Kind)); }
-
 // ---------------------------------------------------------------- looks
 
 void CBlock::Set_Kind(uint8_t kind) {

@@ -108,7 +108,7 @@ public:
 
     // ---- accessors ----
     uint8_t Get_Kind() const { return m_Kind; }
-    uint8_t Get_Kind_Ex() const;
+    uint8_t Get_Kind_Ex() const { return static_cast<uint8_t>(Get_Bomb_Kind(m_Kind)); }
     uint8_t Get_Move() const { return m_Move; }
     void Set_Move(uint8_t v) { m_Move = v; }
     uint8_t Get_Match() const { return m_Match; }
