@@ -1,0 +1,65 @@
+// One 9 x 9 section of the board, built once from its map record: the used cells, gravity,
+// the frame of the play field, generators, links, goal boxes and the underlays.
+#pragma once
+
+#include <cstdint>
+
+#include "Slot.h"
+#include "engine/node.h"
+
+class DATA_AREA_INFO;
+class Slot_Mgr;
+class Stage;
+
+class Area : public eng::Layer {
+public:
+    static const int CELLS = 81;
+
+    Area();
+    ~Area() override;
+
+    void Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, const DATA_AREA_INFO* info, float x0,
+                   float y0, eng::Node* layer_upper);
+
+    // Null when col or row is above 8; else the cell when `any` or when the cell is used.
+    Slot* Get_Slot(uint8_t col, uint8_t row, bool any) const {
+        if (col > 8 || row > 8 || !m_Slots) return nullptr;
+        Slot* s = &m_Slots[col * 9 + row];
+        return any || s->Get_Use() == 1 ? s : nullptr;
+    }
+    bool CHK_Slot_Use(uint8_t col, uint8_t row) const;
+    Slot* CHK_Slot_OutLine(uint8_t col, uint8_t row) const;
+    Slot* Collision_Slot(eng::Vec2 point) const;
+    void Reset_Slot_Fill();
+    void Reset_Slot_Empty();
+    void Set_Visible(bool visible);
+    void On_Area();
+
+    int Get_Area_Index() const { return m_Index; }
+    Stage* Get_Stage() const { return m_Stage; }
+    Slot_Mgr* Get_Slot_Mgr() const { return m_Slot_Mgr; }
+    const DATA_AREA_INFO* Get_Info() const { return m_Info; }
+    int Get_Area_Col() const { return 9; }
+    int Get_Area_Row() const { return 9; }
+    Slot* Get_Slot_Index(int i) const { return m_Slots && i >= 0 && i < CELLS ? &m_Slots[i] : nullptr; }
+
+    void Touch_Down(eng::Vec2) {}
+    void Touch_Move(eng::Vec2) {}
+    void Touch_Up(eng::Vec2) {}
+    void Process(float) {}
+
+    const char* typeName() const override { return "Area"; }
+
+private:
+    bool Used(int col, int row) const;
+    void Border_Unused();
+    void Border_Used();
+    void Underlays();
+
+    int m_Index;
+    Stage* m_Stage;
+    Slot_Mgr* m_Slot_Mgr;
+    Slot* m_Slots;
+    int m_Count;
+    const DATA_AREA_INFO* m_Info;
+};

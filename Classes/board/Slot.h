@@ -1,0 +1,107 @@
+// One cell of an area: the piece resting in it, its underlays, its gravity direction, its
+// link into another area and the marks the board keeps for falling and settling.
+#pragma once
+
+#include <cstdint>
+
+#include "Board_Codes.h"
+#include "engine/types.h"
+
+namespace eng {
+class Node;
+class Sprite;
+}  // namespace eng
+
+class Area;
+class CBlock;
+class ICE;
+class JAM;
+class SLATE;
+
+class Slot {
+public:
+    Slot();
+
+    void Init_Slot(Area* area, eng::Node* layer, eng::Node* layer_upper);
+    void Set_Position(float x, float y);
+    void Make_OutLine(const char* frame, int level);
+    void Set_Mask(uint8_t code);
+    void Set_Box(bool box);
+    bool Get_Box() const;
+    void Set_Match(uint8_t sugar);
+    bool Collision(eng::Vec2 point) const;
+    Slot* Get_Next() const;
+    bool CHK_Drop() const;
+    void Set_Visible(bool visible);
+    void On_Area();
+
+    Area* Get_Area() const { return m_Area; }
+    CBlock* Get_Block() const { return m_Block; }
+    void Set_Block(CBlock* block) { m_Block = block; }
+    eng::Sprite* Get_SPR() const { return m_SPR; }
+    eng::Sprite* Get_OutLine() const { return m_SPR_OutLine; }
+    eng::Sprite* Get_Mask() const { return m_SPR_Mask; }
+    uint8_t Get_Box_Flag() const { return m_Box; }
+    void Set_Make_OutLine(uint8_t v) { m_Make_OutLine = v; }
+    uint8_t Get_Make_OutLine() const { return m_Make_OutLine; }
+    void Set_SLATE(SLATE* s) { m_SLATE = s; }
+    SLATE* Get_SLATE() const { return m_SLATE; }
+    void Set_ICE(ICE* i) { m_ICE = i; }
+    ICE* Get_ICE() const { return m_ICE; }
+    void Set_JAM(JAM* j) { m_JAM = j; }
+    JAM* Get_JAM() const { return m_JAM; }
+    void Set_Create(uint8_t v) { m_Create = v; }
+    uint8_t Get_Create() const { return m_Create; }
+    void Set_Direction(uint8_t d) { m_Direction = d; }
+    uint8_t Get_Direction() const { return m_Direction; }
+    void Set_Connected_Area(uint8_t v) { m_Connected_Area = v; }
+    void Set_Connected_Col(uint8_t v) { m_Connected_Col = v; }
+    void Set_Connected_Row(uint8_t v) { m_Connected_Row = v; }
+    uint8_t Get_Connected_Area() const { return m_Connected_Area; }
+    uint8_t Get_Connected_Col() const { return m_Connected_Col; }
+    uint8_t Get_Connected_Row() const { return m_Connected_Row; }
+    void Set_CHK_Fill(uint8_t v) { m_CHK_Fill = v; }
+    uint8_t Get_CHK_Fill() const { return m_CHK_Fill; }
+    void Set_CHK_Empty(uint8_t v) { m_CHK_Empty = v; }
+    uint8_t Get_CHK_Empty() const { return m_CHK_Empty; }
+    void Set_Back_Slot_Area(uint8_t v) { m_Back_Area = v; }
+    void Set_Back_Slot_Col(uint8_t v) { m_Back_Col = v; }
+    void Set_Back_Slot_Row(uint8_t v) { m_Back_Row = v; }
+    uint8_t Get_Back_Slot_Area() const { return m_Back_Area; }
+    uint8_t Get_Back_Slot_Col() const { return m_Back_Col; }
+    uint8_t Get_Back_Slot_Row() const { return m_Back_Row; }
+    void Set_Use(uint8_t v) { m_Use = v; }
+    uint8_t Get_Use() const { return m_Use; }
+    float Get_Pos_X() const { return m_X; }
+    float Get_Pos_Y() const { return m_Y; }
+    void Set_Col(uint8_t v) { m_Col = v; }
+    uint8_t Get_Col() const { return m_Col; }
+    void Set_Row(uint8_t v) { m_Row = v; }
+    uint8_t Get_Row() const { return m_Row; }
+
+    // The upstream cell named by the back link, or null.
+    Slot* Get_Back_Slot() const;
+
+private:
+    Area* m_Area;
+    CBlock* m_Block;
+    eng::Node* m_Layer;
+    eng::Node* m_Layer_Upper;
+    eng::Sprite* m_SPR;
+    eng::Sprite* m_SPR_Mask;
+    uint8_t m_Box;
+    eng::Sprite* m_SPR_OutLine;
+    uint8_t m_Make_OutLine;
+    SLATE* m_SLATE;
+    ICE* m_ICE;
+    JAM* m_JAM;
+    uint8_t m_Create;
+    uint8_t m_Direction;
+    uint8_t m_Connected_Area, m_Connected_Col, m_Connected_Row;
+    uint8_t m_CHK_Fill;
+    uint8_t m_CHK_Empty;
+    uint8_t m_Back_Area, m_Back_Col, m_Back_Row;
+    uint8_t m_Use;
+    float m_X, m_Y;
+    uint8_t m_Col, m_Row;
+};

@@ -1,0 +1,284 @@
+// The board of one stage: its map, its one to six areas, the underlays, a pool of pieces and the
+// turn state machine run once per frame. The stage play scene holds it by value and is its host.
+//
+// The work is spread over several files: Stage.cpp (building and the first fill),
+// Stage_Turn.cpp (the frame step, states and touches), Stage_Match.cpp (matching and the settle
+// test), Stage_Hint.cpp (hint and shuffle), Stage_Area.cpp (camera and pans between areas) and
+// Stage_Items.cpp (boosters, timers, goal reports and the end-bonus pieces).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Area.h"
+#include "Board_Codes.h"
+#include "CBlock.h"
+#include "DATA_AREA.h"
+#include "Slot_Mgr.h"
+#include "engine/node.h"
+#include "engine/ref.h"
+#include "engine/shape.h"
+
+namespace eng {
+class ClipNode;
+class Shape;
+class Sprite;
+}  // namespace eng
+
+class Stage_Host;
+
+class Stage : public eng::Layer {
+public:
+    static constexpr int HINT_MAX = 10;
+    static constexpr int AREA_MAX = 6;
+    static constexpr int BONUS_MAX = 90;
+    // Shuffles in a row that leave no move before the board gives the stage up as failed.
+    static constexpr int REFRESH_LIMIT = 3;
+
+    Stage();
+    ~Stage() override;
+
+    // ---- building ----
+    // Reads the selected stage's map (the event map in event play). False for a missing map.
+    bool Load();
+    // Builds the board from the loaded map. False, with the reason in Get_Refusal and a log
+    // line, for a map the board cannot play (no area, areas sharing a layout slot, a gravity or
+    // link cycle, a sugar stage of several areas); nothing is built then.
+    bool Init_Stage(Stage_Host* host);
+    const std::string& Get_Refusal() const { return m_Refusal; }
+    void Make();
+    // The first fill's codes for one area (colours drawn for the random cells, specials as their
+    // colour) without placing pieces; Make places them.
+    void Fill_Codes(int area, uint8_t* scratch81);
+    CBlock* Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint8_t bomb, int32_t life, float x, float y,
+                      bool move);
+    int32_t Get_Random_Block(int32_t mode);
+    void Init_Continue();
+    void Game_Start() { m_Area_Move_Index = 0; }
+
+    // ---- the turn ----
+    void Process(float dt);
+    void Set_State(uint8_t state);
+    uint8_t Get_State() const { return m_State; }
+    bool IsPlay() const { return m_State == STAGE_STATE_PLAY; }
+    void Set_Run(uint8_t run) { m_Run = run; }
+    uint8_t Get_Run() const { return m_Run; }
+    Slot* Touch_Down(eng::Vec2 point);
+    void Touch_Move(eng::Vec2 point);
+    void Touch_Up(eng::Vec2 point);
+    void ReStart();
+    float Get_Time() const { return m_Time; }
+
+    // ---- matching ----
+    bool Match();
+    bool CHK_Match_Ready();
+    void Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area);
+    void Bomb_Base_Reset();
+    bool CHK_Change_Ready() const;
+    void Set_Delay_Match_Run(float seconds) { m_Delay_Match_Run = -seconds; }
+    // A run absorbed a piece that already carries a line or area special: it goes off at once.
+    bool Bomb_Explosion(CBlock* piece);
+
+    // ---- hint and shuffle ----
+    bool Find_Match(bool show);
+    void Find_Match_Reset();
+    void Refresh(uint8_t restart);
+    void Callback_Refresh_Change(eng::Node* node);
+    void Callback_Refresh_End(eng::Node* node);
+
+    // ---- areas and camera ----
+    void Camera_Move(float x, float y);
+    float Get_Camera_X() const { return m_Camera_X; }
+    float Get_Camera_Y() const { return m_Camera_Y; }
+    void Camera_Shake(float seconds) { m_Shake_Time = seconds; }
+    void Set_Area_Index(int index);
+    void Set_Area_Index(int a, int b);
+    bool Prev_Area();
+    bool Next_Area();
+    bool CHK_Area_Move(uint8_t goal);
+    bool Move_Slot(int, int) const { return m_Area_Total > 1; }
+
+    // ---- board-wide services ----
+    // Waffle spreading at the end of a turn (built with the obstacles' turn; today it only ends
+    // the turn's waffle-hit flag).
+    void Make_Rock();
+    int Get_Count_Rock() const;
+    void Set_Rock_Match(uint8_t v) { m_Rock_Match = v; }
+    bool CHK_Bomb_Time(bool spent);
+    void Reset_Bomb_Time();
+    bool CHK_Target_Bomb(CBlock* piece, uint8_t special);
+    int Get_Bomb_Count() const;
+    CBlock* Find_Item_Make();
+    CBlock* Find_Item_Make_CHK(Slot* cell);
+    void Callback_Effect_Item_Create(eng::Node* node);
+    void Make_Bonus_Bomb(int index);
+    void Set_Sound_Time_Dance(float seconds) { m_Sound_Time_Dance = seconds; }
+    void Set_Visible(bool visible);
+    void Multi_Score_Send();
+    void Set_Mini_Empty(int a, int b);
+
+    // ---- getters ----
+    Stage_Host* Get_Scene_Stage() const { return m_Scene; }
+    eng::Node* Get_Layer() const { return m_Layer; }
+    eng::Node* Get_Layer_Temp() const { return m_Layer_Temp; }
+    eng::ClipNode* Get_Clipper() const { return m_Clipper; }
+    eng::Node* Get_Board_Root() const { return m_Outer; }
+    Slot_Mgr* Get_Slot_Mgr() { return &m_Slot_Mgr; }
+    const Slot_Mgr* Get_Slot_Mgr() const { return &m_Slot_Mgr; }
+    int Get_Area_Index() const { return m_Area_Index; }
+    int Get_Area_Total() const { return m_Area_Total; }
+    Area* Get_Area() const { return Get_Area(m_Area_Index); }
+    Area* Get_Area(int index) const;
+    const DATA_AREA& Get_Map() const { return m_Map; }
+    int Get_Block_Total() const { return m_Block_Total; }
+    CBlock* Get_Block(int i) const { return m_Blocks && i >= 0 && i < m_Block_Total ? &m_Blocks[i] : nullptr; }
+    uint8_t Get_Block_Kind_Count() const { return m_Block_Kind_Count; }
+    uint8_t Get_Block_Kind(int i) const { return i >= 0 && i < 6 ? m_Block_Kind[i] : 0; }
+    int32_t Get_Assist() const { return m_Assist; }
+    uint8_t Get_Find_Match_CHK() const { return m_Find_Match_CHK; }
+    uint8_t Get_Find_Match_Show() const { return m_Find_Match_Show; }
+    float Get_Find_Match_Time() const { return m_Find_Match_Time; }
+    int32_t Get_Hint_Count() const { return m_Hint_Count; }
+    eng::Node* Get_Hint_Block(int i) const { return i >= 0 && i < HINT_MAX ? m_Hint_Block[i] : nullptr; }
+    eng::Sprite* Get_Hint_Mark(int i) const { return i >= 0 && i < HINT_MAX ? m_Hint_Mark[i] : nullptr; }
+    float Get_Delay_Match_Run() const { return m_Delay_Match_Run; }
+    Slot* Get_Touch_Slot() const { return m_Touch_Slot; }
+    Slot* Get_Change_Slot() const { return m_Change_Slot; }
+    uint8_t Get_Touch_Ready() const { return m_Touch_Ready; }
+    uint8_t Get_Turn_Start() const { return m_Turn_Start; }
+    uint8_t Get_Combo_Effect() const { return m_Combo_Effect; }
+    int32_t Get_Area_Move_Index() const { return m_Area_Move_Index; }
+    int32_t Get_Area_Move_Back() const { return m_Area_Move_Back; }
+    float Get_Area_Move_Wait() const { return m_Area_Move_Wait; }
+    int32_t Get_Area_Move_List(int i) const { return i >= 0 && i < AREA_MAX ? m_Area_Move_List[i] : -1; }
+    float Get_Step_Time() const { return m_Step_Time; }
+    uint8_t Get_Item_Fly() const { return m_Item_Fly; }
+    CBlock* Get_Item_Block() const { return m_Item_Block; }
+    int Get_Refresh_Count() const { return m_Refresh_Count; }
+    uint8_t Get_Rock_Match() const { return m_Rock_Match; }
+    int32_t Get_Bonus_End() const { return m_Bonus_End; }
+    int32_t Get_Bonus_Count() const { return m_Bonus_Count; }
+    int32_t Get_Bonus_Index() const { return m_Bonus_Index; }
+    CBlock* Get_Bonus_List(int i) const { return i >= 0 && i < m_Bonus_Count ? m_Bonus_List[i] : nullptr; }
+    float Get_Sound_Time_Dance() const { return m_Sound_Time_Dance; }
+    float Get_Shake_Time() const { return m_Shake_Time; }
+    eng::Sprite* Get_Panel(int i) const { return i >= 0 && i < AREA_MAX ? m_Panel[i] : nullptr; }
+
+    const char* typeName() const override { return "Stage"; }
+
+private:
+    friend class CBlock;
+
+    bool Refuse(const std::string& why);
+    bool Check_Map();
+    bool Check_Cycles();
+    void Fill_Area(int area);
+    bool Fill_Refused(const uint8_t* grid, int col, int row, int colour, bool strict) const;
+    void Place_Pieces(int area, const uint8_t* scratch);
+
+    // The frame step's parts.
+    void Refill();
+    void Fill_Chains();
+    void Play_Break_Sound();
+    void Shake(float dt);
+    void Step_Play(float dt);
+    void Step_Change();
+    void Step_Change_Back();
+    void Step_Match(float dt);
+    void Close_Turn();
+    void Step_Bonus_Bomb(float dt);
+    void Step_Bonus_Move(float dt);
+    void Step_Bonus_End(float dt);
+    void Step_Area_Move(float dt);
+    void Step_Area_Clear(float dt);
+    void Return_To_Play();
+    void Start_Boosters();
+
+    // Matching passes.
+    struct Run;
+    bool Collect_Run(Area* area, int col, int row, bool vertical, Run* run) const;
+    void Match_Rows(Area* area);
+    void Match_Cols(Area* area);
+    void Match_Squares(Area* area);
+    bool Match_States(Area* area);
+    bool Match_Pass();
+
+    // Hint searches.
+    bool Gap(Area* area, int col, int row) const;
+    bool K_Piece(Area* area, int col, int row, uint8_t k) const;
+    int Count_K(Area* area, int col, int row, int dc, int dr, uint8_t k, CBlock** out, int n) const;
+    void Show_Hint(CBlock** pieces, int n);
+    bool Refresh_Colour(uint8_t* grid, int col, int row, int colour, bool strict) const;
+
+    void Start_Pan_Leg();
+    int Layout_Of(int area) const;
+
+    std::string m_Refusal;
+    Stage_Host* m_Scene;
+    eng::Node* m_Layer;
+    eng::Node* m_Layer_Temp;
+    float m_Pos_X, m_Pos_Y;
+    Area* m_Areas;
+    int32_t m_Area_Total;
+    int32_t m_Area_Index;
+    int32_t m_Area_Move_Back;
+    float m_Area_Move_Speed;
+    float m_Area_Move_Direction_X, m_Area_Move_Direction_Y;
+    float m_Area_Move_Pos_X, m_Area_Move_Pos_Y;
+    int32_t m_Area_Move_List[AREA_MAX];
+    int32_t m_Area_Move_Index;
+    int32_t m_Area_Move_Step;
+    float m_Area_Move_Wait;
+    float m_Time;
+    uint8_t m_State;
+    uint8_t m_Run;
+    eng::Sprite* m_Panel[AREA_MAX];
+    eng::ClipNode* m_Clipper;
+    eng::Shape* m_Stencil;
+    eng::Shape* m_Stencil_Strip;
+    eng::ClipNode* m_Outer;
+    DATA_AREA m_Map;
+    float m_Camera_X, m_Camera_Y, m_Camera_Z;
+    float m_Camera_Temp_X, m_Camera_Temp_Y, m_Camera_Temp_Z;
+    float m_Shake_Time;
+    uint8_t m_Item_Fly;
+    CBlock* m_Item_Block;
+    Slot_Mgr m_Slot_Mgr;
+    Slot* m_Item_List[81];
+    int32_t m_Item_Count;
+    CBlock* m_Blocks;
+    int32_t m_Block_Total;
+    int32_t m_Block_Index;
+    uint8_t m_Block_Kind_Count;
+    uint8_t m_Block_Kind[6];
+    Slot* m_Touch_Slot;
+    Slot* m_Change_Slot;
+    uint8_t m_Touch_Ready;
+    uint8_t m_Find_Match_CHK;
+    uint8_t m_Find_Match_Show;
+    float m_Find_Match_Time;
+    eng::Node* m_Hint_Block[HINT_MAX];
+    int32_t m_Hint_Count;
+    eng::Sprite* m_Hint_Mark[HINT_MAX];
+    uint8_t m_Turn_Start;
+    uint8_t m_Combo_Effect;
+    float m_Step_Time;
+    uint8_t m_Rock_Match;
+    uint8_t m_Rock_Col, m_Rock_Row;
+    uint8_t m_Refresh_Restart;
+    float m_Delay_Match_Run;
+    int32_t m_Assist;
+    int32_t m_Bonus_End;
+    uint8_t m_Mini_Empty[81];
+    uint8_t m_Mini_Board[81];
+    CBlock* m_Bonus_List[BONUS_MAX];
+    int32_t m_Bonus_Count;
+    int32_t m_Bonus_Index;
+    float m_Sound_Time_Dance;
+
+    // Bookkeeping of our own.
+    int m_Refresh_Count;     // shuffles in a row that left no move
+    bool m_Match_Running;    // a match pass is under way (an obstacle hit may ask for another)
+    bool m_Match_Again;
+    eng::Weak<eng::Node> m_Item_Sprite[2];
+};

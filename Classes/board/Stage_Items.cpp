@@ -1,0 +1,157 @@
+// Board-wide services around the turn: waffle counts, timer pieces, special-goal reports, the
+// colour booster's target, the boosters' landing and the end-bonus specials.
+#include "CResource.h"
+#include "Stage.h"
+#include "Stage_Host.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+
+void Stage::Make_Rock() {
+    // Waffles spread with the obstacles' turn rules; a turn still ends its waffle-hit flag.
+    m_Rock_Match = 0;
+}
+
+int Stage::Get_Count_Rock() const {
+    int n = 0;
+    for (int a = 0; a < m_Area_Total; ++a) {
+        for (int i = 0; i < Area::CELLS; ++i) {
+            Slot* s = m_Areas[a].Get_Slot_Index(i);
+            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            if (b && b->Get_Kind() >= 90 && b->Get_Kind() <= 94) ++n;
+        }
+    }
+    return n;
+}
+
+bool Stage::CHK_Bomb_Time(bool spent) {
+    Area* area = Get_Area();
+    if (!area) return false;
+    bool out = false;
+    for (int i = 0; i < Area::CELLS; ++i) {
+        Slot* s = area->Get_Slot_Index(i);
+        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        if (!b || !Is_Timer_Kind(b->Get_Kind())) continue;
+        if (spent && b->Get_Life() > 0) b->Set_Life(b->Get_Life() - 1);
+        if (b->Get_Life() <= 0) out = true;
+    }
+    return out;
+}
+
+void Stage::Reset_Bomb_Time() {
+    for (int a = 0; a < m_Area_Total; ++a) {
+        for (int i = 0; i < Area::CELLS; ++i) {
+            Slot* s = m_Areas[a].Get_Slot_Index(i);
+            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            if (b && Is_Timer_Kind(b->Get_Kind())) b->Set_Life(b->Get_Life_Origin());
+        }
+    }
+}
+
+bool Stage::CHK_Target_Bomb(CBlock* piece, uint8_t /*special*/) {
+    const uint8_t t = g_Resource.Get_Map_Target_Type(0);
+    if (!piece || t < 50 || t > 59) return false;
+    piece->CHK_Block_Fly(false, true);
+    return true;
+}
+
+int Stage::Get_Bomb_Count() const {
+    int n = 0;
+    for (int a = 0; a < m_Area_Total; ++a) {
+        for (int i = 0; i < Area::CELLS; ++i) {
+            Slot* s = m_Areas[a].Get_Slot_Index(i);
+            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            if (b && b->Get_Bomb() != BLOCK_BOMB_NONE) ++n;
+        }
+    }
+    return n;
+}
+
+CBlock* Stage::Find_Item_Make_CHK(Slot* cell) {
+    CBlock* b = cell ? cell->Get_Block() : nullptr;
+    return b && b->CHK_Item() ? b : nullptr;
+}
+
+CBlock* Stage::Find_Item_Make() {
+    Area* area = Get_Area();
+    m_Item_Count = 0;
+    if (!area) return nullptr;
+    for (int col = 0; col <= 8; ++col) {
+        for (int row = 0; row <= 8; ++row) {
+            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
+            if (s && s->Get_Block() && s->Get_Block()->CHK_Item_Make()) m_Item_List[m_Item_Count++] = s;
+        }
+    }
+    if (m_Item_Count == 0) return nullptr;
+    const int start = static_cast<int>(eng::lrand48() % m_Item_Count);
+    for (int t = 0; t < m_Item_Count; ++t) {
+        if (CBlock* b = Find_Item_Make_CHK(m_Item_List[(start + t) % m_Item_Count])) return b;
+    }
+    return nullptr;
+}
+
+void Stage::Callback_Effect_Item_Create(eng::Node* node) {
+    if (!node || !m_Scene) return;
+    if (node->tag() == 1) {
+        eng::log("===>> 준비 아이템 - 컬러젤리");
+        if (m_Item_Block && m_Item_Block->Get_Slot()) {
+            m_Item_Block->Set_Bomb(BLOCK_BOMB_KIND);
+            m_Item_Block->Make_Bomb();
+        }
+        Camera_Shake(-0.25f);
+    } else if (node->tag() == 2) {
+        eng::log("===>> 준비 아이템 - 이동횟수 추가");
+        m_Scene->Set_Moves(m_Scene->Get_Moves() + 5, false);
+    }
+    g_Resource.Play_Sound("SOUND_RESULT_STAR.wav");
+    node->setVisible(false);
+    if (m_Item_Fly) {
+        m_Item_Fly = 0;
+        Set_State(STAGE_STATE_PLAY);
+    }
+    eng::Skeleton* star = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
+    star->setPosition(node->position());
+    star->setAnchor(0.5f, 0.5f);
+    star->setAnimation(0, "stareff", false);
+    m_Scene->addChild(star, 999);
+}
+
+void Stage::Make_Bonus_Bomb(int index) {
+    if (index < 0 || index >= m_Bonus_Count || !m_Scene) return;
+    CBlock* b = m_Bonus_List[index];
+    // The piece may have left the board since the spark set off.
+    if (!b || !b->Get_Slot() || b->Get_State() == BLOCK_STATE_FREE) return;
+    b->Set_Bomb(eng::lrand48() % 2 == 0 ? BLOCK_BOMB_LINE_COL : BLOCK_BOMB_LINE_ROW);
+    m_Scene->Set_Score(m_Scene->Get_Score() + 50, true);
+    const float x = b->Get_Pos_X(), y = b->Get_Pos_Y();
+    m_Scene->Set_Effect_Number(x + 2 * m_Camera_X, y + 2 * m_Camera_Y, 50);
+    m_Scene->Set_Effect_Circle(x, y, 1, 0.25f);
+    m_Scene->Set_Effect_Twinkle(x, y, 5);
+    m_Scene->Set_Effect_ANI(0, x + m_Camera_X, y + m_Camera_Y, 1);
+    g_Resource.Play_Sound("SOUND_BLOCK_CHANGE_BOMB.wav");
+    b->Make_Bomb();
+}
+
+void Stage::Multi_Score_Send() {
+    Area* area = Get_Area(0);
+    if (!area) return;
+    for (int i = 0; i < Area::CELLS; ++i) {
+        Slot* s = area->Get_Slot_Index(i);
+        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        if (!b) continue;
+        int v = b->Get_Kind();
+        switch (b->Get_Bomb()) {
+            case BLOCK_BOMB_LINE_ROW: v += 10; break;
+            case BLOCK_BOMB_LINE_COL: v += 20; break;
+            case BLOCK_BOMB_TIME: v += 30; break;
+            case BLOCK_BOMB_KIND: v += 40; break;
+            default: break;
+        }
+        m_Mini_Board[i] = static_cast<uint8_t>(v);
+    }
+}
+
+void Stage::Set_Mini_Empty(int a, int b) {
+    if (a >= 0 && a <= 8 && b >= 0 && b <= 8) m_Mini_Empty[a * 9 + b] = 0;
+}

@@ -1,0 +1,434 @@
+// Matching: runs of the area being played, the specials they make, 2 x 2 squares, the marks
+// handed to the pieces, and the test that the board has settled.
+#include "Board_Globals.h"
+#include "CResource.h"
+#include "Stage.h"
+#include "Stage_Host.h"
+#include "engine/log.h"
+
+struct Stage::Run {
+    CBlock* piece[9];
+    int length;
+    int base;  // index into piece
+    uint8_t kind;
+};
+
+namespace {
+
+// The kind a run is judged by: a timer piece counts as its colour.
+uint8_t Run_Kind(const CBlock* b) { return Is_Timer_Kind(b->Get_Kind()) ? b->Get_Kind_Ex() : b->Get_Kind(); }
+
+CBlock* Piece_At(Area* area, int col, int row) {
+    Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
+    return s ? s->Get_Block() : nullptr;
+}
+
+bool In_Line(int v) { return v >= 0 && v <= 8; }
+
+}  // namespace
+
+bool Stage::Collect_Run(Area* area, int col, int row, bool vertical, Run* run) const {
+    run->length = 0;
+    run->base = 0;
+    CBlock* first = Piece_At(area, col, row);
+    if (!first) return false;
+    const uint8_t kind = Run_Kind(first);
+    run->kind = kind;
+    // Rows run to the right, columns downward.
+    const int dc = vertical ? -1 : 0, dr = vertical ? 0 : 1;
+    int c = col, r = row;
+    while (In_Line(c) && In_Line(r)) {
+        CBlock* b = Piece_At(area, c, r);
+        if (!b || !b->CHK_Match(kind)) break;
+        run->piece[run->length++] = b;
+        c += dc;
+        r += dr;
+    }
+    if (run->length == 0) return false;
+    // A same-kind piece still on its way just before the run, or two cells past its end, may
+    // still make it longer: wait for it.
+    CBlock* before = Piece_At(area, col - dc, row - dr);
+    if (before && before->CHK_Matching(kind)) {
+        run->length = 0;
+        return false;
+    }
+    if (run->length >= 3 && In_Line(c) && In_Line(r)) {
+        CBlock* past = Piece_At(area, c + dc, r + dr);
+        if (past && past->CHK_Matching(kind)) {
+            run->length = 0;
+            return false;
+        }
+    }
+    for (int i = 0; i < run->length; ++i) {
+        if (run->piece[i]->Get_Bomb_Make_Base() == 1) {
+            run->base = i;
+            break;
+        }
+    }
+    return true;
+}
+
+bool Stage::Match() {
+    // An obstacle hit during the pass may ask for another one (a candy freed from its glass):
+    // it runs once this pass is over.
+    if (m_Match_Running) {
+        m_Match_Again = true;
+        return false;
+    }
+    m_Match_Running = true;
+    bool any = Match_Pass();
+    for (int i = 0; i < 8 && m_Match_Again; ++i) {
+        m_Match_Again = false;
+        any = Match_Pass() || any;
+    }
+    m_Match_Again = false;
+    m_Match_Running = false;
+    return any;
+}
+
+bool Stage::Match_Pass() {
+    Area* area = Get_Area();
+    if (!area) return false;
+    Match_Rows(area);
+    Match_Cols(area);
+    Match_Squares(area);
+    return Match_States(area);
+}
+
+void Stage::Match_Rows(Area* area) {
+    Run run;
+    for (int col = 8; col >= 0; --col) {
+        int row = 0;
+        while (row <= 8) {
+            if (!Collect_Run(area, col, row, false, &run) || run.length < 3) {
+                ++row;
+                continue;
+            }
+            const int n = run.length;
+            if (n == 3) {
+                for (int i = 0; i < n; ++i) {
+                    run.piece[i]->Set_Match(BLOCK_MATCH_STATE_DEL);
+                    run.piece[i]->Set_Bomb_Make_Count(3);
+                }
+            } else {
+                CBlock* base = run.piece[run.base];
+                if (base->Get_Bomb() != BLOCK_BOMB_NONE) {
+                    eng::log(n == 4 ? "가로 라인 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다"
+                                    : "가로 종류 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다");
+                    Bomb_Explosion(base);
+                }
+                base->Set_Bomb(n == 4 ? BLOCK_BOMB_LINE_COL : BLOCK_BOMB_KIND);
+                base->Set_Bomb_Make_Create(1);
+                base->Set_Bomb_Make_Direction(BOMB_MAKE_STAY, 0, false);
+                base->Set_Match(BLOCK_MATCH_STATE_BOMB);
+                if (n >= 5) {
+                    // A colour bomb also takes the resting pieces of its kind straight above and below.
+                    for (int c = col + 1; c <= 8; ++c) {
+                        CBlock* b = Piece_At(area, c, row + run.base);
+                        if (!b || !b->CHK_Match(run.kind)) break;
+                        b->Set_Match(BLOCK_MATCH_STATE_DEL);
+                    }
+                    for (int c = col - 1; c >= 0; --c) {
+                        CBlock* b = Piece_At(area, c, row + run.base);
+                        if (!b || !b->CHK_Match(run.kind)) break;
+                        b->Set_Match(BLOCK_MATCH_STATE_DEL);
+                    }
+                }
+                for (int i = 0; i < n; ++i) {
+                    CBlock* b = run.piece[i];
+                    b->Set_Bomb_Make_Count(static_cast<uint8_t>(n));
+                    if (i == run.base) continue;
+                    if (b->Get_Fix() != 1) {
+                        b->Set_Bomb_Make_Direction(i < run.base ? BOMB_MAKE_RIGHT : BOMB_MAKE_LEFT, base->Get_Pos_X(), false);
+                    }
+                    b->Set_Match(BLOCK_MATCH_STATE_DEL);
+                }
+            }
+            row += n;
+        }
+    }
+}
+
+void Stage::Match_Cols(Area* area) {
+    Run run;
+    for (int row = 0; row <= 8; ++row) {
+        int col = 8;
+        while (col >= 0) {
+            if (!Collect_Run(area, col, row, true, &run) || run.length < 3) {
+                --col;
+                continue;
+            }
+            const int n = run.length;
+            CBlock* base = run.piece[run.base];
+            if (n == 3) {
+                int corner = -1;
+                for (int i = 0; i < n && corner < 0; ++i) {
+                    if (run.piece[i]->Get_Match() != BLOCK_MATCH_STATE_NONE) corner = i;
+                }
+                if (corner >= 0) {
+                    CBlock* k = run.piece[corner];
+                    if (k->Get_Bomb() != BLOCK_BOMB_NONE && k->Get_Bomb_Make_Create() == 0) Bomb_Explosion(k);
+                    const int kc = col - corner, kr = row;
+                    const uint8_t kind = Run_Kind(k);
+                    struct Arm {
+                        int dc, dr;
+                        uint8_t direction;
+                    };
+                    const Arm arms[4] = {{0, -1, BOMB_MAKE_RIGHT}, {0, 1, BOMB_MAKE_LEFT}, {1, 0, BOMB_MAKE_DOWN},
+                                         {-1, 0, BOMB_MAKE_UP}};
+                    for (const Arm& arm : arms) {
+                        const bool horizontal = arm.dr != 0;
+                        const float target = horizontal ? base->Get_Pos_X() : base->Get_Pos_Y();
+                        for (int c = kc + arm.dc, r = kr + arm.dr; In_Line(c) && In_Line(r); c += arm.dc, r += arm.dr) {
+                            CBlock* b = Piece_At(area, c, r);
+                            if (!b || !b->CHK_Match(kind)) break;
+                            if (b->Get_Fix() != 1) b->Set_Bomb_Make_Direction(arm.direction, target, false);
+                        }
+                    }
+                    k->Set_Bomb_Make_Create(1);
+                    k->Set_Bomb(BLOCK_BOMB_TIME);
+                    k->Set_Bomb_Make_Direction(BOMB_MAKE_STAY, 0, false);
+                    k->Set_Match(BLOCK_MATCH_STATE_BOMB);
+                }
+                for (int i = 0; i < n; ++i) {
+                    if (i != corner) run.piece[i]->Set_Match(BLOCK_MATCH_STATE_DEL);
+                }
+            } else {
+                if (base->Get_Bomb() != BLOCK_BOMB_NONE && base->Get_Bomb_Make_Create() == 0) {
+                    eng::log(n == 4 ? "세로 라인 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다"
+                                    : "세로 종류 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다");
+                    Bomb_Explosion(base);
+                }
+                uint8_t special = BLOCK_BOMB_KIND;
+                if (n == 4) special = base->Get_Match() != BLOCK_MATCH_STATE_NONE ? BLOCK_BOMB_TIME : BLOCK_BOMB_LINE_ROW;
+                base->Set_Bomb(special);
+                base->Set_Bomb_Make_Create(1);
+                base->Set_Bomb_Make_Direction(BOMB_MAKE_STAY, 0, false);
+                base->Set_Match(BLOCK_MATCH_STATE_BOMB);
+                for (int i = 0; i < n; ++i) {
+                    CBlock* b = run.piece[i];
+                    b->Set_Bomb_Make_Count(static_cast<uint8_t>(n));
+                    if (i == run.base) continue;
+                    if (b->Get_Fix() != 1) {
+                        b->Set_Bomb_Make_Direction(i < run.base ? BOMB_MAKE_DOWN : BOMB_MAKE_UP, base->Get_Pos_Y(), false);
+                    }
+                    b->Set_Match(BLOCK_MATCH_STATE_DEL);
+                }
+            }
+            col -= n;
+        }
+    }
+}
+
+void Stage::Match_Squares(Area* area) {
+    Run run;
+    for (int col = 8; col >= 0; --col) {
+        int row = 0;
+        while (row <= 8) {
+            if (!Collect_Run(area, col, row, false, &run) || run.length != 2) {
+                ++row;
+                continue;
+            }
+            CBlock* p1 = run.piece[0];
+            CBlock* p2 = run.piece[1];
+            if (p1->Get_Bomb_Make_Direction() == BOMB_MAKE_STAY && p2->Get_Bomb_Make_Direction() == BOMB_MAKE_STAY) {
+                CBlock* q1 = nullptr;
+                CBlock* q2 = nullptr;
+                for (int side = 1; side >= -1 && !q2; side -= 2) {
+                    CBlock* a = Piece_At(area, col + side, row);
+                    if (!a || !a->CHK_Box_Match(run.kind)) continue;
+                    CBlock* b = Piece_At(area, col + side, row + 1);
+                    if (!b || !b->CHK_Box_Match(run.kind)) continue;
+                    q1 = a;
+                    q2 = b;
+                }
+                if (q2) {
+                    CBlock* square[4] = {p1, p2, q1, q2};
+                    const float cx = q2->Get_Pos_X() - 26, cy = q2->Get_Pos_Y() + 26;
+                    bool sugar = false;
+                    for (CBlock* b : square) {
+                        const Slot* s = b->Get_Slot();
+                        if (s && s->Get_JAM() && s->Get_JAM()->Get_CHK() == 1) sugar = true;
+                    }
+                    CBlock* launcher = nullptr;
+                    for (CBlock* b : square) {
+                        b->Set_Match(BLOCK_MATCH_STATE_DEL);
+                        b->Set_Bomb_Make_Count(2);
+                        b->Set_Vec2_Center(cx, cy);
+                        if (b->Get_Fix() == 1) continue;
+                        b->Set_Bomb_Make_Direction(BOMB_MAKE_SQUARE, 0, launcher == nullptr);
+                        if (!launcher) launcher = b;
+                    }
+                    if (launcher && sugar) launcher->Set_Boom_Effect(130);
+                }
+            }
+            row += 2;
+        }
+    }
+}
+
+bool Stage::Match_States(Area* area) {
+    bool any = false, removed = false;
+    for (int col = 8; col >= 0; --col) {
+        for (int row = 0; row <= 8; ++row) {
+            CBlock* b = Piece_At(area, col, row);
+            if (!b || b->Get_Match() == BLOCK_MATCH_STATE_NONE) continue;
+            const uint8_t mark = b->Get_Match();
+            any = true;
+            // Cleared first: a piece's own entry action may give it a new mark (a freed candy).
+            b->Set_Match(BLOCK_MATCH_STATE_NONE);
+            if (mark == BLOCK_MATCH_STATE_BOMB) {
+                b->Set_State(BLOCK_STATE_MAKE_BOMB);
+            } else {
+                removed = true;
+                if (b->Get_Bomb() != BLOCK_BOMB_NONE && b->Get_Overlap_Kind() == 0) {
+                    b->Set_State(BLOCK_STATE_BOOM);
+                } else {
+                    b->Set_State(BLOCK_STATE_DEL);
+                }
+            }
+        }
+    }
+    if (any) {
+        for (int i = 0; i < Area::CELLS; ++i) {
+            Slot* s = area->Get_Slot_Index(i);
+            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            if (b && b->Get_Kind() == BLOCK_KIND_ARTIFACT) b->CHK_Artifact_To_Box();
+        }
+    }
+    if (removed) {
+        g_Score_Combo += 5;
+        g_SOUND_BLOCK_COMBO += 1;
+    }
+    return any;
+}
+
+bool Stage::Bomb_Explosion(CBlock* piece) {
+    if (!piece) return false;
+    const float x = piece->Get_Pos_X(), y = piece->Get_Pos_Y();
+    switch (piece->Get_Bomb()) {
+        case BLOCK_BOMB_LINE_COL:
+        case BLOCK_BOMB_LINE_ROW:
+            eng::log("Stage::Bomb_Explosion() - 1");
+            if (m_Scene) m_Scene->Set_Effect_Arrow(x, y, piece, 0.4f, 0, -1);
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_LINE.wav");
+            break;
+        case BLOCK_BOMB_TIME:
+            eng::log("Stage::Bomb_Explosion() - 2");
+            if (m_Scene) {
+                m_Scene->Set_Effect_Circle(x, y, 1, 0.25f);
+                m_Scene->Set_Effect_Explosion(x, y, piece, 2);
+                m_Scene->Set_Effect_ANI(1, x + m_Camera_X, y + m_Camera_Y, 1.5f);
+            }
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_BOMB.wav");
+            break;
+        default:
+            break;
+    }
+    return CHK_Target_Bomb(piece, piece->Get_Bomb());
+}
+
+// ---------------------------------------------------------------- settling
+
+bool Stage::CHK_Match_Ready() {
+    for (int a = 0; a < m_Area_Total; ++a) {
+        if (a == m_Area_Index) continue;
+        for (int i = 0; i < Area::CELLS; ++i) {
+            Slot* s = m_Areas[a].Get_Slot_Index(i);
+            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            if (b && (b->Get_State() != BLOCK_STATE_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT)) return false;
+        }
+    }
+    if (m_Scene && m_Scene->IsArrow()) return false;
+    Area* area = Get_Area();
+    if (!area) return false;
+    for (int col = 0; col <= 8; ++col) {
+        for (int row = 0; row <= 8; ++row) {
+            Calc_Empty_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row),
+                            area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), true), area);
+        }
+    }
+    for (int i = 0; i < Area::CELLS; ++i) {
+        Slot* s = area->Get_Slot_Index(i);
+        if (s->Get_Use() != 1) continue;
+        CBlock* b = s->Get_Block();
+        if (b) {
+            if (b->Get_State() != BLOCK_STATE_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT ||
+                b->Get_Match() != BLOCK_MATCH_STATE_NONE)
+                return false;
+            continue;
+        }
+        if (s->Get_Create() == 1) return false;
+        if (s->Get_CHK_Empty() == 1) continue;
+        // A cell at the edge of the grid whose gravity comes from outside it, and that no link
+        // or generator feeds, can never be refilled.
+        int uc = s->Get_Col(), ur = s->Get_Row();
+        switch (s->Get_Direction()) {
+            case SLOT_DIRECTION_LEFT: ur += 1; break;
+            case SLOT_DIRECTION_RIGHT: ur -= 1; break;
+            case SLOT_DIRECTION_UP: uc -= 1; break;
+            case SLOT_DIRECTION_DOWN: uc += 1; break;
+            default: return false;
+        }
+        const bool upstream_outside = uc < 0 || uc > 8 || ur < 0 || ur > 8;
+        if (!(upstream_outside && s->Get_Back_Slot_Area() == SLOT_NONE)) return false;
+    }
+    return true;
+}
+
+void Stage::Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area) {
+    if (!cell || !area) return;
+    auto blocked = [area](int c, int r) {
+        Slot* s = area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), true);
+        if (!s) return true;
+        if (s->Get_Use() != 1 || s->Get_CHK_Empty() == 1) return true;
+        return s->Get_Block() && s->Get_Block()->Get_Fix() == 1;
+    };
+    auto blocked_if_there = [&](int c, int r) { return !In_Line(c) || !In_Line(r) || blocked(c, r); };
+    bool b = false;
+    int dc = col, dr = row;
+    switch (cell->Get_Direction()) {
+        case SLOT_DIRECTION_LEFT:
+        case SLOT_DIRECTION_RIGHT:
+            b = blocked(col, row) && blocked_if_there(col + 1, row) && blocked_if_there(col - 1, row);
+            dr = cell->Get_Direction() == SLOT_DIRECTION_LEFT ? row - 1 : row + 1;
+            break;
+        case SLOT_DIRECTION_UP:
+        case SLOT_DIRECTION_DOWN:
+            b = blocked(col, row) && blocked_if_there(col, row + 1) && blocked_if_there(col, row - 1);
+            dc = cell->Get_Direction() == SLOT_DIRECTION_UP ? col + 1 : col - 1;
+            break;
+        default:
+            return;
+    }
+    if (Slot* down = area->Get_Slot(static_cast<uint8_t>(dc), static_cast<uint8_t>(dr), false)) {
+        down->Set_CHK_Empty(b ? 1 : 0);
+        if (down->Get_Create() == 1) down->Set_CHK_Empty(0);
+    }
+    if (cell->Get_Create() == 1) cell->Set_CHK_Empty(0);
+}
+
+void Stage::Bomb_Base_Reset() {
+    Area* area = Get_Area();
+    if (!area) return;
+    for (int i = 0; i < Area::CELLS; ++i) {
+        Slot* s = area->Get_Slot_Index(i);
+        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        if (!b) continue;
+        b->Set_Bomb_Make_Create(0);
+        b->Set_Bomb_Make_Base(0);
+        b->Reset_SPR();
+    }
+    m_Slot_Mgr.Slot_Reset();
+}
+
+bool Stage::CHK_Change_Ready() const {
+    Area* area = Get_Area();
+    if (!area) return true;
+    for (int i = 0; i < Area::CELLS; ++i) {
+        Slot* s = area->Get_Slot_Index(i);
+        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        if (b && (b->Get_Move() == 1 || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,188 @@
+// The board, headless, at a fixed 1/60 s step: building a board of one and of six areas, whole
+// bot games of a 30-move stage (moves per CPU second, CPU per game), and the board step's median
+// and 99th-percentile time per frame by state.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Board_Globals.h"
+#include "Info.h"
+#include "Stage.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "support/Board_Bot.h"
+#include "support/Board_Corpus.h"
+#include "support/Board_Frames.h"
+#include "support/Board_Host.h"
+#include "support/Board_Sim.h"
+
+namespace {
+
+double Cpu_Seconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// One folder per corpus stage, written once and removed at exit; the runtime reset for every
+// benchmark.
+struct Folders {
+    std::map<int, std::string> by_corpus;
+    ~Folders() {
+        for (auto& [c, folder] : by_corpus) {
+            for (const char* f : {"Map_001.txt", "Map_001_D.txt", "Map_001_A.txt", "root.txt"}) {
+                std::remove((folder + f).c_str());
+            }
+            rmdir(folder.c_str());
+        }
+    }
+};
+
+std::string Folder_For(test::Corpus c) {
+    static Folders store;
+    std::map<int, std::string>& folders = store.by_corpus;
+    auto it = folders.find(static_cast<int>(c));
+    if (it != folders.end()) return it->second;
+    char tmpl[] = "/tmp/quillon_bench_XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    std::string folder = std::string(dir ? dir : "/tmp") + "/";
+    Stage_Map map;
+    test::Make_Corpus(c, &map);
+    test::Board_Sim::Write_Map(map, folder, 1);
+    folders[static_cast<int>(c)] = folder;
+    return folder;
+}
+
+void Fresh_Runtime(test::Corpus c) {
+    eng::rt().reset();
+    eng::setLogSink([](const std::string&) {});
+    eng::rt().files().setWritablePath(Folder_For(c));
+    test::Board_Sim::Use_Folder(Folder_For(c), 1);
+    test::Board_Sim::Reset_Play_State();
+    test::Board_Register_Frames();
+}
+
+void Build(benchmark::State& state, test::Corpus c) {
+    Fresh_Runtime(c);
+    test::Board_Host* host = eng::create<test::Board_Host>();
+    host->retain();
+    host->Set_Record(false);
+    for (auto _ : state) {
+        Stage* stage = new Stage();
+        const bool ok = stage->Load() && stage->Init_Stage(host);
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        delete stage;
+        eng::autorelease::drain();
+        state.ResumeTiming();
+    }
+    host->release();
+    eng::autorelease::drain();
+}
+
+void BM_Build_One_Area(benchmark::State& state) { Build(state, test::Corpus::Plain6); }
+void BM_Build_Six_Areas(benchmark::State& state) { Build(state, test::Corpus::Six); }
+BENCHMARK(BM_Build_One_Area)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Build_Six_Areas)->Unit(benchmark::kMicrosecond);
+
+// A whole game of the 30-move plain stage: build, the bot's swaps, cascades, end bonus.
+void BM_Bot_Game(benchmark::State& state) {
+    Fresh_Runtime(test::Corpus::Plain6);
+    long seed = 1;
+    double moves = 0, frames = 0, games = 0, cpu = 0;
+    for (auto _ : state) {
+        test::Board_Sim::Reset_Play_State();
+        const double t0 = Cpu_Seconds();
+        {
+            test::Board_Sim sim;
+            sim.host().Set_Record(false);
+            sim.Build(seed);
+            sim.Start_Play();
+            test::Board_Bot bot(seed * 7);
+            moves += bot.Play(sim, 3600);
+            frames += static_cast<double>(sim.Frame_Count());
+        }
+        cpu += Cpu_Seconds() - t0;
+        games += 1;
+        ++seed;
+        state.PauseTiming();
+        eng::autorelease::drain();
+        state.ResumeTiming();
+    }
+    state.counters["moves_per_cpu_s"] = moves / cpu;
+    state.counters["cpu_ms_per_game"] = cpu / games * 1e3;
+    state.counters["frames_per_game"] = frames / games;
+    state.counters["sim_s_per_move"] = frames / 60.0 / moves;
+}
+BENCHMARK(BM_Bot_Game)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+const char* State_Name(int s) {
+    switch (s) {
+        case STAGE_STATE_PLAY: return "play";
+        case STAGE_STATE_CHANGE: return "swap";
+        case STAGE_STATE_CHANGE_BACK: return "swap_back";
+        case STAGE_STATE_MATCH: return "cascade";
+        case STAGE_STATE_REFRESH: return "shuffle";
+        case STAGE_STATE_BONUS_BOMB: return "bonus1";
+        case STAGE_STATE_BONUS_MOVE: return "bonus2";
+        case STAGE_STATE_BONUS_END: return "bonus3";
+        case STAGE_STATE_AREA_MOVE: return "pan";
+        case STAGE_STATE_AREA_CLEAR: return "area_clear";
+        default: return nullptr;
+    }
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// The board's step per frame, by the state the frame began in, over bot games of the corpus.
+void BM_Step_By_State(benchmark::State& state) {
+    std::map<int, std::vector<double>> step, frame;
+    for (auto _ : state) {
+        for (test::Corpus c : {test::Corpus::Plain6, test::Corpus::Plain4, test::Corpus::Links3, test::Corpus::Six,
+                               test::Corpus::Crowded3}) {
+            for (long seed = 1; seed <= 4; ++seed) {
+                Fresh_Runtime(c);
+                test::Board_Sim sim;
+                sim.host().Set_Record(false);
+                sim.Build(seed);
+                sim.Set_Frame_Observer([&](uint8_t s, double step_s, double frame_s) {
+                    step[s].push_back(step_s);
+                    frame[s].push_back(frame_s);
+                });
+                sim.Start_Play();
+                test::Board_Bot bot(seed);
+                bot.Play(sim, 3600);
+            }
+        }
+    }
+    std::vector<double> all;
+    for (auto& [s, v] : step) {
+        const char* name = State_Name(s);
+        all.insert(all.end(), v.begin(), v.end());
+        if (!name) continue;
+        state.counters[std::string(name) + "_p50_us"] = Percentile(v, 0.5) * 1e6;
+        state.counters[std::string(name) + "_p99_us"] = Percentile(v, 0.99) * 1e6;
+        state.counters[std::string(name) + "_frame_p99_us"] = Percentile(frame[s], 0.99) * 1e6;
+    }
+    state.counters["all_p50_us"] = Percentile(all, 0.5) * 1e6;
+    state.counters["all_p99_us"] = Percentile(all, 0.99) * 1e6;
+    state.counters["all_max_us"] = Percentile(all, 1.0) * 1e6;
+    state.counters["frames"] = static_cast<double>(all.size());
+}
+BENCHMARK(BM_Step_By_State)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,141 @@
+// The move hint after three idle seconds, and the shuffle of a board without a move: its sweep,
+// its sure move, what it keeps, and its bound when no move can be made at all.
+#include "Board_Test.h"
+#include "engine/sprite.h"
+
+namespace test {
+namespace {
+
+class Board_Hint : public Board_Test {
+protected:
+    void Start(const std::vector<std::string>& lines, int colours = 5, long seed = 3) {
+        Stage_Map map;
+        Set_Header(&map, colours, 20, 10, 100000);
+        Area_From_Text(Add_Area(&map, 0), lines);
+        ASSERT_TRUE(Build(map, seed)) << stage().Get_Refusal();
+        ASSERT_TRUE(sim().Start_Play());
+    }
+    bool Hint_Shows() { return stage().Get_Hint_Mark(0) && stage().Get_Hint_Mark(0)->visible(); }
+};
+
+TEST_F(Board_Hint, HintShowsThreeSecondsAfterTheBoardSettles) {
+    Start(Cascade_Lines());
+    Settle();
+    sim().Swap(2, 2, 0, 1);
+    Settle();
+    const uint64_t settled = sim().Frame_Count();
+    ASSERT_TRUE(sim().Run_Until([&] { return Hint_Shows(); }, 5));
+    EXPECT_NEAR(static_cast<double>(sim().Frame_Count() - settled), 180, 2);
+    EXPECT_GE(stage().Get_Hint_Count(), 3);
+    eng::Node* hinted = stage().Get_Hint_Block(0);
+    ASSERT_NE(hinted, nullptr);
+    EXPECT_GE(hinted->runningActionCount(), 1);  // pulsing
+    // A touch on a movable piece removes it; lifting the finger starts the wait again.
+    sim().Touch_Down(sim().Cell_Point(6, 6));
+    EXPECT_FALSE(Hint_Shows());
+    EXPECT_EQ(stage().Get_Hint_Block(0), nullptr);
+    EXPECT_EQ(hinted->runningActionCount(), 0);
+    EXPECT_EQ(hinted->scale(), 1.0f);
+    sim().Touch_Up(sim().Cell_Point(6, 6));
+    const uint64_t lifted = sim().Frame_Count();
+    ASSERT_TRUE(sim().Run_Until([&] { return Hint_Shows(); }, 5));
+    EXPECT_NEAR(static_cast<double>(sim().Frame_Count() - lifted), 180, 2);
+}
+
+TEST_F(Board_Hint, TwoSpecialsSideBySideAreTheHint) {
+    // Colour-kept specials laid into the no-move pattern: (4,4) is 3, (4,5) is 4.
+    Start(Pattern_Lines(true, {{4, 4, "52"}, {4, 5, "63"}}));
+    Settle();
+    ASSERT_TRUE(stage().Find_Match(true));
+    EXPECT_EQ(stage().Get_Hint_Count(), 2);
+    EXPECT_EQ(stage().Get_Hint_Block(0), Piece(4, 4)->Get_SPR());
+    EXPECT_EQ(stage().Get_Hint_Block(1), Piece(4, 5)->Get_SPR());
+}
+
+TEST_F(Board_Hint, SearchFindsLinesSquaresAndNothingOnThePattern) {
+    Start(Pattern_Lines(true));
+    EXPECT_FALSE(stage().Find_Match(false));
+    // A square: P at (4,2) moves right into (4,3) next to three of its colour.
+    Start(Pattern_Lines(true, {{4, 2, "6"}, {4, 4, "6"}, {3, 3, "6"}, {3, 4, "6"}}), 6);
+    EXPECT_TRUE(stage().Find_Match(true));
+    EXPECT_EQ(stage().Get_Hint_Count(), 4);
+    // P at (4,5) moving left into the square, with a cake to its right: the square search passes
+    // it over, and a line move is hinted instead (P down into (3,5)).
+    Start(Pattern_Lines(true, {{4, 5, "6"}, {4, 3, "6"}, {3, 3, "6"}, {3, 4, "6"}, {4, 6, "13"}}), 6);
+    EXPECT_TRUE(stage().Find_Match(true));
+    EXPECT_EQ(stage().Get_Hint_Count(), 3);
+    EXPECT_EQ(stage().Get_Hint_Block(0), Piece(4, 5)->Get_SPR());
+}
+
+TEST_F(Board_Hint, ShuffleOfABoardWithoutAMoveKeepsItsFixedPiecesAndLeavesAMove) {
+    // The pattern has no move; add pieces a shuffle must leave alone.
+    Start(Pattern_Lines(true, {{6, 1, "12"}, {5, 5, "50"}, {3, 3, "190"}}));
+    Slot* covered = stage().Get_Area()->Get_Slot(2, 7, false);
+    covered->Get_Block()->Set_Overlap_Kind(120);
+    const std::string cake = Board_Dump_Cell(*stage().Get_Area()->Get_Slot(6, 1, false));
+    const std::string special = Board_Dump_Cell(*stage().Get_Area()->Get_Slot(5, 5, false));
+    const std::string timer = Board_Dump_Cell(*stage().Get_Area()->Get_Slot(3, 3, false));
+    const std::string caged = Board_Dump_Cell(*covered);
+    sim().Frame();
+    ASSERT_EQ(stage().Get_State(), STAGE_STATE_REFRESH);
+    EXPECT_EQ(host().Count("Set_Block_Refresh()"), 1);
+    // The sweep shrinks the pieces from the top left; the recolouring comes with the last.
+    sim().Frames(10);
+    EXPECT_EQ(Piece(8, 0)->Get_SPR()->scale(), 0.0f);
+    EXPECT_EQ(Piece(0, 8)->Get_SPR()->scale(), 1.0f);
+    Settle();
+    EXPECT_EQ(stage().Get_Refresh_Count(), 0);
+    EXPECT_TRUE(stage().Find_Match(false));
+    EXPECT_EQ(Board_Dump_Cell(*stage().Get_Area()->Get_Slot(6, 1, false)), cake);
+    EXPECT_EQ(Board_Dump_Cell(*stage().Get_Area()->Get_Slot(5, 5, false)), special);
+    EXPECT_EQ(Board_Dump_Cell(*stage().Get_Area()->Get_Slot(3, 3, false)), timer);
+    EXPECT_EQ(Board_Dump_Cell(*covered), caged);
+    // Play resumes as the last piece starts to grow back; 0.15 s later all are whole.
+    sim().Frames(10);
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(Piece(i / 9, i % 9)->Get_SPR()->scale(), 1.0f) << i;
+    // No recoloured piece touches its own colour, except along the sure move.
+    int pairs = 0;
+    for (int c = 0; c <= 8; ++c) {
+        for (int r = 0; r <= 8; ++r) {
+            const int k = Piece(c, r)->Get_Kind();
+            if (r < 8 && Piece(c, r + 1)->Get_Kind() == k) ++pairs;
+            if (c < 8 && Piece(c + 1, r)->Get_Kind() == k) ++pairs;
+        }
+    }
+    EXPECT_LE(pairs, 1);
+    EXPECT_FALSE(logged("complete a run"));
+}
+
+TEST_F(Board_Hint, CrowdedThreeColourBoardShufflesToAMove) {
+    std::vector<std::string> lines = {
+        "1* 2* 10* 3* 1* 10* 2* 3* 10*", "2 3 10 1 2 10 3 1 10", "10 10 10 10 10 10 10 10 10",
+        "3 1 10 2 3 10 1 2 10",          "10 10 10 10 10 10 10 10 10", "1 2 10 3 1 10 2 3 10",
+        "2 3 10 1 2 10 3 1 10",          "10 10 10 10 10 10 10 10 10", "3 1 2 3 1 2 3 1 2"};
+    Start(lines, 3);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_REFRESH; }, 2)) << sim().Trace_Text();
+    Settle();
+    EXPECT_EQ(stage().Get_State(), STAGE_STATE_PLAY);
+    EXPECT_TRUE(stage().Find_Match(false));
+    EXPECT_FALSE(sim().Watchdog_Fired());
+}
+
+TEST_F(Board_Hint, ABoardThatCanNeverHaveAMoveEndsTheStageAfterAFewShuffles) {
+    // Single pieces walled in by cakes: nothing can ever line up.
+    std::vector<std::string> lines(9, "10 10 10 10 10 10 10 10 10");
+    lines[4] = "10 1 10 2 10 3 10 1 10";
+    Start(lines, 3);
+    ASSERT_TRUE(sim().Run_Until([&] { return sim().Ended(); }, 30)) << sim().Trace_Text();
+    EXPECT_EQ(stage().Get_State(), STAGE_STATE_FAIL);
+    EXPECT_EQ(host().Count("Set_Block_Refresh()"), Stage::REFRESH_LIMIT);
+    EXPECT_TRUE(logged("shuffles in a row"));
+    // Nothing at all to shuffle: the same bound, without a sweep.
+    std::vector<std::string> walls(9, "10 10 10 10 10 10 10 10 10");
+    walls[4] = "10 10 10 10 151 10 10 10 10";
+    Start(walls, 3);
+    ASSERT_TRUE(sim().Run_Until([&] { return sim().Ended(); }, 10)) << sim().Trace_Text();
+    EXPECT_EQ(stage().Get_State(), STAGE_STATE_FAIL);
+    EXPECT_TRUE(logged("nothing to shuffle"));
+}
+
+}  // namespace
+}  // namespace test

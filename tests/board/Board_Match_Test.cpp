@@ -1,0 +1,221 @@
+// Matching on small fixtures: runs of three, four and five in lines and columns, L and T
+// corners, 2 x 2 squares, runs that wait for a falling piece, an absorbed special, and the
+// combo counters. Each fixture is the no-move pattern with one shape of colour 6 laid into it.
+#include "Board_Globals.h"
+#include "Board_Test.h"
+
+namespace test {
+namespace {
+
+using Cells = std::vector<std::tuple<int, int, std::string>>;
+
+class Board_Match : public Board_Test {
+protected:
+    void Lay(const Cells& shape) {
+        Stage_Map map;
+        Set_Header(&map, 6, 20, 10, 100000);
+        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(true, shape));
+        ASSERT_TRUE(Build(map)) << stage().Get_Refusal();
+    }
+    // Cells of colour 6 (and other codes) from a list of (col, row).
+    static Cells Six(std::initializer_list<std::pair<int, int>> cells) {
+        Cells out;
+        for (auto [c, r] : cells) out.emplace_back(c, r, "6");
+        return out;
+    }
+    void Only_Base(int col, int row) {
+        stage().Bomb_Base_Reset();
+        Piece(col, row)->Set_Bomb_Make_Base(1);
+    }
+    int State(int c, int r) { return Piece(c, r)->Get_State(); }
+    int Dir(int c, int r) { return Piece(c, r)->Get_Bomb_Make_Direction(); }
+    float X(int c, int r) { return stage().Get_Area()->Get_Slot(c, r, false)->Get_Pos_X(); }
+    float Y(int c, int r) { return stage().Get_Area()->Get_Slot(c, r, false)->Get_Pos_Y(); }
+};
+
+TEST_F(Board_Match, TheBoardWithoutAShapeHasNoRun) {
+    Lay({});
+    EXPECT_FALSE(stage().Match());
+    EXPECT_FALSE(Board_Bot::List_Swaps(stage()).size() > 0);
+}
+
+TEST_F(Board_Match, RowOfThreeIsRemovedInPlace) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}}));
+    EXPECT_TRUE(stage().Match());
+    for (int r = 2; r <= 4; ++r) {
+        EXPECT_EQ(State(4, r), BLOCK_STATE_DEL);
+        EXPECT_EQ(Dir(4, r), BOMB_MAKE_STAY);
+        EXPECT_EQ(Piece(4, r)->Get_Bomb_Make_Count(), 3);
+        EXPECT_EQ(Piece(4, r)->Get_Match(), BLOCK_MATCH_STATE_NONE);  // marks become states
+    }
+    EXPECT_EQ(State(4, 1), BLOCK_STATE_NONE);
+    EXPECT_EQ(g_Score_Combo, 5);
+    EXPECT_EQ(g_SOUND_BLOCK_COMBO, 1);
+}
+
+TEST_F(Board_Match, RowOfFourPutsTheLineClearerOnTheSwappedPiece) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}, {4, 5}}));
+    Only_Base(4, 4);
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(State(4, 4), BLOCK_STATE_MAKE_BOMB);
+    EXPECT_EQ(Piece(4, 4)->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    EXPECT_EQ(Piece(4, 4)->Get_Bomb_Make_Create(), 1);
+    EXPECT_EQ(Dir(4, 2), BOMB_MAKE_RIGHT);
+    EXPECT_EQ(Dir(4, 3), BOMB_MAKE_RIGHT);
+    EXPECT_EQ(Dir(4, 5), BOMB_MAKE_LEFT);
+    EXPECT_EQ(Piece(4, 2)->Get_Bomb_Make_Target(), X(4, 4));
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(Piece(4, r)->Get_Bomb_Make_Count(), 4);
+    EXPECT_EQ(State(4, 5), BLOCK_STATE_DEL);
+}
+
+TEST_F(Board_Match, RunsMadeByFallingPiecesTakeTheNewestElseTheFirst) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}, {4, 5}}));
+    stage().Bomb_Base_Reset();
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(4, 2)->Get_Bomb(), BLOCK_BOMB_LINE_COL);  // no base mark: the leftmost
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}, {4, 5}}));
+    Only_Base(4, 5);  // a piece fresh from the pool carries the mark
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(4, 5)->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+}
+
+TEST_F(Board_Match, ColumnOfFourMakesTheHorizontalLineClearer) {
+    Lay(Six({{5, 3}, {4, 3}, {3, 3}, {2, 3}}));
+    stage().Bomb_Base_Reset();
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(5, 3)->Get_Bomb(), BLOCK_BOMB_LINE_ROW);  // the topmost
+    EXPECT_EQ(State(5, 3), BLOCK_STATE_MAKE_BOMB);
+    for (int c = 2; c <= 4; ++c) {
+        EXPECT_EQ(Dir(c, 3), BOMB_MAKE_UP);
+        EXPECT_EQ(Piece(c, 3)->Get_Bomb_Make_Target(), Y(5, 3));
+    }
+}
+
+TEST_F(Board_Match, RowOfFiveMakesAColourBombAndTakesThePiecesStraightBelow) {
+    Cells shape = Six({{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {1, 4}});
+    Lay(shape);
+    Only_Base(2, 4);
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(2, 4)->Get_Bomb(), BLOCK_BOMB_KIND);
+    EXPECT_EQ(State(1, 4), BLOCK_STATE_DEL);  // resting, of the kind, straight below the base
+    EXPECT_EQ(State(0, 4), BLOCK_STATE_NONE);
+    for (int r : {2, 3, 5, 6}) EXPECT_EQ(Piece(2, r)->Get_Bomb_Make_Count(), 5);
+    // Two below, the lower on col 0: both go.
+    Lay(Six({{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {1, 4}, {0, 4}}));
+    Only_Base(2, 4);
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(State(1, 4), BLOCK_STATE_DEL);
+    EXPECT_EQ(State(0, 4), BLOCK_STATE_DEL);
+}
+
+TEST_F(Board_Match, LOfThreeAndThreeMakesOneAreaBombAtTheCorner) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}, {5, 2}, {6, 2}}));
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(4, 2)->Get_Bomb(), BLOCK_BOMB_TIME);
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_MAKE_BOMB);
+    EXPECT_EQ(Dir(4, 3), BOMB_MAKE_LEFT);
+    EXPECT_EQ(Dir(4, 4), BOMB_MAKE_LEFT);
+    EXPECT_EQ(Dir(5, 2), BOMB_MAKE_DOWN);
+    for (auto [c, r] : std::vector<std::pair<int, int>>{{4, 3}, {4, 4}, {5, 2}, {6, 2}}) {
+        EXPECT_EQ(State(c, r), BLOCK_STATE_DEL) << c << "," << r;
+        EXPECT_EQ(Piece(c, r)->Get_Bomb(), 0);
+    }
+}
+
+TEST_F(Board_Match, TWithAStemOfFourMakesTheAreaBombAtItsBase) {
+    Lay(Six({{4, 1}, {4, 2}, {4, 3}, {5, 2}, {6, 2}, {7, 2}}));
+    Only_Base(4, 2);
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(4, 2)->Get_Bomb(), BLOCK_BOMB_TIME);
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_MAKE_BOMB);
+    for (int c = 5; c <= 7; ++c) EXPECT_EQ(Dir(c, 2), BOMB_MAKE_DOWN);
+}
+
+TEST_F(Board_Match, SquareIsFoundAlsoBesideAnotherPieceOfItsColour) {
+    for (bool extra : {false, true}) {
+        SCOPED_TRACE(extra);
+        Cells shape = Six({{5, 2}, {5, 3}, {4, 2}, {4, 3}});
+        if (extra) shape.emplace_back(5, 1, "6");  // a run of three on the square's top line
+        Lay(shape);
+        EXPECT_TRUE(stage().Match());
+        int launchers = 0;
+        for (auto [c, r] : std::vector<std::pair<int, int>>{{5, 2}, {5, 3}, {4, 2}, {4, 3}}) {
+            EXPECT_EQ(State(c, r), BLOCK_STATE_DEL);
+            EXPECT_EQ(Dir(c, r), BOMB_MAKE_SQUARE);
+            EXPECT_EQ(Piece(c, r)->Get_Bomb_Make_Count(), 2);
+            launchers += Piece(c, r)->Get_Auto_Move();
+        }
+        EXPECT_EQ(launchers, 1);
+        // The pieces gather between the four cells.
+        EXPECT_EQ(Piece(4, 2)->Get_Center_X(), (X(4, 2) + X(4, 3)) / 2);
+        EXPECT_EQ(Piece(4, 2)->Get_Center_Y(), (Y(4, 2) + Y(5, 2)) / 2);
+        if (extra) {
+            EXPECT_EQ(State(5, 1), BLOCK_STATE_DEL);
+        }
+    }
+}
+
+TEST_F(Board_Match, ARunWaitsForAPieceOfItsKindStillOnItsWay) {
+    Lay(Six({{4, 1}, {4, 2}, {4, 3}, {4, 4}}));
+    Piece(4, 1)->Set_State(BLOCK_STATE_MOVE);
+    EXPECT_FALSE(stage().Match());
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_NONE);
+    Piece(4, 1)->Set_State(BLOCK_STATE_NONE);
+    stage().Bomb_Base_Reset();
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(4, 1)->Get_Bomb(), BLOCK_BOMB_LINE_COL);  // seen as four once it landed
+    // Two cells past the end guards the same way.
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}, {4, 6}}));
+    Piece(4, 6)->Set_State(BLOCK_STATE_MOVE);
+    EXPECT_FALSE(stage().Match());
+}
+
+TEST_F(Board_Match, ASpecialTakenIntoANewRunGoesOffAtOnce) {
+    Cells shape = Six({{4, 3}, {4, 4}, {4, 5}});
+    shape.emplace_back(4, 2, "55");  // a yellow vertical line clearer
+    Lay(shape);
+    host().Clear_Calls();
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(host().Count("Set_Effect_Arrow("), 1);
+    EXPECT_EQ(Piece(4, 2)->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_MAKE_BOMB);
+}
+
+TEST_F(Board_Match, TimerPiecesMatchAsTheirColour) {
+    Lay({{4, 2, "6"}, {4, 3, "200"}, {4, 4, "6"}});  // 200..209 is yellow
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(State(4, 3), BLOCK_STATE_DEL);
+}
+
+TEST_F(Board_Match, CombosCountEveryRemovingPass) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}}));
+    for (int pass = 1; pass <= 3; ++pass) {
+        // A new run of resting pieces on a line of its own (a run beside pieces still being
+        // removed would wait for them).
+        if (pass == 2) {
+            for (int r = 0; r < 3; ++r) Piece(7, r)->Set_Kind(6);
+        }
+        if (pass == 3) {
+            for (int r = 6; r < 9; ++r) Piece(1, r)->Set_Kind(6);
+        }
+        EXPECT_TRUE(stage().Match());
+        EXPECT_EQ(g_Score_Combo, 5 * pass);
+        EXPECT_EQ(g_SOUND_BLOCK_COMBO, pass);
+    }
+    EXPECT_FALSE(stage().Match());
+    EXPECT_EQ(g_SOUND_BLOCK_COMBO, 3);
+}
+
+TEST_F(Board_Match, ThePassesToStatesAndTheSettleTest) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}}));
+    stage().Set_State(STAGE_STATE_PLAY);
+    sim().Frame();
+    EXPECT_EQ(stage().Get_State(), STAGE_STATE_MATCH);
+    EXPECT_FALSE(stage().CHK_Match_Ready());
+    Settle();
+    EXPECT_TRUE(stage().CHK_Match_Ready());
+    EXPECT_TRUE(stage().CHK_Change_Ready());
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,204 @@
+// Piece motion on small fixtures: gravity in all four directions with refills, the diagonal slide
+// under a fixed piece, spacing on a chain, the landing squash, the freeze during an explosion,
+// and travel through links with and without a seam.
+#include <cmath>
+#include <map>
+
+#include "Board_Test.h"
+#include "engine/sprite.h"
+
+namespace test {
+namespace {
+
+class Board_Motion : public Board_Test {
+protected:
+    void Expect_Settled_Board() {
+        for (int a = 0; a < stage().Get_Area_Total(); ++a) {
+            for (int i = 0; i < 81; ++i) {
+                const Slot* s = stage().Get_Area(a)->Get_Slot_Index(i);
+                const CBlock* b = s->Get_Block();
+                if (!b) continue;
+                ASSERT_EQ(b->Get_Slot(), s);
+                ASSERT_EQ(b->Get_Pos_X(), s->Get_Pos_X()) << Board_Dump_Cell(*s);
+                ASSERT_EQ(b->Get_Pos_Y(), s->Get_Pos_Y()) << Board_Dump_Cell(*s);
+                ASSERT_EQ(b->Get_State(), BLOCK_STATE_NONE);
+            }
+        }
+    }
+    Slot* Cell(int area, int col, int row) {
+        return stage().Get_Area(area)->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
+    }
+};
+
+TEST_F(Board_Motion, GravityInEveryDirectionMovesPiecesDownstreamAndRefills) {
+    for (Corpus c : {Corpus::Left, Corpus::Right, Corpus::Up, Corpus::Down}) {
+        SCOPED_TRACE(Corpus_Name(c));
+        Stage_Map map;
+        Make_Corpus(c, &map);
+        ASSERT_TRUE(Build(map, 8));
+        ASSERT_TRUE(sim().Start_Play());
+        Settle();
+        const uint8_t g = map.Area[0].Get_Direction(4, 4);
+        Board_Bot bot(4);
+        for (int move = 0; move < 6 && !sim().Ended(); ++move) {
+            std::map<const CBlock*, int> before;
+            for (int i = 0; i < 81; ++i) {
+                const Slot* s = stage().Get_Area()->Get_Slot_Index(i);
+                if (s->Get_Block()) before[s->Get_Block()] = i;
+            }
+            const std::vector<Board_Swap> swaps = Board_Bot::List_Swaps(stage());
+            ASSERT_FALSE(swaps.empty());
+            const Board_Swap& s = swaps[move % swaps.size()];
+            sim().Swap(s.col, s.row, s.dcol, s.drow);
+            Settle();
+            if (HasFatalFailure()) return;
+            Expect_Settled_Board();
+            int empty = 0;
+            for (int i = 0; i < 81; ++i) {
+                const Slot* cell = stage().Get_Area()->Get_Slot_Index(i);
+                if (cell->Get_Use() != 1) continue;
+                if (cell->Get_Create() == 1) {
+                    EXPECT_NE(cell->Get_Block(), nullptr) << "generator " << i;
+                }
+                if (!cell->Get_Block()) {
+                    ++empty;
+                    EXPECT_EQ(cell->Get_CHK_Empty(), 1) << "an empty cell something could still fill: " << i;
+                }
+                const CBlock* b = cell->Get_Block();
+                auto it = b ? before.find(b) : before.end();
+                if (it == before.end() || it->second == i) continue;
+                // A piece that moved went the way of the gravity (straight or diagonal), the
+                // swapped piece that stayed apart.
+                const int from = it->second;
+                const int swapped_a = s.col * 9 + s.row, swapped_b = (s.col + s.dcol) * 9 + s.row + s.drow;
+                if (from == swapped_a || from == swapped_b) continue;
+                const int dc = i / 9 - from / 9, dr = i % 9 - from % 9;
+                const int along = g == SLOT_DIRECTION_DOWN ? -dc : g == SLOT_DIRECTION_UP ? dc : g == SLOT_DIRECTION_LEFT ? -dr : dr;
+                EXPECT_GT(along, 0) << "piece from " << from << " to " << i;
+            }
+            EXPECT_LE(empty, 4);
+        }
+        EXPECT_FALSE(sim().Watchdog_Fired()) << sim().Watchdog_Report();
+    }
+}
+
+TEST_F(Board_Motion, APieceSlidesDiagonallyIntoTheHoleUnderAFixedPiece) {
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 10, 100000);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(true, {{4, 4, "13"}, {3, 4, "6"}, {3, 5, "6"}, {3, 6, "6"}}));
+    ASSERT_TRUE(Build(map, 2));
+    CBlock* p = Piece(4, 3);
+    ASSERT_TRUE(sim().Start_Play());
+    bool slid = false;
+    ASSERT_TRUE(sim().Run_Until(
+        [&] {
+            slid |= p->Get_Move_Diagonal() == 1 && p->Get_State() == BLOCK_STATE_MOVE;
+            return sim().Ready();
+        },
+        10));
+    EXPECT_TRUE(slid);
+    EXPECT_EQ(p->Get_Slot(), Cell(0, 3, 4));
+    EXPECT_EQ(Piece(4, 4)->Get_Life(), 3);  // the cake lost a life to the match beside it
+    // A landing after a diagonal leg does not squash.
+    EXPECT_EQ(p->Get_SPR()->opacity(), 255);
+    EXPECT_FALSE(p->Get_SPR_ANI()->visible());
+    Expect_Settled_Board();
+}
+
+TEST_F(Board_Motion, FallingPiecesKeepACellApartAndLandWithASquash) {
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 10, 100000);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(true, {{2, 4, "6"}, {3, 4, "6"}, {4, 4, "6"}}));
+    ASSERT_TRUE(Build(map, 2));
+    CBlock* top = Piece(5, 4);
+    ASSERT_TRUE(sim().Start_Play());
+    int squash_frames = 0;
+    bool landed = false;
+    ASSERT_TRUE(sim().Run_Until(
+        [&] {
+            // Every falling piece in the column stays at least a cell behind the one ahead.
+            std::vector<float> ys;
+            for (int i = 0; i < stage().Get_Block_Total(); ++i) {
+                const CBlock* b = stage().Get_Block(i);
+                if (b->Get_State() != BLOCK_STATE_FREE && b->Get_Slot() && b->Get_Col() <= 8 && b->Get_Row() == 4) {
+                    ys.push_back(b->Get_Pos_Y());
+                }
+            }
+            std::sort(ys.begin(), ys.end());
+            for (size_t k = 1; k < ys.size(); ++k) EXPECT_GE(ys[k] - ys[k - 1], 52.0f - 0.01f);
+            if (top->Get_State() == BLOCK_STATE_NONE && top->Get_Slot() == Cell(0, 2, 4)) landed = true;
+            if (landed && top->Get_SPR_ANI()->visible()) ++squash_frames;
+            return sim().Ready() && landed && !top->Get_SPR_ANI()->visible();
+        },
+        10));
+    // A straight landing squashes toward the floor for 0.45 s.
+    EXPECT_NEAR(squash_frames, 27, 1);
+    EXPECT_EQ(top->Get_SPR()->opacity(), 255);
+    Expect_Settled_Board();
+}
+
+TEST_F(Board_Motion, FallsStopWhileAnExplosionRuns) {
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 10, 100000);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(true, {{2, 4, "6"}, {3, 4, "6"}, {4, 4, "6"}}));
+    ASSERT_TRUE(Build(map, 2));
+    CBlock* top = Piece(5, 4);
+    ASSERT_TRUE(sim().Start_Play());
+    ASSERT_TRUE(sim().Run_Until([&] { return top->Get_State() == BLOCK_STATE_MOVE; }, 5));
+    sim().Frames(3);
+    host().Set_Explosion(true);
+    const float y = top->Get_Pos_Y();
+    sim().Frames(20);
+    EXPECT_EQ(top->Get_Pos_Y(), y);
+    EXPECT_EQ(stage().Get_State(), STAGE_STATE_MATCH);
+    host().Set_Explosion(false);
+    Settle();
+    EXPECT_EQ(top->Get_Slot(), Cell(0, 2, 4));
+}
+
+TEST_F(Board_Motion, PiecesTravelThroughLinksWithAndWithoutASeam) {
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE(slot);
+        Stage_Map map;
+        Set_Header(&map, 6, 20, 20, 1);
+        DATA_AREA_INFO* a = Add_Area(&map, 0);
+        DATA_AREA_INFO* b = Add_Area(&map, slot);
+        Area_From_Text(a, Pattern_Lines(false, {{2, 8, "6"}, {3, 8, "6"}, {4, 8, "6"}}), MAP_DIRECTION_LEFT);
+        Area_From_Text(b, Pattern_Lines(false), MAP_DIRECTION_LEFT);
+        for (int c = 0; c < 9; ++c) {
+            b->Add_Connect(Data_Connect_Info(1, static_cast<uint8_t>(c), 0), Data_Connect_Info(0, static_cast<uint8_t>(c), 8));
+            b->Add_Create(Data_Block_Info(static_cast<uint8_t>(c), 8));
+        }
+        a->Bottom->Set(8, 8, 20);  // the cracker goal keeps the board on area 0
+        ASSERT_TRUE(Build(map, 6)) << stage().Get_Refusal();
+        CBlock* q = Cell(1, 3, 0)->Get_Block();
+        const Slot* target = Cell(0, 3, 8);
+        ASSERT_TRUE(sim().Start_Play());
+        float last_x = q->Get_Pos_X();
+        float max_step = 0;
+        bool entered_half = false;
+        ASSERT_TRUE(sim().Run_Until(
+            [&] {
+                max_step = std::max(max_step, std::fabs(q->Get_Pos_X() - last_x));
+                if (q->Get_Area() == stage().Get_Area(0) && q->Get_Pos_X() == target->Get_Pos_X() + 26) entered_half = true;
+                last_x = q->Get_Pos_X();
+                return sim().Ready() && q->Get_Slot() == target;
+            },
+            10))
+            << Board_Dump(stage());
+        EXPECT_EQ(q->Get_Pos_X(), target->Get_Pos_X());
+        EXPECT_EQ(q->Get_Pos_Y(), target->Get_Pos_Y());
+        if (slot == 1) {
+            EXPECT_LE(max_step, 1000.0f / 60 + 0.5f);  // no jump where the areas touch
+            EXPECT_FALSE(entered_half);
+        } else {
+            EXPECT_TRUE(entered_half);  // half a cell before its new cell
+        }
+        // Area 1 refilled from its own spawners.
+        EXPECT_NE(Cell(1, 3, 8)->Get_Block(), nullptr);
+        Expect_Settled_Board();
+    }
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,258 @@
+#include "support/Board_Corpus.h"
+
+#include <sstream>
+
+#include "Map_Info.h"
+#include "engine/random.h"
+
+namespace test {
+
+namespace {
+
+bool In(int c, int r) { return c >= 0 && c <= 8 && r >= 0 && r <= 8; }
+
+void Upstream(uint8_t dir, int col, int row, int* uc, int* ur) {
+    *uc = col;
+    *ur = row;
+    switch (dir) {
+        case MAP_DIRECTION_LEFT: *ur = row + 1; break;
+        case MAP_DIRECTION_RIGHT: *ur = row - 1; break;
+        case MAP_DIRECTION_UP: *uc = col - 1; break;
+        default: *uc = col + 1; break;
+    }
+}
+
+void Use_Runs(DATA_AREA_INFO* a, const bool used[81]) {
+    for (int col = 0; col <= 8; ++col) {
+        int row = 0;
+        while (row <= 8) {
+            if (!used[col * 9 + row]) {
+                ++row;
+                continue;
+            }
+            int end = row;
+            while (end + 1 <= 8 && used[col * 9 + end + 1]) ++end;
+            a->Add_Mask(Data_Block_Info(static_cast<uint8_t>(col), static_cast<uint8_t>(row)),
+                        Data_Block_Info(static_cast<uint8_t>(col), static_cast<uint8_t>(end)));
+            row = end + 1;
+        }
+    }
+}
+
+}  // namespace
+
+void Area_From_Text(DATA_AREA_INFO* a, const std::vector<std::string>& lines, uint8_t gravity) {
+    a->Make_All();
+    a->Direction->Fill(gravity);
+    bool used[81] = {};
+    for (int k = 0; k < 9 && k < static_cast<int>(lines.size()); ++k) {
+        const int col = 8 - k;
+        std::istringstream in(lines[k]);
+        std::string tok;
+        for (int row = 0; row < 9 && in >> tok; ++row) {
+            if (tok == ".") continue;
+            used[col * 9 + row] = true;
+            bool spawn = false;
+            if (!tok.empty() && tok.back() == '*') {
+                spawn = true;
+                tok.pop_back();
+            }
+            a->Base.Set(col, row, static_cast<uint8_t>(std::stoi(tok)));
+            if (spawn) a->Add_Create(Data_Block_Info(static_cast<uint8_t>(col), static_cast<uint8_t>(row)));
+        }
+    }
+    Use_Runs(a, used);
+}
+
+void Area_Full(DATA_AREA_INFO* a, uint8_t gravity) {
+    a->Make_All();
+    a->Direction->Fill(gravity);
+    a->Add_Mask(Data_Block_Info(0, 0), Data_Block_Info(8, 8));
+    for (int i = 0; i < 9; ++i) {
+        int col = 8, row = i;
+        if (gravity == MAP_DIRECTION_UP) col = 0;
+        if (gravity == MAP_DIRECTION_LEFT) col = i, row = 8;
+        if (gravity == MAP_DIRECTION_RIGHT) col = i, row = 0;
+        a->Add_Create(Data_Block_Info(static_cast<uint8_t>(col), static_cast<uint8_t>(row)));
+    }
+}
+
+void Add_Spawners_At_Heads(Stage_Map* map, int index) {
+    DATA_AREA_INFO& a = map->Area[index];
+    for (int col = 0; col <= 8; ++col) {
+        for (int row = 0; row <= 8; ++row) {
+            if (!a.Is_Used(col, row)) continue;
+            int uc, ur;
+            Upstream(a.Get_Direction(col, row), col, row, &uc, &ur);
+            if (In(uc, ur) && a.Is_Used(uc, ur) && a.Get_Direction(uc, ur) == a.Get_Direction(col, row)) continue;
+            bool linked = false;
+            for (int o = 0; o < map->Area_Total && !linked; ++o) {
+                const DATA_AREA_INFO& b = map->Area[o];
+                for (int k = 0; k < b.Connect_Count; ++k) {
+                    if (b.Connect_To[k].Area == index && b.Connect_To[k].Col == col && b.Connect_To[k].Row == row) linked = true;
+                }
+            }
+            bool already = false;
+            for (int k = 0; k < a.Create_Count; ++k) already |= a.Create[k].Col == col && a.Create[k].Row == row;
+            if (!linked && !already) a.Add_Create(Data_Block_Info(static_cast<uint8_t>(col), static_cast<uint8_t>(row)));
+        }
+    }
+}
+
+void Set_Header(Stage_Map* m, int colours, int moves, int t0, int c0, int t1, int c1, int t2, int c2) {
+    m->Header.Reset();
+    m->Header.Block_Kind_Count = static_cast<uint8_t>(colours);
+    m->Header.Moves = moves;
+    m->Header.Target[0].Type = static_cast<uint8_t>(t0);
+    m->Header.Target[0].Count = c0;
+    m->Header.Target[1].Type = static_cast<uint8_t>(t1);
+    m->Header.Target[1].Count = c1;
+    m->Header.Target[2].Type = static_cast<uint8_t>(t2);
+    m->Header.Target[2].Count = c2;
+    m->Header.Grade_Score[0] = 1000;
+    m->Header.Grade_Score[1] = 2000;
+    m->Header.Grade_Score[2] = 3000;
+}
+
+DATA_AREA_INFO* Add_Area(Stage_Map* m, int slot) {
+    const int i = m->Area_Total++;
+    m->Area_Pos[i] = slot;
+    m->Area[i].Free();
+    return &m->Area[i];
+}
+
+const std::vector<Corpus>& All_Corpus() {
+    static const std::vector<Corpus> all = {Corpus::Plain6, Corpus::Plain4, Corpus::Left, Corpus::Right,
+                                            Corpus::Up,     Corpus::Down,   Corpus::Links3, Corpus::Six,
+                                            Corpus::Crowded3};
+    return all;
+}
+
+std::string Corpus_Name(Corpus c) {
+    switch (c) {
+        case Corpus::Plain6: return "plain6";
+        case Corpus::Plain4: return "plain4";
+        case Corpus::Left: return "gravity_left";
+        case Corpus::Right: return "gravity_right";
+        case Corpus::Up: return "gravity_up";
+        case Corpus::Down: return "gravity_down";
+        case Corpus::Links3: return "links3";
+        case Corpus::Six: return "six_areas";
+        case Corpus::Crowded3: return "crowded3";
+    }
+    return "?";
+}
+
+void Make_Corpus(Corpus c, Stage_Map* m) {
+    m->Reset();
+    switch (c) {
+        case Corpus::Plain6:
+            Set_Header(m, 6, 30, 1, 20);
+            Area_Full(Add_Area(m, 0), MAP_DIRECTION_DOWN);
+            break;
+        case Corpus::Plain4:
+            Set_Header(m, 4, 30, 10, 2500);
+            Area_Full(Add_Area(m, 0), MAP_DIRECTION_DOWN);
+            break;
+        case Corpus::Left:
+        case Corpus::Right:
+        case Corpus::Up:
+        case Corpus::Down: {
+            const uint8_t g = c == Corpus::Left    ? MAP_DIRECTION_LEFT
+                              : c == Corpus::Right ? MAP_DIRECTION_RIGHT
+                              : c == Corpus::Up    ? MAP_DIRECTION_UP
+                                                   : MAP_DIRECTION_DOWN;
+            Set_Header(m, 5, 20, 2, 15);
+            Area_From_Text(Add_Area(m, 0),
+                           {". 0 0 0 0 0 0 0 .", "0 0 0 0 0 0 0 0 0", "0 0 10 0 0 0 10 0 0", "0 0 0 0 0 0 0 0 0",
+                            "0 0 0 0 . 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 11 0 0 0 11 0 0", "0 0 0 0 0 0 0 0 0",
+                            ". 0 0 0 0 0 0 0 ."},
+                           g);
+            Add_Spawners_At_Heads(m, 0);
+            break;
+        }
+        case Corpus::Links3: {
+            // Pieces enter at the top of area 0 only and flow down through links into areas 1 and 2.
+            Set_Header(m, 5, 40, 20, 27);
+            for (int a = 0; a < 3; ++a) {
+                DATA_AREA_INFO* info = Add_Area(m, a);
+                Area_Full(info, MAP_DIRECTION_DOWN);
+                if (a > 0) {
+                    info->Create_Count = 0;
+                }
+                for (int r = 0; r < 9; ++r) {
+                    if (a < 2) {
+                        info->Add_Connect(Data_Connect_Info(static_cast<uint8_t>(a), 0, static_cast<uint8_t>(r)),
+                                          Data_Connect_Info(static_cast<uint8_t>(a + 1), 8, static_cast<uint8_t>(r)));
+                    }
+                }
+                for (int k = 0; k < 9; ++k) info->Bottom->Set(2 + (k % 3) * 2, 1 + (k / 3) * 3, 21);
+            }
+            break;
+        }
+        case Corpus::Six: {
+            Set_Header(m, 5, 60, 20, 24);
+            for (int a = 0; a < 6; ++a) {
+                DATA_AREA_INFO* info = Add_Area(m, a);
+                Area_Full(info, MAP_DIRECTION_DOWN);
+                for (int k = 0; k < 4; ++k) info->Bottom->Set(1 + k * 2, 4, 20);
+            }
+            break;
+        }
+        case Corpus::Crowded3: {
+            Set_Header(m, 3, 25, 3, 12);
+            Area_From_Text(Add_Area(m, 0),
+                           {"0* 0* 0* 0* 0* 0* 0* 0* 0*", "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0",
+                            "0 0 10 0 0 10 0 0 10", "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0",
+                            "0 0 10 0 0 10 0 0 10", "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0"},
+                           MAP_DIRECTION_DOWN);
+            break;
+        }
+    }
+}
+
+void Make_Random_Stage(long seed, Stage_Map* m) {
+    eng::Rand48 rng;
+    rng.seed(seed);
+    auto pick = [&rng](int n) { return static_cast<int>(rng.next() % n); };
+    m->Reset();
+    const int colours = 4 + pick(3);
+    const int areas = 1 + pick(3);
+    const uint8_t gravity = static_cast<uint8_t>(MAP_DIRECTION_LEFT + pick(4));
+    const bool crackers = areas > 1 || pick(2) == 0;
+    if (crackers) {
+        Set_Header(m, colours, 25 + pick(20), 20, 0);
+    } else {
+        Set_Header(m, colours, 20 + pick(15), 1 + pick(colours), 10 + pick(15));
+    }
+    int cracker_cells = 0;
+    for (int a = 0; a < areas; ++a) {
+        DATA_AREA_INFO* info = Add_Area(m, a);
+        const uint8_t g = areas > 1 ? MAP_DIRECTION_DOWN : gravity;
+        Area_Full(info, g);
+        info->Create_Count = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int c = 1 + pick(7), r = pick(9);
+            if (info->Base.Get(c, r) == 0) info->Base.Set(c, r, static_cast<uint8_t>(10 + pick(3)));
+        }
+        if (crackers) {
+            for (int k = 0; k < 5; ++k) {
+                const int c = pick(8), r = pick(9);
+                if (info->Bottom->Get(c, r) == 0) {
+                    info->Bottom->Set(c, r, static_cast<uint8_t>(20 + pick(2)));
+                    ++cracker_cells;
+                }
+            }
+        }
+        if (a + 1 < areas) {
+            for (int r = 0; r < 9; ++r) {
+                info->Add_Connect(Data_Connect_Info(static_cast<uint8_t>(a), 0, static_cast<uint8_t>(r)),
+                                  Data_Connect_Info(static_cast<uint8_t>(a + 1), 8, static_cast<uint8_t>(r)));
+            }
+        }
+    }
+    for (int a = 0; a < areas; ++a) Add_Spawners_At_Heads(m, a);
+    if (crackers) m->Header.Target[0].Count = cracker_cells;
+}
+
+}  // namespace test

@@ -1,0 +1,39 @@
+// Stage maps made in code for board tests and benchmarks: small fixtures written as text, a
+// named corpus (plain stages of 6 and 4 colours, each gravity direction, areas joined by links,
+// six areas, a crowded 3-colour stage) and seeded random stages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Stage_Map.h"
+
+namespace test {
+
+// One area from nine lines, the top line (col 8) first, nine tokens each:
+//   "."    the cell is not used
+//   "n"    a used cell with main code n (0: a random colour)
+//   "n*"   the same, and new pieces enter there
+// Every cell takes `gravity`; a full area of one rectangle per used run of each line.
+void Area_From_Text(DATA_AREA_INFO* area, const std::vector<std::string>& lines, uint8_t gravity = 204);
+// A full 9 x 9 area with spawners on the cells where its gravity starts.
+void Area_Full(DATA_AREA_INFO* area, uint8_t gravity);
+// Spawners on every used cell that nothing in its area flows into and no link reaches.
+void Add_Spawners_At_Heads(Stage_Map* map, int area);
+// Header: colours, moves, up to three (type, count) goals.
+void Set_Header(Stage_Map* map, int colours, int moves, int t0, int c0, int t1 = 0, int c1 = 0, int t2 = 0,
+                int c2 = 0);
+// Adds an area in `slot` and returns it (areas keep the order they are added in).
+DATA_AREA_INFO* Add_Area(Stage_Map* map, int slot);
+
+enum class Corpus { Plain6, Plain4, Left, Right, Up, Down, Links3, Six, Crowded3 };
+const std::vector<Corpus>& All_Corpus();
+std::string Corpus_Name(Corpus c);
+void Make_Corpus(Corpus c, Stage_Map* map);
+
+// Varied playable stages: 1 to 3 areas (joined by links), 4 to 6 colours, any gravity, a few
+// cakes and crackers.
+void Make_Random_Stage(long seed, Stage_Map* map);
+
+}  // namespace test

@@ -1,0 +1,112 @@
+// A stand-in for the stage play scene as the board's host: it counts goals, score and moves as
+// the scene does, lands every flight at once, reports no running explosion or flight, and
+// answers the end states (after "goals met" it starts the end bonus 0.75 s later; after a
+// failure it buys the continues it is given). It can keep a log of every call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Stage_Host.h"
+
+class Stage;
+
+namespace eng {
+class Sprite;
+}
+
+namespace test {
+
+class Board_Host : public Stage_Host {
+public:
+    Board_Host();
+    ~Board_Host() override;
+
+    // Takes goals and moves from the loaded map and remembers the board it hosts.
+    void Bind(Stage* stage);
+    // The host's own per-frame work, run before the board's step: the end-state follow-ups.
+    void Step(float dt);
+
+    void Set_Record(bool on) { record_ = on; }
+    const std::vector<std::string>& Calls() const { return calls_; }
+    int Count(const std::string& prefix) const;  // calls whose text starts with it
+    std::string Last(const std::string& prefix) const;
+    void Clear_Calls() { calls_.clear(); }
+
+    // Scripted answers.
+    void Set_Continues(int n) { continues_ = n; }
+    void Set_Explosion(bool on) { explosion_ = on; }
+    void Set_Tutorial(bool on) { tutorial_ = on; }
+    void Set_Auto_Bonus(bool on) { auto_bonus_ = on; }
+
+    // What the board handed over: the end states seen (1..4) in order.
+    const std::vector<int>& UI() const { return ui_; }
+    int32_t Goal_Count(int i) const { return i >= 0 && i < 3 ? count_[i] : 0; }
+    int32_t Moves_Pre() const { return moves_pre_; }
+    // A continue is bought and not yet applied, or will be at the next failure.
+    bool Continuing() const { return continue_pending_; }
+
+    // ---- Stage_Host ----
+    int32_t Get_Score() override { return score_; }
+    void Set_Score(int32_t score, bool flag) override;
+    int32_t Get_Moves() override { return moves_; }
+    void Set_Moves(int32_t moves, bool flag) override;
+    void Set_Moves_Pre(int32_t moves) override;
+    void Set_Target_Count(int32_t amount, uint8_t kind) override;
+    bool Target_Complete() override;
+    int32_t Get_TARGET_TEXT_Count(int32_t index) override;
+    bool Get_Explosion() override { return explosion_; }
+    bool IsArrow() override { return false; }
+    bool Get_Match_Ready_Wait() override { return false; }
+    bool Is_Effect_Bomb() override { return false; }
+    int32_t Get_Item_Used() override { return item_used_; }
+    void Set_Item_Used(int32_t used) override { item_used_ = used; }
+    bool CHK_Effect_Bonus() override { return false; }
+    bool Is_Tutorial() override { return tutorial_; }
+    void Set_UI(uint8_t ui) override;
+    void Set_Effect_Arrow(float x, float y, CBlock* piece, float scale, uint8_t dir, int32_t team) override;
+    void Set_Effect_Explosion(float x, float y, CBlock* piece, float scale) override;
+    void Set_Effect_Small_Cross(float x, float y, CBlock* piece, bool add) override;
+    void Set_Effect_Big_Cross(float x, float y, CBlock* piece) override;
+    uint8_t Set_Effect_Core(CBlock* piece) override;
+    void Set_Effect_Lightning(float x, float y, CBlock* source, CBlock* target, uint8_t sugar) override;
+    void Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t special) override;
+    void Set_Effect_Candy(float x, float y) override;
+    void Set_Effect_Ginger(float x, float y) override;
+    void Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uint8_t sugar) override;
+    void Set_Effect_ANI(uint8_t type, float x, float y, float scale) override;
+    void Set_Effect_Bonus(int32_t index, float x, float y) override;
+    void Set_Effect_Part(uint8_t kind, float x, float y, uint8_t level) override;
+    void Set_Effect_Number(float x, float y, int32_t score) override;
+    void Set_Effect_Circle(float x, float y, float scale, float time) override;
+    void Set_Effect_Twinkle(float x, float y) override;
+    void Set_Effect_Twinkle(float x, float y, int32_t n) override;
+    void Set_Effect_Match(float x, float y, uint8_t kind) override;
+    void Set_Effect_Combo(int32_t n) override;
+    eng::Sprite* Get_Effect_Block(CBlock* piece, uint8_t kind, uint8_t bomb) override;
+    void Set_Block_Refresh() override;
+    void Effect_Direction_Reset() override;
+
+    const char* typeName() const override { return "Board_Host"; }
+
+private:
+    void Note(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+    Stage* stage_ = nullptr;
+    bool record_ = true;
+    std::vector<std::string> calls_;
+    std::vector<int> ui_;
+    int32_t score_ = 0, moves_ = 0, moves_pre_ = 0, item_used_ = 0;
+    uint8_t type_[3] = {0, 0, 0};
+    int32_t goal_[3] = {0, 0, 0};
+    int32_t count_[3] = {0, 0, 0};
+    bool explosion_ = false, tutorial_ = false, auto_bonus_ = true;
+    int continues_ = 0;
+    float bonus_wait_ = 0;  // negative seconds until the end bonus starts
+    bool bonus_pending_ = false;
+    bool continue_pending_ = false;
+    eng::Sprite* glow_ = nullptr;
+};
+
+}  // namespace test

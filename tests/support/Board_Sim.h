@@ -1,0 +1,114 @@
+// A deterministic harness for the board: a seed, a fixed frame step of 1/60 s, scripted touches
+// at cells' screen points, a trace of state changes with frame numbers, a per-frame hash of the
+// board and a watchdog that stops a run whose move or stage takes too long in simulated time.
+// No test framework inside, so the benchmark uses it too.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Stage.h"
+#include "Stage_Map.h"
+#include "engine/types.h"
+#include "support/Board_Host.h"
+
+namespace test {
+
+struct Board_Touch {
+    uint64_t frame;  // frames stepped before the touch
+    char kind;       // 'd' down, 'm' move, 'u' up
+    float x, y;      // screen point
+};
+
+struct Board_Trace {
+    uint64_t frame;
+    int state;
+};
+
+class Board_Sim {
+public:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    Board_Sim();
+    ~Board_Sim();
+    Board_Sim(const Board_Sim&) = delete;
+    Board_Sim& operator=(const Board_Sim&) = delete;
+
+    // The three files of `map` as map number `number` in `folder` (a path ending with '/').
+    static bool Write_Map(const Stage_Map& map, const std::string& folder, int number);
+    // Makes `folder` the package and selects map number `number` (stage number - 1).
+    static void Use_Folder(const std::string& folder, int number);
+    // Board globals, boosters and the selected stage's move counter back to a clean start.
+    static void Reset_Play_State();
+
+    // Seeds the program's generator, loads the selected stage and builds the board on the host.
+    bool Build(long seed);
+    Stage& stage() { return *stage_; }
+    const Stage& stage() const { return *stage_; }
+    Board_Host& host() { return *host_; }
+
+    void Frame();
+    void Frames(int n);
+    bool Run_Until(const std::function<bool()>& done, double seconds);
+    // What the scene does before play: the tour of several areas, then the banner's end.
+    bool Start_Play(double seconds = 30);
+
+    eng::Vec2 Cell_Point(int area, int col, int row) const;
+    eng::Vec2 Cell_Point(int col, int row) const { return Cell_Point(stage_->Get_Area_Index(), col, row); }
+    void Touch_Down(eng::Vec2 p);
+    void Touch_Move(eng::Vec2 p);
+    void Touch_Up(eng::Vec2 p);
+    // Down on the cell, a frame, into its neighbour, a frame, up.
+    void Swap(int col, int row, int dcol, int drow);
+    // Applies recorded touches at their frames while stepping up to `frames` frames.
+    void Replay(const std::vector<Board_Touch>& touches, uint64_t frames);
+
+    bool Ready() const;  // waiting for a swap on a settled board
+    bool Ended() const;  // won, failed with no continue left, or stopped
+    uint64_t Frame_Count() const { return frame_; }
+    double Seconds() const { return frame_ * static_cast<double>(kDt); }
+
+    uint64_t Hash() const;
+    void Set_Hashing(bool on) { hashing_ = on; }
+    const std::vector<uint64_t>& Hashes() const { return hashes_; }
+    const std::vector<Board_Trace>& Trace() const { return trace_; }
+    std::string Trace_Text() const;  // "frame:state" pairs
+    std::vector<int> States() const;
+    const std::vector<Board_Touch>& Touches() const { return touches_; }
+
+    void Set_Move_Limit(double seconds) { move_limit_ = seconds; }
+    void Set_Stage_Limit(double seconds) { stage_limit_ = seconds; }
+    bool Watchdog_Fired() const { return fired_; }
+    const std::string& Watchdog_Report() const { return report_; }
+
+    // Told after every frame: the board's state before it, the seconds its step took and the
+    // seconds the whole engine frame took (benchmarks use it; unset, nothing is timed).
+    using Frame_Observer = std::function<void(uint8_t state_before, double step_seconds, double frame_seconds)>;
+    void Set_Frame_Observer(Frame_Observer fn) { observer_ = std::move(fn); }
+
+private:
+    void Board_Step(float dt);
+    void Watch();
+
+    eng::Scene* scene_ = nullptr;
+    Board_Host* host_ = nullptr;
+    std::unique_ptr<Stage> stage_;
+    uint64_t frame_ = 0;
+    int last_state_ = -1;
+    bool hashing_ = false;
+    std::vector<uint64_t> hashes_;
+    std::vector<Board_Trace> trace_;
+    std::vector<Board_Touch> touches_;
+    double move_limit_ = 60, stage_limit_ = 3600;
+    double busy_since_ = 0;
+    bool fired_ = false;
+    std::string report_;
+    Frame_Observer observer_;
+    uint8_t step_state_ = 0;
+    double step_seconds_ = 0;
+};
+
+}  // namespace test
