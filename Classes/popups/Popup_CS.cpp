@@ -89,8 +89,9 @@ void Popup_CS::Build() {
 }
 
 void Popup_CS::Set_Visible(bool show) {
+    if (show == Get_Visible()) return;
     if (show && !m_pPanel) Build();
-    if (!m_pPanel || show == Get_Visible()) return;
+    if (!m_pPanel) return;
     m_pMenu->setVisible(show);
     m_pMenu->setEnabled(show);
     m_pPanel->setVisible(show);

@@ -32,7 +32,8 @@ Popup_Language::Popup_Language()
       m_pHeader(nullptr),
       m_pMenu(nullptr),
       m_Touch_Index(0),
-      m_pList_Layer(nullptr) {}
+      m_pList_Layer(nullptr),
+      m_pClose(nullptr) {}
 
 Popup_Language::~Popup_Language() = default;
 
@@ -70,17 +71,18 @@ void Popup_Language::Build() {
     }
 
     Popup_Language* self = this;
-    eng::MenuItem* close = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
-    close->setPosition(405, 520);
-    m_pMenu = Menu_Ex::create(close, nullptr);
+    m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
+    m_pClose->setPosition(405, 520);
+    m_pMenu = Menu_Ex::create(m_pClose, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);
     m_pPanel->addChild(m_pMenu, 1);
 }
 
 void Popup_Language::Set_Visible(bool show) {
+    if (show == Get_Visible()) return;
     if (show && !m_pPanel) Build();
-    if (!m_pPanel || show == Get_Visible()) return;
+    if (!m_pPanel) return;
     m_pPanel->setVisible(show);
     m_pMenu->setVisible(show);
     if (!m_pOwner) return;

@@ -43,6 +43,7 @@ public:
     eng::Label* Get_Header() const { return m_pHeader; }
     const Info_Language_Slot& Get_Row(int i) const { return m_Slot[i < 0 ? 0 : i % LANGUAGE_COUNT]; }
     eng::Node* Get_List_Layer() const { return m_pList_Layer; }
+    eng::MenuItem* Get_Close() const { return m_pClose; }
 
     const char* typeName() const override { return "Popup_Language"; }
 
@@ -60,4 +61,6 @@ private:
     SLOT_SLID m_Slid;
     eng::Node* m_pList_Layer;
     Info_Language_Slot m_Slot[LANGUAGE_COUNT];
+
+    eng::MenuItem* m_pClose;
 };
