@@ -39,7 +39,14 @@ int32_t Poll(int32_t* selected);
 
 // Rule 4, for the world map after all its purchase popups have polled: when none of them owns a
 // purchase, the flag goes back to idle and any success whose popup has gone is credited. True
-// when something was credited (the caller redraws its jewel count).
+// when something was credited (the caller redraws its jewel count). The world map runs, last in
+// its frame:
+//   const bool owned = jewel.Owns_Purchase() || package.Owns_Purchase() ||
+//                      heart.Get_Popup_Jewel_Quick()->Owns_Purchase() ||
+//                      <stage-entry popup's item shop>.Get_Popup_Jewel_Quick()->Owns_Purchase();
+//   if (Purchase_Flow::End_Of_Frame(owned)) Set_Jewel(g_Info.Get_Jewel());
+// The stage and event scenes may run it the same way with their own offers, so that a result
+// left by a scene that has gone does not block their purchases.
 bool End_Of_Frame(bool anyOwner);
 
 }  // namespace Purchase_Flow
