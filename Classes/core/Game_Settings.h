@@ -27,6 +27,12 @@ struct Game_Settings {
     // Friend pictures: "<Picture_Host>/<id>/picture?type=square"; scheme included.
     std::string Picture_Host;
 
+    // The publisher's reward server (plain HTTP, as the server speaks it): its host name, its
+    // port and this game's identifier there (decimal digits).
+    std::string Reward_Host;
+    int Reward_Port;
+    std::string Reward_Game_Id;
+
     // Platform game-service achievements.
     std::string Achievement_Event_1;     // first event run completed
     std::string Achievement_Event_5;     // five event runs completed
