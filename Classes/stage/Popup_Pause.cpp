@@ -120,6 +120,8 @@ void Popup_Pause::Process(float dt) {
 
 void Popup_Pause::Touch_Down(eng::Vec2) {
     if (!Get_Visible() || m_Guard != 0) return;
+    // A touch the menu refused because one of its buttons is still firing: that button acts.
+    if (m_pMenu->Get_Press_Pending()) return;
     g_Resource.Play_Sound("SOUND_BUTTON.wav");
     Set_Visible(false);
 }

@@ -24,6 +24,7 @@ Fake_Scene::~Fake_Scene() = default;
 bool Fake_Scene::init() {
     if (!Board_Host::init()) return false;
     Set_Record(false);
+    Set_Auto_Bonus(false);
     setTouchEnabled(true);
     setKeysEnabled(true);
     schedule("updateTime_Process", [this](float dt) { Frame(dt); });
