@@ -1,6 +1,7 @@
 // The event map as the game enters it: the generated atlases loaded as the title loads them,
 // the English texts, a recording host activity, the event state written where the scene reads
-// it, and the 1.3 s fade from the stage play scene (or the 0.3 s one from the world map).
+// it (with a heart refill period that has just begun, unless the test wrote its own), and the
+// 1.3 s fade from the stage play scene (or the 0.3 s one from the world map).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ protected:
         g_Info.Save_Event();
         g_Info.Set_Result_Last(v.result);
         g_Info.Set_Heart(v.hearts);
+        // A refill period that starts now: the hearts stay as the visit says.
+        if (test::Read_File(writable() + "HR.txt").empty()) g_Info.Save_Heart(0);
         if (!eng::rt().runningScene()) {
             eng::rt().runWithScene(eng::create<eng::Scene>());
             step(1, 10);
