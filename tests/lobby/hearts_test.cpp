@@ -133,12 +133,13 @@ TEST_F(Hearts_Test, UnlimitedPeriodShowsItsTimeAndEndsBackOnTheClock) {
     EXPECT_GT(g_Info.Get_Heart_Infinity_Time(), 3700);
 
     // The heart clock runs on underneath.
-    stepSeconds(1800.5, 500);
+    stepSeconds(1800, 2000);
+    stepSeconds(0.5, 500);
     EXPECT_EQ(4, g_Info.Get_Heart());
     EXPECT_TRUE(g_Info.Is_HI());
     EXPECT_EQ("00:32:04", Heart_Text(map).substr(0, 8));
 
-    stepSeconds(1926, 500);
+    stepSeconds(1926, 2000);
     EXPECT_FALSE(g_Info.Is_HI());
     EXPECT_TRUE(map->Get_HUD_Item(1)->isEnabled());
     EXPECT_TRUE(map->Get_HUD_Item(1)->childByTag(Scene_Main::TAG_HEART_PLUS)->visible());
@@ -161,7 +162,7 @@ TEST_F(Hearts_Test, SetHeartFromPostsAndTheRefill) {
     Period_Began(0);
     g_Info.Set_Heart(2);
     Scene_Main* map = Run_Map();
-    stepSeconds(100);
+    stepSeconds(100, 1000);
     map->Set_Heart(3, false);
     EXPECT_EQ(3, g_Info.Get_Heart());
     EXPECT_NEAR(1700, map->Get_Heart_Time(), 0.5) << "the running countdown keeps its value";
