@@ -5,6 +5,7 @@
 
 #include "CResource.h"
 #include "Global_Func.h"
+#include "Host_Call.h"
 #include "Info.h"
 #include "Menu_Ex.h"
 #include "Popup_Util.h"
@@ -30,6 +31,18 @@ void Format_Clock(int64_t seconds, bool hours) {
     }
 }
 }  // namespace
+
+// Signed in, the local save is compared with the account's cloud copy once that copy has
+// arrived; until then the map's own bookkeeping (hearts returning) does not push this device's
+// save over it. The hearts stay in memory and go with the next save.
+bool Scene_Main::Save_Hearts() {
+    if (IsFaceBook() && !g_Info.Is_SAVE_SERVER_INFO()) {
+        eng::log("===>> Scene_Main : backend copy not here yet, hearts not saved");
+        return false;
+    }
+    g_Info.Save();
+    return true;
+}
 
 bool Scene_Main::Blocking_Popup_Visible() const {
     return m_Popup_Jewel.Get_Visible() || m_Popup_Heart.Get_Visible();
@@ -214,7 +227,7 @@ void Scene_Main::updateTime_Process(float) {
         if (m_Heart_Time <= 0) {
             if (g_Info.Get_Heart() <= Info::HEART_MAX - 1) {
                 g_Info.Set_Heart(g_Info.Get_Heart() + 1);
-                g_Info.Save();
+                Save_Hearts();
             }
             m_Heart_Time = g_Info.Get_Heart() <= Info::HEART_MAX - 1 ? Info::HEART_SECONDS : 0;
             g_Info.Save_Heart(0);
@@ -317,7 +330,7 @@ void Scene_Main::Calu_Heart(bool afterResume) {
         }
         if (gained > 0) {
             m_Heart_Count.Set_Num(Popup_Util::Number(g_Info.Get_Heart()).c_str());
-            g_Info.Save();
+            Save_Hearts();
         }
     } else {
         m_pHeart_Full->setVisible(true);

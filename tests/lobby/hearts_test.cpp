@@ -48,7 +48,9 @@ TEST_F(Hearts_Test, CatchUpWhenTheMapOpens) {
         EXPECT_NEAR(c.countdown, map->Get_Heart_Time(), 0.05) << c.name;
         EXPECT_EQ(c.countdown == 0, map->Get_Full_Sign()->visible()) << c.name;
         EXPECT_EQ(c.countdown != 0, map->Get_Heart_Label()->visible()) << c.name;
-        if (c.label) EXPECT_EQ(c.label, Heart_Text(map)) << c.name;
+        if (c.label) {
+            EXPECT_EQ(c.label, Heart_Text(map)) << c.name;
+        }
         EXPECT_EQ(Now() - c.periodBegan, g_Info.Load_Heart()) << c.name;
     }
 }

@@ -42,7 +42,9 @@ TEST_F(Lobby_Popups_Test, BoostersAreOfferedByStageOrStock) {
         play->Set_Visible(true, 2);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(c.shown[i], play->Get_Booster(i)->visible()) << c.reached << " booster " << i;
-            if (c.shown[i]) EXPECT_EQ(c.badge[i], play->Get_Booster_Badge(i)->frameName()) << c.reached << " " << i;
+            if (c.shown[i]) {
+                EXPECT_EQ(c.badge[i], play->Get_Booster_Badge(i)->frameName()) << c.reached << " " << i;
+            }
             EXPECT_EQ(c.badge[i] == std::string("mark_count.png"), play->Get_Booster_Number(i)->Get_Visible());
         }
     }
@@ -246,9 +248,15 @@ TEST_F(Lobby_Popups_Test, GiftBoxGivesItsItemsOncePerCode) {
         EXPECT_TRUE(g_Info.CHK_Gift());
         EXPECT_EQ(code, test::Read_File(writable() + "FT.txt").substr(0, 8));
         EXPECT_FALSE(map->Get_HUD_Item(5)->visible());
-        if (c.type == 1) EXPECT_EQ(100, g_Info.Get_Jewel());
-        if (c.type == 4) EXPECT_EQ(3, g_Info.Get_Item_Special_Count());
-        if (c.type == 7) EXPECT_EQ(2, g_Info.Get_Item_Hammer_Color_Count());
+        if (c.type == 1) {
+            EXPECT_EQ(100, g_Info.Get_Jewel());
+        }
+        if (c.type == 4) {
+            EXPECT_EQ(3, g_Info.Get_Item_Special_Count());
+        }
+        if (c.type == 7) {
+            EXPECT_EQ(2, g_Info.Get_Item_Hammer_Color_Count());
+        }
         back();
         EXPECT_FALSE(gift->Get_Visible());
         Settle();

@@ -57,7 +57,9 @@ TEST_F(Map_Build_Test, StageButtonsShowTheirNumberAndStars) {
         EXPECT_EQ(Scene_Main::Get_Stage_Point(i), s.m_pBtn->position());
         for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(j < i, s.m_pStar[j]->visible()) << i << " " << j;
-            if (j < i) EXPECT_EQ(Vec2(kStar_X[i][j], 5), s.m_pStar[j]->position()) << i << " " << j;
+            if (j < i) {
+                EXPECT_EQ(Vec2(kStar_X[i][j], 5), s.m_pStar[j]->position()) << i << " " << j;
+            }
         }
         EXPECT_EQ(Vec2(45, 42), s.m_Level.Get_Position());
         EXPECT_EQ("ch_01_btn_stage.png", s.m_pBtn->frameName());
