@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CResource.h"
+#include "Scene_Main.h"
 #include "engine/files.h"
 #include "engine/sprite.h"
 #include "engine/log.h"
@@ -46,6 +47,61 @@ TEST_F(Asset_Run_Test, EverySceneFindsEveryAssetItAsksFor) {
         << dumpTree();
     stepSeconds(2.0);
     EXPECT_TRUE(eng::missing::names().empty()) << "missing up to the world map:" << Missing_List();
+
+    // The world map's own popups, each opened and closed the way the player does.
+    auto* map = dynamic_cast<Scene_Main*>(eng::rt().runningScene()->children().front());
+    ASSERT_NE(nullptr, map);
+    auto settle = [&] { stepSeconds(2.0); };
+    tap(map->Get_Map_Layer()->toWorldSpace(map->Get_Stage_Btn(0).m_pBtn->position()));
+    step(2, 10);
+    ASSERT_TRUE(map->Get_Popup_Play()->Get_Visible()) << dumpTree();
+    settle();
+    back();
+    settle();
+    // Every shipped stage's targets, and the one-time booster hint of stage index 19.
+    for (int stage = 0; stage < 420; ++stage) {
+        map->Get_Popup_Play()->Set_Visible(true, stage);
+        map->Get_Popup_Play()->Set_Visible(false, 0);
+    }
+    map->Get_Popup_Play()->Set_Visible(true, 19);
+    settle();
+    map->Get_Popup_Play()->Touch_Down(eng::Vec2(240, 400));
+    map->Get_Popup_Play()->Set_Visible(false, 0);
+    settle();
+    EXPECT_TRUE(eng::missing::names().empty()) << "missing in the stage-entry popup:" << Missing_List();
+
+    map->Get_Slide_CP()->Touch_Charater();
+    settle();
+    map->Get_Slide_CP()->Touch_Post();
+    settle();
+    back();
+    settle();
+    map->Get_Daily_Bonus()->Set_Visible(true);
+    settle();
+    map->Get_Daily_Bonus()->Callback_Ok(nullptr);
+    settle();
+    map->Get_Popup_Gift()->Set_Visible(true);
+    settle();
+    map->Get_Popup_Gift()->Touch_Up(eng::Vec2(240, 350));
+    settle();
+    back();
+    settle();
+    map->Get_Review()->Set_Visible(true);
+    settle();
+    back();
+    settle();
+    map->Get_Popup_Cafe()->Set_Visible(true);
+    settle();
+    back();
+    settle();
+    map->Get_Popup_New_CHAR()->Set_CHAR(1);
+    settle();
+    map->Get_Popup_New_CHAR()->Callback_OK(nullptr);
+    settle();
+    for (int chapter = 0; chapter < 7; ++chapter) map->Set_Character(chapter, chapter % 3);
+    settle();
+    EXPECT_TRUE(eng::missing::names().empty()) << "missing in the world map's popups:" << Missing_List();
+    EXPECT_EQ("Scene_Main", sceneName());
 }
 
 }  // namespace
