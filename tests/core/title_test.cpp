@@ -2,9 +2,11 @@
 // answers (or their absence), the terms, the menu, the back key and Start.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Core_Test.h"
@@ -148,7 +150,13 @@ TEST_F(Title_Test, TheWorkerAlsoRunsOnItsOwnThread) {
     Enter_Title();
     Scene_Title* title = Title();
     Run_Loading();
-    ASSERT_TRUE(runUntil([&] { return title->Get_Mode() != Scene_Title::MODE_LOADING; }, 10.0));
+    // The worker runs on a real thread: give it real time, not only simulated frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (title->Get_Mode() == Scene_Title::MODE_LOADING && std::chrono::steady_clock::now() < deadline) {
+        step(1, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(Scene_Title::MODE_LOADING, title->Get_Mode());
     Answer_Signed_Out();
     Answer_Game_Service(1);
     EXPECT_TRUE(runUntil([&] { return title->Get_Title_Step() == 3; }, 2.0));
