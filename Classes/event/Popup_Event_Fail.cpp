@@ -89,7 +89,8 @@ void Popup_Event_Fail::Callback_Close(eng::Node*) {
 void Popup_Event_Fail::Callback_ReStart(eng::Node*) {
     Play_Button();
     if (!m_bOpen || m_bStarting) return;
-    if (g_Info.Get_Heart() < 1) {
+    // A running unlimited-heart period plays without hearts, as on the world map.
+    if (g_Info.Get_Heart() < 1 && !g_Info.Is_HI()) {
         m_bOpen = false;
         m_pBoard->setVisible(false);
         m_pMenu->setVisible(false);

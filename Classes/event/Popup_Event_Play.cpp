@@ -289,7 +289,8 @@ void Popup_Event_Play::Callback_Item(eng::Node* sender) {
 void Popup_Event_Play::Callback_Start(eng::Node*) {
     Play_Button();
     if (!m_bOpen || m_bStarting) return;
-    if (g_Info.Get_Heart() < 1) {
+    // A running unlimited-heart period plays without hearts, as on the world map.
+    if (g_Info.Get_Heart() < 1 && !g_Info.Is_HI()) {
         m_bOpen = false;
         m_pBoard->setVisible(false);
         m_pMenu->setVisible(false);

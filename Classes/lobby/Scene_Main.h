@@ -158,7 +158,6 @@ private:
     eng::Sprite* Make_Friend_Marker(int stageInChapter, const char* id);
     void Fill_Queue();
     void Show_Unlimited_Hearts();
-    static bool Save_Hearts();
     void Show_Heart_Clock(float seconds);
     void Show_Period(int i, double seconds);
     bool Blocking_Popup_Visible() const;

@@ -32,18 +32,6 @@ void Format_Clock(int64_t seconds, bool hours) {
 }
 }  // namespace
 
-// Signed in, the local save is compared with the account's cloud copy once that copy has
-// arrived; until then the map's own bookkeeping (hearts returning) does not push this device's
-// save over it. The hearts stay in memory and go with the next save.
-bool Scene_Main::Save_Hearts() {
-    if (IsFaceBook() && !g_Info.Is_SAVE_SERVER_INFO()) {
-        eng::log("===>> Scene_Main : backend copy not here yet, hearts not saved");
-        return false;
-    }
-    g_Info.Save();
-    return true;
-}
-
 bool Scene_Main::Blocking_Popup_Visible() const {
     return m_Popup_Jewel.Get_Visible() || m_Popup_Heart.Get_Visible();
 }
@@ -227,7 +215,7 @@ void Scene_Main::updateTime_Process(float) {
         if (m_Heart_Time <= 0) {
             if (g_Info.Get_Heart() <= Info::HEART_MAX - 1) {
                 g_Info.Set_Heart(g_Info.Get_Heart() + 1);
-                Save_Hearts();
+                g_Info.Save();
             }
             m_Heart_Time = g_Info.Get_Heart() <= Info::HEART_MAX - 1 ? Info::HEART_SECONDS : 0;
             g_Info.Save_Heart(0);
@@ -330,7 +318,7 @@ void Scene_Main::Calu_Heart(bool afterResume) {
         }
         if (gained > 0) {
             m_Heart_Count.Set_Num(Popup_Util::Number(g_Info.Get_Heart()).c_str());
-            Save_Hearts();
+            g_Info.Save();
         }
     } else {
         m_pHeart_Full->setVisible(true);

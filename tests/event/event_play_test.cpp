@@ -291,6 +291,16 @@ TEST_F(Event_Play_Test, StartWithoutAHeartOpensTheHeartsPopupInstead) {
     EXPECT_FALSE(event->Get_Dimmer()->visible());
 }
 
+TEST_F(Event_Play_Test, StartWithUnlimitedHeartsNeedsNoHeart) {
+    g_Info.Set_Stage(40);
+    Popup_Event_Play* play = Open(1, 3, 0);
+    g_Info.Save_HI(3600);
+    Press(play->Get_Start());
+    EXPECT_FALSE(event->Get_Popup_Heart()->Get_Visible());
+    EXPECT_TRUE(g_Info.Get_Event_Play());
+    ASSERT_TRUE(Arrives_At("Scene_Stage", 0.5));
+}
+
 TEST_F(Event_Play_Test, TheCloseButtonClosesTheShopFirst) {
     g_Info.Set_Stage(40);
     Popup_Event_Play* play = Open(1, 1);

@@ -75,6 +75,16 @@ TEST_F(Event_Popups_Test, RestartPlaysTheChainsFirstStageAtOnce) {
     EXPECT_EQ(10, CResource::Get_Event_Map_Index(g_Info.Get_Cafe(), g_Info.Get_Event_Stage()));
 }
 
+TEST_F(Event_Popups_Test, RestartWithUnlimitedHeartsNeedsNoHeart) {
+    Scene_Event* e = Enter({1, 0, 0, 3, 0});
+    Settle();
+    g_Info.Save_HI(3600);
+    Press(e->Get_Popup_Event_Fail()->Get_Restart());
+    EXPECT_FALSE(e->Get_Popup_Heart()->Get_Visible());
+    EXPECT_TRUE(g_Info.Get_Event_Play());
+    ASSERT_TRUE(Arrives_At("Scene_Stage", 0.5));
+}
+
 TEST_F(Event_Popups_Test, RestartWithoutAHeartOpensTheHeartsPopup) {
     Scene_Event* e = Enter({1, 0, 0, 3, 0});
     Settle();

@@ -83,6 +83,21 @@ TEST_F(Hearts_Test, AHeartReturnsWhenTheCountdownEnds) {
     EXPECT_NE(nullptr, test::Find_Node(map->Get_Heart_Count()->Get_Container(), "frame:no_wb_05.png"));
 }
 
+TEST_F(Hearts_Test, AReturnedHeartIsKeptOnTheDeviceBeforeTheCloudCopyArrives) {
+    // Signed in, the backend copy not here yet: nothing is pushed, but the device keeps the heart
+    // that "HR.txt" has already counted.
+    host().Answer("IsFaceBook", 1);
+    Period_Began(1799);
+    g_Info.Set_Heart(4);
+    Run_Map();
+    stepSeconds(1.5);
+    ASSERT_EQ(5, g_Info.Get_Heart());
+    EXPECT_EQ(0, Saves());
+    Info reloaded;
+    reloaded.Load();
+    EXPECT_EQ(5, reloaded.Get_Heart());
+}
+
 TEST_F(Hearts_Test, BelowFourTheNextPeriodStartsAtOnce) {
     Period_Began(1799);
     g_Info.Set_Heart(1);
