@@ -27,8 +27,12 @@ Game_Settings::Game_Settings()
       Host_Activity_Class(QUILLON_HOST_ACTIVITY_CLASS),
       Game_Helper_Class(QUILLON_GAME_HELPER_CLASS),
       Picture_Host("https://graph.facebook.com"),
+      Reward_Host("gamedata.quorvan.com"),
+      Reward_Port(33364),
+      Reward_Game_Id("1027"),
       Achievement_Event_1(Achievement_Id(1)),
-      Achievement_Event_5(Achievement_Id(2)) {
+      Achievement_Event_5(Achievement_Id(2)),
+      Achievement_Invite(Achievement_Id(18)) {
     for (int i = 0; i < 7; ++i) Achievement_Star[i] = Achievement_Id(3 + i);
     for (int i = 0; i < 8; ++i) Achievement_Stage[i] = Achievement_Id(10 + i);
 }

@@ -27,11 +27,18 @@ struct Game_Settings {
     // Friend pictures: "<Picture_Host>/<id>/picture?type=square"; scheme included.
     std::string Picture_Host;
 
+    // The publisher's reward server (plain HTTP, as the server speaks it): its host name, its
+    // port and this game's identifier there (decimal digits).
+    std::string Reward_Host;
+    int Reward_Port;
+    std::string Reward_Game_Id;
+
     // Platform game-service achievements.
     std::string Achievement_Event_1;     // first event run completed
     std::string Achievement_Event_5;     // five event runs completed
     std::string Achievement_Star[7];     // 180, 360, 540, 720, 900, 1080, 1260 stars
     std::string Achievement_Stage[8];    // stage milestones, in order
+    std::string Achievement_Invite;      // invited friends from the world map
 
     Game_Settings();
 };

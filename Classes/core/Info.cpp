@@ -262,6 +262,12 @@ void Info::Save() {
     w.I32(m_Item_Hammer_Color_Count);
     w.I32(m_Item_Tong_Count);
     Save_File_Write(kRootFile, w, 2);
+    // Until the backend's copy has arrived and been reconciled, pushing would overwrite the
+    // cloud save (perhaps newer, perhaps with purchases) with this device's.
+    if (IsFaceBook() && !Is_SAVE_SERVER_INFO()) {
+        eng::logOnce("info-save-held", "===>> Save : kept on the device until the backend copy arrives");
+        return;
+    }
     Push_Save();
 }
 

@@ -6,6 +6,9 @@
 
 class Scene_Stage : public eng::Layer {
 public:
+    static Scene_Stage* create();
+    bool init() override;
+
     // The app went to the background: opens the pause popup when play allows it.
     void On_Pause();
     Popup_Pause* Get_Pause() { return &m_Popup_Pause; }

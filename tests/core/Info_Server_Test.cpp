@@ -61,6 +61,25 @@ protected:
     size_t Pushes() const { return host_.Calls_To("SaveJNI").size(); }
 };
 
+// Signed in, a save made before the backend copy arrived stays on the device: pushing it would
+// overwrite a cloud save that may be newer.
+TEST_F(Backend_Sync, SavesWaitForTheBackendCopyBeforeTheyArePushed) {
+    Local(40);
+    g_Info.Save();
+    EXPECT_EQ(Pushes(), 0u);
+    EXPECT_EQ(Read("root.txt").size(), 3408u) << "the device copy is still written";
+
+    g_Info.Set_SAVE_SERVER_INFO(Backend(40));
+    g_Info.Save();
+    EXPECT_EQ(Pushes(), 1u);
+
+    // Signed out, nothing waits.
+    g_Info = Info();
+    host_.Answer("IsFaceBook", 0);
+    g_Info.Save();
+    EXPECT_EQ(Pushes(), 2u);
+}
+
 TEST_F(Backend_Sync, EqualStagesPushTheLocalSave) {
     Local(40);
     Owner("1234567890");

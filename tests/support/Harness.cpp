@@ -7,6 +7,7 @@
 #include "AppDelegate.h"
 #include "CResource.h"
 #include "Global_Func.h"
+#include "Info.h"
 #include "Purchase_Ledger.h"
 #include "Status_Flags.h"
 #include "engine/audio.h"
@@ -54,6 +55,7 @@ void Dump(const eng::Node* n, int depth, std::string& out) {
 
 // Program-wide flags back to their values at program start.
 void Reset_Game_Globals() {
+    g_Info = Info();  // every test starts as a first run
     Reset_Time_Delta();
     g_Music = g_Resume = g_Resume_Heart = false;
     g_Match_Move_DEV = g_Match_Stage_DEV = 0;

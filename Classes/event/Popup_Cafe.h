@@ -1,0 +1,48 @@
+// The world map's door into the time-limited event: the event banner, its texts and the time
+// left; Start replaces the world map with the event scene.
+#pragma once
+
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+
+class Scene_Main;
+class Menu_Ex;
+
+class Popup_Cafe : public eng::Layer {
+public:
+    Popup_Cafe();
+    ~Popup_Cafe() override;
+
+    void Init_Popup_Cafe(Scene_Main* host);
+    void Set_Visible(bool show);
+    // True while the panel shows, also during the closing slide.
+    bool Get_Visible() const;
+    void Process(float dt);
+    void Callback_Start(eng::Node* sender);
+    void Callback_Close(eng::Node* sender);
+    void Callback_Close_End(eng::Node* node);
+
+    float Get_Time() const { return m_Time; }
+    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    eng::Label* Get_Countdown() const { return m_pTime; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::MenuItem* Get_Start() const { return m_pStart; }
+    eng::MenuItem* Get_Close() const { return m_pClose; }
+    const char* typeName() const override { return "Popup_Cafe"; }
+
+private:
+    void Build();
+
+    eng::FrameStore* m_pFrame_Cache;
+    Scene_Main* m_pHost;
+    eng::Sprite* m_pPanel;
+    eng::Sprite* m_pText_Board;
+    eng::Label* m_pTime;
+    float m_Time;
+    eng::MenuItem* m_pStart;
+    eng::MenuItem* m_pClose;
+    Menu_Ex* m_pMenu;
+    bool m_bClosing;  // the closing slide runs
+    bool m_bLeaving;  // Start has begun the fade to the event
+};

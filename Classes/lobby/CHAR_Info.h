@@ -1,0 +1,12 @@
+// A marker on a map: a photo and the frame on it. It exists once its photo does. Shared by the
+// world map and the event map; the sprites belong to the scene graph.
+#pragma once
+
+#include "engine/sprite.h"
+
+struct CHAR_Info {
+    eng::Sprite* m_pPhoto;
+    eng::Sprite* m_pFrame;
+
+    CHAR_Info() : m_pPhoto(nullptr), m_pFrame(nullptr) {}
+};

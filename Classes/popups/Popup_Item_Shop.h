@@ -1,0 +1,101 @@
+// Sells one kind of booster or item for jewels in packs of 1, 3 and 12; opens its quick jewel
+// offer when the jewels are short. Held by value by the stage-entry popup, the event
+// stage-entry popup, the item bar and the stage-failed result popup.
+#pragma once
+
+#include <cstdint>
+
+#include "Popup_Jewel_Quick.h"
+#include "SPR_Number.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+
+class Main_Popup_Host;
+class Play_Popup_Host;
+class Stage_Popup_Host;
+class Item_Bar_Popup_Host;
+class Event_Popup_Host;
+class Event_Play_Popup_Host;
+class Result_Fail_Popup_Host;
+class Menu_Ex;
+
+// One row of the shop.
+struct Info_Item_Shop_Slot {
+    eng::Sprite* m_pBoard;
+    eng::Sprite* m_pIcon;
+    SPR_Number m_Quantity_Num;
+    int32_t m_Quantity;
+    eng::Label* m_pPrice;
+    int32_t m_Price;
+
+    Info_Item_Shop_Slot() : m_pBoard(nullptr), m_pIcon(nullptr), m_Quantity(0), m_pPrice(nullptr), m_Price(0) {}
+};
+
+class Popup_Item_Shop : public eng::Layer {
+public:
+    static constexpr int ROW_COUNT = 3;
+    static constexpr int KIND_MIN = 1;
+    static constexpr int KIND_MAX = 7;
+
+    Popup_Item_Shop();
+    ~Popup_Item_Shop() override;
+
+    // The holder passes itself and its scene; null in every other slot.
+    void Init_Popup_Item_Shop(Main_Popup_Host* map, Play_Popup_Host* play, Stage_Popup_Host* stage,
+                              Item_Bar_Popup_Host* itemBar, Event_Popup_Host* event, Event_Play_Popup_Host* eventPlay,
+                              Result_Fail_Popup_Host* resultFail);
+    // true opens the shop for kind 1..7; false closes the quick offer when it shows, else the shop.
+    void Set_Visible(bool show, int32_t kind);
+    // True while the shop or its quick offer shows.
+    bool Get_Visible() const;
+    void Set_Hide();
+    void Set_Show();
+    void Set_Jewel(int32_t jewels);
+    void Process(float dt);
+    void Callback_Buy(eng::Node* sender);
+    void Callback_Close(eng::Node* sender);
+
+    // Price of a row (0..2) for a kind (1..7); 0 for anything else.
+    static int32_t Get_Price(int32_t kind, int row);
+    int32_t Get_Kind() const { return m_Kind; }
+    Popup_Jewel_Quick* Get_Popup_Jewel_Quick() { return &m_Popup_Jewel_Quick; }
+
+    // Inspection (tests).
+    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    eng::Sprite* Get_Jewel_Bar() const { return m_pJewel_Bar; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Label* Get_Title() const { return m_pTitle; }
+    eng::Label* Get_Desc() const { return m_pDesc; }
+    const Info_Item_Shop_Slot& Get_Row(int i) const { return m_Row[i < 0 ? 0 : i % ROW_COUNT]; }
+    eng::MenuItem* Get_Buy(int i) const { return m_pBuy[i < 0 ? 0 : i % ROW_COUNT]; }
+    eng::MenuItem* Get_Close() const { return m_pClose; }
+    const SPR_Number& Get_Jewel_Count() const { return m_Jewel_Count; }
+
+    const char* typeName() const override { return "Popup_Item_Shop"; }
+
+private:
+    void Build();
+    void Restore_Holder();
+
+    eng::FrameStore* m_pFrame_Cache;
+    Main_Popup_Host* m_pMain;
+    Play_Popup_Host* m_pPlay;
+    Stage_Popup_Host* m_pStage;
+    Item_Bar_Popup_Host* m_pItem_Bar;
+    Event_Popup_Host* m_pEvent;
+    Event_Play_Popup_Host* m_pEvent_Play;
+    Result_Fail_Popup_Host* m_pResult_Fail;
+    eng::Sprite* m_pPanel;
+    eng::Label* m_pTitle;
+    eng::Label* m_pDesc;
+    Info_Item_Shop_Slot m_Row[ROW_COUNT];
+    eng::MenuItem* m_pBuy[ROW_COUNT];
+    Menu_Ex* m_pMenu;
+    int32_t m_Kind;
+    eng::Sprite* m_pJewel_Bar;
+    SPR_Number m_Jewel_Count;
+    Popup_Jewel_Quick m_Popup_Jewel_Quick;
+
+    eng::MenuItem* m_pClose;
+};

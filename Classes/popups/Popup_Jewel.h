@@ -1,0 +1,69 @@
+// The world map's jewel store: five real-money jewel packs, bought through the host's store.
+// Held by value by the world map; built on its first opening.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+
+class Main_Popup_Host;
+class Menu_Ex;
+
+// One row of the store.
+struct Info_Jewel_Shop_Slot {
+    eng::Sprite* m_pBoard;
+    eng::Sprite* m_pIcon;
+    eng::Sprite* m_pAmount;
+    eng::Sprite* m_pBonus;  // rows 2 and 3 have none
+    eng::Label* m_pPrice;
+
+    Info_Jewel_Shop_Slot() : m_pBoard(nullptr), m_pIcon(nullptr), m_pAmount(nullptr), m_pBonus(nullptr), m_pPrice(nullptr) {}
+};
+
+class Popup_Jewel : public eng::Layer {
+public:
+    static constexpr int ROW_COUNT = 5;
+
+    Popup_Jewel();
+    ~Popup_Jewel() override;
+
+    void Init_Popup_Jewel(Main_Popup_Host* host);
+    void Set_Visible(bool show);
+    // Also true during the closing slide.
+    bool Get_Visible() const;
+    void Process(float dt);
+    void Callback_Jewel(eng::Node* sender);
+    void Callback_Close(eng::Node* sender);
+    void Callback_Close_End(eng::Node* node);
+
+    // The world map's end-of-frame clean-up asks whether this store owns the outstanding purchase.
+    bool Owns_Purchase() const { return m_Select_Product != -1; }
+    int32_t Get_Select_Product() const { return m_Select_Product; }
+
+    // Inspection (tests).
+    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    const Info_Jewel_Shop_Slot& Get_Row(int i) const { return m_Row[i < 0 ? 0 : i % ROW_COUNT]; }
+    eng::MenuItem* Get_Buy(int i) const { return m_pBuy[i < 0 ? 0 : i % ROW_COUNT]; }
+    eng::Sprite* Get_Mark(int i) const { return m_pMark[i < 0 ? 0 : i % ROW_COUNT]; }
+    eng::MenuItem* Get_Close() const { return m_pClose; }
+
+    const char* typeName() const override { return "Popup_Jewel"; }
+
+private:
+    void Build();
+
+    eng::FrameStore* m_pFrame_Cache;
+    Main_Popup_Host* m_pHost;
+    eng::Sprite* m_pPanel;
+    Info_Jewel_Shop_Slot m_Row[ROW_COUNT];
+    Menu_Ex* m_pMenu;
+    eng::Sprite* m_pMark[ROW_COUNT];
+    int32_t m_Select_Product;
+
+    eng::MenuItem* m_pBuy[ROW_COUNT];
+    eng::MenuItem* m_pClose;
+    bool m_bClosing;
+};

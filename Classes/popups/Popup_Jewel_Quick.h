@@ -1,0 +1,86 @@
+// The small jewel store that opens when the player is short of jewels: the smallest pack that
+// covers the price wanted, and the 1,400-jewel pack. Held by value by the hearts popup, the item
+// shop and the continue offer; opens and closes at once.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+
+class Main_Popup_Host;
+class Event_Popup_Host;
+class Stage_Popup_Host;
+class Fail_Popup_Host;
+class Popup_Heart;
+class Popup_Item_Shop;
+class Menu_Ex;
+
+// One card of the offer.
+struct Info_Jewel_Quick_Slot {
+    eng::Sprite* m_pCard;
+    eng::Sprite* m_pIcon;
+    eng::Sprite* m_pAmount;
+    eng::Sprite* m_pTop_Mark;
+    eng::Sprite* m_pBonus;
+    eng::Label* m_pPrice;
+
+    Info_Jewel_Quick_Slot()
+        : m_pCard(nullptr), m_pIcon(nullptr), m_pAmount(nullptr), m_pTop_Mark(nullptr), m_pBonus(nullptr), m_pPrice(nullptr) {}
+};
+
+class Popup_Jewel_Quick : public eng::Layer {
+public:
+    Popup_Jewel_Quick();
+    ~Popup_Jewel_Quick() override;
+
+    // Exactly one owner popup (hearts popup, item shop or continue offer) and at most one scene.
+    void Init_Popup_Jewel_Quick(Main_Popup_Host* map, Event_Popup_Host* event, Popup_Heart* heart,
+                                Popup_Item_Shop* itemShop, Stage_Popup_Host* stage, Fail_Popup_Host* fail);
+    // `need` is the price wanted (not the shortfall).
+    void Set_Visible(bool show, int32_t need);
+    bool Get_Visible() const;
+    // The purchase poll; whether the offer shows or not, once built.
+    void Process(float dt);
+    void Callback_Jewel(eng::Node* sender);
+    void Callback_Close(eng::Node* sender);
+
+    bool Owns_Purchase() const { return m_Select_Product != -1; }
+    int32_t Get_Select_Product() const { return m_Select_Product; }
+    // The store product on card 0 for a price: the smallest pack that covers it.
+    static int32_t Just_Enough_Product(int32_t need);
+
+    // Inspection (tests).
+    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    const Info_Jewel_Quick_Slot& Get_Card(int m) const { return m_Card[m ? 1 : 0]; }
+    eng::Sprite* Get_Mark(int m) const { return m_pMark[m ? 1 : 0]; }
+    eng::MenuItem* Get_Buy(int m) const { return m_pBuy[m ? 1 : 0]; }
+    eng::MenuItem* Get_Close() const { return m_pClose; }
+    int32_t Get_Product() const { return m_Product; }
+
+    const char* typeName() const override { return "Popup_Jewel_Quick"; }
+
+private:
+    void Build();
+    eng::Node* Parent_Layer(int* z) const;
+    void Set_Mark(int card, int32_t product);
+
+    eng::FrameStore* m_pFrame_Cache;
+    Main_Popup_Host* m_pMain;
+    Event_Popup_Host* m_pEvent;
+    Stage_Popup_Host* m_pStage;
+    Popup_Heart* m_pHeart;
+    Popup_Item_Shop* m_pItem_Shop;
+    Fail_Popup_Host* m_pFail;
+    eng::Sprite* m_pPanel;
+    Info_Jewel_Quick_Slot m_Card[2];
+    eng::Sprite* m_pMark[2];
+    int32_t m_Product;
+    int32_t m_Select_Product;
+    Menu_Ex* m_pMenu;
+
+    eng::MenuItem* m_pBuy[2];
+    eng::MenuItem* m_pClose;
+};

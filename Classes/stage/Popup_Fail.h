@@ -1,0 +1,80 @@
+// The continue offer over a stage that ran out of moves (or whose timer piece ran out): pay 9
+// jewels (6 after an earlier continue in the same play) to go on with 5 moves, or decline. Too
+// few jewels open the embedded quick jewel offer. Held by value by the stage play scene.
+#pragma once
+
+#include <cstdint>
+
+#include "Popup_Host.h"
+#include "Popup_Jewel_Quick.h"
+#include "SPR_Number.h"
+#include "engine/menu.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+
+class Menu_Ex;
+class Stage_Scene_Host;
+
+class Popup_Fail : public eng::Layer, public Fail_Popup_Host {
+public:
+    static constexpr int32_t PRICE = 9;
+    static constexpr int32_t PRICE_SALE = 6;
+    static constexpr int32_t CONTINUE_MOVES = 5;
+
+    Popup_Fail();
+    ~Popup_Fail() override;
+
+    void Init_Popup_Fail(Stage_Scene_Host* scene);
+    void Set_Visible(bool show);
+    // True while the panel shows (also during its slide away) or its quick offer is open.
+    bool Get_Visible() const;
+    void Process(float dt);
+    // ---- Fail_Popup_Host ----
+    void Set_Hide() override;
+    void Set_Show() override;
+    void Set_Jewel(int jewels) override;
+
+    void Callback_Continue(eng::Node* sender);
+    // The close button and the scene's back key.
+    void Callback_Close(eng::Node* sender);
+    void Callback_Down_End(eng::Node* node);
+    void Callback_Close_End(eng::Node* node);
+
+    // The price of the next continue in this play.
+    static int32_t Price();
+
+    Popup_Jewel_Quick* Get_Popup_Jewel_Quick() { return &m_Popup_Jewel_Quick; }
+
+    // Inspection (tests).
+    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    eng::Sprite* Get_Price_Mark() const { return m_pPrice_Mark; }
+    eng::Sprite* Get_Sale_Mark() const { return m_pSale_Mark; }
+    eng::Sprite* Get_Jewel_Bar() const { return m_pJewel_Bar; }
+    const SPR_Number& Get_Jewel_Count() const { return m_Jewel_Count; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::MenuItem* Get_Continue() const { return m_pContinue; }
+    eng::MenuItem* Get_Close() const { return m_pClose; }
+    bool Get_Continued() const { return m_bContinued; }
+    bool Get_Closing() const { return m_bClosing; }
+
+    const char* typeName() const override { return "Popup_Fail"; }
+
+private:
+    void Build();
+
+    eng::FrameStore* m_pFrame_Cache;
+    Stage_Scene_Host* m_pScene;
+    eng::Sprite* m_pPanel;
+    eng::Sprite* m_pPrice_Mark;
+    eng::Sprite* m_pSale_Mark;
+    Menu_Ex* m_pMenu;
+    eng::Sprite* m_pJewel_Bar;
+    SPR_Number m_Jewel_Count;
+    bool m_bContinued;
+    int32_t m_Close_Guard;
+    Popup_Jewel_Quick m_Popup_Jewel_Quick;
+
+    eng::MenuItem* m_pContinue;
+    eng::MenuItem* m_pClose;
+    bool m_bClosing;  // from the press that closes it to its next show: no button acts
+};

@@ -1,0 +1,74 @@
+// The last screen of a won stage in normal play: the stage number, the stars earned popping in
+// one by one, the score, the chapter's character dancing, the friends' ranking strip, Next and
+// close. Both buttons leave for the world map; Next also asks it to open the next stage's entry
+// popup. Held by value by the stage play scene.
+#pragma once
+
+#include <cstdint>
+
+#include "Popup_Host.h"
+#include "Popup_Rank.h"
+#include "SPR_Number.h"
+#include "engine/menu.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+
+class Menu_Ex;
+class Stage_Scene_Host;
+
+class Popup_Result_Success : public eng::Layer, public Result_Success_Popup_Host {
+public:
+    static constexpr int STAR_TAG = 100;
+
+    Popup_Result_Success();
+    ~Popup_Result_Success() override;
+
+    void Init_Popup_Result_Success(Stage_Scene_Host* scene);
+    // true builds once and pops in; false hides and, the first time, leaves for the world map.
+    void Set_Visible(bool show);
+    // ---- Result_Success_Popup_Host ----
+    bool Get_Visible() const override;
+    void Set_Blank(bool show) override;
+
+    void Touch_Down(eng::Vec2 point);
+    void Touch_Move(eng::Vec2 point);
+    void Touch_Up(eng::Vec2 point);
+    void Process(float dt);
+    void Callback_Next(eng::Node* sender);
+    // The close button and the scene's back key.
+    void Callback_Close(eng::Node* sender);
+    void Callback_Show_End(eng::Node* node);
+    void Callback_Sound_Grade(eng::Node* star);
+
+    Popup_Rank* Get_Popup_Rank() { return &m_Popup_Rank; }
+
+    // Inspection (tests).
+    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    eng::Skeleton* Get_Character() const { return m_pCharacter; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::MenuItem* Get_Next() const { return m_pNext; }
+    eng::MenuItem* Get_Close() const { return m_pClose; }
+    const SPR_Number& Get_Level() const { return m_Level; }
+    const SPR_Number& Get_Score() const { return m_Score; }
+    int Get_Stars() const { return m_Stars; }
+    bool Get_Leaving() const { return m_Leaving != 0; }
+
+    const char* typeName() const override { return "Popup_Result_Success"; }
+
+private:
+    void Build();
+
+    eng::FrameStore* m_pFrame_Cache;
+    Stage_Scene_Host* m_pScene;
+    eng::Sprite* m_pPanel;
+    eng::Skeleton* m_pCharacter;
+    Menu_Ex* m_pMenu;
+    int32_t m_Leaving;
+    Popup_Rank m_Popup_Rank;
+
+    eng::MenuItem* m_pNext;
+    eng::MenuItem* m_pClose;
+    SPR_Number m_Level;
+    SPR_Number m_Score;
+    int m_Stars;  // star sprites scheduled by the last pop-in
+};

@@ -1,0 +1,67 @@
+// The teaching pages of the tutorial stages: a dimmed screen, a looping demonstration, a line of
+// text and one button that turns the page or closes the tutorial. While a page shows, the board
+// waits in STAGE_STATE_TUTORIAL with its run flag 0. Held by value by the stage play scene and
+// started after the start banner, outside event play only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+
+class Menu_Ex;
+class Stage;
+class Stage_Scene_Host;
+
+class SS_Tutorial : public eng::Layer {
+public:
+    SS_Tutorial();
+    ~SS_Tutorial() override;
+
+    // `parent` receives every node, in its coordinates; `stage` is the played stage index.
+    void Init_SS_Tutorial(Stage_Scene_Host* scene, Stage* board, eng::Node* parent, int32_t stage);
+    // Shows the next page; false when there is none.
+    bool Next_Page();
+    bool Is_Tutorial() const { return m_Page != 0; }
+    // The button; also the scene's back key (with no sender).
+    void Callback_Close(eng::Node* sender);
+    void Set_Tutorial_Page(int32_t page) { m_Page = page; }
+    int32_t Get_Tutorial_Page() const { return m_Page; }
+
+    // Pages of a stage number: 0 (no tutorial), 1 or 2.
+    static int Page_Count(int32_t stageNumber);
+
+    // Inspection (tests).
+    eng::Sprite* Get_Dim() const { return m_pDim; }
+    eng::Skeleton* Get_Ani() const { return m_pAni; }
+    eng::Skeleton* Get_Point() const { return m_pPoint; }
+    eng::Label* Get_Label() const { return m_pLabel; }
+    eng::Sprite* Get_Icon() const { return m_pIcon; }
+    eng::MenuItem* Get_Button() const { return m_pButton; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    int32_t Get_Stage_Number() const { return m_Stage_Number; }
+
+    const char* typeName() const override { return "SS_Tutorial"; }
+
+private:
+    struct Row;
+    static const Row* Find_Row(int32_t stageNumber);
+    void Build();
+    void Show_Page(const char* animation, bool rebuild, int32_t text);
+
+    eng::FrameStore* m_pFrame_Cache;
+    Stage_Scene_Host* m_pScene;
+    Stage* m_pStage;
+    eng::Node* m_pParent;
+    int32_t m_Stage_Number;
+    int32_t m_Page;
+    eng::Sprite* m_pDim;
+    eng::Skeleton* m_pAni;
+    Menu_Ex* m_pMenu;
+    eng::MenuItem* m_pButton;
+    eng::Sprite* m_pIcon;
+    eng::Label* m_pLabel;
+    eng::Skeleton* m_pPoint;
+};

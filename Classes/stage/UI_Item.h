@@ -1,0 +1,134 @@
+// The row of four in-play items at the bottom of the stage: hammer, cross hammer, colour hammer
+// and pincers. The player taps an item, then a cell; the item acts there without costing a move.
+// An item not owned opens the embedded item shop. Held by value by the stage play scene.
+#pragma once
+
+#include <cstdint>
+
+#include "Popup_Host.h"
+#include "Popup_Item_Shop.h"
+#include "SPR_Number.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/ref.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+
+class CBlock;
+class Menu_Ex;
+class Slot;
+class Stage_Scene_Host;
+
+enum {
+    ITEM_HAMMER = 0,
+    ITEM_HAMMER_CROSS = 1,
+    ITEM_HAMMER_COLOR = 2,
+    ITEM_TONG = 3,
+};
+
+enum {
+    ITEM_STATE_NONE = 0,
+    ITEM_STATE_SELECT = 1,  // choosing a cell
+    ITEM_STATE_USE = 2,     // applying
+};
+
+class UI_Item : public eng::Layer, public Item_Bar_Popup_Host {
+public:
+    static constexpr int ITEM_COUNT = 4;
+
+    UI_Item();
+    ~UI_Item() override;
+
+    // Stores the host, sets up the shop and hands out the one-time gift of this stage.
+    void Init_UI_Item(Stage_Scene_Host* scene, eng::Sprite* sceneSprite);
+    void Set_Visible(bool show);
+    bool Get_Visible() const;
+    // ---- Item_Bar_Popup_Host ----
+    void UpDate() override;
+    void Process(float dt);
+    // Slide in or out (the scene's bottom bar).
+    void Set_Show();
+    void Set_Hide();
+    void Set_Run(bool run);
+    // True while aiming, applying or the shop shows: the back key belongs to the bar then.
+    bool CHK_BackKey() const;
+
+    // While aiming, the scene passes the cell under a touch-down (Stage::Touch_Down) here: the
+    // selected item takes it or ignores it by its own rules.
+    void Touch_Cell(Slot* cell);
+
+    void Set_Slot(Slot* cell);
+    Slot* Get_Slot() const { return m_pSlot; }
+    void Set_Slot_Sub(Slot* cell);
+    void Set_State(int state);
+    int Get_State() const { return m_State; }
+    int Get_Select_Item() const { return m_Select_Item; }
+    void Use_Item(int item);
+    void Set_Effect_Tong(eng::Sprite* target);
+
+    void Callback_Btn(eng::Node* sender);
+    // The aim strip's close button and the scene's back key.
+    void Callback_Close(eng::Node* sender);
+    void Callback_Move_End(eng::Node* node);
+    void Callback_Slot_End(eng::Node* node);
+    void Callback_Slot_Sub_End(eng::Node* node);
+
+    // Item i's count, and whether its button shows for a count and the stage reached.
+    static int32_t Count_Of(int item);
+    static bool Button_Shown(int item, int32_t count, int32_t stageReached);
+
+    Popup_Item_Shop* Get_Popup_Item_Shop() { return &m_Popup_Item_Shop; }
+
+    // Inspection (tests).
+    eng::Sprite* Get_Bar() const { return m_pBar; }
+    eng::MenuItem* Get_Button(int i) const { return m_pButton[Index(i)]; }
+    eng::Sprite* Get_Badge(int i) const { return m_pBadge[Index(i)]; }
+    const SPR_Number& Get_Number(int i) const { return m_Number[Index(i)]; }
+    eng::Skeleton* Get_Gift(int i) const { return m_pGift[Index(i)]; }
+    eng::Sprite* Get_Aim_Strip() const { return m_pAim_Strip; }
+    eng::Skeleton* Get_Aim(int i) const { return m_pAim[Index(i)]; }
+    eng::Label* Get_Hint() const { return m_pHint; }
+    eng::Skeleton* Get_Strike(int i) const { return i >= 0 && i < ITEM_COUNT - 1 ? m_pStrike[i] : nullptr; }
+    eng::Sprite* Get_Tong_Marker() const { return m_pTong; }
+    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    bool Get_Moving() const { return m_bMoving; }
+
+    const char* typeName() const override { return "UI_Item"; }
+
+private:
+    static int Index(int i) { return i < 0 || i >= ITEM_COUNT ? 0 : i; }
+    void Build();
+    void Build_Aim();
+    void Give_Gift();
+    void Spend(int item);
+    void Start_Strike();
+    void Strike_Complete(int track);
+    void Lower_Tong_Piece();
+
+    eng::FrameStore* m_pFrame_Cache;
+    Stage_Scene_Host* m_pScene;
+    eng::Sprite* m_pScene_Sprite;
+    eng::Sprite* m_pBar;
+    eng::MenuItem* m_pButton[ITEM_COUNT];
+    eng::Sprite* m_pBadge[ITEM_COUNT];
+    SPR_Number m_Number[ITEM_COUNT];
+    Menu_Ex* m_pMenu;
+    int m_State;
+    int m_Select_Item;
+    eng::Sprite* m_pAim_Strip;
+    eng::Skeleton* m_pAim[ITEM_COUNT];
+    eng::Label* m_pHint;
+    Menu_Ex* m_pAim_Menu;
+    Slot* m_pSlot;
+    Slot* m_pSlot_Sub;
+    CBlock* m_pBlock;
+    CBlock* m_pBlock_Sub;
+    eng::Skeleton* m_pStrike[ITEM_COUNT - 1];
+    eng::Sprite* m_pTong;
+    eng::Weak<eng::Node> m_Tong_Target;
+    bool m_bMoving;
+    eng::Skeleton* m_pGift[ITEM_COUNT];
+    Popup_Item_Shop m_Popup_Item_Shop;
+
+    bool m_bGift[ITEM_COUNT];  // gifted on this play: its highlight is made with the bar
+};
