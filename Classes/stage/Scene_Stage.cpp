@@ -58,6 +58,7 @@ Scene_Stage::Scene_Stage()
       m_Popup_Pending(0),
       m_Item_Used(0),
       m_pTouch_Down_Slot(nullptr),
+      m_Entered(false),
       m_Heart_Spent(false),
       m_Heart_Recount(false),
       m_Map_Missing(false),
@@ -144,6 +145,7 @@ void Scene_Stage::onEnterDone() {
         m_Heart_Spent = hearts > 0;
         g_Info.Save();
     }
+    m_Entered = true;
     setKeysEnabled(true);
     setTouchEnabled(true);
     Stage_Host::onEnterDone();
@@ -165,7 +167,8 @@ void Scene_Stage::updateTime_Process(float) {
     const float dt = Get_Time_Delta();
     m_Popup_Heart.Process(dt);
     Heart_Clock(dt);
-    if (m_Start_Phase == 1 && m_Stage.Get_State() == STAGE_STATE_READY) {
+    // A fade longer than the loading must not hide the banner's first second.
+    if (m_Start_Phase == 1 && m_Entered && m_Stage.Get_State() == STAGE_STATE_READY) {
         m_Start_Phase = 2;
         m_Popup_Pending = -1;
         On_Start();

@@ -270,6 +270,7 @@ private:
     Slot* m_pTouch_Down_Slot;
 
     // Bookkeeping of our own.
+    bool m_Entered;         // the entering fade is over: the banner may open
     bool m_Heart_Spent;     // the entering fade took a heart
     bool m_Heart_Recount;   // back from the background: count the hearts from the wall clock
     bool m_Map_Missing;     // the stage cannot be played; the scene is leaving
