@@ -33,7 +33,7 @@ CBlock::CBlock()
       m_SPR_Effect(nullptr),
       m_SPR_Blank(nullptr),
       m_ANI_Special(nullptr),
-      m_SPR_Bomb(nullptr),
+      m_SPR_Bomb(0),
       m_Team(-1),
       m_SPR_Temp_Index(0),
       m_Team_Temp_Index(0),
@@ -80,9 +80,12 @@ CBlock::CBlock()
       m_Center_Y(0),
       m_Auto_Move(0),
       m_CHK_Visible(0),
-      m_CHK_Color_Bomb(0) {
+      m_CHK_Color_Bomb(0),
+      m_Pool_Index(-1),
+      m_Serial(0),
+      m_Box_Pending(0) {
     for (int i = 0; i < TEMP_MAX; ++i) {
-        m_SPR_Temp[i] = nullptr;
+        m_SPR_Temp[i] = 0;
         m_Team_Temp[i] = -1;
     }
 }
@@ -298,10 +301,10 @@ void CBlock::On_Area() {
 }
 
 void CBlock::Reset_SPR() {
-    m_SPR_Bomb = nullptr;
+    m_SPR_Bomb = 0;
     m_Team = -1;
     for (int i = 0; i < TEMP_MAX; ++i) {
-        m_SPR_Temp[i] = nullptr;
+        m_SPR_Temp[i] = 0;
         m_Team_Temp[i] = -1;
     }
     m_SPR_Temp_Index = m_Team_Temp_Index = 0;
@@ -338,8 +341,8 @@ void CBlock::Set_Slot_Match() {
 
 // A ring of the last eight sprites (and teams) that hit the piece: every filled entry counts,
 // so a sprite is known again also once the write position has wrapped.
-bool CBlock::Add_SPR_Temp(eng::Sprite* s) {
-    if (!s) return true;
+bool CBlock::Add_SPR_Temp(uint32_t s) {
+    if (s == 0) return true;
     for (int i = 0; i < m_SPR_Temp_Count; ++i) {
         if (m_SPR_Temp[i] == s) return false;
     }
@@ -398,6 +401,9 @@ void CBlock::Set_State(uint8_t state, float delay) {
             m_Time = -delay;
             break;
         case BLOCK_STATE_FREE:
+            // A square's launcher freed before it reached the gathering point still sends its
+            // ladybug: the launch is the square's reward, not part of the picture's motion.
+            if (m_Box_Pending) Callback_Box_Match(nullptr);
             // A piece back in the pool keeps no running picture action (a pulse, a squash), and
             // shows nothing even if a shrink it started never got to hide it.
             if (m_SPR) m_SPR->stopAllActions();
@@ -430,14 +436,7 @@ void CBlock::Enter_Boom() {
                 m_Bomb == BLOCK_BOMB_KIND)) {
         if (m_Stage) m_Stage->CHK_Target_Bomb(this, m_Bomb);
     }
-    if (m_Bomb_Make_Direction == BOMB_MAKE_SQUARE && m_SPR) {
-        if (m_Auto_Move == 1) {
-            m_SPR->runAction(eng::seq({eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)),
-                                       eng::callN([this](eng::Node* n) { Callback_Box_Match(n); })}));
-        } else {
-            m_SPR->runAction(eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)));
-        }
-    }
+    if (m_Bomb_Make_Direction == BOMB_MAKE_SQUARE) Gather_Square();
 }
 
 void CBlock::Enter_Del() {
@@ -512,14 +511,7 @@ void CBlock::Enter_Del() {
         if (t == 10 || Is_Colour_Kind(t)) CHK_Block_Fly(false, false);
         return;
     }
-    if (m_Bomb_Make_Direction == BOMB_MAKE_SQUARE && m_SPR) {
-        if (m_Auto_Move == 1) {
-            m_SPR->runAction(eng::seq({eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)),
-                                       eng::callN([this](eng::Node* n) { Callback_Box_Match(n); })}));
-        } else {
-            m_SPR->runAction(eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)));
-        }
-    }
+    if (m_Bomb_Make_Direction == BOMB_MAKE_SQUARE) Gather_Square();
     if ((m_Kind >= 1 && m_Kind <= 9) || m_Bomb != BLOCK_BOMB_NONE) CHK_Slot();
     Set_Slot_Match();
     if (Is_Colour_Kind(t)) CHK_Block_Fly(false, false);
@@ -532,4 +524,15 @@ void CBlock::Callback_Block_End(eng::Node* node) {
     if (Stage_Host* host = Host()) host->Set_Effect_Match(m_Pos_X, m_Pos_Y, m_Kind);
     if (m_Score_Del == 0) m_Score_Del = 10;
     Show_Score_Number(m_Pos_X, m_Pos_Y, m_Score_Del);
+}
+
+void CBlock::Gather_Square() {
+    if (!m_SPR) return;
+    if (m_Auto_Move == 1) {
+        m_Box_Pending = 1;
+        m_SPR->runAction(eng::seq({eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)),
+                                   eng::callN([this](eng::Node* n) { Callback_Box_Match(n); })}));
+    } else {
+        m_SPR->runAction(eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)));
+    }
 }

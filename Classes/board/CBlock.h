@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Board_Codes.h"
+#include "Effect_Shot.h"
 #include "engine/node.h"
 
 namespace eng {
@@ -57,12 +58,19 @@ public:
     void Set_Slot_Match();
 
     // ---- hit record ----
-    void Set_SPR_Bomb(eng::Sprite* s) { m_SPR_Bomb = s; }
-    eng::Sprite* Get_SPR_Bomb() const { return m_SPR_Bomb; }
+    // Explosions are known by their shot (Effect_Shot::id), not by the pooled sprite that
+    // draws them: a sprite reused for a new effect is a new shot.
+    void Set_SPR_Bomb(uint32_t shot) { m_SPR_Bomb = shot; }
+    uint32_t Get_SPR_Bomb() const { return m_SPR_Bomb; }
     void Set_Team(int32_t team) { m_Team = team; }
     int32_t Get_Team() const { return m_Team; }
-    bool Add_SPR_Temp(eng::Sprite* s);
+    bool Add_SPR_Temp(uint32_t shot);
     bool Add_Team_Temp(int32_t team);
+    // The piece's place in the board's pool, and how many times it was taken from the pool:
+    // effects that hold a piece for a while check the count to know it is still the same one.
+    void Set_Pool_Index(int i) { m_Pool_Index = i; }
+    int Get_Pool_Index() const { return m_Pool_Index; }
+    uint32_t Get_Serial() const { return m_Serial; }
 
     void Touch_Down(eng::Vec2) {}
     void Touch_Move(eng::Vec2) {}
@@ -87,7 +95,12 @@ public:
     void CHK_Slot();
     void CHK_Slot_Match(CBlock* obstacle);
     bool CHK_Artifact_To_Box();
-    // The hit tests of explosions: intersecting picture boxes (board coordinates).
+    // The hit tests of explosions (board coordinates): a rocket's box meets the piece's picture;
+    // a blast's box holds the piece's centre. True when they touch, whether or not it counted.
+    bool CHK_Collision_Rect(const Effect_Shot& shot, uint8_t effect, int32_t team);
+    bool CHK_Collision_Point(const Effect_Shot& shot, uint8_t effect);
+    // One hit of an explosion or a ladybug: obstacles lose a life, anything else is marked.
+    void Hit();
     eng::Sprite* CHK_Collision(eng::Sprite* other) const;
 
     // ---- piece tests ----
@@ -181,6 +194,7 @@ private:
     void Callback_Bomb_Life(eng::Node* node);
     void Callback_Block_Down_End(eng::Node* node);
     void Callback_Box_Match(eng::Node* node);
+    void Gather_Square();
     void Callback_SPR_End(eng::Node* node);
     void Land_Squash(uint8_t direction);
     void Move_Toward(Slot* cell);
@@ -208,9 +222,9 @@ private:
     eng::Sprite* m_SPR_Effect;
     eng::Sprite* m_SPR_Blank;
     eng::Skeleton* m_ANI_Special;
-    eng::Sprite* m_SPR_Bomb;
+    uint32_t m_SPR_Bomb;
     int32_t m_Team;
-    eng::Sprite* m_SPR_Temp[TEMP_MAX];
+    uint32_t m_SPR_Temp[TEMP_MAX];
     int32_t m_Team_Temp[TEMP_MAX];
     uint8_t m_SPR_Temp_Index, m_Team_Temp_Index;
     uint8_t m_SPR_Temp_Count, m_Team_Temp_Count;
@@ -251,4 +265,9 @@ private:
     uint8_t m_Auto_Move;
     uint8_t m_CHK_Visible;
     uint8_t m_CHK_Color_Bomb;
+
+    // Bookkeeping of our own.
+    int m_Pool_Index;
+    uint32_t m_Serial;
+    uint8_t m_Box_Pending;  // the square's launcher is on its way to the gathering point
 };

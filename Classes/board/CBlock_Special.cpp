@@ -2,9 +2,8 @@
 // the obstacles beside it, and the piece tests that matching, hint, shuffle and items use.
 //
 // Three steps are where specials take effect: Make_Bomb_End (a run's base becomes its special),
-// Boom_End (a special goes off) and Change_Arrival (a special swapped into place). Until the
-// specials' rules are built on them they keep the board playing without specials: a new
-// special's base clears like any matched piece, and a special that goes off just leaves.
+// Boom_End (a special goes off) and Change_Arrival (a special swapped into place). What a special
+// clears is decided by the host's effects, which call back into the hit tests below.
 #include "Area.h"
 #include "Board_Globals.h"
 #include "CBlock.h"
@@ -69,29 +68,120 @@ void CBlock::Set_Bomb_Make_Direction(uint8_t direction, float target, bool autom
 
 // ---------------------------------------------------------------- where specials take effect
 
+namespace {
+
+int Special_Bonus(uint8_t special) {
+    switch (special) {
+        case BLOCK_BOMB_LINE_COL:
+        case BLOCK_BOMB_LINE_ROW: return 50;
+        case BLOCK_BOMB_TIME: return 100;
+        case BLOCK_BOMB_KIND: return 200;
+        default: return 10;
+    }
+}
+
+}  // namespace
+
 void CBlock::Make_Bomb_End() {
     Set_Slot_Match();
-    // No special forms yet: the run's base clears in place like the rest of its run. The
-    // obstacles beside it took their hit when it started to form.
-    m_Bomb = BLOCK_BOMB_NONE;
-    m_Bomb_Make_Create = 0;
-    m_Bomb_Make_Direction = BOMB_MAKE_STAY;
-    m_State = BLOCK_STATE_DEL;
-    m_Time = -0.3f;
-    g_SOUND_BLOCK_EXPLOSION = 1;
-    m_Score_Del = m_Score + g_Score_Combo;
-    Report_Score(m_Score_Del);
-    Show_Score_Number(m_Pos_X, m_Pos_Y, m_Score_Del);
+    m_Time = 0.0f;
+    Make_Bomb();
+    m_State = BLOCK_STATE_NONE;
+    g_Resource.Play_Sound("SOUND_BLOCK_CHANGE_BOMB.wav");
+    Stage_Host* host = Host();
+    const float cx = m_Stage ? m_Stage->Get_Camera_X() : 0.0f;
+    const float cy = m_Stage ? m_Stage->Get_Camera_Y() : 0.0f;
+    if (host) {
+        host->Set_Effect_Circle(m_Pos_X, m_Pos_Y, 1.0f, 0.25f);
+        host->Set_Effect_Twinkle(m_Pos_X, m_Pos_Y, 5);
+        host->Set_Effect_ANI(0, m_Pos_X + cx, m_Pos_Y + cy, 1.0f);
+    }
+    const int32_t bonus = Special_Bonus(m_Bomb);
+    Report_Score(bonus);
+    Show_Score_Number(m_Pos_X, m_Pos_Y, bonus);
     const uint8_t t = g_Resource.Get_Map_Target_Type(0);
-    if (t == 10 || Is_Colour_Kind(t)) CHK_Block_Fly(false, false);
-    m_Hidden = 1;
-    if (m_SPR) m_SPR->runAction(eng::seq({eng::scaleTo(0.1f, 0.0f), eng::hide()}));
+    if (t == 10 && host) host->Set_Target_Count(bonus, m_Kind);
+    // The bonus is what a new special is worth on a score stage; the report below adds nothing
+    // more (a pooled piece's last removal score is no part of this one).
+    m_Score_Del = 0;
+    if (t == 10 || Is_Colour_Kind(t)) CHK_Block_Fly(true, false);
+    if (m_Overlap_Kind == BLOCK_KIND_CAGE) {
+        if (host) host->Set_Effect_Part(120, m_Pos_X, m_Pos_Y, 1);
+        m_Fix = 0;
+        Set_Overlap_Kind(0);
+        g_SOUND_RIBBON_BREAK = 1;
+    }
 }
 
 void CBlock::Boom_End() {
     Set_Slot_Match();
-    // No special effect yet: the special leaves the board.
-    Set_State(BLOCK_STATE_FREE);
+    Stage_Host* host = Host();
+    const float x = m_Pos_X, y = m_Pos_Y;
+    const float sx = x + (m_Stage ? m_Stage->Get_Camera_X() : 0.0f);
+    const float sy = y + (m_Stage ? m_Stage->Get_Camera_Y() : 0.0f);
+    switch (m_Bomb) {
+        case BLOCK_BOMB_LINE_COL:
+        case BLOCK_BOMB_LINE_ROW:
+            if (host) {
+                host->Set_Effect_Circle(x, y, 1.0f, 0.25f);
+                host->Set_Effect_Arrow(x, y, this, 0.4f, 0, -1);
+            }
+            Set_State(BLOCK_STATE_FREE);
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_LINE.wav");
+            break;
+        case BLOCK_BOMB_TIME:
+            if (m_SPR) {
+                m_SPR->runAction(eng::seq({eng::scaleTo(0.1f, 1.1f), eng::scaleTo(0.1f, 0.0f), eng::wait(0.2f),
+                                           eng::scaleTo(0.1f, 1.0f)}));
+            }
+            Make_Blank(0.15f);
+            if (host) {
+                host->Set_Effect_Circle(x, y, 1.0f, 0.25f);
+                host->Set_Effect_Explosion(x, y, this, m_Bomb_Time_Big + 2.0f);
+                host->Set_Effect_ANI(1, sx, sy, m_Bomb_Time_Big + 1.5f);
+            }
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_BOMB.wav");
+            m_Time_Bomb = -1.0f;
+            Set_Bomb(BLOCK_BOMB_TIME_WAIT);
+            // Armed: it keeps falling or rests, and blasts again after a second at rest.
+            m_State = m_Move == 1 ? BLOCK_STATE_MOVE : BLOCK_STATE_NONE;
+            break;
+        case BLOCK_BOMB_TIME_WAIT:
+            if (host) {
+                host->Set_Effect_Circle(x, y, 1.0f, 0.25f);
+                host->Set_Effect_Explosion(x, y, this, m_Bomb_Time_Big + 2.0f);
+                host->Set_Effect_ANI(1, sx, sy, m_Bomb_Time_Big + 1.5f);
+            }
+            Set_State(BLOCK_STATE_FREE);
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_BOMB.wav");
+            break;
+        case BLOCK_BOMB_KIND:
+            if (host) host->Set_Effect_Core(this);
+            m_State = BLOCK_STATE_CORE;
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_COLOR.wav");
+            break;
+        case BLOCK_BOMB_SMALL_CROSS:
+            if (host) host->Set_Effect_Small_Cross(x, y, this, false);
+            Set_State(BLOCK_STATE_FREE);
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_LINE.wav");
+            break;
+        case BLOCK_BOMB_BIG_CROSS:
+            Set_Bomb(BLOCK_BOMB_TIME);
+            if (host) host->Set_Effect_Big_Cross(x, y, this);
+            Set_State(BLOCK_STATE_FREE);
+            break;
+        case BLOCK_BOMB_KIND_EXPLOSION:
+            if (host) host->Set_Effect_ANI(4, x, y, 1.0f);
+            Set_State(BLOCK_STATE_FREE);
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_COLOR.wav");
+            break;
+        default:
+            // A piece set to fire with nothing to fire would wait for ever: it leaves as a plain one.
+            eng::log("===>> CBlock : special %d fired with no effect; removed as a plain piece", m_Bomb);
+            m_Bomb = BLOCK_BOMB_NONE;
+            Set_State(BLOCK_STATE_DEL);
+            break;
+    }
 }
 
 void CBlock::Change_Arrival() {
@@ -109,8 +199,9 @@ void CBlock::Change_Arrival() {
                 m_CHK_Color_Bomb = 0;
                 break;
             }
-            // The colour bomb's core comes with the specials' rules; it goes off as a match.
-            m_Match = BLOCK_MATCH_STATE_DEL;
+            if (Stage_Host* host = Host()) host->Set_Effect_Core(this);
+            Set_State(BLOCK_STATE_CORE);
+            g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_COLOR.wav");
             stage->Set_State(STAGE_STATE_MATCH);
             stage->Set_Delay_Match_Run(0.05f);
             break;
@@ -138,7 +229,18 @@ void CBlock::Change_Arrival() {
 }
 
 void CBlock::Callback_Box_Match(eng::Node* /*node*/) {
-    // The ladybug a 2 x 2 square launches comes with the specials' rules.
+    m_Box_Pending = 0;
+    Stage* stage = m_Stage;
+    Stage_Host* host = Host();
+    if (!stage || !host) return;
+    CBlock* target = stage->Find_Item_Block(this);
+    if (!target || !target->Get_Slot()) return;
+    host->Set_Effect_Box(m_Kind, target->Get_Slot(), m_Center_X, m_Center_Y, m_Boom_Effect);
+    Report_Score(70);
+    Show_Score_Number(m_Center_X, m_Center_Y, 70);
+    const uint8_t t = g_Resource.Get_Map_Target_Type(0);
+    if (t == 10) host->Set_Target_Count(70, m_Kind);
+    if (t == 140) host->Set_Target_Count(1, m_Kind);
 }
 
 // ---------------------------------------------------------------- obstacle damage
@@ -226,6 +328,36 @@ bool CBlock::CHK_Artifact_To_Box() {
     if (m_Kind != BLOCK_KIND_ARTIFACT || !m_Slot || !m_Slot->Get_Box() || m_Match != BLOCK_MATCH_STATE_NONE) return false;
     m_Match = BLOCK_MATCH_STATE_DEL;
     return true;
+}
+
+bool CBlock::CHK_Collision_Rect(const Effect_Shot& shot, uint8_t effect, int32_t team) {
+    if (!m_SPR || !m_SPR->boundingBox().intersects(shot.box)) return false;
+    m_Boom_Effect = effect;
+    m_SPR_Bomb = shot.id;
+    m_Team = team;
+    const bool fresh = !shot.Seen(m_Pool_Index) && Add_SPR_Temp(shot.id);
+    shot.Mark(m_Pool_Index);
+    if (fresh && Add_Team_Temp(team)) Hit();
+    return true;
+}
+
+bool CBlock::CHK_Collision_Point(const Effect_Shot& shot, uint8_t effect) {
+    if (!m_SPR || !shot.box.contains(m_SPR->position())) return false;
+    m_Boom_Effect = effect;
+    m_SPR_Bomb = shot.id;
+    const bool fresh = !shot.Seen(m_Pool_Index) && Add_SPR_Temp(shot.id);
+    shot.Mark(m_Pool_Index);
+    if (fresh) Hit();
+    return true;
+}
+
+void CBlock::Hit() {
+    if (m_Kind == BLOCK_KIND_STATIC || m_Kind == BLOCK_KIND_COOKIE || m_Kind == BLOCK_KIND_ROCK || m_Kind == 145 ||
+        m_Kind == 146 || Is_Glass_Cover(m_Overlap_Kind)) {
+        CHK_Slot_Match(this);
+    } else {
+        m_Match = BLOCK_MATCH_STATE_DEL;
+    }
 }
 
 eng::Sprite* CBlock::CHK_Collision(eng::Sprite* other) const {

@@ -1,5 +1,6 @@
 #include "JAM.h"
 
+#include "Area.h"
 #include "Board_Globals.h"
 #include "Slot.h"
 #include "Stage.h"
@@ -43,7 +44,17 @@ void JAM::On_Jam() {
     g_SOUND_JAM_BREAK = 1;
 }
 
-void JAM::Process(float /*dt*/) {}
+void JAM::Process(float /*dt*/) {
+    if (m_Covered != 1 || m_Matched != 1 || !m_Slot || !m_Slot->Get_Area()) return;
+    const Area* area = m_Slot->Get_Area();
+    const int dc[4] = {0, 0, 1, -1}, dr[4] = {-1, 1, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        Slot* n = area->Get_Slot(static_cast<uint8_t>(m_Slot->Get_Col() + dc[k]),
+                                 static_cast<uint8_t>(m_Slot->Get_Row() + dr[k]), false);
+        JAM* j = n ? n->Get_JAM() : nullptr;
+        if (j && j->m_Matched == 1 && j->m_Covered == 0) j->On_Jam();
+    }
+}
 
 void JAM::Match_Reset() {
     m_Matched = 0;

@@ -27,7 +27,7 @@ public:
     // A piece in the cell was removed, by a hit carrying `sugar` (130) or not (0).
     void Match(uint8_t sugar);
     void On_Jam();
-    // Spreading over the cells matched this turn; built with the spreading rules.
+    // A covered cell matched this turn covers its matched neighbours.
     void Process(float dt);
     void Match_Reset();
     void Set_Visible(bool visible);

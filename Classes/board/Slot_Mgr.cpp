@@ -1,8 +1,11 @@
 #include "Slot_Mgr.h"
 
+#include "Area.h"
 #include "CResource.h"
 #include "Slot.h"
+#include "Stage.h"
 #include "engine/log.h"
+#include "engine/random.h"
 
 Slot_Mgr::Slot_Mgr()
     : m_Stage(nullptr),
@@ -83,9 +86,35 @@ JAM* Slot_Mgr::Add_Jam(Slot* cell, uint8_t area) {
     return j;
 }
 
-void Slot_Mgr::Make_ICE(uint8_t /*area*/) { m_Ice_Broken = 0; }
+void Slot_Mgr::Make_ICE(uint8_t area) {
+    if (m_Ice_Broken == 0 && m_Ice) {
+        const int start = static_cast<int>(eng::lrand48() % ICE_MAX);
+        if (!CHK_Make_ICE(start, area)) CHK_Make_ICE(0, area);
+    }
+    m_Ice_Broken = 0;
+}
 
-bool Slot_Mgr::CHK_Make_ICE(int /*start*/, uint8_t /*area*/) { return false; }
+bool Slot_Mgr::CHK_Make_ICE(int start, uint8_t area) {
+    if (!m_Ice || !m_Stage || start < 0) return false;
+    const int dc[4] = {0, 0, 1, -1}, dr[4] = {-1, 1, 0, 0};
+    for (int i = start; i < ICE_MAX; ++i) {
+        ICE& ice = m_Ice[i];
+        Slot* cell = ice.Get_Slot();
+        if (!cell || !ice.Get_Visible() || ice.Get_Scale() != 1.0f || ice.Get_Area() != m_Stage->Get_Area_Index()) continue;
+        Area* home = cell->Get_Area();
+        if (!home) continue;
+        for (int k = 0; k < 4; ++k) {
+            Slot* to = home->Get_Slot(static_cast<uint8_t>(cell->Get_Col() + dc[k]),
+                                      static_cast<uint8_t>(cell->Get_Row() + dr[k]), false);
+            if (!to || to->Get_ICE()) continue;
+            g_Resource.Play_Sound("SOUND_BLOCK_APPEAR.wav");
+            // A full table still plays the sound but places nothing.
+            if (ICE* fresh = Add_Ice(to, area)) to->Set_ICE(fresh);
+            return true;
+        }
+    }
+    return false;
+}
 
 void Slot_Mgr::Process(float dt) {
     if (g_Resource.Get_Map_Target_Type(0) != 130 || !m_Jam) return;

@@ -37,8 +37,8 @@ public:
 
     void Set_Match_ICE(bool broken) { m_Ice_Broken = broken ? 1 : 0; }
     bool Get_Match_ICE() const { return m_Ice_Broken != 0; }
-    // The jam's spreading step at the end of a turn (the spreading rules come with the
-    // obstacles' turn; today it only ends the turn's broken flag).
+    // The jam's spreading step at the end of a turn: one new jam beside a live one of the area
+    // on screen, unless a jam was broken during the turn.
     void Make_ICE(uint8_t area);
     bool CHK_Make_ICE(int start, uint8_t area);
     void Process(float dt);

@@ -288,7 +288,10 @@ bool Stage::Init_Stage(Stage_Host* host) {
 
     m_Block_Total = (m_Area_Total + 1) * 81;
     m_Blocks = new CBlock[m_Block_Total];
-    for (int i = 0; i < m_Block_Total; ++i) m_Blocks[i].Init_Block(this, m_Layer, m_Layer_Temp);
+    for (int i = 0; i < m_Block_Total; ++i) {
+        m_Blocks[i].Init_Block(this, m_Layer, m_Layer_Temp);
+        m_Blocks[i].Set_Pool_Index(i);
+    }
 
     Set_Run(1);
     Make();
@@ -503,6 +506,8 @@ CBlock* Stage::Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint
         m_Block_Index = (m_Block_Index + 1) % m_Block_Total;
     }
     CBlock* b = &m_Blocks[m_Block_Index];
+    ++b->m_Serial;
+    b->m_Box_Pending = 0;
     b->Reset_Blank();
     if (b->Get_Overlap_Kind() != 0) b->Set_Overlap_Kind(0);
     b->Set_Area(area);

@@ -73,11 +73,23 @@ public:
     bool Match();
     bool CHK_Match_Ready();
     void Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area);
+    // Whether anything can still arrive in an empty cell: up its chain of back links, a movable
+    // piece or a generator comes before any fixed piece.
+    bool Can_Refill(const Slot* cell) const;
+    // Whether a piece beside an empty cell could slide into it diagonally.
+    bool Diagonal_Feed(const Area* area, const Slot* cell) const;
     void Bomb_Base_Reset();
     bool CHK_Change_Ready() const;
     void Set_Delay_Match_Run(float seconds) { m_Delay_Match_Run = -seconds; }
     // A run absorbed a piece that already carries a line or area special: it goes off at once.
     bool Bomb_Explosion(CBlock* piece);
+
+    // ---- explosions: the host's effects ask which pieces of the area being played they reach ----
+    bool Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team);
+    bool Bomb_Collision_Point(const Effect_Shot& shot, CBlock* source, uint8_t effect);
+    // Starts one lightning link per piece of the source's colour; 130 when on a sugar stage one
+    // of them stands on sugar, else 0.
+    uint8_t Bomb_Collision_Spark(float x, float y, CBlock* source);
 
     // ---- hint and shuffle ----
     bool Find_Match(bool show);
@@ -99,9 +111,9 @@ public:
     bool Move_Slot(int, int) const { return m_Area_Total > 1; }
 
     // ---- board-wide services ----
-    // Waffle spreading at the end of a turn (built with the obstacles' turn; today it only ends
-    // the turn's waffle-hit flag).
+    // Waffles spread by one piece at the end of a turn in which none was hit.
     void Make_Rock();
+    bool Find_Rock(uint8_t col, uint8_t row);
     int Get_Count_Rock() const;
     void Set_Rock_Match(uint8_t v) { m_Rock_Match = v; }
     bool CHK_Bomb_Time(bool spent);
@@ -110,6 +122,9 @@ public:
     int Get_Bomb_Count() const;
     CBlock* Find_Item_Make();
     CBlock* Find_Item_Make_CHK(Slot* cell);
+    // Where a square's ladybug goes: a piece that helps the stage's goal, else any piece.
+    CBlock* Find_Item_Block(CBlock* source);
+    CBlock* Find_Item_Block_CHK(Slot* cell, CBlock* source);
     void Callback_Effect_Item_Create(eng::Node* node);
     void Make_Bonus_Bomb(int index);
     void Set_Sound_Time_Dance(float seconds) { m_Sound_Time_Dance = seconds; }
@@ -156,6 +171,8 @@ public:
     CBlock* Get_Item_Block() const { return m_Item_Block; }
     int Get_Refresh_Count() const { return m_Refresh_Count; }
     uint8_t Get_Rock_Match() const { return m_Rock_Match; }
+    uint8_t Get_Rock_Col() const { return m_Rock_Col; }
+    uint8_t Get_Rock_Row() const { return m_Rock_Row; }
     int32_t Get_Bonus_End() const { return m_Bonus_End; }
     int32_t Get_Bonus_Count() const { return m_Bonus_Count; }
     int32_t Get_Bonus_Index() const { return m_Bonus_Index; }
@@ -212,6 +229,7 @@ private:
 
     void Start_Pan_Leg();
     int Layout_Of(int area) const;
+    int Collect_Candidates();
 
     std::string m_Refusal;
     Stage_Host* m_Scene;

@@ -1,6 +1,8 @@
 // Board-wide services around the turn: waffle counts, timer pieces, special-goal reports, the
 // colour booster's target, the boosters' landing and the end-bonus specials.
+#include "Board_Globals.h"
 #include "CResource.h"
+#include "SLATE.h"
 #include "Stage.h"
 #include "Stage_Host.h"
 #include "engine/log.h"
@@ -9,8 +11,40 @@
 #include "engine/sprite.h"
 
 void Stage::Make_Rock() {
-    // Waffles spread with the obstacles' turn rules; a turn still ends its waffle-hit flag.
+    if (m_Rock_Match == 0) {
+        if (!Find_Rock(m_Rock_Col, m_Rock_Row)) Find_Rock(0, 0);
+        eng::log("Stage::Make_Rock() - - -");
+    }
     m_Rock_Match = 0;
+}
+
+bool Stage::Find_Rock(uint8_t col, uint8_t row) {
+    Area* area = Get_Area();
+    if (!area) return false;
+    const int dc[4] = {0, 0, 1, -1}, dr[4] = {-1, 1, 0, 0};
+    int c = col, r = row;
+    for (; c <= 8; ++c, r = 0) {
+        for (; r <= 8; ++r) {
+            Slot* s = area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false);
+            CBlock* w = s ? s->Get_Block() : nullptr;
+            if (!w || w->Get_Kind() != BLOCK_KIND_ROCK) continue;
+            for (int k = 0; k < 4; ++k) {
+                Slot* n = area->Get_Slot(static_cast<uint8_t>(c + dc[k]), static_cast<uint8_t>(r + dr[k]), false);
+                CBlock* b = n ? n->Get_Block() : nullptr;
+                if (!b || !b->CHK_Able_Rock()) continue;
+                const bool was_waffle = b->Get_Kind() == BLOCK_KIND_ROCK;
+                b->m_Bomb = BLOCK_BOMB_NONE;
+                b->Set_Kind(BLOCK_KIND_ROCK);
+                b->Set_Life(was_waffle ? 2 : 1);
+                m_Rock_Col = static_cast<uint8_t>(c);
+                m_Rock_Row = static_cast<uint8_t>(r);
+                return true;
+            }
+        }
+    }
+    m_Rock_Col = 9;
+    m_Rock_Row = 0;
+    return false;
 }
 
 int Stage::Get_Count_Rock() const {
@@ -73,21 +107,80 @@ CBlock* Stage::Find_Item_Make_CHK(Slot* cell) {
     return b && b->CHK_Item() ? b : nullptr;
 }
 
-CBlock* Stage::Find_Item_Make() {
+int Stage::Collect_Candidates() {
     Area* area = Get_Area();
     m_Item_Count = 0;
-    if (!area) return nullptr;
+    if (!area) return 0;
     for (int col = 0; col <= 8; ++col) {
         for (int row = 0; row <= 8; ++row) {
             Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             if (s && s->Get_Block() && s->Get_Block()->CHK_Item_Make()) m_Item_List[m_Item_Count++] = s;
         }
     }
-    if (m_Item_Count == 0) return nullptr;
+    return m_Item_Count;
+}
+
+CBlock* Stage::Find_Item_Make() {
+    // No resting piece: nothing to choose from (and nothing to divide by).
+    if (Collect_Candidates() == 0) return nullptr;
     const int start = static_cast<int>(eng::lrand48() % m_Item_Count);
     for (int t = 0; t < m_Item_Count; ++t) {
         if (CBlock* b = Find_Item_Make_CHK(m_Item_List[(start + t) % m_Item_Count])) return b;
     }
+    return nullptr;
+}
+
+CBlock* Stage::Find_Item_Block_CHK(Slot* cell, CBlock* source) {
+    CBlock* b = cell ? cell->Get_Block() : nullptr;
+    if (!b) return nullptr;
+    const uint8_t t = g_Resource.Get_Map_Target_Type(0);
+    bool ok = true;
+    if (t == 1) {
+        ok = false;
+        for (int i = 0; i < 3 && !ok; ++i) {
+            const uint8_t type = g_Resource.Get_Map_Target_Type(static_cast<uint8_t>(i));
+            ok = type == b->Get_Kind() && m_Scene &&
+                 m_Scene->Get_TARGET_TEXT_Count(i) < g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(i));
+        }
+    } else if (t == 20) {
+        ok = cell->Get_SLATE() && cell->Get_SLATE()->Get_Visible();
+    } else if (t == 40) {
+        ok = cell->Get_ICE() && cell->Get_ICE()->Get_Visible();
+    } else if (t == 50) {
+        ok = false;
+        for (int i = 0; i < 3 && !ok; ++i) {
+            const uint8_t type = g_Resource.Get_Map_Target_Type(static_cast<uint8_t>(i));
+            if (type == 0) break;
+            const uint8_t sp = b->Get_Bomb();
+            ok = (type == 50 && sp == BLOCK_BOMB_LINE_COL) || (type == 51 && sp == BLOCK_BOMB_LINE_ROW) ||
+                 (type == 52 && sp == BLOCK_BOMB_TIME) || (type == 53 && sp == BLOCK_BOMB_KIND);
+        }
+    } else if (t >= 90 && t <= 94) {
+        ok = b->Get_Kind() == BLOCK_KIND_ROCK;
+    } else if (t == 100) {
+        ok = b->Get_Kind() == BLOCK_KIND_CANDY;
+    } else if (t == 130) {
+        ok = !(source && source->Get_Boom_Effect() == 130 && cell->Get_JAM() && cell->Get_JAM()->Get_CHK() == 1);
+    }
+    return ok ? b : nullptr;
+}
+
+CBlock* Stage::Find_Item_Block(CBlock* source) {
+    if (Collect_Candidates() == 0) return nullptr;
+    const long n = m_Item_Count;
+    long start = (eng::lrand48() + g_Seed_Rand) % n;
+    if (start < 0) start += n;
+    for (long t = 0; t < n; ++t) {
+        if (CBlock* b = Find_Item_Block_CHK(m_Item_List[(start + t) % n], source)) return b;
+    }
+    g_Seed_Rand += 1;
+    start = (eng::lrand48() + g_Seed_Rand) % n;
+    if (start < 0) start += n;
+    for (long t = 0; t < n; ++t) {
+        Slot* s = m_Item_List[(start + t) % n];
+        if (s && s->Get_Block()) return s->Get_Block();
+    }
+    g_Seed_Rand += 1;
     return nullptr;
 }
 

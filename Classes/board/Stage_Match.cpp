@@ -360,20 +360,48 @@ bool Stage::CHK_Match_Ready() {
         }
         if (s->Get_Create() == 1) return false;
         if (s->Get_CHK_Empty() == 1) continue;
-        // A cell at the edge of the grid whose gravity comes from outside it, and that no link
-        // or generator feeds, can never be refilled.
-        int uc = s->Get_Col(), ur = s->Get_Row();
-        switch (s->Get_Direction()) {
-            case SLOT_DIRECTION_LEFT: ur += 1; break;
-            case SLOT_DIRECTION_RIGHT: ur -= 1; break;
-            case SLOT_DIRECTION_UP: uc -= 1; break;
-            case SLOT_DIRECTION_DOWN: uc += 1; break;
-            default: return false;
-        }
-        const bool upstream_outside = uc < 0 || uc > 8 || ur < 0 || ur > 8;
-        if (!(upstream_outside && s->Get_Back_Slot_Area() == SLOT_NONE)) return false;
+        // The empty marks only spread from a blocked cell upstream in this area. A cell that
+        // nothing can ever reach (its chain ends, or a fixed piece stops it: a waffle on a
+        // link's far side, a caged piece on a generator) and that no piece beside it could
+        // slide into is settled too; otherwise the cascade would wait for ever.
+        if (!Can_Refill(s) && !Diagonal_Feed(area, s)) continue;
+        return false;
     }
     return true;
+}
+
+bool Stage::Can_Refill(const Slot* cell) const {
+    const Slot* s = cell;
+    for (int steps = 0; s && steps < Area::CELLS * AREA_MAX; ++steps) {
+        s = s->Get_Back_Slot();
+        if (!s) return false;
+        if (const CBlock* b = s->Get_Block()) return b->Get_Fix() != 1;
+        if (s->Get_Create() == 1) return true;
+    }
+    return false;
+}
+
+bool Stage::Diagonal_Feed(const Area* area, const Slot* cell) const {
+    const int col = cell->Get_Col(), row = cell->Get_Row();
+    for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+            if (dc == 0 || dr == 0) continue;
+            const Slot* p = area->Get_Slot(static_cast<uint8_t>(col + dc), static_cast<uint8_t>(row + dr), false);
+            const CBlock* b = p ? p->Get_Block() : nullptr;
+            if (!b || b->Get_Fix() == 1) continue;
+            // The piece's two slide targets are one step down its gravity, one to either side.
+            int down_c = 0, down_r = 0;
+            switch (p->Get_Direction()) {
+                case SLOT_DIRECTION_LEFT: down_r = -1; break;
+                case SLOT_DIRECTION_RIGHT: down_r = 1; break;
+                case SLOT_DIRECTION_UP: down_c = 1; break;
+                case SLOT_DIRECTION_DOWN: down_c = -1; break;
+                default: continue;
+            }
+            if ((down_c != 0 && -dc == down_c) || (down_r != 0 && -dr == down_r)) return true;
+        }
+    }
+    return false;
 }
 
 void Stage::Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area) {

@@ -1,6 +1,5 @@
 // The bot plays whole stages under the watchdog: the corpus, seeded random stages, recorded
-// golden runs replayed frame for frame, and every game stage file found that needs no special
-// pieces.
+// golden runs replayed frame for frame, and every game stage file found.
 #include <dirent.h>
 
 #include <cstdio>
@@ -40,6 +39,10 @@ TEST_F(Board_Bot_Play, EveryCorpusStagePlaysToAnEnd) {
         Stage_Map map;
         Make_Corpus(c, &map);
         ASSERT_TRUE(Build(map, 17)) << stage().Get_Refusal();
+        // Three colours refill into new runs so often that specials keep making specials: the
+        // end bonus of this stage runs for more than a minute (the game's stages have four
+        // colours or more).
+        if (c == Corpus::Crowded3) sim().Set_Move_Limit(300);
         EXPECT_GT(Play_To_End(5), 0);
         Expect_Ended_Cleanly(Corpus_Name(c));
         Board_Sim::Reset_Play_State();
@@ -171,24 +174,7 @@ TEST_F(Board_Bot_Play, GoldenRunsReplayToTheSameEnd) {
 
 // ---------------------------------------------------------------- the game's own stages
 
-// Stages whose rules are all on the board today: no special piece in the map and no goal that
-// needs specials or ladybugs.
-bool Needs_Specials(const Stage& stage) {
-    for (int t = 0; t < 3; ++t) {
-        const int type = g_Resource.Get_Map_Target_Type(static_cast<uint8_t>(t));
-        if ((type >= 50 && type <= 53) || type == 140) return true;
-    }
-    for (int a = 0; a < stage.Get_Map().Get_Area_Count(); ++a) {
-        const DATA_AREA_INFO* info = stage.Get_Map().Get_Area_Info(a);
-        for (int i = 0; i < 81; ++i) {
-            const int code = info->Base.Code[i];
-            if (code >= 50 && code <= 80) return true;
-        }
-    }
-    return false;
-}
-
-TEST_F(Board_Bot_Play, GameStagesWithoutSpecialsPlayUnderTheWatchdog) {
+TEST_F(Board_Bot_Play, EveryGameStagePlaysUnderTheWatchdog) {
     const std::vector<std::string> folders = {std::string(QUILLON_BINARY_DIR) + "/assets/Images/",
                                               std::string(QUILLON_SOURCE_DIR) + "/assets/Images/"};
 #ifdef NDEBUG
@@ -216,15 +202,6 @@ TEST_F(Board_Bot_Play, GameStagesWithoutSpecialsPlayUnderTheWatchdog) {
             if (!sim().Build(n)) {
                 // The board refused it; that has to be said, never crash.
                 EXPECT_FALSE(stage().Get_Refusal().empty()) << "map " << n << " did not load";
-                ++skipped;
-                continue;
-            }
-            // These stages stall in the match state within their first swaps until the obstacle
-            // rules that come with the special pieces are on the board; the list must end empty.
-            static const int kNotYetSettling[] = {211, 360, 416};
-            const bool waiting = std::find(std::begin(kNotYetSettling), std::end(kNotYetSettling), n) !=
-                                 std::end(kNotYetSettling);
-            if (Needs_Specials(stage()) || waiting) {
                 ++skipped;
                 continue;
             }

@@ -233,6 +233,12 @@ TEST_F(Board_Cell, GlassOverCandyBreaksAndTheCandyIsCollected) {
     EXPECT_EQ(candy->Get_Overlap_Kind(), 0);
     EXPECT_EQ(candy->Get_State(), BLOCK_STATE_DEL);  // matched at once
     EXPECT_EQ(host().Count("Set_Effect_Candy("), 1);
+    // The courier carries it to the goal: counted when it lands, about 3.3 s later.
+    EXPECT_EQ(host().Goal_Count(0), 0);
+    EXPECT_EQ(host().Real_Count(), 1);
+    sim().Frames(3 * 60);
+    EXPECT_EQ(host().Goal_Count(0), 0);
+    sim().Frames(30);
     EXPECT_EQ(host().Goal_Count(0), 1);
 }
 
@@ -248,26 +254,24 @@ TEST_F(Board_Cell, HidingTwiceScoresOnce) {
     EXPECT_FALSE(b->Get_SPR()->visible());
 }
 
-TEST_F(Board_Cell, HitRecordKnowsTheLastEightSpritesAndTeams) {
+TEST_F(Board_Cell, HitRecordKnowsTheLastEightShotsAndTeams) {
     ASSERT_TRUE(Build_Area(std::vector<std::string>(9, "0 0 0 0 0 0 0 0 0")));
     CBlock* b = Piece(4, 4);
-    std::vector<eng::Sprite*> sprites;
-    for (int i = 0; i < 9; ++i) {
-        sprites.push_back(eng::Sprite::make());
-        EXPECT_TRUE(b->Add_SPR_Temp(sprites.back()));
-        EXPECT_TRUE(b->Add_Team_Temp(100 + i));
+    for (uint32_t i = 0; i < 9; ++i) {
+        EXPECT_TRUE(b->Add_SPR_Temp(10 + i));
+        EXPECT_TRUE(b->Add_Team_Temp(static_cast<int32_t>(100 + i)));
     }
     // The ninth took the oldest place: the last eight are still known, also after the wrap.
-    for (int i = 1; i < 9; ++i) {
-        EXPECT_FALSE(b->Add_SPR_Temp(sprites[i])) << i;
-        EXPECT_FALSE(b->Add_Team_Temp(100 + i)) << i;
+    for (uint32_t i = 1; i < 9; ++i) {
+        EXPECT_FALSE(b->Add_SPR_Temp(10 + i)) << i;
+        EXPECT_FALSE(b->Add_Team_Temp(static_cast<int32_t>(100 + i))) << i;
     }
-    EXPECT_TRUE(b->Add_SPR_Temp(sprites[0]));
-    EXPECT_TRUE(b->Add_SPR_Temp(nullptr));
+    EXPECT_TRUE(b->Add_SPR_Temp(10));
+    EXPECT_TRUE(b->Add_SPR_Temp(0));
     EXPECT_TRUE(b->Add_Team_Temp(-1));
     EXPECT_TRUE(b->Add_Team_Temp(-1));
     b->Reset_SPR();
-    EXPECT_TRUE(b->Add_SPR_Temp(sprites[5]));
+    EXPECT_TRUE(b->Add_SPR_Temp(15));
 }
 
 TEST_F(Board_Cell, TimerCountdownPulsesAndFlashes) {

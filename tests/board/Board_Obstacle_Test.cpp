@@ -53,7 +53,8 @@ TEST_F(Board_Obstacle, AGingerbreadManIsCollectedOnItsBox) {
           [](DATA_AREA_INFO* a) { a->Add_Box(Data_Block_Info(4, 4)); });
     CBlock* ginger = Piece(5, 4);
     ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Ginger(") > 0; }, 5)) << sim().Trace_Text();
-    EXPECT_EQ(host().Goal_Count(0), 1);
+    EXPECT_EQ(host().Goal_Count(0), 0);  // counted when the courier lands
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Goal_Count(0) == 1; }, 4)) << sim().Trace_Text();
     EXPECT_TRUE(host().Target_Complete());
     Settle();
     EXPECT_NE(ginger->Get_Slot(), stage().Get_Area()->Get_Slot(4, 4, false));
@@ -79,8 +80,10 @@ TEST_F(Board_Obstacle, TwoLineSpecialsSwappedTogetherCountForTheirGoalsAndEndThe
     sim().Swap(4, 4, 0, 1);
     EXPECT_EQ(a->Get_Bomb(), 0);
     EXPECT_EQ(b->Get_Bomb(), BLOCK_BOMB_SMALL_CROSS);
+    EXPECT_EQ(host().Count("Set_Effect_Tresure("), 2);
+    // Both fly to their goal icons and count there.
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Goal_Count(1) == 1; }, 1)) << sim().Trace_Text();
     EXPECT_EQ(host().Goal_Count(0), 1);
-    EXPECT_EQ(host().Goal_Count(1), 1);
     ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_SUCCESS || sim().Ended(); }, 10))
         << sim().Trace_Text();
     EXPECT_EQ(host().Get_Moves(), 19);

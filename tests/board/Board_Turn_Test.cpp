@@ -214,6 +214,7 @@ TEST_F(Board_Turn, TheSpecialBoosterAloneIsSpentAndPlayStartsAtOnce) {
     Start(10, 100000, 20);
     EXPECT_EQ(g_Info.Get_Item_Special_Count(), 2);
     EXPECT_EQ(host().childByTag(1), nullptr);
+    EXPECT_EQ(host().childByTag(2), nullptr);
     EXPECT_TRUE(sim().Ready());
 }
 

@@ -127,7 +127,8 @@ TEST_F(Event_Play_Test, WithoutARunningEventItPreviewsTheFirstMapAndWithAStrange
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(play->Get_Target_Plate(i)->visible());
     EXPECT_EQ("", play->Get_Mission()->text());
     Press(play->Get_Start());
-    EXPECT_TRUE(Arrives_At("Scene_Stage"));
+    // The stage scene finds no map to play and goes back to the world map.
+    EXPECT_TRUE(Arrives_At("Scene_Main", 4.0));
 }
 
 TEST_F(Event_Play_Test, TheStripAndTitleShowTheChainAtFirstOpening) {

@@ -291,7 +291,8 @@ void Stage_Test::TearDown() {
     g_MUSIC_TYPE = 0;
 }
 
-Fake_Scene* Stage_Test::Run_Scene(int32_t stage, const std::vector<std::pair<int, int>>& goals) {
+void Stage_Test::Write_Map(int32_t stage, const std::vector<std::pair<int, int>>& goals,
+                           const std::function<void(Stage_Map&)>& edit) {
     g_Info.Set_Stage_Select(stage);
     Stage_Map map;
     int t[3] = {10, 0, 0}, c[3] = {500, 0, 0};
@@ -301,9 +302,14 @@ Fake_Scene* Stage_Test::Run_Scene(int32_t stage, const std::vector<std::pair<int
     }
     test::Set_Header(&map, 5, 20, t[0], c[0], t[1], c[1], t[2], c[2]);
     test::Area_From_Text(test::Add_Area(&map, 0), Fixture_Lines());
+    if (edit) edit(map);
     std::string error;
     EXPECT_TRUE(Write_Stage_Map(map, maps_, stage + 1, false, &error)) << error;
     eng::srand48(7);
+}
+
+Fake_Scene* Stage_Test::Run_Scene(int32_t stage, const std::vector<std::pair<int, int>>& goals) {
+    Write_Map(stage, goals);
 
     eng::Scene* s = eng::create<eng::Scene>();
     scene_ = eng::create<Fake_Scene>();
@@ -363,7 +369,9 @@ int Stage_Test::Music_Ops(const std::string& op, const std::string& name) const 
 void Stage_Test::Clear_Sounds() { audio().clearEvents(); }
 
 eng::Vec2 Stage_Test::Cell_Point(int col, int row) const {
-    const Stage& b = scene_->board;
+    const Stage* board = Played_Board();
+    if (!board) return eng::Vec2();
+    const Stage& b = *board;
     const Area* a = b.Get_Area();
     const Slot* s = a ? a->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false) : nullptr;
     if (!s) return eng::Vec2();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -116,6 +117,10 @@ protected:
     // The fixture map (a 5-colour 9 x 9 area with one swap, 20 moves, a score goal unless goals
     // are given) is written as stage index `stage`; the scene runs with its board built.
     Fake_Scene* Run_Scene(int32_t stage = 4, const std::vector<std::pair<int, int>>& goals = {});
+    // Only the fixture map's files, for a scene that loads the stage itself; `edit` may change
+    // the map before it is written.
+    void Write_Map(int32_t stage = 4, const std::vector<std::pair<int, int>>& goals = {},
+                   const std::function<void(Stage_Map&)>& edit = {});
     // The board's tour and the banner skipped: play waits for a swap.
     void Start_Play();
     Fake_Scene& scene() { return *scene_; }
@@ -135,6 +140,8 @@ protected:
     void Clear_Sounds();
     // The screen point of a board cell of the area in play.
     eng::Vec2 Cell_Point(int col, int row) const;
+    // The board Cell_Point measures on.
+    virtual const Stage* Played_Board() const { return scene_ ? &scene_->board : nullptr; }
     std::string File_Bytes(const std::string& name) const;
     static bool Shows(const eng::Node* n) { return n && n->visibleInTree(); }
 

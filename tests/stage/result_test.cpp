@@ -176,6 +176,7 @@ TEST_F(Result_Test, BoostersArmAndTheShopComesBackDisarmed) {
 TEST_F(Result_Test, RetryWithAHeartGoesThroughTheRetrySceneOnce) {
     Run_Scene(40);
     g_Info.Set_Heart(3);
+    g_Info.Save_Heart(0);  // the refill period runs from now
     g_Info.Set_Item_Move_Count(1);
     Open_Fail(GAME_RESULT_TYPE_FAIL);
     Popup_Result_Fail& r = scene().result_fail;
@@ -185,11 +186,11 @@ TEST_F(Result_Test, RetryWithAHeartGoesThroughTheRetrySceneOnce) {
     r.Callback_Close(nullptr);
     r.Callback_Re(nullptr);
     EXPECT_EQ(GAME_RESULT_TYPE_NONE, g_Info.Get_Result_Last());
-    EXPECT_EQ(3, g_Info.Get_Heart()) << "the new play spends the heart";
     EXPECT_TRUE(g_Info.Get_Item_Move_CHK()) << "armed boosters stay armed for the new play";
     ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Stage"; }, 1));
     stepSeconds(1.5);
     EXPECT_EQ((std::vector<std::string>{"Scene_Restart", "Scene_Stage"}), seen_);
+    EXPECT_EQ(2, g_Info.Get_Heart()) << "the new play spends one heart";
 }
 
 TEST_F(Result_Test, RetryWithoutHeartsOpensTheHeartShopAndComesBack) {

@@ -44,6 +44,12 @@ std::vector<Board_Frame_Size> Make_Table() {
           "t_s_01.png", "t_s_02.png", "t_s_03.png", "t_s_04.png"})
         piece(n);
     t.push_back({"bg_panel.png", 234, 234});
+    // The effects whose sizes the rules read (the manifest's sizes).
+    t.push_back({"eff_rocket.png", 80, 40});
+    t.push_back({"eff_circle(90x90).png", 90, 90});
+    t.push_back({"eff_twinkle(41x41).png", 41, 41});
+    t.push_back({"eff_spark_core(42x42).png", 42, 42});
+    t.push_back({"eff_spark(64x64).png", 128, 128});
     t.push_back({"icon_moves5.png", 60, 60});
     return t;
 }

@@ -13,9 +13,7 @@ namespace test {
 
 Board_Host::Board_Host() = default;
 
-Board_Host::~Board_Host() {
-    if (glow_) glow_->release();
-}
+Board_Host::~Board_Host() = default;
 
 void Board_Host::Note(const char* fmt, ...) {
     if (!record_) return;
@@ -49,9 +47,18 @@ void Board_Host::Bind(Stage* stage) {
         goal_[i] = g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(i));
         count_[i] = 0;
     }
+    real_count_ = 0;
     moves_ = g_Resource.Get_Map_Target_Moves();
     moves_pre_ = moves_;
     score_ = 0;
+    if (stage && stage->Get_Layer_Temp() && !effects_.Is_Ready()) {
+        if (!hud_) {
+            hud_ = eng::create<eng::Node>();
+            addChild(hud_, 11);
+        }
+        effects_.Init(stage, this, hud_);
+        effects_.Init_All();
+    }
 }
 
 void Board_Host::Step(float dt) {
@@ -71,6 +78,7 @@ void Board_Host::Step(float dt) {
         stage_->Set_Run(1);
         stage_->Set_State(STAGE_STATE_PLAY);
     }
+    effects_.Step(dt);
 }
 
 void Board_Host::Set_Score(int32_t score, bool) {
@@ -103,6 +111,7 @@ void Board_Host::Set_Target_Count(int32_t amount, uint8_t kind) {
             }
         }
     } else if (t == 140) {
+        // One ladybug goal per area, for the first three areas only: the records end there.
         const int i = stage_ ? stage_->Get_Area_Index() : 0;
         if (i >= 0 && i < 3) {
             ++count_[i];
@@ -124,6 +133,11 @@ void Board_Host::Set_Target_Count(int32_t amount, uint8_t kind) {
     }
 }
 
+void Board_Host::Set_Target_Real_Count(int32_t amount, uint8_t) {
+    real_count_ += amount;
+    if (real_count_ > goal_[0]) real_count_ = goal_[0];
+}
+
 bool Board_Host::Target_Complete() {
     const uint8_t t = type_[0];
     if (t == 40 || (t >= 90 && t <= 94)) return count_[0] == 0 && count_[1] == 0 && count_[2] == 0;
@@ -134,6 +148,18 @@ bool Board_Host::Target_Complete() {
 }
 
 int32_t Board_Host::Get_TARGET_TEXT_Count(int32_t index) { return index >= 0 && index < 3 ? count_[index] : 0; }
+
+eng::Vec2 Board_Host::Get_Target_Icon_Position(int index) {
+    // The scene's layout: the goals that exist side by side, 60 apart, centred on x 252.
+    int shown = 0, k = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (type_[i] == 0) continue;
+        if (i < index) ++k;
+        ++shown;
+    }
+    const float x0 = shown <= 1 ? 252.0f : shown == 2 ? 222.0f : 192.0f;
+    return eng::Vec2(x0 + 60.0f * static_cast<float>(k), 755.0f);
+}
 
 void Board_Host::Set_UI(uint8_t ui) {
     Note("Set_UI(%d)", ui);
@@ -147,104 +173,105 @@ void Board_Host::Set_UI(uint8_t ui) {
     }
 }
 
-void Board_Host::Set_Effect_Arrow(float x, float y, CBlock*, float scale, uint8_t dir, int32_t team) {
+// ---------------------------------------------------------------- effects, logged then run
+
+void Board_Host::Set_Effect_Arrow(float x, float y, CBlock* piece, float scale, uint8_t dir, int32_t team) {
     Note("Set_Effect_Arrow(%g, %g, %g, %d, %d)", x, y, scale, dir, team);
+    effects_.Set_Effect_Arrow(x, y, piece, scale, dir, team);
 }
 
-void Board_Host::Set_Effect_Explosion(float x, float y, CBlock*, float scale) {
+void Board_Host::Set_Effect_Explosion(float x, float y, CBlock* piece, float scale) {
     Note("Set_Effect_Explosion(%g, %g, %g)", x, y, scale);
+    effects_.Set_Effect_Explosion(x, y, piece, scale);
 }
 
-void Board_Host::Set_Effect_Small_Cross(float x, float y, CBlock*, bool add) {
+void Board_Host::Set_Effect_Small_Cross(float x, float y, CBlock* piece, bool add) {
     Note("Set_Effect_Small_Cross(%g, %g, %d)", x, y, add ? 1 : 0);
+    effects_.Set_Effect_Small_Cross(x, y, piece, add);
 }
 
-void Board_Host::Set_Effect_Big_Cross(float x, float y, CBlock*) { Note("Set_Effect_Big_Cross(%g, %g)", x, y); }
+void Board_Host::Set_Effect_Big_Cross(float x, float y, CBlock* piece) {
+    Note("Set_Effect_Big_Cross(%g, %g)", x, y);
+    effects_.Set_Effect_Big_Cross(x, y, piece);
+}
 
-uint8_t Board_Host::Set_Effect_Core(CBlock*) {
+uint8_t Board_Host::Set_Effect_Core(CBlock* piece) {
     Note("Set_Effect_Core()");
-    return 0;
+    return effects_.Set_Effect_Core(piece);
 }
 
-void Board_Host::Set_Effect_Lightning(float x, float y, CBlock*, CBlock*, uint8_t sugar) {
+void Board_Host::Set_Effect_Lightning(float x, float y, CBlock* source, CBlock* target, uint8_t sugar) {
     Note("Set_Effect_Lightning(%g, %g, %d)", x, y, sugar);
+    effects_.Set_Effect_Lightning(x, y, source, target, sugar);
 }
 
-// Flights land at once: the landing's count or moves are applied right away.
 void Board_Host::Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t special) {
     Note("Set_Effect_Tresure(%d, %g, %g, %d)", kind, x, y, special);
-    if (special == BLOCK_BOMB_LINE_COL) {
-        Set_Target_Count(0, 50);
-    } else if (special == BLOCK_BOMB_LINE_ROW) {
-        Set_Target_Count(0, 51);
-    } else if (special == BLOCK_BOMB_TIME) {
-        Set_Target_Count(0, 52);
-    } else if (special == BLOCK_BOMB_KIND || special == BLOCK_BOMB_KIND_EXPLOSION) {
-        Set_Target_Count(0, 53);
-    } else if (kind >= 145 && kind <= 147) {
-        const int add = kind == 145 ? 1 : 3;
-        Set_Moves_Pre(moves_pre_ + add);
-        Set_Moves(moves_ + add, false);
-    } else if (kind >= 1 && kind <= 6) {
-        Set_Target_Count(1, kind);
-    } else if (Is_Timer_Kind(kind)) {
-        Set_Target_Count(1, static_cast<uint8_t>(Get_Bomb_Kind(kind)));
-    }
+    effects_.Set_Effect_Tresure(kind, x, y, special);
 }
 
 void Board_Host::Set_Effect_Candy(float x, float y) {
     Note("Set_Effect_Candy(%g, %g)", x, y);
-    Set_Target_Count(1, 6);
+    effects_.Set_Effect_Candy(x, y);
 }
 
 void Board_Host::Set_Effect_Ginger(float x, float y) {
     Note("Set_Effect_Ginger(%g, %g)", x, y);
-    Set_Target_Count(1, 6);
+    effects_.Set_Effect_Ginger(x, y);
 }
 
-void Board_Host::Set_Effect_Box(uint8_t kind, Slot*, float x, float y, uint8_t sugar) {
+void Board_Host::Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uint8_t sugar) {
     Note("Set_Effect_Box(%d, %g, %g, %d)", kind, x, y, sugar);
+    effects_.Set_Effect_Box(kind, cell, x, y, sugar);
 }
 
 void Board_Host::Set_Effect_ANI(uint8_t type, float x, float y, float scale) {
     Note("Set_Effect_ANI(%d, %g, %g, %g)", type, x, y, scale);
+    effects_.Set_Effect_ANI(type, x, y, scale);
 }
 
 void Board_Host::Set_Effect_Bonus(int32_t index, float x, float y) {
     Note("Set_Effect_Bonus(%d, %g, %g)", index, x, y);
-    if (stage_) stage_->Make_Bonus_Bomb(index);
+    effects_.Set_Effect_Bonus(index, x, y);
 }
 
 void Board_Host::Set_Effect_Part(uint8_t kind, float x, float y, uint8_t level) {
     Note("Set_Effect_Part(%d, %g, %g, %d)", kind, x, y, level);
+    effects_.Set_Effect_Part(kind, x, y, level);
 }
 
-void Board_Host::Set_Effect_Number(float x, float y, int32_t score) { Note("Set_Effect_Number(%g, %g, %d)", x, y, score); }
+void Board_Host::Set_Effect_Number(float x, float y, int32_t score) {
+    Note("Set_Effect_Number(%g, %g, %d)", x, y, score);
+    effects_.Set_Effect_Number(x, y, score);
+}
 
 void Board_Host::Set_Effect_Circle(float x, float y, float scale, float time) {
     Note("Set_Effect_Circle(%g, %g, %g, %g)", x, y, scale, time);
+    effects_.Set_Effect_Circle(x, y, scale, time);
 }
 
-void Board_Host::Set_Effect_Twinkle(float, float) {}
+void Board_Host::Set_Effect_Twinkle(float x, float y) { effects_.Set_Effect_Twinkle(x, y); }
 
-void Board_Host::Set_Effect_Twinkle(float x, float y, int32_t n) { Note("Set_Effect_Twinkle(%g, %g, %d)", x, y, n); }
-
-void Board_Host::Set_Effect_Match(float, float, uint8_t) {}
-
-void Board_Host::Set_Effect_Combo(int32_t n) { Note("Set_Effect_Combo(%d)", n); }
-
-eng::Sprite* Board_Host::Get_Effect_Block(CBlock* piece, uint8_t, uint8_t) {
-    if (!glow_) {
-        glow_ = eng::Sprite::make();
-        glow_->retain();
-        addChild(glow_, 50);
-    }
-    if (piece && piece->Get_SPR()) glow_->copyLookFrom(*piece->Get_SPR());
-    glow_->setVisible(true);
-    return glow_;
+void Board_Host::Set_Effect_Twinkle(float x, float y, int32_t n) {
+    Note("Set_Effect_Twinkle(%g, %g, %d)", x, y, n);
+    effects_.Set_Effect_Twinkle(x, y, n);
 }
 
-void Board_Host::Set_Block_Refresh() { Note("Set_Block_Refresh()"); }
+void Board_Host::Set_Effect_Match(float x, float y, uint8_t kind) { effects_.Set_Effect_Match(x, y, kind); }
+
+void Board_Host::Set_Effect_Combo(int32_t n) {
+    Note("Set_Effect_Combo(%d)", n);
+    effects_.Set_Effect_Combo(n);
+}
+
+eng::Sprite* Board_Host::Get_Effect_Block(CBlock* piece, uint8_t kind, uint8_t bomb) {
+    return effects_.Get_Effect_Block(piece, kind, bomb);
+}
+
+void Board_Host::Set_Block_Refresh() {
+    Note("Set_Block_Refresh()");
+    effects_.Set_Block_Refresh();
+}
 
 void Board_Host::Effect_Direction_Reset() {}
 

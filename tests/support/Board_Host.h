@@ -1,13 +1,15 @@
 // A stand-in for the stage play scene as the board's host: it counts goals, score and moves as
-// the scene does, lands every flight at once, reports no running explosion or flight, and
-// answers the end states (after "goals met" it starts the end bonus 0.75 s later; after a
-// failure it buys the continues it is given). It can keep a log of every call.
+// the scene does, runs the scene's own effects module (rockets, blasts, lightning, flights that
+// count when they land, ladybugs, bonus sparks) headless, and answers the end states (after
+// "goals met" it starts the end bonus 0.75 s later; after a failure it buys the continues it is
+// given). It can keep a log of every call.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Stage_Effects.h"
 #include "Stage_Host.h"
 
 class Stage;
@@ -18,15 +20,20 @@ class Sprite;
 
 namespace test {
 
-class Board_Host : public Stage_Host {
+class Board_Host : public Stage_Host, public Stage_Effects_Owner {
 public:
     Board_Host();
     ~Board_Host() override;
 
-    // Takes goals and moves from the loaded map and remembers the board it hosts.
+    // Takes goals and moves from the loaded map and remembers the board it hosts; once the
+    // board is built, makes the effect pools on it.
     void Bind(Stage* stage);
-    // The host's own per-frame work, run before the board's step: the end-state follow-ups.
+    // The host's own per-frame work, run before the board's step: the end-state follow-ups,
+    // then the effect step.
     void Step(float dt);
+    Stage_Effects& Effects() { return effects_; }
+    // The stand-in for the scene's head-up display frame (screen coordinates).
+    eng::Node* HUD() const { return hud_; }
 
     void Set_Record(bool on) { record_ = on; }
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -43,6 +50,7 @@ public:
     // What the board handed over: the end states seen (1..4) in order.
     const std::vector<int>& UI() const { return ui_; }
     int32_t Goal_Count(int i) const { return i >= 0 && i < 3 ? count_[i] : 0; }
+    int32_t Real_Count() const { return real_count_; }
     int32_t Moves_Pre() const { return moves_pre_; }
     // A continue is bought and not yet applied, or will be at the next failure.
     bool Continuing() const { return continue_pending_; }
@@ -56,13 +64,13 @@ public:
     void Set_Target_Count(int32_t amount, uint8_t kind) override;
     bool Target_Complete() override;
     int32_t Get_TARGET_TEXT_Count(int32_t index) override;
-    bool Get_Explosion() override { return explosion_; }
-    bool IsArrow() override { return false; }
-    bool Get_Match_Ready_Wait() override { return false; }
-    bool Is_Effect_Bomb() override { return false; }
+    bool Get_Explosion() override { return explosion_ || effects_.Get_Explosion(); }
+    bool IsArrow() override { return effects_.IsArrow(); }
+    bool Get_Match_Ready_Wait() override { return effects_.Get_Match_Ready_Wait(); }
+    bool Is_Effect_Bomb() override { return effects_.Is_Effect_Bomb(); }
     int32_t Get_Item_Used() override { return item_used_; }
     void Set_Item_Used(int32_t used) override { item_used_ = used; }
-    bool CHK_Effect_Bonus() override { return false; }
+    bool CHK_Effect_Bonus() override { return effects_.CHK_Effect_Bonus(); }
     bool Is_Tutorial() override { return tutorial_; }
     void Set_UI(uint8_t ui) override;
     void Set_Effect_Arrow(float x, float y, CBlock* piece, float scale, uint8_t dir, int32_t team) override;
@@ -88,6 +96,13 @@ public:
     void Set_Block_Refresh() override;
     void Effect_Direction_Reset() override;
 
+    // ---- Stage_Effects_Owner (the rest is shared with Stage_Host) ----
+    void Set_Target_Real_Count(int32_t amount, uint8_t kind) override;
+    int32_t Get_Target_Real_Count() override { return real_count_; }
+    int32_t Get_Moves_Pre() override { return moves_pre_; }
+    eng::Vec2 Get_Target_Icon_Position(int index) override;
+    eng::Vec2 Get_Moves_Position() override { return eng::Vec2(423, 755); }
+
     const char* typeName() const override { return "Board_Host"; }
 
 private:
@@ -101,12 +116,14 @@ private:
     uint8_t type_[3] = {0, 0, 0};
     int32_t goal_[3] = {0, 0, 0};
     int32_t count_[3] = {0, 0, 0};
+    int32_t real_count_ = 0;
     bool explosion_ = false, tutorial_ = false, auto_bonus_ = true;
     int continues_ = 0;
     float bonus_wait_ = 0;  // negative seconds until the end bonus starts
     bool bonus_pending_ = false;
     bool continue_pending_ = false;
-    eng::Sprite* glow_ = nullptr;
+    eng::Node* hud_ = nullptr;
+    Stage_Effects effects_;
 };
 
 }  // namespace test

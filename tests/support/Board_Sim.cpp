@@ -217,7 +217,11 @@ void Board_Sim::Watch() {
     }
     if (!why[0]) return;
     fired_ = true;
-    report_ = std::string("watchdog: ") + why + "\ntrace: " + Trace_Text() + "\n" + Board_Dump(*stage_);
+    char waits[160];
+    std::snprintf(waits, sizeof waits, "waits: explosion=%d arrow=%d flight=%d bomb=%d bonus=%d big_cross=%d\n",
+                  host_->Get_Explosion(), host_->IsArrow(), host_->Get_Match_Ready_Wait(), host_->Is_Effect_Bomb(),
+                  host_->CHK_Effect_Bonus(), g_bBIG_CROSS ? 1 : 0);
+    report_ = std::string("watchdog: ") + why + "\ntrace: " + Trace_Text() + "\n" + waits + Board_Dump(*stage_);
 }
 
 uint64_t Board_Sim::Hash() const {

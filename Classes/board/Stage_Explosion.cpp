@@ -1,0 +1,75 @@
+// The board's half of the effects: which pieces of the area being played a rocket's path, a
+// blast's circle or a colour bomb's lightning reach.
+#include "CResource.h"
+#include "Stage.h"
+#include "Stage_Host.h"
+
+namespace {
+
+bool Same_Colour(const CBlock* a, const CBlock* b) {
+    const int ka = a->Get_Kind(), kb = b->Get_Kind();
+    if (ka == kb) return true;
+    const bool ta = Is_Timer_Kind(ka), tb = Is_Timer_Kind(kb);
+    if (ta && tb) return Get_Bomb_Kind(ka) == Get_Bomb_Kind(kb);
+    if (ta) return Get_Bomb_Kind(ka) == kb;
+    if (tb) return Get_Bomb_Kind(kb) == ka;
+    return false;
+}
+
+}  // namespace
+
+bool Stage::Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team) {
+    Area* area = Get_Area();
+    if (!area) return false;
+    bool any = false;
+    for (int col = 0; col <= 8; ++col) {
+        for (int row = 0; row <= 8; ++row) {
+            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
+            CBlock* b = s ? s->Get_Block() : nullptr;
+            if (!b || b == source || !b->CHK_Explosion()) continue;
+            any = b->CHK_Collision_Rect(shot, effect, team) || any;
+        }
+    }
+    return any;
+}
+
+bool Stage::Bomb_Collision_Point(const Effect_Shot& shot, CBlock* source, uint8_t effect) {
+    Area* area = Get_Area();
+    if (!area) return false;
+    bool any = false;
+    for (int col = 0; col <= 8; ++col) {
+        for (int row = 0; row <= 8; ++row) {
+            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
+            CBlock* b = s ? s->Get_Block() : nullptr;
+            if (!b || b == source || !b->CHK_Explosion()) continue;
+            any = b->CHK_Collision_Point(shot, effect) || any;
+        }
+    }
+    return any;
+}
+
+uint8_t Stage::Bomb_Collision_Spark(float x, float y, CBlock* source) {
+    Area* area = Get_Area();
+    if (!area || !source) return 0;
+    auto target = [&](int col, int row) -> CBlock* {
+        Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
+        CBlock* b = s ? s->Get_Block() : nullptr;
+        return b && b != source && b->CHK_Lightning() && Same_Colour(b, source) ? b : nullptr;
+    };
+    uint8_t sugar = 0;
+    if (g_Resource.Get_Map_Target_Type(0) == 130) {
+        for (int col = 0; col <= 8 && !sugar; ++col) {
+            for (int row = 0; row <= 8 && !sugar; ++row) {
+                if (target(col, row) && m_Slot_Mgr.CHK_Jam(static_cast<uint8_t>(col), static_cast<uint8_t>(row))) sugar = 130;
+            }
+        }
+    }
+    for (int col = 8; col >= 0; --col) {
+        for (int row = 0; row <= 8; ++row) {
+            if (CBlock* b = target(col, row)) {
+                if (m_Scene) m_Scene->Set_Effect_Lightning(x, y, source, b, sugar);
+            }
+        }
+    }
+    return sugar;
+}
