@@ -21,8 +21,11 @@ const char* Host_Usage() {
            "                      purchase-fail, purchase-never-answer, backend-late, backend-never\n"
            "  --network           real HTTP requests (the default in a window)\n"
            "  --offline           no HTTP at all: every request fails at once (the default headless,\n"
-           "                      so headless runs do the same on every machine)\n"
+           "                      so headless runs do the same on every machine;\n"
+           "                      with --start-time a script replays frame for frame)\n"
            "  --editor            open the level editor (it reads and writes the maps in the save folder)\n"
+           "  --start-time SECS   headless: the clock starts at this Unix time instead of now (the\n"
+           "                      board's random stream is seeded from it), so a script replays exactly\n"
            "  --save-dir DIR      the writable folder for save files\n"
            "  --assets DIR        the package's asset folder (holds Images/); may be repeated\n"
            "  --help              this text\n";
@@ -60,6 +63,15 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
                 error = "--frames needs a number of frames";
                 return false;
             }
+        } else if (a == "--start-time") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const long long t = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || t < 0 || t > 4102444800LL) {
+                error = "--start-time needs Unix seconds";
+                return false;
+            }
+            out.startTime = t;
         } else if (a == "--every") {
             if (!value(v)) return false;
             if (!Parse_Count(v, 1, 100000000, out.every)) {

@@ -16,6 +16,7 @@ struct Host_Options {
     std::string hostProfile = "signed-out";  // the stand-in host activity's profile
     bool editor = false;    // open the level editor once the game has launched
     int network = -1;       // 1 real HTTP, 0 none; -1: real HTTP in a window, none headless
+    long long startTime = -1;  // headless clock's first second (Unix time); -1: now
 };
 
 // Fills defaults (save folder under the user's data folder, the packaged and generated assets).

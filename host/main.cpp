@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         // Headless time is stepped: every frame is exactly one frame interval, from today's date.
         auto clock = std::make_unique<eng::FakeClock>();
         fake = clock.get();
-        fake->setMicros(eng::SystemClock().micros());
+        fake->setMicros(opt.startTime >= 0 ? opt.startTime * 1000000LL : eng::SystemClock().micros());
         fake->setUtcOffsetMinutes(eng::SystemClock().utcOffsetMinutes(fake->seconds()));
         rt.setClock(std::move(clock));
     } else {

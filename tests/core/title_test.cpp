@@ -550,6 +550,7 @@ TEST_F(Title_Test, StartBeforeTheBackendCopyArrivedChangesNeitherCopy) {
         Info local;
         local.Set_Stage(20);
         local.Set_Jewel(77);
+        local.Set_Heart(5);  // full: the world map's hearts clock has nothing to save
         local.Get_Option()->Set_Language(13);
         local.Get_Option()->Save();
         local.Save();

@@ -14,14 +14,15 @@ if(TARGET host_tests)
 endif()
 
 # The headless host goes from the title into stage 1 and plays it with scripted touches, on a
-# first run's save folder.
+# first run's save folder, from a fixed start time so its board and its win are the same on every run.
 add_test(NAME host_plays_stage_one_fresh_save
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/test-save/host_plays_stage_one)
 set_tests_properties(host_plays_stage_one_fresh_save PROPERTIES FIXTURES_SETUP host_stage_one_save)
 add_test(NAME host_plays_stage_one
-  COMMAND quillon --headless --frames 3400 --save-dir ${CMAKE_BINARY_DIR}/test-save/host_plays_stage_one
+  COMMAND quillon --headless --frames 4000 --start-time 1798761600
+          --save-dir ${CMAKE_BINARY_DIR}/test-save/host_plays_stage_one
           --script ${CMAKE_SOURCE_DIR}/tests/fixtures/host/play_stage_one.txt)
 set_tests_properties(host_plays_stage_one PROPERTIES
-  PASS_REGULAR_EXPRESSION "scene Scene_Main at frame [0-9]+[^~]*scene Scene_Stage at frame [0-9]+[^~]*Scene_Stage::On_Start"
+  PASS_REGULAR_EXPRESSION "scene Scene_Main at frame [0-9]+[^~]*scene Scene_Stage at frame [0-9]+[^~]*Scene_Stage::On_Start[^~]*SaveJNI 1 "
   FIXTURES_REQUIRED host_stage_one_save
   TIMEOUT 60)

@@ -31,8 +31,12 @@ TEST_F(Scene_Stage_Loader_Test, FortyOneStepsOneAFrameThenTheHeadUpDisplayShows)
         ASSERT_EQ(frame, s->Get_Loading_Step());
         // Until the last step only the background, the label and the help picture show.
         EXPECT_FALSE(s->Get_UI_Top()->visible()) << frame;
-        if (frame > 15) EXPECT_FALSE(s->Get_Stage()->Get_Layer()->visible()) << frame;
-        if (frame > 8) EXPECT_FALSE(s->Get_Main_Menu()->visible()) << frame;
+        if (frame > 15) {
+            EXPECT_FALSE(s->Get_Stage()->Get_Layer()->visible()) << frame;
+        }
+        if (frame > 8) {
+            EXPECT_FALSE(s->Get_Main_Menu()->visible()) << frame;
+        }
         EXPECT_TRUE(s->Get_Help_SPR()->visible()) << frame;
         EXPECT_EQ(frame < 39 ? nullptr : s, g_pScene_Stage) << frame;
         EXPECT_FALSE(s->onTouchBegan(eng::Touch{})) << "touches wait for the end of loading";
@@ -83,7 +87,9 @@ TEST_F(Scene_Stage_Start_Test, TheHeartGoesWhenTheFadeEndsUnlessHeartsAreUnlimit
         EXPECT_EQ(c.after, g_Info.Get_Heart()) << c.hearts << (c.unlimited ? " unlimited" : "");
         Info saved;
         saved.Load();
-        if (!c.unlimited) EXPECT_EQ(c.after, saved.Get_Heart()) << "and saved";
+        if (!c.unlimited) {
+            EXPECT_EQ(c.after, saved.Get_Heart()) << "and saved";
+        }
         // With five hearts the refill period starts at the entry; else it keeps running.
         const long now = static_cast<long>(eng::rt().clock().seconds());
         EXPECT_EQ(c.hearts == 5 && !c.unlimited ? now : started, g_Info.Load_Heart()) << c.hearts;
@@ -175,7 +181,9 @@ TEST_F(Scene_Stage_HUD_Test, GoalsScoreAndMovesShowFromTheMap) {
             EXPECT_EQ(c.icons[i], t->SPR_Icon->frameName()) << i;
             EXPECT_TRUE(Shows(t->SPR_Icon)) << i;
             EXPECT_FALSE(t->SPR_Check->visible()) << i;
-            if (!c.xs.empty()) EXPECT_EQ(eng::Vec2(c.xs[i], 755), t->SPR_Icon->position()) << i;
+            if (!c.xs.empty()) {
+                EXPECT_EQ(eng::Vec2(c.xs[i], 755), t->SPR_Icon->position()) << i;
+            }
             EXPECT_EQ(c.counts[i], Digits(t->Number)) << i;
         }
         for (size_t i = c.icons.size(); i < 3; ++i) EXPECT_EQ(nullptr, s.Get_TARGET_TEXT(static_cast<int>(i))->SPR_Icon);
