@@ -174,6 +174,30 @@ void Board_Sim::Swap(int col, int row, int dcol, int drow) {
     Touch_Up(to);
 }
 
+void Board_Sim::Use_Item(int item, int col, int row) {
+    const Area* a = stage_->Get_Area();
+    const Slot* s = a ? a->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false) : nullptr;
+    CBlock* b = s ? s->Get_Block() : nullptr;
+    if (!b) return;
+    if (item == 0 || item == 1) {
+        const uint8_t k = b->Get_Kind();
+        if (k == BLOCK_KIND_STATIC || k == BLOCK_KIND_COOKIE || k == BLOCK_KIND_ROCK || k == 145 || k == 146 ||
+            Is_Glass_Cover(b->Get_Overlap_Kind())) {
+            b->CHK_Slot_Match(b);
+        } else {
+            b->Set_Match(BLOCK_MATCH_STATE_DEL);
+        }
+        if (item == 1) host_->Set_Effect_Small_Cross(b->Get_Pos_X(), b->Get_Pos_Y(), b, true);
+    } else if (item == 2) {
+        b->Set_Target_Bomb(b->Get_Bomb());
+        host_->Set_Effect_Core(b);
+    }
+    stage_->Set_Delay_Match_Run(0.05f);
+    stage_->Set_State(STAGE_STATE_MATCH);
+    stage_->Camera_Shake(-0.1f);
+    host_->Set_Item_Used(1);
+}
+
 void Board_Sim::Replay(const std::vector<Board_Touch>& touches, uint64_t frames) {
     size_t next = 0;
     while (frame_ < frames && !fired_) {

@@ -63,6 +63,10 @@ public:
     void Touch_Up(eng::Vec2 p);
     // Down on the cell, a frame, into its neighbour, a frame, up.
     void Swap(int col, int row, int dcol, int drow);
+    // The board side of an in-play item on a cell of the area being played, as the item bar
+    // applies it when its strike ends: 0 hammer, 1 cross hammer, 2 colour hammer. The cascade
+    // it starts costs no move.
+    void Use_Item(int item, int col, int row);
     // Applies recorded touches at their frames while stepping up to `frames` frames.
     void Replay(const std::vector<Board_Touch>& touches, uint64_t frames);
 
