@@ -1,15 +1,16 @@
 // The bot plays whole stages under the watchdog: the corpus, seeded random stages, recorded
 // golden runs replayed frame for frame, and every game stage file found.
-#include <dirent.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "Board_Test.h"
 #include "CResource.h"
 #include "Info.h"
+#include "support/Board_Stages.h"
 
 namespace test {
 namespace {
@@ -28,8 +29,16 @@ protected:
     void Expect_Ended_Cleanly(const std::string& what) {
         EXPECT_FALSE(sim().Watchdog_Fired()) << what << "\n" << sim().Watchdog_Report();
         EXPECT_TRUE(sim().Ended()) << what << " trace " << sim().Trace_Text();
-        // Moves are counted to the end: a failure has none left, and the end bonus spends them.
-        EXPECT_EQ(host().Get_Moves(), 0) << what;
+        // Moves are counted to the end: a failure has none left (unless a timer piece ran out),
+        // and the end bonus spends them.
+        bool timer_out = false;
+        for (int i = 0; i < stage().Get_Block_Total(); ++i) {
+            const CBlock* b = stage().Get_Block(i);
+            timer_out |= b->Get_State() != BLOCK_STATE_FREE && Is_Timer_Kind(b->Get_Kind()) && b->Get_Life() <= 0;
+        }
+        if (!(stage().Get_State() == STAGE_STATE_FAIL && timer_out)) {
+            EXPECT_EQ(host().Get_Moves(), 0) << what;
+        }
     }
 };
 
@@ -39,10 +48,6 @@ TEST_F(Board_Bot_Play, EveryCorpusStagePlaysToAnEnd) {
         Stage_Map map;
         Make_Corpus(c, &map);
         ASSERT_TRUE(Build(map, 17)) << stage().Get_Refusal();
-        // Three colours refill into new runs so often that specials keep making specials: the
-        // end bonus of this stage runs for more than a minute (the game's stages have four
-        // colours or more).
-        if (c == Corpus::Crowded3) sim().Set_Move_Limit(300);
         EXPECT_GT(Play_To_End(5), 0);
         Expect_Ended_Cleanly(Corpus_Name(c));
         Board_Sim::Reset_Play_State();
@@ -174,46 +179,34 @@ TEST_F(Board_Bot_Play, GoldenRunsReplayToTheSameEnd) {
 
 // ---------------------------------------------------------------- the game's own stages
 
-TEST_F(Board_Bot_Play, EveryGameStagePlaysUnderTheWatchdog) {
-    const std::vector<std::string> folders = {std::string(QUILLON_BINARY_DIR) + "/assets/Images/",
-                                              std::string(QUILLON_SOURCE_DIR) + "/assets/Images/"};
-#ifdef NDEBUG
-    const int swap_cap = 1000;
-#else
-    const int swap_cap = 6;  // sanitised builds play the start of each stage
-#endif
-    int played = 0, skipped = 0;
-    for (const std::string& folder : folders) {
-        std::vector<int> numbers;
-        if (DIR* d = opendir(folder.c_str())) {
-            while (dirent* e = readdir(d)) {
-                int n = 0;
-                char tail[8] = {0};
-                if (std::sscanf(e->d_name, "Map_%3d%7s", &n, tail) == 2 && std::string(tail) == ".txt") numbers.push_back(n);
-            }
-            closedir(d);
+TEST_F(Board_Bot_Play, EveryGameStagePlaysToAnEndUnderTheWatchdog) {
+    // Every shipped stage, one whole game each, spread over worker processes; every tenth is
+    // played twice and must give the same board hash on every frame.
+    const std::string folder = Shipped_Stage_Folder();
+    std::vector<Stage_Job> jobs;
+    for (int n : Shipped_Stage_Numbers(folder)) jobs.push_back({n, n, n % 10 == 0});
+    ASSERT_GE(jobs.size(), 420u);
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int workers = static_cast<int>(std::min(16u, std::max(2u, cores)));
+    const std::vector<Stage_Run> runs = Play_Stages(folder, jobs, workers, writable());
+    int refused = 0, won = 0;
+    double slowest = 0;
+    for (const Stage_Run& r : runs) {
+        SCOPED_TRACE("map " + std::to_string(r.number));
+        if (!r.built) {
+            // A stage the board refuses has to say why; none of the shipped ones is.
+            ++refused;
+            ADD_FAILURE() << r.report;
+            continue;
         }
-        std::sort(numbers.begin(), numbers.end());
-        for (int n : numbers) {
-            SCOPED_TRACE(folder + " map " + std::to_string(n));
-            Board_Sim::Use_Folder(folder, n);
-            Board_Sim::Reset_Play_State();
-            sim_ = std::make_unique<Board_Sim>();
-            if (!sim().Build(n)) {
-                // The board refused it; that has to be said, never crash.
-                EXPECT_FALSE(stage().Get_Refusal().empty()) << "map " << n << " did not load";
-                ++skipped;
-                continue;
-            }
-            ASSERT_TRUE(sim().Start_Play()) << sim().Trace_Text();
-            Board_Bot bot(n);
-            bot.Play(sim(), 3600, swap_cap);
-            sim().Run_Until([&] { return sim().Ready() || sim().Ended() || sim().Watchdog_Fired(); }, 120);
-            EXPECT_FALSE(sim().Watchdog_Fired()) << sim().Watchdog_Report();
-            ++played;
-        }
+        EXPECT_FALSE(r.watchdog) << r.report;
+        EXPECT_TRUE(r.ended) << "state " << r.state << " after " << r.swaps << " swaps";
+        EXPECT_TRUE(r.same_twice);
+        won += r.state == STAGE_STATE_RESULT;
+        slowest = std::max(slowest, r.cpu_ms);
     }
-    std::printf("[ stages ] %d played, %d left out\n", played, skipped);
+    std::printf("[ stages ] %zu played to an end, %d won, %d refused, slowest %.0f ms\n", runs.size() - refused, won,
+                refused, slowest);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/Board_Sim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -91,12 +92,13 @@ bool Board_Sim::Build(long seed) {
 void Board_Sim::Board_Step(float dt) {
     if (!stage_) return;
     step_state_ = stage_->Get_State();
-    host_->Step(dt);
     if (observer_) {
         const auto t0 = std::chrono::steady_clock::now();
+        host_->Step(dt);
         stage_->Process(dt);
         step_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     } else {
+        host_->Step(dt);
         stage_->Process(dt);
     }
 }
@@ -232,8 +234,11 @@ void Board_Sim::Watch() {
     const bool waiting = Ready() || Ended() || s == STAGE_STATE_NONE || s == STAGE_STATE_READY ||
                          s == STAGE_STATE_TUTORIAL;
     if (waiting) busy_since_ = now;
+    if (now - busy_since_ > longest_busy_) longest_busy_ = now - busy_since_;
+    const bool bonus = s == STAGE_STATE_BONUS_BOMB || s == STAGE_STATE_BONUS_MOVE || s == STAGE_STATE_BONUS_END;
+    const double limit = bonus ? std::max(move_limit_, bonus_limit_) : move_limit_;
     char why[160] = {0};
-    if (now - busy_since_ > move_limit_) {
+    if (now - busy_since_ > limit) {
         std::snprintf(why, sizeof why, "the board has not waited for a swap for %.1f s (state %d, frame %llu)",
                       now - busy_since_, s, static_cast<unsigned long long>(frame_));
     } else if (now > stage_limit_) {
