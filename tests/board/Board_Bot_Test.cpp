@@ -180,19 +180,28 @@ TEST_F(Board_Bot_Play, GoldenRunsReplayToTheSameEnd) {
 // ---------------------------------------------------------------- the game's own stages
 
 TEST_F(Board_Bot_Play, EveryGameStagePlaysToAnEndUnderTheWatchdog) {
-    // Every shipped stage, one whole game each, spread over worker processes; every tenth is
-    // played twice and must give the same board hash on every frame.
+    // Every shipped stage and event stage, one whole game each, spread over worker processes;
+    // every tenth is played twice and must give the same board hash on every frame.
     const std::string folder = Shipped_Stage_Folder();
     std::vector<Stage_Job> jobs;
-    for (int n : Shipped_Stage_Numbers(folder)) jobs.push_back({n, n, n % 10 == 0});
-    ASSERT_GE(jobs.size(), 420u);
+    for (bool event : {false, true}) {
+        for (int n : Shipped_Stage_Numbers(folder, event)) {
+            Stage_Job job;
+            job.number = n;
+            job.seed = event ? 5000 + n : n;
+            job.twice = n % 10 == 0;
+            job.event = event;
+            jobs.push_back(job);
+        }
+    }
+    ASSERT_GE(jobs.size(), 435u);
     const unsigned cores = std::thread::hardware_concurrency();
     const int workers = static_cast<int>(std::min(16u, std::max(2u, cores)));
     const std::vector<Stage_Run> runs = Play_Stages(folder, jobs, workers, writable());
     int refused = 0, won = 0;
     double slowest = 0;
     for (const Stage_Run& r : runs) {
-        SCOPED_TRACE("map " + std::to_string(r.number));
+        SCOPED_TRACE(Stage_Name(r.number, r.event));
         if (!r.built) {
             // A stage the board refuses has to say why; none of the shipped ones is.
             ++refused;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Info.h"
 #include "Stage.h"
 #include "engine/log.h"
 #include "support/Board_Bot.h"
@@ -67,6 +68,11 @@ bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, S
                std::vector<uint64_t>* hashes) {
     Board_Sim::Use_Folder(folder, job.number);
     Board_Sim::Reset_Play_State();
+    if (job.event) {
+        g_Info.Set_Event_Play(true);
+        g_Info.Set_Event_Stage(job.number - 1);
+        g_Info.Set_Cafe(0);
+    }
     Board_Sim sim;
     sim.host().Set_Record(false);
     sim.Set_Hashing(true);
@@ -97,13 +103,14 @@ bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, S
 
 std::string Shipped_Stage_Folder() { return std::string(QUILLON_SOURCE_DIR) + "/assets/Images/"; }
 
-std::vector<int> Shipped_Stage_Numbers(const std::string& folder) {
+std::vector<int> Shipped_Stage_Numbers(const std::string& folder, bool event) {
     std::vector<int> numbers;
+    const char* pattern = event ? "Event_Map_%3d%7s" : "Map_%3d%7s";
     if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d)) {
             int n = 0;
             char tail[8] = {0};
-            if (std::sscanf(e->d_name, "Map_%3d%7s", &n, tail) == 2 && std::string(tail) == ".txt") numbers.push_back(n);
+            if (std::sscanf(e->d_name, pattern, &n, tail) == 2 && std::string(tail) == ".txt") numbers.push_back(n);
         }
         closedir(d);
     }
@@ -111,9 +118,12 @@ std::vector<int> Shipped_Stage_Numbers(const std::string& folder) {
     return numbers;
 }
 
+std::string Stage_Name(int number, bool event) { return (event ? "event map " : "map ") + std::to_string(number); }
+
 Stage_Run Play_Stage(const std::string& folder, const Stage_Job& job, int max_swaps) {
     Stage_Run out;
     out.number = job.number;
+    out.event = job.event;
     out.seed = job.seed;
     const double t0 = Cpu_Ms();
     std::vector<uint64_t> hashes;
@@ -126,6 +136,7 @@ Stage_Run Play_Stage(const std::string& folder, const Stage_Job& job, int max_sw
         Play_Once(folder, job, max_swaps, &again, &second);
         out.same_twice = second == hashes;
     }
+    Board_Sim::Reset_Play_State();
     eng::autorelease::drain();
     return out;
 }
@@ -150,8 +161,8 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
             FILE* f = std::fopen(path.c_str(), "w");
             for (size_t i = static_cast<size_t>(w); f && i < jobs.size(); i += static_cast<size_t>(workers)) {
                 const Stage_Run r = Play_Stage(folder, jobs[i], max_swaps);
-                std::fprintf(f, "%zu\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%s\n", i, r.number,
-                             r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps,
+                std::fprintf(f, "%zu\t%d\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%s\n", i, r.number,
+                             r.event, r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps,
                              static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.hash),
                              r.cpu_ms, r.longest_busy, Flat(r.report).c_str());
                 std::fflush(f);
@@ -172,23 +183,24 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
             std::stringstream ss(line);
             std::string field;
             while (std::getline(ss, field, '\t')) f.push_back(field);
-            if (f.size() < 13) continue;
+            if (f.size() < 14) continue;
             const size_t i = std::stoul(f[0]);
             if (i >= jobs.size()) continue;
             Stage_Run& r = results[i];
             r.number = std::stoi(f[1]);
-            r.seed = std::stol(f[2]);
-            r.built = f[3] == "1";
-            r.ended = f[4] == "1";
-            r.watchdog = f[5] == "1";
-            r.same_twice = f[6] == "1";
-            r.state = std::stoi(f[7]);
-            r.swaps = std::stoi(f[8]);
-            r.frames = std::stoull(f[9]);
-            r.hash = std::stoull(f[10]);
-            r.cpu_ms = std::stod(f[11]);
-            r.longest_busy = std::stod(f[12]);
-            r.report = f.size() > 13 ? Unflat(f[13]) : std::string();
+            r.event = f[2] == "1";
+            r.seed = std::stol(f[3]);
+            r.built = f[4] == "1";
+            r.ended = f[5] == "1";
+            r.watchdog = f[6] == "1";
+            r.same_twice = f[7] == "1";
+            r.state = std::stoi(f[8]);
+            r.swaps = std::stoi(f[9]);
+            r.frames = std::stoull(f[10]);
+            r.hash = std::stoull(f[11]);
+            r.cpu_ms = std::stod(f[12]);
+            r.longest_busy = std::stod(f[13]);
+            r.report = f.size() > 14 ? Unflat(f[14]) : std::string();
             done[i] = true;
         }
         std::remove((scratch + "worker_" + std::to_string(w) + ".txt").c_str());
@@ -196,6 +208,7 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
             if (done[i]) continue;
             Stage_Run& r = results[i];
             r.number = jobs[i].number;
+            r.event = jobs[i].event;
             r.seed = jobs[i].seed;
             r.watchdog = true;
             char why[96];

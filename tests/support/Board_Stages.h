@@ -8,19 +8,22 @@
 
 namespace test {
 
-// The folder that holds the shipped stage files, and the stage numbers in it (Map_NNN.txt).
+// The folder that holds the shipped stage files, and the stage numbers in it (Map_NNN.txt, or
+// Event_Map_NNN.txt for the event stages).
 std::string Shipped_Stage_Folder();
-std::vector<int> Shipped_Stage_Numbers(const std::string& folder);
+std::vector<int> Shipped_Stage_Numbers(const std::string& folder, bool event = false);
 
 struct Stage_Job {
     int number = 0;  // map number (stage index + 1)
     long seed = 0;   // the board's generator; the bot's own stream is derived from it
     bool twice = false;  // play it a second time and compare every frame's hash
     double move_limit = 60;  // the watchdog: simulated seconds without waiting for a swap
+    bool event = false;  // an event stage (Event_Map_NNN.txt)
 };
 
 struct Stage_Run {
     int number = 0;
+    bool event = false;
     long seed = 0;
     bool built = false;
     bool ended = false;     // won, failed with no continue left, or stopped
@@ -34,6 +37,9 @@ struct Stage_Run {
     double longest_busy = 0;  // simulated seconds, the longest stretch without waiting for a swap
     std::string report;  // refusal or watchdog report, cut short
 };
+
+// "map 12" or "event map 3", for reports.
+std::string Stage_Name(int number, bool event);
 
 // Plays one stage to its end (or `max_swaps`, negative for no limit) with a fresh board and
 // harness; call with a runtime reset for tests (frames registered, clean play state).
