@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -26,44 +27,50 @@ protected:
         Board_Bot bot(bot_seed);
         return bot.Play(sim(), seconds);
     }
-    void Expect_Ended_Cleanly(const std::string& what) {
-        EXPECT_FALSE(sim().Watchdog_Fired()) << what << "\n" << sim().Watchdog_Report();
-        EXPECT_TRUE(sim().Ended()) << what << " trace " << sim().Trace_Text();
-        // Moves are counted to the end: a failure has none left (unless a timer piece ran out),
-        // and the end bonus spends them.
-        bool timer_out = false;
-        for (int i = 0; i < stage().Get_Block_Total(); ++i) {
-            const CBlock* b = stage().Get_Block(i);
-            timer_out |= b->Get_State() != BLOCK_STATE_FREE && Is_Timer_Kind(b->Get_Kind()) && b->Get_Life() <= 0;
-        }
-        if (!(stage().Get_State() == STAGE_STATE_FAIL && timer_out)) {
-            EXPECT_EQ(host().Get_Moves(), 0) << what;
-        }
-    }
 };
 
-TEST_F(Board_Bot_Play, EveryCorpusStagePlaysToAnEnd) {
-    for (Corpus c : All_Corpus()) {
-        SCOPED_TRACE(Corpus_Name(c));
+// Games of stages made in code, spread over worker processes like the shipped ones: each map
+// is written into the test's folder under its own number.
+std::vector<Stage_Run> Play_Written(const std::string& folder, const std::vector<int>& numbers,
+                                    const std::function<void(int, Stage_Map*)>& make, long seed_base) {
+    std::vector<Stage_Job> jobs;
+    for (int number : numbers) {
         Stage_Map map;
-        Make_Corpus(c, &map);
-        ASSERT_TRUE(Build(map, 17)) << stage().Get_Refusal();
-        EXPECT_GT(Play_To_End(5), 0);
-        Expect_Ended_Cleanly(Corpus_Name(c));
-        Board_Sim::Reset_Play_State();
+        make(number, &map);
+        EXPECT_TRUE(Board_Sim::Write_Map(map, folder, number));
+        Stage_Job job;
+        job.number = number;
+        job.seed = seed_base + number;
+        jobs.push_back(job);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return Play_Stages(folder, jobs, static_cast<int>(std::min(16u, std::max(2u, cores))), folder);
+}
+
+// Moves are counted to the end: a failure has none left (unless a timer piece ran out), and
+// the end bonus spends them.
+void Expect_Ended_Cleanly(const Stage_Run& r, const std::string& what) {
+    ASSERT_TRUE(r.built) << what << " " << r.report;
+    EXPECT_FALSE(r.watchdog) << what << "\n" << r.report;
+    EXPECT_TRUE(r.ended) << what << " state " << r.state << " after " << r.swaps << " swaps";
+    EXPECT_GT(r.swaps, 0) << what;
+    if (!(r.state == STAGE_STATE_FAIL && r.timer_out)) {
+        EXPECT_EQ(r.moves_left, 0) << what;
     }
 }
 
+TEST_F(Board_Bot_Play, EveryCorpusStagePlaysToAnEnd) {
+    std::vector<int> numbers;
+    for (size_t i = 0; i < All_Corpus().size(); ++i) numbers.push_back(static_cast<int>(i) + 1);
+    const std::vector<Stage_Run> runs = Play_Written(
+        writable(), numbers, [](int n, Stage_Map* m) { Make_Corpus(All_Corpus()[static_cast<size_t>(n - 1)], m); }, 17);
+    for (size_t i = 0; i < runs.size(); ++i) Expect_Ended_Cleanly(runs[i], Corpus_Name(All_Corpus()[i]));
+}
+
 TEST_F(Board_Bot_Play, SeededRandomStagesPlayToAnEnd) {
-    for (long seed = 100; seed < 106; ++seed) {
-        SCOPED_TRACE(seed);
-        Stage_Map map;
-        Make_Random_Stage(seed, &map);
-        ASSERT_TRUE(Build(map, seed)) << stage().Get_Refusal();
-        Play_To_End(seed * 3);
-        Expect_Ended_Cleanly("random " + std::to_string(seed));
-        Board_Sim::Reset_Play_State();
-    }
+    const std::vector<Stage_Run> runs = Play_Written(
+        writable(), {100, 101, 102, 103, 104, 105}, [](int n, Stage_Map* m) { Make_Random_Stage(n, m); }, 0);
+    for (const Stage_Run& r : runs) Expect_Ended_Cleanly(r, "random " + std::to_string(r.number));
 }
 
 TEST_F(Board_Bot_Play, TheWatchdogCatchesABoardThatNeverSettles) {

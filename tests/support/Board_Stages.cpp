@@ -1,10 +1,13 @@
 #include "support/Board_Stages.h"
 
 #include <dirent.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -75,7 +78,7 @@ bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, S
     }
     Board_Sim sim;
     sim.host().Set_Record(false);
-    sim.Set_Hashing(true);
+    sim.Set_Hashing(job.twice);
     sim.Set_Move_Limit(job.move_limit);
     if (!sim.Build(job.seed)) {
         out->report = "refused: " + sim.stage().Get_Refusal();
@@ -93,6 +96,11 @@ bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, S
     out->watchdog = out->watchdog || sim.Watchdog_Fired();
     if (sim.Watchdog_Fired()) out->report = sim.Watchdog_Report();
     out->state = sim.stage().Get_State();
+    out->moves_left = sim.host().Get_Moves();
+    for (int i = 0; i < sim.stage().Get_Block_Total(); ++i) {
+        const CBlock* b = sim.stage().Get_Block(i);
+        out->timer_out |= b->Get_State() != BLOCK_STATE_FREE && Is_Timer_Kind(b->Get_Kind()) && b->Get_Life() <= 0;
+    }
     out->frames = sim.Frame_Count();
     out->longest_busy = sim.Longest_Busy();
     *hashes = sim.Hashes();
@@ -151,6 +159,13 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
     workers = std::min<int>(workers, static_cast<int>(jobs.size()));
     std::fflush(stdout);
     std::fflush(stderr);
+    // The next job to take, shared by every worker.
+    void* shared = mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        for (size_t i = 0; i < jobs.size(); ++i) results[i] = Play_Stage(folder, jobs[i], max_swaps);
+        return results;
+    }
+    std::atomic<size_t>* next = new (shared) std::atomic<size_t>(0);
     std::vector<pid_t> pids;
     for (int w = 0; w < workers; ++w) {
         const pid_t pid = fork();
@@ -159,10 +174,14 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
             eng::setLogSink([](const std::string&) {});
             const std::string path = scratch + "worker_" + std::to_string(w) + ".txt";
             FILE* f = std::fopen(path.c_str(), "w");
-            for (size_t i = static_cast<size_t>(w); f && i < jobs.size(); i += static_cast<size_t>(workers)) {
+            for (size_t i = next->fetch_add(1); f && i < jobs.size(); i = next->fetch_add(1)) {
+                // Taken before it is played: a worker that dies here leaves this line behind.
+                std::fprintf(f, "%zu\ttaken\n", i);
+                std::fflush(f);
                 const Stage_Run r = Play_Stage(folder, jobs[i], max_swaps);
-                std::fprintf(f, "%zu\t%d\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%s\n", i, r.number,
-                             r.event, r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps,
+                std::fprintf(f, "%zu\t%d\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%s\n", i,
+                             r.number, r.event, r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps,
+                             r.moves_left, r.timer_out,
                              static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.hash),
                              r.cpu_ms, r.longest_busy, Flat(r.report).c_str());
                 std::fflush(f);
@@ -173,9 +192,12 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
         pids.push_back(pid);
     }
     std::vector<bool> done(jobs.size(), false);
+    std::vector<int> taken(jobs.size(), 0);  // the worker (+1) that took the job
+    std::vector<int> statuses(static_cast<size_t>(workers), 0);
     for (int w = 0; w < workers; ++w) {
         int status = 0;
         waitpid(pids[static_cast<size_t>(w)], &status, 0);
+        statuses[static_cast<size_t>(w)] = status;
         std::ifstream in(scratch + "worker_" + std::to_string(w) + ".txt");
         std::string line;
         while (std::getline(in, line)) {
@@ -183,7 +205,12 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
             std::stringstream ss(line);
             std::string field;
             while (std::getline(ss, field, '\t')) f.push_back(field);
-            if (f.size() < 14) continue;
+            if (f.size() == 2 && f[1] == "taken") {
+                const size_t i = std::stoul(f[0]);
+                if (i < jobs.size()) taken[i] = static_cast<int>(w) + 1;
+                continue;
+            }
+            if (f.size() < 16) continue;
             const size_t i = std::stoul(f[0]);
             if (i >= jobs.size()) continue;
             Stage_Run& r = results[i];
@@ -196,26 +223,34 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
             r.same_twice = f[7] == "1";
             r.state = std::stoi(f[8]);
             r.swaps = std::stoi(f[9]);
-            r.frames = std::stoull(f[10]);
-            r.hash = std::stoull(f[11]);
-            r.cpu_ms = std::stod(f[12]);
-            r.longest_busy = std::stod(f[13]);
-            r.report = f.size() > 14 ? Unflat(f[14]) : std::string();
+            r.moves_left = std::stoi(f[10]);
+            r.timer_out = f[11] == "1";
+            r.frames = std::stoull(f[12]);
+            r.hash = std::stoull(f[13]);
+            r.cpu_ms = std::stod(f[14]);
+            r.longest_busy = std::stod(f[15]);
+            r.report = f.size() > 16 ? Unflat(f[16]) : std::string();
             done[i] = true;
         }
         std::remove((scratch + "worker_" + std::to_string(w) + ".txt").c_str());
-        for (size_t i = static_cast<size_t>(w); i < jobs.size(); i += static_cast<size_t>(workers)) {
-            if (done[i]) continue;
-            Stage_Run& r = results[i];
-            r.number = jobs[i].number;
-            r.event = jobs[i].event;
-            r.seed = jobs[i].seed;
-            r.watchdog = true;
-            char why[96];
-            std::snprintf(why, sizeof why, "the worker playing it died (status %d, signal %d)",
-                          WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-            r.report = why;
+    }
+    munmap(shared, sizeof(std::atomic<size_t>));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (done[i]) continue;
+        Stage_Run& r = results[i];
+        r.number = jobs[i].number;
+        r.event = jobs[i].event;
+        r.seed = jobs[i].seed;
+        r.watchdog = true;
+        if (taken[i] == 0) {
+            r.report = "no worker played it";
+            continue;
         }
+        const int status = statuses[static_cast<size_t>(taken[i] - 1)];
+        char why[96];
+        std::snprintf(why, sizeof why, "the worker playing it died (status %d, signal %d)",
+                      WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        r.report = why;
     }
     return results;
 }

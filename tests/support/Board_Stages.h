@@ -31,8 +31,10 @@ struct Stage_Run {
     bool same_twice = true;
     int state = -1;
     int swaps = 0;
+    int moves_left = 0;
+    bool timer_out = false;  // a timer piece of the board reached 0
     uint64_t frames = 0;
-    uint64_t hash = 0;  // of every frame's board hash, in order
+    uint64_t hash = 0;  // of every frame's board hash, in order (only for jobs played twice)
     double cpu_ms = 0;
     double longest_busy = 0;  // simulated seconds, the longest stretch without waiting for a swap
     std::string report;  // refusal or watchdog report, cut short
@@ -46,7 +48,9 @@ std::string Stage_Name(int number, bool event);
 Stage_Run Play_Stage(const std::string& folder, const Stage_Job& job, int max_swaps = -1);
 
 // Runs the jobs in `workers` forked processes (1: in this process) and returns one result per
-// job, in job order. A worker that dies leaves its unfinished jobs marked with its exit status.
+// job, in job order. Each worker takes the next job not yet taken, so a slow stage holds up
+// only its own worker. A worker that dies leaves the job it was playing marked with its exit
+// status.
 std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<Stage_Job>& jobs, int workers,
                                    const std::string& scratch_folder, int max_swaps = -1);
 
