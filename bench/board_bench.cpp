@@ -1,6 +1,8 @@
-// The board, headless, at a fixed 1/60 s step: building a board of one and of six areas, whole
-// bot games of a 30-move stage (moves per CPU second, CPU per game), and the board step's median
-// and 99th-percentile time per frame by state.
+// The board, headless, at a fixed 1/60 s step, with the stage's own effects: building a board
+// of one and of six areas; whole bot games per stage kind (plain, several areas, each obstacle,
+// timers, specials): CPU per game and moves per CPU second; and the frame's board step (effect
+// step + board) by stage kind: median, 99th percentile and worst, with the 99th percentile of
+// the busiest states.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +32,21 @@ double Cpu_Seconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
+
+// The stage kinds measured, by the corpus stage that stands for each.
+struct Kind {
+    const char* name;
+    test::Corpus corpus;
+};
+const Kind kKinds[] = {
+    {"plain", test::Corpus::Plain6},          {"plain4", test::Corpus::Plain4},
+    {"links3", test::Corpus::Links3},         {"six_areas", test::Corpus::Six},
+    {"crackers", test::Corpus::Crackers},     {"jam", test::Corpus::Jam},
+    {"sugar", test::Corpus::Sugar},           {"waffles", test::Corpus::Waffles},
+    {"gingerbread", test::Corpus::Ginger},    {"candy", test::Corpus::Candy},
+    {"ladybugs", test::Corpus::Ladybugs},     {"cakes", test::Corpus::Cakes},
+    {"timers", test::Corpus::Timers},         {"specials", test::Corpus::Specials},
+};
 
 // One folder per corpus stage, written once and removed at exit; the runtime reset for every
 // benchmark.
@@ -92,9 +109,9 @@ void BM_Build_Six_Areas(benchmark::State& state) { Build(state, test::Corpus::Si
 BENCHMARK(BM_Build_One_Area)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Build_Six_Areas)->Unit(benchmark::kMicrosecond);
 
-// A whole game of the 30-move plain stage: build, the bot's swaps, cascades, end bonus.
-void BM_Bot_Game(benchmark::State& state) {
-    Fresh_Runtime(test::Corpus::Plain6);
+// A whole game: build (with the effect pools), the bot's swaps, cascades, the end bonus.
+void Bot_Game(benchmark::State& state, test::Corpus c) {
+    Fresh_Runtime(c);
     long seed = 1;
     double moves = 0, frames = 0, games = 0, cpu = 0;
     for (auto _ : state) {
@@ -119,22 +136,20 @@ void BM_Bot_Game(benchmark::State& state) {
     state.counters["moves_per_cpu_s"] = moves / cpu;
     state.counters["cpu_ms_per_game"] = cpu / games * 1e3;
     state.counters["frames_per_game"] = frames / games;
-    state.counters["sim_s_per_move"] = frames / 60.0 / moves;
+    state.counters["sim_s_per_move"] = frames / 60.0 / std::max(1.0, moves);
 }
-BENCHMARK(BM_Bot_Game)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 const char* State_Name(int s) {
     switch (s) {
         case STAGE_STATE_PLAY: return "play";
         case STAGE_STATE_CHANGE: return "swap";
-        case STAGE_STATE_CHANGE_BACK: return "swap_back";
         case STAGE_STATE_MATCH: return "cascade";
         case STAGE_STATE_REFRESH: return "shuffle";
-        case STAGE_STATE_BONUS_BOMB: return "bonus1";
-        case STAGE_STATE_BONUS_MOVE: return "bonus2";
-        case STAGE_STATE_BONUS_END: return "bonus3";
-        case STAGE_STATE_AREA_MOVE: return "pan";
-        case STAGE_STATE_AREA_CLEAR: return "area_clear";
+        case STAGE_STATE_BONUS_BOMB:
+        case STAGE_STATE_BONUS_MOVE:
+        case STAGE_STATE_BONUS_END: return "bonus";
+        case STAGE_STATE_AREA_MOVE:
+        case STAGE_STATE_AREA_CLEAR: return "areas";
         default: return nullptr;
     }
 }
@@ -146,43 +161,56 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// The board's step per frame, by the state the frame began in, over bot games of the corpus.
-void BM_Step_By_State(benchmark::State& state) {
-    std::map<int, std::vector<double>> step, frame;
+// The frame's board step over bot games of one stage kind, by the state the frame began in.
+void Step(benchmark::State& state, test::Corpus c) {
+    std::map<std::string, std::vector<double>> by_state;
+    std::vector<double> all, whole;
     for (auto _ : state) {
-        for (test::Corpus c : {test::Corpus::Plain6, test::Corpus::Plain4, test::Corpus::Links3, test::Corpus::Six,
-                               test::Corpus::Crowded3}) {
-            for (long seed = 1; seed <= 4; ++seed) {
-                Fresh_Runtime(c);
-                test::Board_Sim sim;
-                sim.host().Set_Record(false);
-                sim.Build(seed);
-                sim.Set_Frame_Observer([&](uint8_t s, double step_s, double frame_s) {
-                    step[s].push_back(step_s);
-                    frame[s].push_back(frame_s);
-                });
-                sim.Start_Play();
-                test::Board_Bot bot(seed);
-                bot.Play(sim, 3600);
-            }
+        for (long seed = 1; seed <= 6; ++seed) {
+            Fresh_Runtime(c);
+            test::Board_Sim sim;
+            sim.host().Set_Record(false);
+            sim.Build(seed);
+            sim.Set_Frame_Observer([&](uint8_t s, double step_s, double frame_s) {
+                all.push_back(step_s);
+                whole.push_back(frame_s);
+                if (const char* name = State_Name(s)) by_state[name].push_back(step_s);
+            });
+            sim.Start_Play();
+            test::Board_Bot bot(seed);
+            bot.Play(sim, 3600);
         }
     }
-    std::vector<double> all;
-    for (auto& [s, v] : step) {
-        const char* name = State_Name(s);
-        all.insert(all.end(), v.begin(), v.end());
-        if (!name) continue;
-        state.counters[std::string(name) + "_p50_us"] = Percentile(v, 0.5) * 1e6;
-        state.counters[std::string(name) + "_p99_us"] = Percentile(v, 0.99) * 1e6;
-        state.counters[std::string(name) + "_frame_p99_us"] = Percentile(frame[s], 0.99) * 1e6;
+    state.counters["step_p50_us"] = Percentile(all, 0.5) * 1e6;
+    state.counters["step_p99_us"] = Percentile(all, 0.99) * 1e6;
+    state.counters["step_max_us"] = Percentile(all, 1.0) * 1e6;
+    state.counters["frame_p99_us"] = Percentile(whole, 0.99) * 1e6;
+    for (const char* name : {"play", "cascade", "bonus"}) {
+        auto it = by_state.find(name);
+        if (it != by_state.end()) state.counters[std::string(name) + "_p99_us"] = Percentile(it->second, 0.99) * 1e6;
     }
-    state.counters["all_p50_us"] = Percentile(all, 0.5) * 1e6;
-    state.counters["all_p99_us"] = Percentile(all, 0.99) * 1e6;
-    state.counters["all_max_us"] = Percentile(all, 1.0) * 1e6;
     state.counters["frames"] = static_cast<double>(all.size());
 }
-BENCHMARK(BM_Step_By_State)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const Kind& k : kKinds) {
+        const test::Corpus c = k.corpus;
+        benchmark::RegisterBenchmark((std::string("BM_Bot_Game/") + k.name).c_str(),
+                                     [c](benchmark::State& s) { Bot_Game(s, c); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
+    for (const Kind& k : kKinds) {
+        const test::Corpus c = k.corpus;
+        benchmark::RegisterBenchmark((std::string("BM_Step/") + k.name).c_str(), [c](benchmark::State& s) { Step(s, c); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

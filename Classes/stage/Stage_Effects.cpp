@@ -107,6 +107,8 @@ void Stage_Effects::Init(Stage* stage, Stage_Effects_Owner* owner, eng::Node* hu
     m_Seen_Words = stage ? (stage->Get_Block_Total() + 63) / 64 : 0;
     m_Seen.assign(static_cast<size_t>((ARROW_MAX + EXPLOSION_MAX + 1) * m_Seen_Words), 0);
     g_SOUND_TARGET_STAR = 0;
+    // A new stage starts unfrozen, whatever a cross of the last one left behind.
+    g_bBIG_CROSS = false;
 }
 
 eng::Node* Stage_Effects::Layer_Temp() const { return m_Stage ? m_Stage->Get_Layer_Temp() : nullptr; }

@@ -1,15 +1,17 @@
 // The bot plays whole stages under the watchdog: the corpus, seeded random stages, recorded
 // golden runs replayed frame for frame, and every game stage file found.
-#include <dirent.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "Board_Test.h"
 #include "CResource.h"
 #include "Info.h"
+#include "support/Board_Stages.h"
 
 namespace test {
 namespace {
@@ -25,40 +27,50 @@ protected:
         Board_Bot bot(bot_seed);
         return bot.Play(sim(), seconds);
     }
-    void Expect_Ended_Cleanly(const std::string& what) {
-        EXPECT_FALSE(sim().Watchdog_Fired()) << what << "\n" << sim().Watchdog_Report();
-        EXPECT_TRUE(sim().Ended()) << what << " trace " << sim().Trace_Text();
-        // Moves are counted to the end: a failure has none left, and the end bonus spends them.
-        EXPECT_EQ(host().Get_Moves(), 0) << what;
-    }
 };
 
-TEST_F(Board_Bot_Play, EveryCorpusStagePlaysToAnEnd) {
-    for (Corpus c : All_Corpus()) {
-        SCOPED_TRACE(Corpus_Name(c));
+// Games of stages made in code, spread over worker processes like the shipped ones: each map
+// is written into the test's folder under its own number.
+std::vector<Stage_Run> Play_Written(const std::string& folder, const std::vector<int>& numbers,
+                                    const std::function<void(int, Stage_Map*)>& make, long seed_base) {
+    std::vector<Stage_Job> jobs;
+    for (int number : numbers) {
         Stage_Map map;
-        Make_Corpus(c, &map);
-        ASSERT_TRUE(Build(map, 17)) << stage().Get_Refusal();
-        // Three colours refill into new runs so often that specials keep making specials: the
-        // end bonus of this stage runs for more than a minute (the game's stages have four
-        // colours or more).
-        if (c == Corpus::Crowded3) sim().Set_Move_Limit(300);
-        EXPECT_GT(Play_To_End(5), 0);
-        Expect_Ended_Cleanly(Corpus_Name(c));
-        Board_Sim::Reset_Play_State();
+        make(number, &map);
+        EXPECT_TRUE(Board_Sim::Write_Map(map, folder, number));
+        Stage_Job job;
+        job.number = number;
+        job.seed = seed_base + number;
+        jobs.push_back(job);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return Play_Stages(folder, jobs, static_cast<int>(std::min(16u, std::max(2u, cores))), folder);
+}
+
+// Moves are counted to the end: a failure has none left (unless a timer piece ran out), and
+// the end bonus spends them.
+void Expect_Ended_Cleanly(const Stage_Run& r, const std::string& what) {
+    ASSERT_TRUE(r.built) << what << " " << r.report;
+    EXPECT_FALSE(r.watchdog) << what << "\n" << r.report;
+    EXPECT_TRUE(r.ended) << what << " state " << r.state << " after " << r.swaps << " swaps";
+    EXPECT_GT(r.swaps, 0) << what;
+    if (!(r.state == STAGE_STATE_FAIL && r.timer_out)) {
+        EXPECT_EQ(r.moves_left, 0) << what;
     }
 }
 
+TEST_F(Board_Bot_Play, EveryCorpusStagePlaysToAnEnd) {
+    std::vector<int> numbers;
+    for (size_t i = 0; i < All_Corpus().size(); ++i) numbers.push_back(static_cast<int>(i) + 1);
+    const std::vector<Stage_Run> runs = Play_Written(
+        writable(), numbers, [](int n, Stage_Map* m) { Make_Corpus(All_Corpus()[static_cast<size_t>(n - 1)], m); }, 17);
+    for (size_t i = 0; i < runs.size(); ++i) Expect_Ended_Cleanly(runs[i], Corpus_Name(All_Corpus()[i]));
+}
+
 TEST_F(Board_Bot_Play, SeededRandomStagesPlayToAnEnd) {
-    for (long seed = 100; seed < 106; ++seed) {
-        SCOPED_TRACE(seed);
-        Stage_Map map;
-        Make_Random_Stage(seed, &map);
-        ASSERT_TRUE(Build(map, seed)) << stage().Get_Refusal();
-        Play_To_End(seed * 3);
-        Expect_Ended_Cleanly("random " + std::to_string(seed));
-        Board_Sim::Reset_Play_State();
-    }
+    const std::vector<Stage_Run> runs = Play_Written(
+        writable(), {100, 101, 102, 103, 104, 105}, [](int n, Stage_Map* m) { Make_Random_Stage(n, m); }, 0);
+    for (const Stage_Run& r : runs) Expect_Ended_Cleanly(r, "random " + std::to_string(r.number));
 }
 
 TEST_F(Board_Bot_Play, TheWatchdogCatchesABoardThatNeverSettles) {
@@ -174,46 +186,43 @@ TEST_F(Board_Bot_Play, GoldenRunsReplayToTheSameEnd) {
 
 // ---------------------------------------------------------------- the game's own stages
 
-TEST_F(Board_Bot_Play, EveryGameStagePlaysUnderTheWatchdog) {
-    const std::vector<std::string> folders = {std::string(QUILLON_BINARY_DIR) + "/assets/Images/",
-                                              std::string(QUILLON_SOURCE_DIR) + "/assets/Images/"};
-#ifdef NDEBUG
-    const int swap_cap = 1000;
-#else
-    const int swap_cap = 6;  // sanitised builds play the start of each stage
-#endif
-    int played = 0, skipped = 0;
-    for (const std::string& folder : folders) {
-        std::vector<int> numbers;
-        if (DIR* d = opendir(folder.c_str())) {
-            while (dirent* e = readdir(d)) {
-                int n = 0;
-                char tail[8] = {0};
-                if (std::sscanf(e->d_name, "Map_%3d%7s", &n, tail) == 2 && std::string(tail) == ".txt") numbers.push_back(n);
-            }
-            closedir(d);
-        }
-        std::sort(numbers.begin(), numbers.end());
-        for (int n : numbers) {
-            SCOPED_TRACE(folder + " map " + std::to_string(n));
-            Board_Sim::Use_Folder(folder, n);
-            Board_Sim::Reset_Play_State();
-            sim_ = std::make_unique<Board_Sim>();
-            if (!sim().Build(n)) {
-                // The board refused it; that has to be said, never crash.
-                EXPECT_FALSE(stage().Get_Refusal().empty()) << "map " << n << " did not load";
-                ++skipped;
-                continue;
-            }
-            ASSERT_TRUE(sim().Start_Play()) << sim().Trace_Text();
-            Board_Bot bot(n);
-            bot.Play(sim(), 3600, swap_cap);
-            sim().Run_Until([&] { return sim().Ready() || sim().Ended() || sim().Watchdog_Fired(); }, 120);
-            EXPECT_FALSE(sim().Watchdog_Fired()) << sim().Watchdog_Report();
-            ++played;
+TEST_F(Board_Bot_Play, EveryGameStagePlaysToAnEndUnderTheWatchdog) {
+    // Every shipped stage and event stage, one whole game each, spread over worker processes;
+    // every tenth is played twice and must give the same board hash on every frame.
+    const std::string folder = Shipped_Stage_Folder();
+    std::vector<Stage_Job> jobs;
+    for (bool event : {false, true}) {
+        for (int n : Shipped_Stage_Numbers(folder, event)) {
+            Stage_Job job;
+            job.number = n;
+            job.seed = event ? 5000 + n : n;
+            job.twice = n % 10 == 0;
+            job.event = event;
+            jobs.push_back(job);
         }
     }
-    std::printf("[ stages ] %d played, %d left out\n", played, skipped);
+    ASSERT_GE(jobs.size(), 435u);
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int workers = static_cast<int>(std::min(16u, std::max(2u, cores)));
+    const std::vector<Stage_Run> runs = Play_Stages(folder, jobs, workers, writable());
+    int refused = 0, won = 0;
+    double slowest = 0;
+    for (const Stage_Run& r : runs) {
+        SCOPED_TRACE(Stage_Name(r.number, r.event));
+        if (!r.built) {
+            // A stage the board refuses has to say why; none of the shipped ones is.
+            ++refused;
+            ADD_FAILURE() << r.report;
+            continue;
+        }
+        EXPECT_FALSE(r.watchdog) << r.report;
+        EXPECT_TRUE(r.ended) << "state " << r.state << " after " << r.swaps << " swaps";
+        EXPECT_TRUE(r.same_twice);
+        won += r.state == STAGE_STATE_RESULT;
+        slowest = std::max(slowest, r.cpu_ms);
+    }
+    std::printf("[ stages ] %zu played to an end, %d won, %d refused, slowest %.0f ms\n", runs.size() - refused, won,
+                refused, slowest);
 }
 
 }  // namespace

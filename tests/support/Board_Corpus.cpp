@@ -122,9 +122,10 @@ DATA_AREA_INFO* Add_Area(Stage_Map* m, int slot) {
 }
 
 const std::vector<Corpus>& All_Corpus() {
-    static const std::vector<Corpus> all = {Corpus::Plain6, Corpus::Plain4, Corpus::Left, Corpus::Right,
-                                            Corpus::Up,     Corpus::Down,   Corpus::Links3, Corpus::Six,
-                                            Corpus::Crowded3};
+    static const std::vector<Corpus> all = {
+        Corpus::Plain6,   Corpus::Plain4, Corpus::Left,  Corpus::Right,   Corpus::Up,     Corpus::Down,   Corpus::Links3,
+        Corpus::Six,      Corpus::Crowded3, Corpus::Crackers, Corpus::Jam,  Corpus::Sugar,  Corpus::Waffles,
+        Corpus::Ginger,   Corpus::Candy,  Corpus::Ladybugs, Corpus::Cakes, Corpus::Timers, Corpus::Specials};
     return all;
 }
 
@@ -139,6 +140,16 @@ std::string Corpus_Name(Corpus c) {
         case Corpus::Links3: return "links3";
         case Corpus::Six: return "six_areas";
         case Corpus::Crowded3: return "crowded3";
+        case Corpus::Crackers: return "crackers";
+        case Corpus::Jam: return "jam";
+        case Corpus::Sugar: return "sugar";
+        case Corpus::Waffles: return "waffles";
+        case Corpus::Ginger: return "gingerbread";
+        case Corpus::Candy: return "candy";
+        case Corpus::Ladybugs: return "ladybugs";
+        case Corpus::Cakes: return "cakes";
+        case Corpus::Timers: return "timers";
+        case Corpus::Specials: return "specials";
     }
     return "?";
 }
@@ -197,6 +208,93 @@ void Make_Corpus(Corpus c, Stage_Map* m) {
                 Area_Full(info, MAP_DIRECTION_DOWN);
                 for (int k = 0; k < 4; ++k) info->Bottom->Set(1 + k * 2, 4, 20);
             }
+            break;
+        }
+        case Corpus::Crackers: {
+            Set_Header(m, 5, 30, 20, 16);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            for (int k = 0; k < 16; ++k) a->Bottom->Set(1 + (k / 4) * 2, 1 + (k % 4) * 2, static_cast<uint8_t>(20 + k % 3));
+            break;
+        }
+        case Corpus::Jam: {
+            Set_Header(m, 5, 30, 40, 6);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            for (int k = 0; k < 6; ++k) a->Bottom->Set(1 + k, 2 + (k % 2) * 4, 40);
+            break;
+        }
+        case Corpus::Sugar: {
+            Set_Header(m, 5, 30, 130, 81);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            a->Bottom->Set(0, 4, 130);
+            a->Bottom->Set(4, 0, 130);
+            break;
+        }
+        case Corpus::Waffles: {
+            Set_Header(m, 5, 30, 90, 5);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            for (int k = 0; k < 5; ++k) a->Base.Set(1 + k, 1 + (k * 3) % 7, static_cast<uint8_t>(90 + k % 2));
+            break;
+        }
+        case Corpus::Ginger: {
+            Set_Header(m, 5, 30, 30, 2);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            a->Base.Set(6, 2, 30);
+            a->Base.Set(6, 6, 30);
+            for (int r = 0; r < 9; ++r) a->Add_Box(Data_Block_Info(0, static_cast<uint8_t>(r)));
+            break;
+        }
+        case Corpus::Candy: {
+            Set_Header(m, 5, 30, 100, 3);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            for (int k = 0; k < 3; ++k) {
+                a->Base.Set(2 + k * 2, 1 + k * 3, 100);
+                a->Top->Set(2 + k * 2, 1 + k * 3, static_cast<uint8_t>(110 + k));
+            }
+            break;
+        }
+        case Corpus::Ladybugs:
+            Set_Header(m, 5, 30, 140, 3);
+            Area_Full(Add_Area(m, 0), MAP_DIRECTION_DOWN);
+            break;
+        case Corpus::Cakes: {
+            Set_Header(m, 5, 30, 1, 20);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            a->Base.Set(3, 1, 13);
+            a->Base.Set(3, 7, 11);
+            a->Base.Set(5, 4, 142);
+            a->Base.Set(1, 4, 140);
+            a->Base.Set(6, 1, 145);
+            a->Base.Set(6, 7, 146);
+            a->Top->Set(2, 3, 111);
+            a->Top->Set(2, 5, 112);
+            a->Top->Set(4, 4, 120);
+            a->Top->Set(0, 0, 120);
+            break;
+        }
+        case Corpus::Timers: {
+            Set_Header(m, 5, 25, 2, 15);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            a->Base.Set(4, 2, 155);  // blue, from 10
+            a->Base.Set(4, 6, 176);  // orange, from 15
+            a->Base.Set(1, 4, 189);  // pink, from 23
+            break;
+        }
+        case Corpus::Specials: {
+            Set_Header(m, 5, 25, 50, 3, 52, 2, 53, 1);
+            DATA_AREA_INFO* a = Add_Area(m, 0);
+            Area_Full(a, MAP_DIRECTION_DOWN);
+            a->Base.Set(4, 1, 51);
+            a->Base.Set(4, 7, 62);
+            a->Base.Set(2, 4, 73);
+            a->Base.Set(6, 4, 80);
             break;
         }
         case Corpus::Crowded3: {

@@ -27,7 +27,31 @@ void Set_Header(Stage_Map* map, int colours, int moves, int t0, int c0, int t1 =
 // Adds an area in `slot` and returns it (areas keep the order they are added in).
 DATA_AREA_INFO* Add_Area(Stage_Map* map, int slot);
 
-enum class Corpus { Plain6, Plain4, Left, Right, Up, Down, Links3, Six, Crowded3 };
+// Plain stages, each gravity, areas joined by links, six areas, a crowded 3-colour stage, and
+// one stage per obstacle goal (crackers, jam, sugar, waffles, gingerbread men, candy,
+// ladybugs), one of cakes, cookies, glass, cages and pickups, one of timer pieces and one that
+// starts with specials.
+enum class Corpus {
+    Plain6,
+    Plain4,
+    Left,
+    Right,
+    Up,
+    Down,
+    Links3,
+    Six,
+    Crowded3,
+    Crackers,
+    Jam,
+    Sugar,
+    Waffles,
+    Ginger,
+    Candy,
+    Ladybugs,
+    Cakes,
+    Timers,
+    Specials
+};
 const std::vector<Corpus>& All_Corpus();
 std::string Corpus_Name(Corpus c);
 void Make_Corpus(Corpus c, Stage_Map* map);

@@ -1,5 +1,6 @@
 #include "support/Board_Sim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -91,12 +92,13 @@ bool Board_Sim::Build(long seed) {
 void Board_Sim::Board_Step(float dt) {
     if (!stage_) return;
     step_state_ = stage_->Get_State();
-    host_->Step(dt);
     if (observer_) {
         const auto t0 = std::chrono::steady_clock::now();
+        host_->Step(dt);
         stage_->Process(dt);
         step_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     } else {
+        host_->Step(dt);
         stage_->Process(dt);
     }
 }
@@ -174,6 +176,30 @@ void Board_Sim::Swap(int col, int row, int dcol, int drow) {
     Touch_Up(to);
 }
 
+void Board_Sim::Use_Item(int item, int col, int row) {
+    const Area* a = stage_->Get_Area();
+    const Slot* s = a ? a->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false) : nullptr;
+    CBlock* b = s ? s->Get_Block() : nullptr;
+    if (!b) return;
+    if (item == 0 || item == 1) {
+        const uint8_t k = b->Get_Kind();
+        if (k == BLOCK_KIND_STATIC || k == BLOCK_KIND_COOKIE || k == BLOCK_KIND_ROCK || k == 145 || k == 146 ||
+            Is_Glass_Cover(b->Get_Overlap_Kind())) {
+            b->CHK_Slot_Match(b);
+        } else {
+            b->Set_Match(BLOCK_MATCH_STATE_DEL);
+        }
+        if (item == 1) host_->Set_Effect_Small_Cross(b->Get_Pos_X(), b->Get_Pos_Y(), b, true);
+    } else if (item == 2) {
+        b->Set_Target_Bomb(b->Get_Bomb());
+        host_->Set_Effect_Core(b);
+    }
+    stage_->Set_Delay_Match_Run(0.05f);
+    stage_->Set_State(STAGE_STATE_MATCH);
+    stage_->Camera_Shake(-0.1f);
+    host_->Set_Item_Used(1);
+}
+
 void Board_Sim::Replay(const std::vector<Board_Touch>& touches, uint64_t frames) {
     size_t next = 0;
     while (frame_ < frames && !fired_) {
@@ -208,8 +234,11 @@ void Board_Sim::Watch() {
     const bool waiting = Ready() || Ended() || s == STAGE_STATE_NONE || s == STAGE_STATE_READY ||
                          s == STAGE_STATE_TUTORIAL;
     if (waiting) busy_since_ = now;
+    if (now - busy_since_ > longest_busy_) longest_busy_ = now - busy_since_;
+    const bool bonus = s == STAGE_STATE_BONUS_BOMB || s == STAGE_STATE_BONUS_MOVE || s == STAGE_STATE_BONUS_END;
+    const double limit = bonus ? std::max(move_limit_, bonus_limit_) : move_limit_;
     char why[160] = {0};
-    if (now - busy_since_ > move_limit_) {
+    if (now - busy_since_ > limit) {
         std::snprintf(why, sizeof why, "the board has not waited for a swap for %.1f s (state %d, frame %llu)",
                       now - busy_since_, s, static_cast<unsigned long long>(frame_));
     } else if (now > stage_limit_) {

@@ -63,6 +63,10 @@ public:
     void Touch_Up(eng::Vec2 p);
     // Down on the cell, a frame, into its neighbour, a frame, up.
     void Swap(int col, int row, int dcol, int drow);
+    // The board side of an in-play item on a cell of the area being played, as the item bar
+    // applies it when its strike ends: 0 hammer, 1 cross hammer, 2 colour hammer. The cascade
+    // it starts costs no move.
+    void Use_Item(int item, int col, int row);
     // Applies recorded touches at their frames while stepping up to `frames` frames.
     void Replay(const std::vector<Board_Touch>& touches, uint64_t frames);
 
@@ -80,12 +84,19 @@ public:
     const std::vector<Board_Touch>& Touches() const { return touches_; }
 
     void Set_Move_Limit(double seconds) { move_limit_ = seconds; }
+    // The end bonus has a limit of its own: its specials can make new ones for a long while,
+    // most of all on stages of few colours.
+    void Set_Bonus_Limit(double seconds) { bonus_limit_ = seconds; }
+    // The longest stretch so far without the board waiting for a swap, and the state it
+    // ended in (or still runs in).
+    double Longest_Busy() const { return longest_busy_; }
     void Set_Stage_Limit(double seconds) { stage_limit_ = seconds; }
     bool Watchdog_Fired() const { return fired_; }
     const std::string& Watchdog_Report() const { return report_; }
 
-    // Told after every frame: the board's state before it, the seconds its step took and the
-    // seconds the whole engine frame took (benchmarks use it; unset, nothing is timed).
+    // Told after every frame: the board's state before it, the seconds its step took (the
+    // effect step and the board's) and the seconds the whole engine frame took, actions
+    // included (benchmarks use it; unset, nothing is timed).
     using Frame_Observer = std::function<void(uint8_t state_before, double step_seconds, double frame_seconds)>;
     void Set_Frame_Observer(Frame_Observer fn) { observer_ = std::move(fn); }
 
@@ -102,8 +113,8 @@ private:
     std::vector<uint64_t> hashes_;
     std::vector<Board_Trace> trace_;
     std::vector<Board_Touch> touches_;
-    double move_limit_ = 60, stage_limit_ = 3600;
-    double busy_since_ = 0;
+    double move_limit_ = 60, stage_limit_ = 3600, bonus_limit_ = 600;
+    double busy_since_ = 0, longest_busy_ = 0;
     bool fired_ = false;
     std::string report_;
     Frame_Observer observer_;
