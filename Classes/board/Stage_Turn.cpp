@@ -240,6 +240,8 @@ void Stage::Step_Play(float dt) {
             eng::log("===>> Stage : no move after %d shuffles in a row, the stage ends", REFRESH_LIMIT);
             m_Refresh_Count = 0;
             Set_State(STAGE_STATE_FAIL);
+            g_MUSIC_TYPE = 0;
+            g_Resource.Stop_Music("MUSIC_PLAY.mp3");
         } else {
             Refresh(0);
         }

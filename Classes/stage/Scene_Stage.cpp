@@ -183,10 +183,7 @@ void Scene_Stage::updateTime_Process(float) {
     m_Popup_Result_Fail.Process(dt);
     m_Popup_Friend.Process(dt);
     Effect_Direction_Process(dt);
-    if (g_SOUND_TARGET_STAR > 0) {
-        ++g_SOUND_TARGET_STAR;
-        if (g_SOUND_TARGET_STAR > 3) g_SOUND_TARGET_STAR = 0;
-    }
+    // The star-sound spacing is counted by the effects' own step, which runs without the scene too.
 }
 
 // ---------------------------------------------------------------- hearts

@@ -1,6 +1,8 @@
 // The move hint after three idle seconds, and the shuffle of a board without a move: its sweep,
 // its sure move, what it keeps, and its bound when no move can be made at all.
 #include "Board_Test.h"
+#include "CResource.h"
+#include "engine/audio.h"
 #include "engine/sprite.h"
 
 namespace test {
@@ -128,6 +130,10 @@ TEST_F(Board_Hint, ABoardThatCanNeverHaveAMoveEndsTheStageAfterAFewShuffles) {
     EXPECT_EQ(stage().Get_State(), STAGE_STATE_FAIL);
     EXPECT_EQ(host().Count("Set_Block_Refresh()"), Stage::REFRESH_LIMIT);
     EXPECT_TRUE(logged("shuffles in a row"));
+    bool stopped = false;  // a failure stops the stage's music, as when the moves run out
+    for (const eng::Audio::Event& e : eng::rt().audio().events()) stopped |= e.op == "stopMusic";
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(g_MUSIC_TYPE, 0);
     // Nothing at all to shuffle: the same bound, without a sweep.
     std::vector<std::string> walls(9, "10 10 10 10 10 10 10 10 10");
     walls[4] = "10 10 10 10 151 10 10 10 10";

@@ -250,6 +250,19 @@ TEST_F(Scene_Stage_HUD_Test, FiveMovesLeftRaiseTheAlarmOnce) {
     EXPECT_EQ("5remain", s.Get_CHAR_Ani()->animationName(0));
 }
 
+TEST_F(Scene_Stage_HUD_Test, GoalStarsLandingWithinThreeFramesShareOneSound) {
+    To_Play();
+    Stage_Effects* fx = play().Get_Effects();
+    Clear_Sounds();
+    fx->Set_Effect_Star(240, 400);
+    step(2, 16);
+    fx->Set_Effect_Star(240, 400);  // two frames later: the same burst
+    EXPECT_EQ(1, Sounds("SOUND_RESULT_STAR.wav"));
+    step(2, 16);
+    fx->Set_Effect_Star(240, 400);  // the spacing has run out
+    EXPECT_EQ(2, Sounds("SOUND_RESULT_STAR.wav"));
+}
+
 // ---------------------------------------------------------------- touches, back key, pause
 
 class Scene_Stage_Input_Test : public Scene_Stage_Test {};
