@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "Board_Globals.h"
+#include "CResource.h"
+#include "Stage_Map_Writer.h"
 #include "Scene_Stage_Fixture.h"
 #include "engine/input.h"
 #include "engine/label.h"
@@ -465,6 +467,33 @@ TEST_F(Scene_Stage_Result_Test, ALostStageSavesNoStarsAndUnlocksNothing) {
     EXPECT_EQ(0, saved.Get_Map_Score(4));
     EXPECT_EQ(4, saved.Get_Heart()) << "no heart back";
     EXPECT_FALSE(g_Info.Get_New_Stage());
+}
+
+TEST_F(Scene_Stage_Result_Test, AWonEventStageMovesTheChainOnAndGoesBackToTheEventMap) {
+    // Event 2, its fourth stage: the scene plays event map 9 and leaves the stage records alone.
+    g_Info.Set_Cafe(2);
+    g_Info.Set_Event_Stage(3);
+    g_Info.Set_Event_Play(true);
+    const int32_t index = CResource::Get_Event_Map_Index(2, 3);
+    ASSERT_EQ(8, index);
+    Enter(4, {}, 0.3f, [&](Stage_Map& m) {
+        std::string error;
+        EXPECT_TRUE(Write_Stage_Map(m, maps_, index + 1, true, &error)) << error;
+    });
+    To_Play();
+    const int hearts = g_Info.Get_Heart();
+    Win_With(2500);
+    EXPECT_EQ(4, g_Info.Get_Event_Stage());
+    Info saved;
+    saved.Load();
+    saved.Load_Event();
+    EXPECT_EQ(4, saved.Get_Event_Stage());
+    EXPECT_EQ(0, saved.Get_Map_Rank(4));
+    EXPECT_EQ(0, saved.Get_Map_Score(4));
+    EXPECT_EQ(hearts + 1, saved.Get_Heart());
+    // No result popup: the scene fades straight to the event map.
+    EXPECT_TRUE(eng::rt().inTransition());
+    EXPECT_TRUE(runUntil([&] { return sceneName() == "Scene_Event" && !eng::rt().inTransition(); }, 3));
 }
 
 // ---------------------------------------------------------------- gravity arrows
