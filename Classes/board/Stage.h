@@ -214,7 +214,10 @@ private:
     // Matching passes.
     struct Run;
     struct Match_Grid;
-    bool Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, Run* run) const;
+    // The run from (col, row) when it is `shortest` to `longest` pieces long and nothing on its
+    // way may still lengthen it.
+    bool Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest,
+                     Run* run) const;
     void Match_Rows(Area* area, Match_Grid& grid);
     void Match_Cols(Area* area, Match_Grid& grid);
     void Match_Squares(const Match_Grid& grid);

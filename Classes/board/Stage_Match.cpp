@@ -45,7 +45,8 @@ bool In_Line(int v) { return v >= 0 && v <= 8; }
 
 }  // namespace
 
-bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, Run* run) const {
+bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest,
+                        Run* run) const {
     run->length = 0;
     run->base = 0;
     CBlock* first = grid.At(col, row);
@@ -61,8 +62,13 @@ bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical,
         run->piece[run->length++] = b;
         c += dc;
         r += dr;
+        if (run->length > longest) break;
     }
-    if (run->length == 0) return false;
+    // Most scans stop short: the caller has no use for the rest of the tests then.
+    if (run->length < shortest || run->length > longest) {
+        run->length = 0;
+        return false;
+    }
     // A same-kind piece still on its way just before the run, or two cells past its end, may
     // still make it longer: wait for it.
     CBlock* before = grid.At(col - dc, row - dr);
@@ -120,7 +126,7 @@ void Stage::Match_Rows(Area* area, Match_Grid& grid) {
     for (int col = 8; col >= 0; --col) {
         int row = 0;
         while (row <= 8) {
-            if (!Collect_Run(grid, col, row, false, &run) || run.length < 3) {
+            if (!Collect_Run(grid, col, row, false, 3, 9, &run)) {
                 ++row;
                 continue;
             }
@@ -175,7 +181,7 @@ void Stage::Match_Cols(Area* area, Match_Grid& grid) {
     for (int row = 0; row <= 8; ++row) {
         int col = 8;
         while (col >= 0) {
-            if (!Collect_Run(grid, col, row, true, &run) || run.length < 3) {
+            if (!Collect_Run(grid, col, row, true, 3, 9, &run)) {
                 --col;
                 continue;
             }
@@ -250,7 +256,7 @@ void Stage::Match_Squares(const Match_Grid& grid) {
     for (int col = 8; col >= 0; --col) {
         int row = 0;
         while (row <= 8) {
-            if (!Collect_Run(grid, col, row, false, &run) || run.length != 2) {
+            if (!Collect_Run(grid, col, row, false, 2, 2, &run)) {
                 ++row;
                 continue;
             }
