@@ -333,9 +333,12 @@ void Runtime::stepActions(float dt) {
     for (auto& e : actions_) {
         if (!e->target || e->actions.empty()) continue;
         work.push_back({e.get(), e->target, snapshot.size(), e->actions.size()});
-        snapshot.insert(snapshot.end(), e->actions.begin(), e->actions.end());
         e->target->retain();
-        for (Action* a : e->actions) a->retain();
+        // One by one: most lists hold a single action, too short to be worth a block copy.
+        for (Action* a : e->actions) {
+            snapshot.push_back(a);
+            a->retain();
+        }
     }
     for (const StepSlice& w : work) {
         ActionEntry* e = w.entry;
