@@ -26,6 +26,12 @@ struct Runtime::ActionEntry {
     std::vector<Action*> actions;
 };
 
+struct Runtime::StepSlice {
+    ActionEntry* entry;
+    Node* target;  // as it was when the step began
+    size_t first, count;  // its actions in the step's snapshot
+};
+
 struct Runtime::ScheduleEntry {
     Node* target = nullptr;  // null once removed
     std::string key;
@@ -314,26 +320,31 @@ int Runtime::actionCount(const Node* target) const {
 
 void Runtime::stepActions(float dt) {
     // Snapshot every list first: an action started by a callback during this step (on any
-    // node) takes its first step in the next frame.
-    struct Work {
-        ActionEntry* entry;
-        std::vector<Action*> actions;
-    };
-    std::vector<Work> work;
-    work.reserve(actions_.size());
+    // node) takes its first step in the next frame. The snapshot lives in buffers kept from
+    // frame to frame (every running piece has a list; copying each one cost an allocation per
+    // node per frame). They are taken out of the members while in use, so a step run from a
+    // callback gets buffers of its own.
+    std::vector<StepSlice> work;
+    std::vector<Action*> snapshot;
+    work.swap(stepWork_);
+    snapshot.swap(stepSnapshot_);
+    work.clear();
+    snapshot.clear();
     for (auto& e : actions_) {
         if (!e->target || e->actions.empty()) continue;
-        work.push_back({e.get(), e->actions});
+        work.push_back({e.get(), e->target, snapshot.size(), e->actions.size()});
         e->target->retain();
-        for (Action* a : e->actions) a->retain();
+        // One by one: most lists hold a single action, too short to be worth a block copy.
+        for (Action* a : e->actions) {
+            snapshot.push_back(a);
+            a->retain();
+        }
     }
-    std::vector<Node*> targets;
-    targets.reserve(work.size());
-    for (Work& w : work) targets.push_back(w.entry->target);
-    for (Work& w : work) {
+    for (const StepSlice& w : work) {
         ActionEntry* e = w.entry;
         if (!e->target || !e->target->running()) continue;
-        for (Action* a : w.actions) {
+        for (size_t i = w.first; i < w.first + w.count; ++i) {
+            Action* a = snapshot[i];
             if (!e->target) break;  // the node went away during a callback
             auto it = std::find(e->actions.begin(), e->actions.end(), a);
             if (it == e->actions.end()) continue;  // stopped by an earlier callback
@@ -348,10 +359,12 @@ void Runtime::stepActions(float dt) {
             }
         }
     }
-    for (Work& w : work) {
-        for (Action* a : w.actions) a->release();
-    }
-    for (Node* t : targets) t->release();
+    for (Action* a : snapshot) a->release();
+    for (const StepSlice& w : work) w.target->release();
+    work.clear();
+    snapshot.clear();
+    stepWork_.swap(work);
+    stepSnapshot_.swap(snapshot);
     // Drop entries with nothing left to run; the index goes with them.
     actions_.erase(std::remove_if(actions_.begin(), actions_.end(),
                                   [this](const std::unique_ptr<ActionEntry>& e) {

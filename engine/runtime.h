@@ -191,7 +191,10 @@ private:
 
     struct ActionEntry;
     struct ScheduleEntry;
+    struct StepSlice;
     std::vector<std::unique_ptr<ActionEntry>> actions_;
+    std::vector<StepSlice> stepWork_;  // stepActions' snapshot buffers, kept between frames
+    std::vector<Action*> stepSnapshot_;
     std::unordered_map<const Node*, ActionEntry*> actionIndex_;
     std::vector<std::unique_ptr<ScheduleEntry>> schedules_;
     uint64_t scheduleSerial_ = 0;

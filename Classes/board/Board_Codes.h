@@ -97,6 +97,8 @@ const char* Colour_Picture(int colour, Colour_Look look);
 inline bool Is_Colour_Kind(int kind) { return kind >= 1 && kind <= 6; }
 inline bool Is_Timer_Kind(int kind) { return kind >= 150 && kind <= 209; }
 inline bool Is_Glass_Cover(int cover) { return cover >= 110 && cover <= 119; }
+// Kinds that sit in a cell but never take part in a run.
+inline bool Is_Obstacle_Kind(int k) { return k == 30 || k == 90 || k == 100 || k == 140 || k == 145 || k == 146; }
 inline bool Is_Direction(int d) { return d >= SLOT_DIRECTION_LEFT && d <= SLOT_DIRECTION_DOWN; }
 
 // What a main-grid code makes, as the first fill reads it; unknown codes make a random colour.

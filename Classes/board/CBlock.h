@@ -271,3 +271,19 @@ private:
     uint32_t m_Serial;
     uint8_t m_Box_Pending;  // the square's launcher is on its way to the gathering point
 };
+
+// The match scans ask these of every cell, several times a frame: kept inline, and the kind is
+// tested first since most neighbours are simply of another colour.
+inline bool CBlock::CHK_Match(uint8_t kind) const {
+    const bool same = kind == m_Kind;
+    if (!same && kind != Get_Kind_Ex()) return false;
+    if (Is_Glass_Cover(m_Overlap_Kind) || m_Bomb >= BLOCK_BOMB_TIME_WAIT || m_Effect_Lightning) return false;
+    if (Is_Obstacle_Kind(m_Kind) || m_State != BLOCK_STATE_NONE) return false;
+    return m_Fix != 1 || (m_Overlap_Kind == BLOCK_KIND_CAGE && same);
+}
+
+inline bool CBlock::CHK_Matching(uint8_t kind) const {
+    if (kind != m_Kind && kind != Get_Kind_Ex()) return false;
+    if (Is_Glass_Cover(m_Overlap_Kind) || m_Bomb >= BLOCK_BOMB_TIME_WAIT || m_Effect_Lightning) return false;
+    return !Is_Obstacle_Kind(m_Kind) && m_Fix != 1 && m_State != BLOCK_STATE_NONE;
+}

@@ -381,7 +381,8 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
     }
     auto acceptable = [this](int c, int r) -> Slot* {
         Slot* s = m_Area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false);
-        if (!s || s->CHK_Drop() || s->Get_Block() || s->Get_CHK_Fill() == 1) return nullptr;
+        // A held cell fails either way; testing it first spares most calls to CHK_Drop.
+        if (!s || s->Get_Block() || s->CHK_Drop() || s->Get_CHK_Fill() == 1) return nullptr;
         return s;
     };
     if (Slot* s = acceptable(c1, r1)) return s;

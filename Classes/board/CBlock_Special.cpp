@@ -17,12 +17,6 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 
-namespace {
-
-bool Is_Obstacle_Kind(uint8_t k) { return k == 30 || k == 90 || k == 100 || k == 140 || k == 145 || k == 146; }
-
-}  // namespace
-
 void CBlock::Set_Bomb(uint8_t special) {
     m_Bomb = special;
     if (Is_Timer_Kind(m_Kind)) {
@@ -366,19 +360,6 @@ eng::Sprite* CBlock::CHK_Collision(eng::Sprite* other) const {
 }
 
 // ---------------------------------------------------------------- piece tests
-
-bool CBlock::CHK_Match(uint8_t kind) const {
-    if (Is_Glass_Cover(m_Overlap_Kind) || m_Bomb >= BLOCK_BOMB_TIME_WAIT || m_Effect_Lightning) return false;
-    if (Is_Obstacle_Kind(m_Kind) || m_State != BLOCK_STATE_NONE) return false;
-    if (m_Fix != 1) return kind == m_Kind || kind == Get_Kind_Ex();
-    return m_Overlap_Kind == BLOCK_KIND_CAGE && kind == m_Kind;
-}
-
-bool CBlock::CHK_Matching(uint8_t kind) const {
-    if (Is_Glass_Cover(m_Overlap_Kind) || m_Bomb >= BLOCK_BOMB_TIME_WAIT || m_Effect_Lightning) return false;
-    if (Is_Obstacle_Kind(m_Kind) || m_Fix == 1 || m_State == BLOCK_STATE_NONE) return false;
-    return kind == m_Kind || kind == Get_Kind_Ex();
-}
 
 bool CBlock::CHK_Match_Kind_Bomb() const {
     return m_Kind < 7 || Is_Timer_Kind(m_Kind) || m_Bomb == BLOCK_BOMB_LINE_COL || m_Bomb == BLOCK_BOMB_LINE_ROW ||

@@ -213,10 +213,14 @@ private:
 
     // Matching passes.
     struct Run;
-    bool Collect_Run(Area* area, int col, int row, bool vertical, Run* run) const;
-    void Match_Rows(Area* area);
-    void Match_Cols(Area* area);
-    void Match_Squares(Area* area);
+    struct Match_Grid;
+    // The run from (col, row) when it is `shortest` to `longest` pieces long and nothing on its
+    // way may still lengthen it.
+    bool Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest,
+                     Run* run) const;
+    void Match_Rows(Area* area, Match_Grid& grid);
+    void Match_Cols(Area* area, Match_Grid& grid);
+    void Match_Squares(const Match_Grid& grid);
     bool Match_States(Area* area);
     bool Match_Pass();
 

@@ -6,6 +6,24 @@
 #include "Stage_Host.h"
 #include "engine/log.h"
 
+// The pieces of the used cells, read at the start of a pass. Marking runs never moves a piece,
+// so the table holds until a special already in a run is set off (Bomb_Explosion may hit
+// other cells): it is read again after each one.
+struct Stage::Match_Grid {
+    CBlock* piece[Area::CELLS];
+    void Read(Area* area) {
+        for (int i = 0; i < Area::CELLS; ++i) {
+            Slot* s = area->Get_Slot_Index(i);
+            piece[i] = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        }
+    }
+    // Null outside the 9 x 9 grid, as Area::Get_Slot.
+    CBlock* At(int col, int row) const {
+        if (static_cast<unsigned>(col) > 8 || static_cast<unsigned>(row) > 8) return nullptr;
+        return piece[col * 9 + row];
+    }
+};
+
 struct Stage::Run {
     CBlock* piece[9];
     int length;
@@ -27,10 +45,11 @@ bool In_Line(int v) { return v >= 0 && v <= 8; }
 
 }  // namespace
 
-bool Stage::Collect_Run(Area* area, int col, int row, bool vertical, Run* run) const {
+bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest,
+                        Run* run) const {
     run->length = 0;
     run->base = 0;
-    CBlock* first = Piece_At(area, col, row);
+    CBlock* first = grid.At(col, row);
     if (!first) return false;
     const uint8_t kind = Run_Kind(first);
     run->kind = kind;
@@ -38,22 +57,27 @@ bool Stage::Collect_Run(Area* area, int col, int row, bool vertical, Run* run) c
     const int dc = vertical ? -1 : 0, dr = vertical ? 0 : 1;
     int c = col, r = row;
     while (In_Line(c) && In_Line(r)) {
-        CBlock* b = Piece_At(area, c, r);
+        CBlock* b = grid.At(c, r);
         if (!b || !b->CHK_Match(kind)) break;
         run->piece[run->length++] = b;
         c += dc;
         r += dr;
+        if (run->length > longest) break;
     }
-    if (run->length == 0) return false;
+    // Most scans stop short: the caller has no use for the rest of the tests then.
+    if (run->length < shortest || run->length > longest) {
+        run->length = 0;
+        return false;
+    }
     // A same-kind piece still on its way just before the run, or two cells past its end, may
     // still make it longer: wait for it.
-    CBlock* before = Piece_At(area, col - dc, row - dr);
+    CBlock* before = grid.At(col - dc, row - dr);
     if (before && before->CHK_Matching(kind)) {
         run->length = 0;
         return false;
     }
     if (run->length >= 3 && In_Line(c) && In_Line(r)) {
-        CBlock* past = Piece_At(area, c + dc, r + dr);
+        CBlock* past = grid.At(c + dc, r + dr);
         if (past && past->CHK_Matching(kind)) {
             run->length = 0;
             return false;
@@ -89,18 +113,20 @@ bool Stage::Match() {
 bool Stage::Match_Pass() {
     Area* area = Get_Area();
     if (!area) return false;
-    Match_Rows(area);
-    Match_Cols(area);
-    Match_Squares(area);
+    Match_Grid grid;
+    grid.Read(area);
+    Match_Rows(area, grid);
+    Match_Cols(area, grid);
+    Match_Squares(grid);
     return Match_States(area);
 }
 
-void Stage::Match_Rows(Area* area) {
+void Stage::Match_Rows(Area* area, Match_Grid& grid) {
     Run run;
     for (int col = 8; col >= 0; --col) {
         int row = 0;
         while (row <= 8) {
-            if (!Collect_Run(area, col, row, false, &run) || run.length < 3) {
+            if (!Collect_Run(grid, col, row, false, 3, 9, &run)) {
                 ++row;
                 continue;
             }
@@ -116,6 +142,7 @@ void Stage::Match_Rows(Area* area) {
                     eng::log(n == 4 ? "가로 라인 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다"
                                     : "가로 종류 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다");
                     Bomb_Explosion(base);
+                    grid.Read(area);
                 }
                 base->Set_Bomb(n == 4 ? BLOCK_BOMB_LINE_COL : BLOCK_BOMB_KIND);
                 base->Set_Bomb_Make_Create(1);
@@ -124,12 +151,12 @@ void Stage::Match_Rows(Area* area) {
                 if (n >= 5) {
                     // A colour bomb also takes the resting pieces of its kind straight above and below.
                     for (int c = col + 1; c <= 8; ++c) {
-                        CBlock* b = Piece_At(area, c, row + run.base);
+                        CBlock* b = grid.At(c, row + run.base);
                         if (!b || !b->CHK_Match(run.kind)) break;
                         b->Set_Match(BLOCK_MATCH_STATE_DEL);
                     }
                     for (int c = col - 1; c >= 0; --c) {
-                        CBlock* b = Piece_At(area, c, row + run.base);
+                        CBlock* b = grid.At(c, row + run.base);
                         if (!b || !b->CHK_Match(run.kind)) break;
                         b->Set_Match(BLOCK_MATCH_STATE_DEL);
                     }
@@ -149,12 +176,12 @@ void Stage::Match_Rows(Area* area) {
     }
 }
 
-void Stage::Match_Cols(Area* area) {
+void Stage::Match_Cols(Area* area, Match_Grid& grid) {
     Run run;
     for (int row = 0; row <= 8; ++row) {
         int col = 8;
         while (col >= 0) {
-            if (!Collect_Run(area, col, row, true, &run) || run.length < 3) {
+            if (!Collect_Run(grid, col, row, true, 3, 9, &run)) {
                 --col;
                 continue;
             }
@@ -167,7 +194,10 @@ void Stage::Match_Cols(Area* area) {
                 }
                 if (corner >= 0) {
                     CBlock* k = run.piece[corner];
-                    if (k->Get_Bomb() != BLOCK_BOMB_NONE && k->Get_Bomb_Make_Create() == 0) Bomb_Explosion(k);
+                    if (k->Get_Bomb() != BLOCK_BOMB_NONE && k->Get_Bomb_Make_Create() == 0) {
+                        Bomb_Explosion(k);
+                        grid.Read(area);
+                    }
                     const int kc = col - corner, kr = row;
                     const uint8_t kind = Run_Kind(k);
                     struct Arm {
@@ -180,7 +210,7 @@ void Stage::Match_Cols(Area* area) {
                         const bool horizontal = arm.dr != 0;
                         const float target = horizontal ? base->Get_Pos_X() : base->Get_Pos_Y();
                         for (int c = kc + arm.dc, r = kr + arm.dr; In_Line(c) && In_Line(r); c += arm.dc, r += arm.dr) {
-                            CBlock* b = Piece_At(area, c, r);
+                            CBlock* b = grid.At(c, r);
                             if (!b || !b->CHK_Match(kind)) break;
                             if (b->Get_Fix() != 1) b->Set_Bomb_Make_Direction(arm.direction, target, false);
                         }
@@ -198,6 +228,7 @@ void Stage::Match_Cols(Area* area) {
                     eng::log(n == 4 ? "세로 라인 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다"
                                     : "세로 종류 : 폭탄 처리한다!! 생성된 폭탄은 충돌 예외처리한다");
                     Bomb_Explosion(base);
+                    grid.Read(area);
                 }
                 uint8_t special = BLOCK_BOMB_KIND;
                 if (n == 4) special = base->Get_Match() != BLOCK_MATCH_STATE_NONE ? BLOCK_BOMB_TIME : BLOCK_BOMB_LINE_ROW;
@@ -220,12 +251,12 @@ void Stage::Match_Cols(Area* area) {
     }
 }
 
-void Stage::Match_Squares(Area* area) {
+void Stage::Match_Squares(const Match_Grid& grid) {
     Run run;
     for (int col = 8; col >= 0; --col) {
         int row = 0;
         while (row <= 8) {
-            if (!Collect_Run(area, col, row, false, &run) || run.length != 2) {
+            if (!Collect_Run(grid, col, row, false, 2, 2, &run)) {
                 ++row;
                 continue;
             }
@@ -235,9 +266,9 @@ void Stage::Match_Squares(Area* area) {
                 CBlock* q1 = nullptr;
                 CBlock* q2 = nullptr;
                 for (int side = 1; side >= -1 && !q2; side -= 2) {
-                    CBlock* a = Piece_At(area, col + side, row);
+                    CBlock* a = grid.At(col + side, row);
                     if (!a || !a->CHK_Box_Match(run.kind)) continue;
-                    CBlock* b = Piece_At(area, col + side, row + 1);
+                    CBlock* b = grid.At(col + side, row + 1);
                     if (!b || !b->CHK_Box_Match(run.kind)) continue;
                     q1 = a;
                     q2 = b;
