@@ -16,10 +16,10 @@ bool Same_Colour(const CBlock* a, const CBlock* b) {
     return false;
 }
 
-}  // namespace
-
-bool Stage::Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team) {
-    Area* area = Get_Area();
+// Every piece of the area being played that an explosion may hit, other than its source; true
+// when the test hit any.
+template <class Hit>
+bool Hit_Each(Area* area, const CBlock* source, Hit hit) {
     if (!area) return false;
     bool any = false;
     for (int col = 0; col <= 8; ++col) {
@@ -27,25 +27,20 @@ bool Stage::Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t
             Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             CBlock* b = s ? s->Get_Block() : nullptr;
             if (!b || b == source || !b->CHK_Explosion()) continue;
-            any = b->CHK_Collision_Rect(shot, effect, team) || any;
+            any = hit(b) || any;
         }
     }
     return any;
 }
 
+}  // namespace
+
+bool Stage::Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team) {
+    return Hit_Each(Get_Area(), source, [&](CBlock* b) { return b->CHK_Collision_Rect(shot, effect, team); });
+}
+
 bool Stage::Bomb_Collision_Point(const Effect_Shot& shot, CBlock* source, uint8_t effect) {
-    Area* area = Get_Area();
-    if (!area) return false;
-    bool any = false;
-    for (int col = 0; col <= 8; ++col) {
-        for (int row = 0; row <= 8; ++row) {
-            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
-            CBlock* b = s ? s->Get_Block() : nullptr;
-            if (!b || b == source || !b->CHK_Explosion()) continue;
-            any = b->CHK_Collision_Point(shot, effect) || any;
-        }
-    }
-    return any;
+    return Hit_Each(Get_Area(), source, [&](CBlock* b) { return b->CHK_Collision_Point(shot, effect); });
 }
 
 uint8_t Stage::Bomb_Collision_Spark(float x, float y, CBlock* source) {
