@@ -1,7 +1,7 @@
 // One pooled piece of the board: a plain jelly, a special, a timer piece or an obstacle, maybe
 // under a glass box or a ribbon cage. Its pictures are sprites on the board layer; the piece
 // itself is never in the scene. Looks, cell and state entry actions live in CBlock.cpp, motion in
-// CBlock_Motion.cpp, specials and the piece tests in CBlock_Special.cpp.
+// CBlock_Motion.cpp, specials and the piece tests in CBlock_Bomb.cpp.
 #pragma once
 
 #include <cstdint>

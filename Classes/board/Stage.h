@@ -203,6 +203,8 @@ private:
     void Step_Change_Back();
     void Step_Match(float dt);
     void Close_Turn();
+    bool Fire_Idle_Special(Area* area, bool free_only);
+    CBlock* Refresh_Sweep(Area* area, float scale, float* last_delay);
     void Step_Bonus_Bomb(float dt);
     void Step_Bonus_Move(float dt);
     void Step_Bonus_End(float dt);

@@ -192,6 +192,24 @@ void Stage::Find_Match_Reset() {
 
 // ---------------------------------------------------------------- shuffle
 
+// The shuffle's sweep: every piece that takes part scales to `scale` in turn, from the top-left
+// corner on; returns the last one (its delay in *last_delay), or null when none takes part.
+CBlock* Stage::Refresh_Sweep(Area* area, float scale, float* last_delay) {
+    CBlock* last = nullptr;
+    for (int col = 8; col >= 0; --col) {
+        const int line = 8 - col;
+        for (int row = 0; row <= 8; ++row) {
+            CBlock* b = Piece(area, col, row);
+            if (!b || !b->CHK_Refresh() || !b->Get_SPR()) continue;
+            const float delay = row * 0.05f + line * 0.05f;
+            b->Get_SPR()->runAction(eng::seq({eng::wait(delay), eng::scaleTo(0.15f, scale)}));
+            last = b;
+            *last_delay = delay;
+        }
+    }
+    return last;
+}
+
 void Stage::Refresh(uint8_t restart) {
     m_Refresh_Restart = restart;
     if (m_Scene) m_Scene->Set_Block_Refresh();
@@ -200,19 +218,8 @@ void Stage::Refresh(uint8_t restart) {
     m_Find_Match_Show = 0;
     m_State = STAGE_STATE_REFRESH;
     Area* area = Get_Area();
-    CBlock* last = nullptr;
     float last_delay = 0;
-    for (int col = 8; col >= 0 && area; --col) {
-        const int line = 8 - col;
-        for (int row = 0; row <= 8; ++row) {
-            CBlock* b = Piece(area, col, row);
-            if (!b || !b->CHK_Refresh() || !b->Get_SPR()) continue;
-            const float delay = row * 0.05f + line * 0.05f;
-            b->Get_SPR()->runAction(eng::seq({eng::wait(delay), eng::scaleTo(0.15f, 0.0f)}));
-            last = b;
-            last_delay = delay;
-        }
-    }
+    CBlock* last = area ? Refresh_Sweep(area, 0.0f, &last_delay) : nullptr;
     if (last) {
         last->Get_SPR()->runAction(
             eng::seq({eng::wait(last_delay), eng::callN([this](eng::Node* n) { Callback_Refresh_Change(n); })}));
@@ -322,19 +329,8 @@ void Stage::Callback_Refresh_Change(eng::Node* /*node*/) {
                  placed ? "with" : "without", relaxed, forced);
     }
 
-    CBlock* last = nullptr;
     float last_delay = 0;
-    for (int col = 8; col >= 0; --col) {
-        const int line = 8 - col;
-        for (int row = 0; row <= 8; ++row) {
-            CBlock* b = Piece(area, col, row);
-            if (!b || !b->CHK_Refresh() || !b->Get_SPR()) continue;
-            const float delay = row * 0.05f + line * 0.05f;
-            b->Get_SPR()->runAction(eng::seq({eng::wait(delay), eng::scaleTo(0.15f, 1.0f)}));
-            last = b;
-            last_delay = delay;
-        }
-    }
+    CBlock* last = Refresh_Sweep(area, 1.0f, &last_delay);
     if (last) {
         last->Get_SPR()->runAction(
             eng::seq({eng::wait(last_delay), eng::callN([this](eng::Node* n) { Callback_Refresh_End(n); })}));

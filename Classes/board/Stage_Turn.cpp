@@ -328,24 +328,31 @@ void Stage::Close_Turn() {
     }
 }
 
+// The end bonus sets off one resting special a step, scanning from the top column down; before
+// the moves are spent only free pieces (no fixed piece, no cover) go off. True when one went off.
+bool Stage::Fire_Idle_Special(Area* area, bool free_only) {
+    for (int col = 8; col >= 0; --col) {
+        for (int row = 0; row <= 8; ++row) {
+            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
+            CBlock* b = s ? s->Get_Block() : nullptr;
+            if (!b || (free_only && (b->Get_Fix() == 1 || b->Get_Overlap_Kind() != 0))) continue;
+            if (b->Get_Bomb() == BLOCK_BOMB_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT) continue;
+            if (b->Get_Match() != BLOCK_MATCH_STATE_NONE || b->Get_State() != BLOCK_STATE_NONE) continue;
+            b->Set_Match(BLOCK_MATCH_STATE_DEL);
+            if (free_only) eng::log("pSlot->Get_Block()->Set_Match(BLOCK_MATCH_STATE_DEL) => %d", col * 9 + row);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Stage::Step_Bonus_Bomb(float dt) {
     Match();
     m_Step_Time += dt;
     if (m_Step_Time < 0) return;
     m_Step_Time = -0.15f;
     Area* area = Get_Area();
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
-            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
-            CBlock* b = s ? s->Get_Block() : nullptr;
-            if (!b || b->Get_Fix() == 1 || b->Get_Overlap_Kind() != 0) continue;
-            if (b->Get_Bomb() == BLOCK_BOMB_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT) continue;
-            if (b->Get_Match() != BLOCK_MATCH_STATE_NONE || b->Get_State() != BLOCK_STATE_NONE) continue;
-            b->Set_Match(BLOCK_MATCH_STATE_DEL);
-            eng::log("pSlot->Get_Block()->Set_Match(BLOCK_MATCH_STATE_DEL) => %d", col * 9 + row);
-            return;
-        }
-    }
+    if (Fire_Idle_Special(area, true)) return;
     if (!CHK_Match_Ready()) return;
     Set_State(STAGE_STATE_BONUS_MOVE);
     m_Bonus_Count = m_Bonus_Index = 0;
@@ -388,17 +395,7 @@ void Stage::Step_Bonus_End(float dt) {
     m_Step_Time += dt;
     if (m_Step_Time < 0) return;
     m_Step_Time = -0.15f;
-    Area* area = Get_Area();
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
-            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
-            CBlock* b = s ? s->Get_Block() : nullptr;
-            if (!b || b->Get_Bomb() == BLOCK_BOMB_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT) continue;
-            if (b->Get_Match() != BLOCK_MATCH_STATE_NONE || b->Get_State() != BLOCK_STATE_NONE) continue;
-            b->Set_Match(BLOCK_MATCH_STATE_DEL);
-            return;
-        }
-    }
+    if (Fire_Idle_Special(Get_Area(), false)) return;
     if (CHK_Match_Ready() && !m_Scene->Get_Match_Ready_Wait() && !m_Scene->Get_Explosion()) {
         m_Bonus_End = 1;
         if (m_Sound_Time_Dance == 0 && m_State != STAGE_STATE_RESULT) Set_State(STAGE_STATE_RESULT);

@@ -75,15 +75,7 @@ bool Popup_Result_Fail::Booster_Shown(int index, int32_t count, int32_t stageRea
 
 void Popup_Result_Fail::Build() {
     eng::Node* host = m_pScene ? m_pScene->Get_Popup_Layer() : nullptr;
-    m_pPanel = eng::Sprite::make();
-    m_pPanel->setTextureRect(eng::Rect(0, 0, 420, 510));
-    m_pPanel->setColor(eng::Color3(244, 237, 200));
-    m_pPanel->setAnchor(0.5f, 0.5f);
-    m_pPanel->setPosition(240, 410);
-    if (host) host->addChild(m_pPanel, 100);
-    Make_Popup(m_pPanel, 1);
-
-    Stage_UI::Make_Level_Title(m_pPanel, &m_Level, g_Info.Get_Stage_Select() + 1, 210, 515);
+    m_pPanel = Stage_UI::Make_Result_Panel(host, &m_Level);
     m_pCharacter = Stage_UI::Make_Character(false, g_Info.Get_Stage_Select());
     m_pCharacter->setPosition(220, 350);
     m_pPanel->addChild(m_pCharacter);

@@ -54,15 +54,7 @@ void Popup_Result_Success::Init_Popup_Result_Success(Stage_Scene_Host* scene) {
 
 void Popup_Result_Success::Build() {
     eng::Node* host = m_pScene ? m_pScene->Get_Popup_Layer() : nullptr;
-    m_pPanel = eng::Sprite::make();
-    m_pPanel->setTextureRect(eng::Rect(0, 0, 420, 510));
-    m_pPanel->setColor(eng::Color3(244, 237, 200));
-    m_pPanel->setAnchor(0.5f, 0.5f);
-    m_pPanel->setPosition(240, 410);
-    if (host) host->addChild(m_pPanel, 100);
-    Make_Popup(m_pPanel, 1);
-
-    Stage_UI::Make_Level_Title(m_pPanel, &m_Level, g_Info.Get_Stage_Select() + 1, 210, 515);
+    m_pPanel = Stage_UI::Make_Result_Panel(host, &m_Level);
     for (int i = 0; i < 3; ++i) {
         eng::Sprite* slot = eng::Sprite::withFrame("icon_star_base.png");
         slot->setPosition(130.0f + 80.0f * static_cast<float>(i), 425);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Global_Func.h"
+#include "Info.h"
 #include "SPR_Number.h"
 #include "Scene_Event.h"
 #include "Scene_Main.h"
@@ -53,7 +55,7 @@ const char* Background_Frame(bool eventPlay, int32_t stage) {
     return eventPlay ? "event_gamebg.png" : kBackground[Chapter_Of(stage)];
 }
 
-void Make_Level_Title(eng::Node* panel, SPR_Number* number, int32_t shown, float x, float y) {
+static void Make_Level_Title(eng::Node* panel, SPR_Number* number, int32_t shown, float x, float y) {
     eng::Sprite* title = eng::Sprite::withFrame("text_level.png");
     title->setAnchor(0, 0.5f);
     panel->addChild(title);
@@ -67,6 +69,18 @@ void Make_Level_Title(eng::Node* panel, SPR_Number* number, int32_t shown, float
     const float left = x - (wTitle + wNumber + 10) / 2;
     title->setPosition(left, y);
     number->Set_Position(eng::Vec2(left + wTitle + 10, y));
+}
+
+eng::Sprite* Make_Result_Panel(eng::Node* host, SPR_Number* level) {
+    eng::Sprite* panel = eng::Sprite::make();
+    panel->setTextureRect(eng::Rect(0, 0, 420, 510));
+    panel->setColor(eng::Color3(244, 237, 200));
+    panel->setAnchor(0.5f, 0.5f);
+    panel->setPosition(240, 410);
+    if (host) host->addChild(panel, 100);
+    Make_Popup(panel, 1);
+    Make_Level_Title(panel, level, g_Info.Get_Stage_Select() + 1, 210, 515);
+    return panel;
 }
 
 void Leave_To_Map() { Fade_To(Scene_Main::create(), "world map"); }

@@ -1,6 +1,6 @@
 // Small pieces the stage scene's popups share: the chapter character and background by stage,
-// the "level N" title of the result popups and the hand-overs to the world map and the event
-// scene.
+// the panel and "level N" title of the result popups and the hand-overs to the world map and
+// the event scene.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@ class SPR_Number;
 namespace eng {
 class Node;
 class Skeleton;
+class Sprite;
 }
 
 namespace Stage_UI {
@@ -25,9 +26,10 @@ eng::Skeleton* Make_Character(bool eventPlay, int32_t stage);
 // "event_gamebg.png" in event play, else "ch_01_gamebg.png" ... "ch_07_gamebg.png".
 const char* Background_Frame(bool eventPlay, int32_t stage);
 
-// "text_level.png" followed 10 units to its right by the number, the pair centred on x at y,
-// both on the panel (the number in digit style 2).
-void Make_Level_Title(eng::Node* panel, SPR_Number* number, int32_t shown, float x, float y);
+// The result popups' cream 420 x 510 panel at (240, 410), added to `host` (if any) at z 100
+// with the popup's entrance, and its "level N" title: "text_level.png" followed
+// 10 units to its right by the stage number in digit style 2, the pair centred at (210, 515).
+eng::Sprite* Make_Result_Panel(eng::Node* host, SPR_Number* level);
 
 // A new scene holding a new world map (or event scene) replaces the running one in a 1.3 s fade.
 void Leave_To_Map();
