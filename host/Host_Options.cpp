@@ -26,6 +26,14 @@ const char* Host_Usage() {
            "  --editor            open the level editor (it reads and writes the maps in the save folder)\n"
            "  --start-time SECS   headless: the clock starts at this Unix time instead of now (the\n"
            "                      board's random stream is seeded from it), so a script replays exactly\n"
+           "  --config FILE       answer the remote configuration request from FILE (the server's reply\n"
+           "                      as it travels: the encoded text), e.g. to run an event\n"
+           "  --encode-config JSON  print the JSON file in that encoded form, for --config\n"
+           "  --edited-maps       stages are played from the map files in the save folder, where the\n"
+           "                      editor saves them, before the packaged ones\n"
+           "  --tour ENTRY        headless: visit every screen of an entry point (launch, stages, event\n"
+           "                      or editor) and fail on anything missing; with --screenshot DIR\n"
+           "                      each screen's picture and node tree go to DIR/ENTRY/\n"
            "  --save-dir DIR      the writable folder for save files\n"
            "  --assets DIR        the package's asset folder (holds Images/); may be repeated\n"
            "  --help              this text\n";
@@ -86,6 +94,15 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             if (!value(out.hostProfile)) return false;
         } else if (a == "--editor") {
             out.editor = true;
+        } else if (a == "--config") {
+            if (!value(out.configFile)) return false;
+        } else if (a == "--encode-config") {
+            if (!value(out.encodeConfig)) return false;
+        } else if (a == "--edited-maps") {
+            out.editedMaps = true;
+        } else if (a == "--tour") {
+            if (!value(out.tour)) return false;
+            out.headless = true;
         } else if (a == "--network") {
             out.network = 1;
         } else if (a == "--offline") {

@@ -17,6 +17,10 @@ struct Host_Options {
     bool editor = false;    // open the level editor once the game has launched
     int network = -1;       // 1 real HTTP, 0 none; -1: real HTTP in a window, none headless
     long long startTime = -1;  // headless clock's first second (Unix time); -1: now
+    std::string configFile;    // the configuration server's reply, from this file instead of the network
+    std::string encodeConfig;  // print this JSON file in the configuration's wire form, and stop
+    bool editedMaps = false;   // play reads map files from the save folder first
+    std::string tour;          // run this screen tour headless (Tour.h), and stop
 };
 
 // Fills defaults (save folder under the user's data folder, the packaged and generated assets).

@@ -10,6 +10,7 @@
 
 #include "Game_Settings.h"
 #include "Native_Callback.h"
+#include "Remote_Config.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -375,3 +376,36 @@ bool Install_Stand_In_Host(const std::string& profile) {
 }
 
 const std::vector<std::string>& Stand_In_Host_Profiles() { return Stand_In_Host::Profile_Names(); }
+
+Stand_In_Config_Server::Stand_In_Config_Server(std::string file, std::unique_ptr<eng::HttpTransport> next)
+    : file_(std::move(file)), next_(std::move(next)) {}
+
+void Stand_In_Config_Server::start(const eng::HttpRequest& req, eng::HttpDone done) {
+    if (req.url != Remote_Config_URL()) {
+        next_->start(req, std::move(done));
+        return;
+    }
+    eng::HttpResponse r;
+    r.tag = req.tag;
+    FILE* f = std::fopen(file_.c_str(), "rb");
+    if (!f) {
+        eng::log("===>> Stand-in configuration server : cannot read %s", file_.c_str());
+        r.error = "no configuration file";
+        done(std::move(r));
+        return;
+    }
+    uint8_t buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && r.body.size() <= REMOTE_CONFIG_MAX_BODY) {
+        r.body.insert(r.body.end(), buf, buf + n);
+    }
+    std::fclose(f);
+    r.exists = r.succeeded = true;
+    r.status = 200;
+    eng::log("===>> Stand-in configuration server : %zu bytes from %s", r.body.size(), file_.c_str());
+    done(std::move(r));
+}
+
+std::string Encode_Config_Reply(const std::string& json) {
+    return gorvanta_encode(reinterpret_cast<const unsigned char*>(json.data()), static_cast<unsigned int>(json.size()));
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Host_Activity.h"
+#include "engine/http.h"
 
 class Stand_In_Host : public Host_Activity {
 public:
@@ -78,3 +79,20 @@ private:
 // nothing changed, for an unknown profile.
 bool Install_Stand_In_Host(const std::string& profile);
 const std::vector<std::string>& Stand_In_Host_Profiles();
+
+// The stand-in for the configuration server: answers the game's configuration request with the
+// bytes of a local file (the reply as the server sends it: the encoded text), read again at
+// each request; every other request goes to `next`. A file that cannot be read answers as no
+// server would (no response), with a log line.
+class Stand_In_Config_Server : public eng::HttpTransport {
+public:
+    Stand_In_Config_Server(std::string file, std::unique_ptr<eng::HttpTransport> next);
+    void start(const eng::HttpRequest& req, eng::HttpDone done) override;
+
+private:
+    std::string file_;
+    std::unique_ptr<eng::HttpTransport> next_;
+};
+
+// The wire form of a configuration reply, from its JSON text (what --config FILE holds).
+std::string Encode_Config_Reply(const std::string& json);

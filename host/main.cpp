@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,7 +19,7 @@
 
 #include "AppDelegate.h"
 #include "Host_Options.h"
-#include "Scene_Make.h"
+#include "Tour.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "Stand_In_Host.h"
@@ -167,6 +169,46 @@ int Run_Window(const Host_Options& opt, eng::sdl::Window& window, eng::sdl::Inpu
     return 0;
 }
 
+// --tour: visits the entry point's screens; each one's picture and node tree go to DIR/ENTRY/.
+int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::SoftRenderer* fb) {
+    const std::string dir = opt.screenshotDir.empty() ? std::string() : opt.screenshotDir + opt.tour + "/";
+    if (!dir.empty() && !Make_Dirs(dir)) {
+        std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", dir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    int shown = 0;
+    Tour_Hooks hooks;
+    hooks.on_screen = [&](const std::string& screen, eng::Scene*) {
+        if (dir.empty() || !fb) return;
+        char stem[160];
+        std::snprintf(stem, sizeof stem, "%s%02d_%s", dir.c_str(), ++shown, screen.c_str());
+        eng::rt().setRenderer(fb);
+        eng::rt().drawFrame();
+        eng::rt().setRenderer(nullptr);
+        std::string error;
+        if (!eng::sdl::savePng(fb->snapshot(), std::string(stem) + ".png", &error)) {
+            std::fprintf(stderr, "cannot write the screenshot %s.png: %s\n", stem, error.c_str());
+        }
+        if (FILE* f = std::fopen((std::string(stem) + ".txt").c_str(), "wb")) {
+            const std::string tree = Tour_Tree(eng::rt().runningScene());
+            std::fwrite(tree.data(), 1, tree.size(), f);
+            std::fclose(f);
+        }
+    };
+    const std::vector<Tour_Screen_Result> results = Run_Tour(opt.tour, fake, hooks);
+    int problems = 0;
+    for (const Tour_Screen_Result& r : results) {
+        const size_t n = r.missing.size() + r.failed.size();
+        std::printf("tour %s: %s%s\n", opt.tour.c_str(), r.screen.c_str(), n ? "" : " ok");
+        for (const std::string& m : r.missing) std::printf("tour %s: %s: missing %s\n", opt.tour.c_str(), r.screen.c_str(), m.c_str());
+        for (const std::string& f : r.failed) std::printf("tour %s: %s: %s\n", opt.tour.c_str(), r.screen.c_str(), f.c_str());
+        problems += static_cast<int>(n);
+    }
+    std::printf("tour %s: %zu screens, %d problems%s%s\n", opt.tour.c_str(), results.size(), problems,
+                dir.empty() ? "" : "; pictures and trees in ", dir.c_str());
+    return results.empty() || problems > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 // The D-Bus library SDL's video starts keeps a buffer to the end; not ours to free.
@@ -182,6 +224,27 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(Host_Usage(), stdout);
         return 0;
+    }
+
+    if (!opt.encodeConfig.empty()) {
+        std::ifstream in(opt.encodeConfig, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", opt.encodeConfig.c_str());
+            return 2;
+        }
+        std::printf("%s\n", Encode_Config_Reply(std::string(std::istreambuf_iterator<char>(in), {})).c_str());
+        return 0;
+    }
+    if (!opt.tour.empty()) {
+        const std::vector<std::string>& entries = Tour_Entries();
+        if (std::find(entries.begin(), entries.end(), opt.tour) == entries.end()) {
+            std::fprintf(stderr, "no tour %s (launch, stages, event or editor)\n", opt.tour.c_str());
+            return 2;
+        }
+    }
+    if (!opt.configFile.empty() && !std::ifstream(opt.configFile)) {
+        std::fprintf(stderr, "cannot read the configuration file %s\n", opt.configFile.c_str());
+        return 2;
     }
 
     eng::sdl::InputScript script;
@@ -201,8 +264,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     rt.files().setWritablePath(opt.saveDir);
-    rt.files().setAssetRoot(opt.assetRoots.front());
-    for (size_t i = 1; i < opt.assetRoots.size(); ++i) rt.files().addAssetRoot(opt.assetRoots[i]);
+    rt.files().setAssetRoot(opt.editedMaps ? opt.saveDir : opt.assetRoots.front());
+    for (size_t i = opt.editedMaps ? 0 : 1; i < opt.assetRoots.size(); ++i) rt.files().addAssetRoot(opt.assetRoots[i]);
 
     // Drawing needs the fonts; what is drawn is laid out with them too, so the window and the
     // screenshots show the real font's line breaks. Runs that draw nothing keep the headless rule.
@@ -229,8 +292,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no window (%s): running headless\n", error.c_str());
         }
     }
-    if (!window && !opt.screenshotDir.empty() && !soft) startDrawing();
-    if (!window && opt.screenshotDir.empty()) {
+    if (!window && (!opt.screenshotDir.empty() || !opt.tour.empty()) && !soft) startDrawing();
+    if (!window && opt.screenshotDir.empty() && opt.tour.empty()) {
         rt.setTextMetrics(nullptr);
         soft.reset();
         metrics.reset();
@@ -271,13 +334,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool network = opt.network == 1 || (opt.network < 0 && window);
-    if (network) rt.http().setTransport(std::make_unique<eng::CurlHttpTransport>());
+    std::unique_ptr<eng::HttpTransport> transport;
+    if (network) transport = std::make_unique<eng::CurlHttpTransport>();
+    if (!opt.configFile.empty()) {
+        if (!transport) transport = std::make_unique<eng::OfflineHttpTransport>();
+        transport = std::make_unique<Stand_In_Config_Server>(opt.configFile, std::move(transport));
+    }
+    if (transport) rt.http().setTransport(std::move(transport));
     Game_Entry_Hook();
     rt.application()->onLaunch();
     // No scene of the game leads to the editor; a maintainer opens it from here.
-    if (opt.editor) rt.replaceScene(Scene_Make::scene());
+    if (opt.editor) rt.replaceScene(Tour_Editor_Scene());
     if (window && !rt.viewTitle().empty()) window->setTitle(rt.viewTitle());
 
+    if (!opt.tour.empty()) {
+        const int code = Run_Tour_Mode(opt, fake, soft.get());
+        rt.reset();
+        return code;
+    }
     if (window) {
         Run_Window(opt, *window, script, shots, frame);
     } else {

@@ -60,3 +60,12 @@ bool Atomic_Write_File(const std::string& path, const void* data, size_t size, s
     }
     return true;
 }
+
+bool Atomic_File_Rename(const std::string& from, const std::string& to, std::string* error) {
+    errno = 0;
+    if (Faulted(Atomic_File_Step::Rename, 0) || std::rename(from.c_str(), to.c_str()) != 0) {
+        if (error) *error = std::string("rename: ") + (errno ? std::strerror(errno) : "failed");
+        return false;
+    }
+    return true;
+}

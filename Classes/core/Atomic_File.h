@@ -13,6 +13,10 @@ enum class Atomic_File_Step { Open, Write, Flush, Sync, Close, Rename };
 // Writes the whole file. False on any failure; `error` (optional) says which step and why.
 bool Atomic_Write_File(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 
+// Renames a whole file over another (the last step of a save made of several files); the
+// fault hook is asked with the Rename step and offset 0.
+bool Atomic_File_Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
 // Tests: return true from the hook to make that step fail (the write step is asked once per
 // chunk written, with its byte offset).
 using Atomic_File_Fault_Hook = std::function<bool(Atomic_File_Step step, size_t offset)>;

@@ -66,6 +66,11 @@ const Atlas_Step kAtlas[] = {
 };
 constexpr int kAtlas_Count = static_cast<int>(sizeof kAtlas / sizeof kAtlas[0]);
 
+void Add_Atlas(const char* name) {
+    const std::string stem = name;
+    eng::rt().frames().addAtlas(stem + ".plist", stem + ".png");
+}
+
 // The title menu in its order; the game-centre button never shows.
 struct Button_Spec {
     const char* frame;
@@ -215,14 +220,14 @@ void Scene_Title::updateTime_Process(float) {
     }
 }
 
+void Scene_Title::Load_All_Atlases() {
+    for (const Atlas_Step& a : kAtlas) Add_Atlas(a.name);
+}
+
 void Scene_Title::Load_Atlas() {
     if (m_Loading_Step < kAtlas_Count) {
-        const Atlas_Step& a = kAtlas[m_Loading_Step];
-        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%s.plist", a.name);
-        std::string plist = g_STR_TEMP;
-        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%s.png", a.name);
-        eng::rt().frames().addAtlas(plist, g_STR_TEMP);
-        m_Percent = a.percent;
+        Add_Atlas(kAtlas[m_Loading_Step].name);
+        m_Percent = kAtlas[m_Loading_Step].percent;
         ++m_Loading_Step;
     } else if (m_Loading_Step == kAtlas_Count) {
         m_Loading_Step = LOADING_STARTED;

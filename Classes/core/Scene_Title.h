@@ -44,6 +44,9 @@ public:
     void Load_Complete();
     static void* ThreadFunction(void* arg);
 
+    // The eleven atlases the first title loads one per frame, all at once: for a scene shown
+    // without the title before it (the desktop host's editor).
+    static void Load_All_Atlases();
     static bool CHK_Terms_Agree();
     static void Save_Terms_Agree();
     void checkIfGSisReady();

@@ -1,6 +1,8 @@
 #include "Make_Box.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "Global_Func.h"
 #include "Make_Widgets.h"
@@ -9,26 +11,37 @@
 #include "engine/label.h"
 
 Make_Box::Make_Box()
-    : m_pOwner(nullptr), m_pBox(nullptr), m_pMessage(nullptr), m_pMenu(nullptr), m_bRun(false), m_Type(0) {}
+    : m_pOwner(nullptr),
+      m_pBox(nullptr),
+      m_pMessage(nullptr),
+      m_pMenu(nullptr),
+      m_pYes(nullptr),
+      m_pNo(nullptr),
+      m_bRun(false),
+      m_Type(0) {}
+
+namespace {
+// The box keeps its bottom edge (and so its buttons) where it is and grows upwards.
+const float kBox_W = 300, kBox_H = 200, kBox_Bottom = 300, kText_W = 280, kButton_Room = 50;
+}  // namespace
 
 Make_Box::~Make_Box() = default;
 
 void Make_Box::Init_Make_Box_Stage(Scene_Make* owner) {
     m_pOwner = owner;
-    m_pBox = make_ui::Rect_Sprite(300, 200, eng::Color3::white());
-    m_pBox->setPosition(240, 400);
+    m_pBox = make_ui::Rect_Sprite(kBox_W, kBox_H, eng::Color3::white());
+    m_pBox->setAnchor(0.5f, 0);
+    m_pBox->setPosition(240, kBox_Bottom);
     owner->addChild(m_pBox, 10000);
 
-    m_pMessage = eng::Label::make("", "Arial", 22);
+    m_pMessage = eng::Label::make("", "Arial", 22, eng::Size(kText_W, 0));
     m_pMessage->setColor(eng::Color3::black());
-    m_pMessage->setPosition(150, 100);
+    m_pMessage->setPosition(150, 120);
     m_pBox->addChild(m_pMessage);
 
-    eng::LabelItem* yes =
-        make_ui::Text_Item("YES", 22, eng::Color3::black(), 100, 20, [this](eng::Node* s) { Callback_Yes(s); });
-    eng::LabelItem* no =
-        make_ui::Text_Item("NO", 22, eng::Color3::black(), 200, 20, [this](eng::Node* s) { Callback_No(s); });
-    m_pMenu = Menu_Ex::create(yes, no, nullptr);
+    m_pYes = make_ui::Text_Item("YES", 22, eng::Color3::black(), 100, 20, [this](eng::Node* s) { Callback_Yes(s); });
+    m_pNo = make_ui::Text_Item("NO", 22, eng::Color3::black(), 200, 20, [this](eng::Node* s) { Callback_No(s); });
+    m_pMenu = Menu_Ex::create(m_pYes, m_pNo, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);
     m_pBox->addChild(m_pMenu);
@@ -39,8 +52,19 @@ void Make_Box::Init_Make_Box_Stage(Scene_Make* owner) {
 void Make_Box::Set_Type(int type, const char* message) {
     Set_Visible(true);
     m_Type = type;
-    std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%s", message ? message : "");
-    m_pMessage->setText(g_STR_TEMP);
+    // A copy first: callers often format the message in g_STR_TEMP.
+    const std::string text = message ? message : "";
+    // Long texts (a save's problems) in a smaller size, the box as tall as they need.
+    m_pMessage->setFontSize(text.size() > 120 ? 16 : 22);
+    m_pMessage->setText(text);
+    const float text_h = m_pMessage->contentSize().h;
+    const float h = std::max(kBox_H, text_h + kButton_Room + 30);
+    m_pBox->setTextureRect(eng::Rect(0, 0, kBox_W, h));
+    m_pMessage->setPosition(kBox_W / 2, kButton_Room + (h - kButton_Room) / 2);
+    const bool message_only = type == TYPE_MESSAGE;
+    m_pYes->setText(message_only ? "OK" : "YES");
+    m_pYes->setPosition(message_only ? kBox_W / 2 : 100, 20);
+    m_pNo->setVisible(!message_only);
 }
 
 void Make_Box::Set_Visible(bool visible) {

@@ -1,11 +1,13 @@
-// The editor's yes-or-no box (before saving): a small white box over the page, YES reports
-// 100 and NO 101 to Scene_Make::Box_Result; the caller's type comes back through Get_Type.
+// The editor's yes-or-no box (before saving, before leaving with unsaved edits) and its message
+// box: a white box over the page that grows upwards with its text. YES (OK for a message)
+// reports 100 and NO 101 to Scene_Make::Box_Result; the caller's type comes back through Get_Type.
 #pragma once
 
 #include "engine/node.h"
 
 namespace eng {
 class Label;
+class LabelItem;
 class Menu;
 class Sprite;
 }  // namespace eng
@@ -14,6 +16,8 @@ class Scene_Make;
 
 class Make_Box : public eng::Layer {
 public:
+    enum { TYPE_SAVE = 0, TYPE_LEAVE = 1, TYPE_MESSAGE = 2 };
+
     Make_Box();
     ~Make_Box() override;
 
@@ -27,12 +31,16 @@ public:
     void Callback_No(eng::Node* sender);
 
     eng::Label* Get_Message() const { return m_pMessage; }
+    eng::LabelItem* Get_Yes() const { return m_pYes; }
+    eng::LabelItem* Get_No() const { return m_pNo; }
 
 private:
     Scene_Make* m_pOwner;
     eng::Sprite* m_pBox;
     eng::Label* m_pMessage;
     eng::Menu* m_pMenu;
+    eng::LabelItem* m_pYes;
+    eng::LabelItem* m_pNo;
     bool m_bRun;
     int m_Type;
 };

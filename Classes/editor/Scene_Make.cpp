@@ -2,6 +2,7 @@
 // flag and the interface callbacks. Touch editing, Apply and Box_Result are in
 // Scene_Make_Edit.cpp; loading and saving in Scene_Make_Map.cpp.
 #include "Scene_Make.h"
+#include "Stage_Map_Validator.h"
 
 #include <cstdio>
 #include <new>
@@ -120,6 +121,7 @@ bool Scene_Make::init() {
     m_Box_Slot.Init_Make_Box_Slot(this, this);
     m_Box_Set.Init_Make_Box_Set(this, this);
     m_Box_Block.Init_Make_Box_Block(this, this);
+    m_Saved_Text = Document_Text();
     return true;
 }
 
@@ -379,7 +381,24 @@ void Scene_Make::Callback_Match_Mode(eng::Node*) {
 void Scene_Make::Callback_Close(eng::Node*) {
     if (m_bBack_Key) return;
     g_Resource.Play_Sound("SOUND_BUTTON.wav");
-    Leave();
+    Ask_Leave();
+}
+
+void Scene_Make::Ask_Leave() {
+    if (!Has_Unsaved_Edits()) {
+        Leave();
+        return;
+    }
+    Set_Run(false);
+    m_Box.Set_Visible(true);
+    m_Box.Set_Type(Make_Box::TYPE_LEAVE, "저장하지 않은 변경이 있습니다. 저장하지 않고 나가시겠습니까?");
+}
+
+void Scene_Make::Show_Message(const char* text) {
+    eng::log("===>> Scene_Make : %s", text);
+    Set_Run(false);
+    m_Box.Set_Visible(true);
+    m_Box.Set_Type(Make_Box::TYPE_MESSAGE, text);
 }
 
 // Once leaving has started, neither a second press nor the back key leaves again.
@@ -401,9 +420,24 @@ void Scene_Make::Callback_Load(eng::Node*) {
 }
 
 void Scene_Make::Callback_Save(eng::Node*) {
+    // The map's problems come first; the designer may still save (a stage in progress).
+    Stage_Map map;
+    Get_Stage_Map(&map);
+    const Map_Problems problems = Validate_Stage_Map(map);
+    std::string text;
+    if (!problems.empty()) {
+        char head[96];
+        std::snprintf(head, sizeof head, "이 맵에 문제가 %zu개 있습니다:\n", problems.size());
+        text = head;
+        const size_t shown = problems.size() < 5 ? problems.size() : 4;
+        for (size_t i = 0; i < shown; ++i) text += "- " + problems[i].Describe() + "\n";
+        if (shown < problems.size()) text += "(그 밖에 " + std::to_string(problems.size() - shown) + "개)\n";
+        for (const Map_Problem& p : problems) eng::log("===>> Scene_Make : before saving: %s", p.Describe().c_str());
+    }
+    text += "저장하시겠습니까?";
     Set_Run(false);
     m_Box.Set_Visible(true);
-    m_Box.Set_Type(0, "저장하시겠습니까?");
+    m_Box.Set_Type(Make_Box::TYPE_SAVE, text.c_str());
 }
 
 void Scene_Make::Callback_Area(eng::Node*) {

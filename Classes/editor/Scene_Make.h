@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "DATA_AREA.h"
 #include "Make_Area.h"
@@ -131,6 +132,8 @@ public:
     eng::Node* Get_Step_Layer(int step) const { return step >= 0 && step < 3 ? m_pStep_Layer[step] : nullptr; }
     // The document as a stage map (areas 0 .. count - 1).
     void Get_Stage_Map(Stage_Map* map) const;
+    // The document differs from what was last loaded or saved.
+    bool Has_Unsaved_Edits() const;
     Make_Box& Get_Box() { return m_Box; }
     Make_Box_Stage& Get_Box_Stage() { return m_Box_Stage; }
     Make_Box_Area& Get_Box_Area() { return m_Box_Area; }
@@ -145,6 +148,11 @@ private:
     void Build_Step_2(eng::Node* panel);
     void Make_Title(char* out, size_t size) const;
     void Leave();
+    // Leaves at once, or first asks in the confirm box when there are unsaved edits.
+    void Ask_Leave();
+    // The editor's message box (the confirm box with OK alone), over the page.
+    void Show_Message(const char* text);
+    std::string Document_Text() const;
     void Set_Count_Item(int shape, int count);
     void Show_Info_Items();
     void Show_Goal_Palette();
@@ -198,6 +206,7 @@ private:
     // a panel), so its end may finish a rectangle.
     bool m_bTouch_Edit;
     int m_Last_Result;
+    std::string m_Saved_Text;  // the document's files as last loaded or saved
     Make_Box m_Box;
     Make_Box_Stage m_Box_Stage;
     Make_Box_Area m_Box_Area;

@@ -130,7 +130,16 @@ void Scene_Make::onKeyReleased(eng::Key key) {
         m_Box_Stage.Callback_Cancle(nullptr);
         return;
     }
-    Leave();
+    // The back key answers the confirm or message box as its NO (or OK) would.
+    if (m_Box.Get_Visible()) {
+        if (m_Box.Get_Type() == Make_Box::TYPE_MESSAGE) {
+            m_Box.Callback_Yes(nullptr);
+        } else {
+            m_Box.Callback_No(nullptr);
+        }
+        return;
+    }
+    Ask_Leave();
 }
 
 void Scene_Make::Touch_Shape(Make_Slot* slot, eng::Vec2 point) {
@@ -502,7 +511,8 @@ void Scene_Make::Box_Result(int type) {
             break;
         }
         case BOX_RESULT_YES:
-            if (m_Box.Get_Type() == 0) Save();
+            if (m_Box.Get_Type() == Make_Box::TYPE_SAVE) Save();
+            if (m_Box.Get_Type() == Make_Box::TYPE_LEAVE) Leave();
             break;
         default: break;
     }

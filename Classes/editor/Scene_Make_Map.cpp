@@ -1,7 +1,9 @@
 // The editor's map files: Save writes the document as the stage's three map files in the
-// writable folder, Load reads them back. Both go through the game's own map writer and
+// writable folder, Load reads them back (or, for a stage never saved there, the packaged
+// stage that play reads). Both go through the game's own map writer and
 // reader, so what the editor saves is exactly what play reads.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,11 @@
 #include "Scene_Make.h"
 #include "Stage_Map.h"
 #include "Stage_Map_Reader.h"
+#include "Stage_Map_Set.h"
 #include "Stage_Map_Writer.h"
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace {
 
@@ -44,6 +49,20 @@ Read_Result Read_Writable(const char* name, std::vector<uint8_t>* out) {
         return Read_Result::Failed;
     }
     return Read_Result::Read;
+}
+
+// The packaged copy of a stage's files (what play reads), when it has a main file.
+bool Read_Packaged(const Stage_Map_Names& names, std::vector<uint8_t>* main, std::vector<uint8_t>* dir,
+                   std::vector<uint8_t>* area, Read_Result* main_read, Read_Result* dir_read, Read_Result* area_read) {
+    const std::string* files[3] = {&names.Main, &names.Direction, &names.Area};
+    std::vector<uint8_t>* out[3] = {main, dir, area};
+    Read_Result* result[3] = {main_read, dir_read, area_read};
+    for (int i = 0; i < 3; ++i) {
+        std::optional<std::vector<uint8_t>> bytes = eng::rt().files().readAll(*files[i]);
+        *result[i] = bytes ? Read_Result::Read : Read_Result::Missing;
+        if (bytes) *out[i] = std::move(*bytes);
+    }
+    return *main_read == Read_Result::Read;
 }
 
 Map_Text Text_Of(Read_Result r, const std::vector<uint8_t>& bytes) {
@@ -108,24 +127,40 @@ void Scene_Make::Get_Stage_Map(Stage_Map* map) const {
     }
 }
 
+std::string Scene_Make::Document_Text() const {
+    Stage_Map map;
+    Get_Stage_Map(&map);
+    const Stage_Map_Text text = Format_Stage_Map(map);
+    return text.Main + text.Direction + text.Area;
+}
+
+bool Scene_Make::Has_Unsaved_Edits() const { return Document_Text() != m_Saved_Text; }
+
 void Scene_Make::Save() {
     int32_t number = 0;
     bool event = false;
     if (!Map_Number(m_Stage, &number, &event)) {
-        eng::log("===>> Scene_Make::Save : stage %d is not one of 0..%d; nothing written", m_Stage, kStage_Max);
+        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "저장하지 못했습니다: 스테이지 %d 은(는) 0..%d 가 아닙니다", m_Stage,
+                      kStage_Max);
+        Show_Message(g_STR_TEMP);
         return;
     }
     Stage_Map map;
     Get_Stage_Map(&map);
+    const Stage_Map_Names names = Stage_Map_File_Names(number, event);
     std::string error;
-    // Each file is written beside itself and renamed over the old one: a failed write leaves
-    // the old file whole. As with every save of the game, a failure is only logged.
-    if (!Write_Stage_Map(map, g_Get_File_Path(""), number, event, &error)) {
+    // The three files are replaced as one set: a save cut short leaves the old set or the new.
+    if (!Write_Stage_Map_Set(map, g_Get_File_Path(""), number, event, &error)) {
         eng::log("===>> Scene_Make::Save : stage %d failed: %s", m_Stage, error.c_str());
+        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "저장하지 못했습니다: %s", error.c_str());
+        Show_Message(g_STR_TEMP);
         return;
     }
-    const Stage_Map_Names names = Stage_Map_File_Names(number, event);
+    m_Saved_Text = Document_Text();
     eng::log("===>> Scene_Make::Save : %s, %s, %s", names.Main.c_str(), names.Direction.c_str(), names.Area.c_str());
+    std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "저장했습니다:\n%s\n%s\n%s", names.Main.c_str(), names.Direction.c_str(),
+                  names.Area.c_str());
+    Show_Message(g_STR_TEMP);
 }
 
 void Scene_Make::Load(int stage) {
@@ -144,15 +179,24 @@ void Scene_Make::Load(int stage) {
         return;
     }
     const Stage_Map_Names names = Stage_Map_File_Names(number, event);
+    std::string mixed;
+    const Map_Set_State set = Check_Stage_Map_Set(g_Get_File_Path(""), number, event, &mixed);
+    if (set == Map_Set_State::Finished) eng::log("===>> Scene_Make::Load : %s: a save cut short was finished", names.Main.c_str());
     std::vector<uint8_t> main_bytes, dir_bytes, area_bytes;
-    const Read_Result main_read = Read_Writable(names.Main.c_str(), &main_bytes);
+    Read_Result main_read = Read_Writable(names.Main.c_str(), &main_bytes);
+    Read_Result dir_read = Read_Result::Missing, area_read = Read_Result::Missing;
     if (main_read == Read_Result::Missing) {
-        // A stage never saved: the designer starts from the cleared document.
-        eng::log("===>> Scene_Make::Load : %s not found, new stage", names.Main.c_str());
-        return;
+        // Never saved here: the packaged stage, as play has it, or a new stage.
+        if (!Read_Packaged(names, &main_bytes, &dir_bytes, &area_bytes, &main_read, &dir_read, &area_read)) {
+            eng::log("===>> Scene_Make::Load : %s not found, new stage", names.Main.c_str());
+            m_Saved_Text = Document_Text();
+            return;
+        }
+        eng::log("===>> Scene_Make::Load : %s from the package", names.Main.c_str());
+    } else {
+        dir_read = Read_Writable(names.Direction.c_str(), &dir_bytes);
+        area_read = Read_Writable(names.Area.c_str(), &area_bytes);
     }
-    const Read_Result dir_read = Read_Writable(names.Direction.c_str(), &dir_bytes);
-    const Read_Result area_read = Read_Writable(names.Area.c_str(), &area_bytes);
 
     Stage_Map map;
     Map_Problems problems;
@@ -183,10 +227,16 @@ void Scene_Make::Load(int stage) {
         if (a < map.Area_Total) Copy_Area(map.Area[a], *Get_Record(a));
     }
 
+    m_Saved_Text = Document_Text();
     for (const Map_Problem& p : problems) eng::log("===>> Scene_Make::Load : %s", p.Describe(&names).c_str());
-    if (errors > 0) {
+    if (set == Map_Set_State::Mixed) {
+        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP,
+                      "%s: 세 파일이 한 번에 저장된 것이 아닙니다 (%s). 다른 저장의 파일이 섞여 있습니다.",
+                      names.Main.c_str(), mixed.c_str());
+        Show_Message(g_STR_TEMP);
+    } else if (errors > 0) {
         std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP,
                       "%s 파일에 문제가 %d개 있습니다. 읽을 수 있는 부분만 불러왔습니다.", names.Main.c_str(), errors);
-        make_ui::Message(g_STR_TEMP);
+        Show_Message(g_STR_TEMP);
     }
 }

@@ -3,6 +3,8 @@
 // editor's controls are.
 #pragma once
 
+#include "engine/files.h"
+
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ const eng::Vec2 kShape_Box(50, 730), kShape_Slot(140, 730), kShape_Block(240, 73
 const eng::Vec2 kCount_Box(50, 680), kCount_Slot(140, 680), kCount_Block(240, 680), kCount_Connect(340, 680);
 const eng::Vec2 kDir[5] = {{0, 0}, {90, 690}, {190, 690}, {290, 690}, {390, 690}};  // by direction mode 1..4
 const eng::Vec2 kGoals(40, 755), kHeader(40, 725);
-const eng::Vec2 kYes(190, 320), kNo(290, 320);
+const eng::Vec2 kYes(190, 320), kNo(290, 320), kOK(240, 320);
 const eng::Vec2 kArea_OK(100, 150), kArea_Cancel(100, 70);
 const eng::Vec2 kSlot_OK(50, 150);
 const eng::Vec2 kSet_OK(50, 20), kSet_Cancel(100, 20), kSet_Reset(240, 80);
@@ -55,6 +57,10 @@ class Editor_Test : public test::Game_Harness {
 protected:
     void SetUp() override {
         Game_Harness::SetUp();
+        // Without the packaged stages: a stage never saved in the writable folder opens empty.
+        // (Tests of the packaged stages add them back with Add_Packaged_Stages.)
+        eng::rt().files().setAssetRoot(test::Fixture_Path("game"));
+        eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
         for (int code = 0; code < 256; ++code) {
             if (const char* f = Make_Code_Frame(code)) Add_Frame(f, 52, 52);
         }
@@ -65,6 +71,8 @@ protected:
         eng::rt().setRenderer(nullptr);
         Open();
     }
+
+    static void Add_Packaged_Stages() { eng::rt().files().addAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets"); }
 
     static void Add_Frame(const std::string& name, float w, float h) {
         eng::SpriteFrame f;
@@ -156,6 +164,15 @@ protected:
         }
         for (int p : pos) Fast_Touch(Page_Slot(p));
         Press(kArea_OK);
+    }
+
+    // The editor's message box: its text, then OK. "" when it is not showing.
+    std::string Take_Message() {
+        Make_Box& box = make_->Get_Box();
+        if (!box.Get_Visible() || box.Get_Type() != Make_Box::TYPE_MESSAGE) return "";
+        const std::string text = box.Get_Message()->text();
+        Press(kOK);
+        return text;
     }
 
     std::vector<eng::Platform::Message> Messages() const { return eng::rt().platform().messages(); }

@@ -38,10 +38,14 @@ protected:
         }
     }
 
-    void Save_Through_The_Box() {
+    // Save, YES, and the message that says how it went (closed with OK).
+    std::string Save_Through_The_Box() {
         Press(kSave);
         Press(kYes);
         EXPECT_EQ(Scene_Make::BOX_RESULT_YES, make_->Get_Last_Result());
+        const std::string said = Take_Message();
+        EXPECT_FALSE(said.empty()) << "a save says how it went";
+        return said;
     }
 
     std::string main_, dir_, area_;
@@ -224,22 +228,25 @@ TEST_F(Make_Map_Test, StageNeverChosenSavesUnder000AndNoSavesNothing) {
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(Make_Map_Test, FailedWriteKeepsTheOldFileWholeAndIsLogged) {
+TEST_F(Make_Map_Test, FailedWriteKeepsTheOldSetWholeAndSaysSo) {
     Write_Writable("Map_007.txt", "old main");
     Write_Writable("Map_007_A.txt", "old lists");
     make_->Set_Stage(7);
-    // Only the main file's rename fails: the other two are still written.
-    int renames = 0;
-    Atomic_File_Set_Fault_Hook(
-        [&renames](Atomic_File_Step s, size_t) { return s == Atomic_File_Step::Rename && ++renames == 1; });
-    Save_Through_The_Box();
+    // The first file's write fails: none of the three is replaced.
+    Atomic_File_Set_Fault_Hook([](Atomic_File_Step s, size_t) { return s == Atomic_File_Step::Write; });
+    const std::string said = Save_Through_The_Box();
+    EXPECT_EQ(0u, said.find("저장하지 못했습니다: Map_007.txt")) << said;
     EXPECT_EQ("old main", Read_Writable("Map_007.txt"));
-    EXPECT_NE("old lists", Read_Writable("Map_007_A.txt"));
-    EXPECT_NE("", Read_Writable("Map_007_D.txt"));
+    EXPECT_EQ("old lists", Read_Writable("Map_007_A.txt"));
+    EXPECT_EQ("", Read_Writable("Map_007_D.txt"));
     EXPECT_TRUE(logged("===>> Scene_Make::Save : stage 7 failed: Map_007.txt"));
-    EXPECT_TRUE(Messages().empty());
     Atomic_File_Set_Fault_Hook(nullptr);
-    EXPECT_EQ("", Read_Writable("Map_007.txt.tmp"));
+    EXPECT_EQ("", Read_Writable("Map_007.txt.new"));
+    EXPECT_EQ("", Read_Writable("Map_007.txt.new.tmp"));
+    // Saved again, it says so, and the set is the new one.
+    EXPECT_EQ(0u, Save_Through_The_Box().find("저장했습니다"));
+    EXPECT_NE("old main", Read_Writable("Map_007.txt"));
+    EXPECT_NE("", Read_Writable("Map_007_D.txt"));
 }
 
 TEST_F(Make_Map_Test, AreasPastTheCountAreNeitherSavedNorRead) {
@@ -249,6 +256,7 @@ TEST_F(Make_Map_Test, AreasPastTheCountAreNeitherSavedNorRead) {
     Rec(1).Mask_Count = 1;
     make_->Set_Stage(12);
     make_->Save();
+    EXPECT_EQ(0u, Take_Message().find("저장했습니다"));
     Stage_Map read;
     ASSERT_TRUE(Read_Back(12, false, &read, nullptr));
     EXPECT_EQ(1, read.Area_Total);
@@ -334,9 +342,8 @@ TEST_F(Make_Map_Test, BrokenFilesGiveAMessageAndASaneDocument) {
 
         Pick_Stage(stage);
         ASSERT_EQ(stage, make_->Get_Stage());
-        ASSERT_EQ(1u, Messages().size());
-        EXPECT_EQ("알림", Messages()[0].title);
-        EXPECT_NE(std::string::npos, Messages()[0].text.find(stem + ".txt"));
+        const std::string said = Take_Message();
+        EXPECT_NE(std::string::npos, said.find(stem + ".txt")) << said;
         EXPECT_EQ(r.areas, make_->Get_Area_Count());
         bool taken[6] = {};
         for (int a = 0; a < make_->Get_Area_Count(); ++a) {
@@ -355,6 +362,7 @@ TEST_F(Make_Map_Test, BrokenFilesGiveAMessageAndASaneDocument) {
 
         // What was read saves as a clean stage that reads back without a problem.
         make_->Save();
+        EXPECT_EQ(0u, Take_Message().find("저장했습니다"));
         Stage_Map read;
         Map_Problems problems;
         Read_Back(stage, false, &read, &problems);

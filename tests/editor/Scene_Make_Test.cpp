@@ -2,6 +2,8 @@
 // match switch and every way out to the title.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Editor_Fixture.h"
 #include "Global_Func.h"
 #include "engine/audio.h"
@@ -159,7 +161,8 @@ TEST_F(Scene_Make_Test, APanelStopsTheEditorUntilItReports) {
     Press(kShape_Block);
     Press(kSave);
     ASSERT_TRUE(make_->Get_Box().Get_Visible());
-    EXPECT_EQ("저장하시겠습니까?", make_->Get_Box().Get_Message()->text());
+    const std::string question = make_->Get_Box().Get_Message()->text();
+    EXPECT_EQ(question.size() - std::strlen("저장하시겠습니까?"), question.rfind("저장하시겠습니까?")) << question;
     EXPECT_FALSE(make_->Get_Run());
     EXPECT_FALSE(make_->Get_Step_Layer(0)->visible());
     // The confirm box has no backdrop, yet neither the cells nor the main menu take touches.
