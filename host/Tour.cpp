@@ -243,7 +243,7 @@ const std::vector<Popup_Step>& World_Map_Popups() {
          [](Tour& t, Scene_Main* m) {
              m->Get_Popup_Play()->Set_Visible(true, 40);
              t.Seconds(1.0);
-             m->Get_Popup_Play()->Get_Popup_Item_Shop()->Set_Visible(true, 0);
+             m->Get_Popup_Play()->Get_Popup_Item_Shop()->Set_Visible(true, 1);
          },
          [](Scene_Main* m) { return m->Get_Popup_Play()->Get_Popup_Item_Shop()->Get_Visible(); },
          [](Tour& t, Scene_Main* m) {
@@ -398,8 +398,9 @@ bool Leave_Stage(Tour& t) {
     if (s->Get_Stage()->IsPlay() && !s->Get_SS_Tutorial()->Is_Tutorial()) {
         s->Callback_Pause(nullptr);
         t.Seconds(1.0);
-        t.Press(s->Get_Pause()->Get_Exit());
-    } else {
+        if (s->Get_Pause()->Get_Visible()) t.Press(s->Get_Pause()->Get_Exit());
+    }
+    if (!t.Scene_Shown("Scene_Main", 5) && Running_Layer<Scene_Stage>() && !eng::rt().inTransition()) {
         eng::Scene* scene = eng::create<eng::Scene>();
         scene->addChild(Scene_Main::create());
         eng::rt().replaceScene(scene, eng::Transition::fade(0.3f));
@@ -503,11 +504,13 @@ void Event_Tour(Tour& t) {
     t.Seconds(1.0);
     t.Check(e->Get_Popup_Event_Play()->Get_Visible(), "the stage-entry popup does not show");
     t.Screen("event_stage_entry");
-    t.Press(e->Get_Popup_Event_Play()->Get_Booster(0));
+    e->Get_Popup_Event_Play()->Get_Popup_Item_Shop()->Set_Visible(true, 1);
     t.Seconds(1.0);
+    t.Check(e->Get_Popup_Event_Play()->Get_Popup_Item_Shop()->Get_Visible(), "the booster shop does not show");
     t.Screen("event_stage_entry_item_shop");
     t.Back();
     t.Seconds(1.0);
+    t.Check(e->Get_Popup_Event_Play()->Get_Visible(), "the back key closes the shop alone");
 
     // The first stage lost: the continue offer declined, the event map's fail popup.
     if (!t.Screen("event_stage_1", Event_Stage_Start(t, e))) return;

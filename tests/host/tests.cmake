@@ -26,3 +26,27 @@ set_tests_properties(host_plays_stage_one PROPERTIES
   PASS_REGULAR_EXPRESSION "scene Scene_Main at frame [0-9]+[^~]*scene Scene_Stage at frame [0-9]+[^~]*Scene_Stage::On_Start[^~]*SaveJNI 1 "
   FIXTURES_REQUIRED host_stage_one_save
   TIMEOUT 60)
+
+# The screen tour through the real host and the generated art, one test per entry point, each
+# on a fresh save folder. A screen that asks for a frame, atlas, texture, skeleton, sound or
+# text that is not there, or cannot be reached, fails it by name. Each screen's picture and
+# node tree are left in build/tour/ENTRY/ to look at.
+foreach(entry launch stages event editor)
+  add_test(NAME tour_${entry}_fresh_save COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/test-save/tour_${entry}
+           ${CMAKE_BINARY_DIR}/tour/${entry})
+  set_tests_properties(tour_${entry}_fresh_save PROPERTIES FIXTURES_SETUP tour_${entry}_save)
+  set(tour_extra)
+  if(entry STREQUAL "event")
+    # An event runs only when the remote configuration says so: the stand-in server's reply.
+    set(tour_extra --config ${CMAKE_SOURCE_DIR}/tests/fixtures/host/event_config.txt)
+  endif()
+  add_test(NAME tour_${entry}
+    COMMAND quillon --tour ${entry} --start-time 1798761600 ${tour_extra}
+            --save-dir ${CMAKE_BINARY_DIR}/test-save/tour_${entry} --screenshot ${CMAKE_BINARY_DIR}/tour)
+  set_tests_properties(tour_${entry} PROPERTIES
+    PASS_REGULAR_EXPRESSION "tour ${entry}: [0-9]+ screens, 0 problems"
+    FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing "
+    FIXTURES_REQUIRED tour_${entry}_save
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    TIMEOUT 300)
+endforeach()
