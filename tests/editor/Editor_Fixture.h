@@ -72,7 +72,12 @@ protected:
         Open();
     }
 
-    static void Add_Packaged_Stages() { eng::rt().files().addAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets"); }
+    // The package as the launched game finds it: the committed assets first, "Images" searched.
+    static void Add_Packaged_Stages() {
+        eng::rt().files().setAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
+        eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+        eng::rt().files().setSearchPaths({"Images"});
+    }
 
     static void Add_Frame(const std::string& name, float w, float h) {
         eng::SpriteFrame f;
