@@ -223,3 +223,44 @@ TEST_F(Stand_In_Test, InstalledItTicksWithTheFramesAndAnswersOneFrameAfterTheTic
 }
 
 }  // namespace
+
+#include "Remote_Config.h"
+
+namespace {
+
+// The stand-in configuration server answers exactly the configuration request, from the file
+// as it is at that moment, in the wire form the game decodes; every other request goes on.
+TEST(Stand_In_Config_Server_Test, AnswersTheConfigurationRequestFromItsFileAndPassesTheRestOn) {
+    test::Temp_Dir dir;
+    const std::string json = "{\"time\": 100, \"eventStageStat\": 3, \"eventStageEndtime\": 7300}";
+    ASSERT_TRUE(test::Write_File(dir.file("config.txt"), Encode_Config_Reply(json)));
+    auto inner = std::make_unique<eng::FakeHttpTransport>();
+    eng::FakeHttpTransport* next = inner.get();
+    Stand_In_Config_Server server(dir.file("config.txt"), std::move(inner));
+
+    std::vector<eng::HttpResponse> answers;
+    eng::HttpRequest config;
+    config.url = Remote_Config_URL();
+    server.start(config, [&](eng::HttpResponse r) { answers.push_back(std::move(r)); });
+    ASSERT_EQ(1u, answers.size());
+    EXPECT_EQ(200, answers[0].status);
+    EXPECT_EQ(json, gorvanta_decode(std::string(answers[0].body.begin(), answers[0].body.end())));
+    EXPECT_EQ(0u, next->requests().size());
+
+    // Another path on the same host, and another host, are not the configuration request.
+    for (const std::string& url : {Remote_Config_URL() + "x", std::string("http://127.0.0.1:1/gorvanta/?q=")}) {
+        eng::HttpRequest other;
+        other.url = url;
+        server.start(other, [&](eng::HttpResponse r) { answers.push_back(std::move(r)); });
+    }
+    EXPECT_EQ(1u, answers.size());
+    EXPECT_EQ(2u, next->requests().size());
+
+    // The file gone: no answer, as with no server.
+    ASSERT_EQ(0, std::remove(dir.file("config.txt").c_str()));
+    server.start(config, [&](eng::HttpResponse r) { answers.push_back(std::move(r)); });
+    ASSERT_EQ(2u, answers.size());
+    EXPECT_FALSE(answers[1].exists);
+}
+
+}  // namespace

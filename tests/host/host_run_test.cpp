@@ -94,6 +94,12 @@ TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
     EXPECT_NE(r.output.find("--every needs --screenshot"), std::string::npos) << r.output;
     r = Run_Host("--frames lots");
     EXPECT_EQ(r.exitCode, 2);
+    r = Run_Host("--headless --frames 1 --save-dir " + dir.path() + " --config " + dir.file("none.txt"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("cannot read the configuration file"), std::string::npos) << r.output;
+    r = Run_Host("--tour nowhere");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("no tour nowhere"), std::string::npos) << r.output;
     r = Run_Host("--help");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("--script FILE"), std::string::npos);

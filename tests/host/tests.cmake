@@ -50,3 +50,11 @@ foreach(entry launch stages event editor)
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     TIMEOUT 300)
 endforeach()
+
+# The editor opened from the host, in a window or headless, has every atlas it draws from.
+add_test(NAME host_editor_has_its_art
+  COMMAND quillon --headless --editor --frames 5 --save-dir ${CMAKE_BINARY_DIR}/test-save/host_editor_has_its_art)
+set_tests_properties(host_editor_has_its_art PROPERTIES
+  PASS_REGULAR_EXPRESSION "stopped after 5 frames in Scene_Make"
+  FAIL_REGULAR_EXPRESSION "===>> missing "
+  TIMEOUT 60)
