@@ -1,10 +1,10 @@
 // Pictures: header peeking, decoding, lazily decoded textures and the texture store.
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <climits>
-#include <cstdio>
+#include <csetjmp>
+#include <cstdio>  // before jpeglib.h, which uses FILE without including it
 #include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -72,6 +72,112 @@ bool peekJpeg(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
     return false;
 }
 
+// Both libraries report errors by longjmp. The decoders below keep only plain values in the
+// frames the jump crosses; the picture's buffer is sized by the caller from the peeked header.
+
+struct PngSource {
+    const uint8_t* data;
+    size_t size, pos;
+};
+
+void pngRead(png_structp png, png_bytep out, size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > src->size - src->pos) png_error(png, "truncated");
+    std::memcpy(out, src->data + src->pos, n);
+    src->pos += n;
+}
+
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+// Any colour type and depth becomes 8-bit straight RGBA; no gamma or colour-space correction,
+// so the pixels are the file's own values.
+bool decodePng(const uint8_t* data, size_t size, Image& img) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngSource src{data, size, 0};
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &src, pngRead);
+    png_read_info(png, info);
+    png_set_expand(png);  // palette to RGB, low-bit grey to 8 bits, tRNS to alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    const bool fits = png_get_image_width(png, info) == static_cast<png_uint_32>(img.width) &&
+                      png_get_image_height(png, info) == static_cast<png_uint_32>(img.height) &&
+                      png_get_rowbytes(png, info) == row;
+    if (fits) {
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int y = 0; y < img.height; ++y) png_read_row(png, img.rgba.data() + row * y, nullptr);
+        }
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fits;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+};
+
+void jpegError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1); }
+// Warnings (a file cut short, a bad marker) are not fatal: the rest decodes grey.
+void jpegMessage(j_common_ptr) {}
+
+// Four-channel files are Adobe-style inverted CMYK: each colour is C, M or Y times K.
+void cmykToRgba(uint8_t* p, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, p += 4) {
+        const unsigned k = p[3];
+        p[0] = static_cast<uint8_t>((p[0] * k + 127) / 255);
+        p[1] = static_cast<uint8_t>((p[1] * k + 127) / 255);
+        p[2] = static_cast<uint8_t>((p[2] * k + 127) / 255);
+        p[3] = 255;
+    }
+}
+
+bool decodeJpeg(const uint8_t* data, size_t size, Image& img) {
+    jpeg_decompress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);  // safe to destroy even when creating it fails
+    JpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = jpegError;
+    errors.mgr.output_message = jpegMessage;
+    if (setjmp(errors.jump) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    const bool cmyk = cinfo.num_components == 4;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    const bool fits = cinfo.output_width == static_cast<JDIMENSION>(img.width) &&
+                      cinfo.output_height == static_cast<JDIMENSION>(img.height) && cinfo.output_components == 4;
+    if (fits) {
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW line = img.rgba.data() + row * cinfo.output_scanline;
+            jpeg_read_scanlines(&cinfo, &line, 1);
+        }
+        if (cmyk) cmykToRgba(img.rgba.data(), static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return fits;
+}
+
 std::optional<std::vector<uint8_t>> readPath(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
@@ -104,29 +210,16 @@ bool Image::peekSize(const uint8_t* data, size_t size, int& w, int& h) {
 
 std::optional<Image> Image::decode(const uint8_t* data, size_t size) {
     int w = 0, h = 0;
-    if (!peekSize(data, size, w, h) || size > static_cast<size_t>(INT_MAX)) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return std::nullopt;
-    // Typed, so a PNG or JPEG header glued onto some other format is never handed elsewhere.
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, isPng(data, size) ? "PNG" : "JPG");
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    std::optional<Image> out;
-    if (rgba->w == w && rgba->h == h && SDL_LockSurface(rgba) == 0) {
-        Image img;
-        img.width = w;
-        img.height = h;
-        const size_t row = static_cast<size_t>(w) * 4;
-        img.rgba.resize(row * static_cast<size_t>(h));
-        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-        for (int y = 0; y < h; ++y) std::memcpy(img.rgba.data() + row * y, src + static_cast<size_t>(rgba->pitch) * y, row);
-        SDL_UnlockSurface(rgba);
-        out = std::move(img);
-    }
-    SDL_FreeSurface(rgba);
-    return out;
+    if (!peekSize(data, size, w, h)) return std::nullopt;
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // Each format goes to its own decoder, so a PNG or JPEG header glued onto some other format
+    // is never handed elsewhere.
+    const bool ok = isPng(data, size) ? decodePng(data, size, img) : decodeJpeg(data, size, img);
+    if (!ok) return std::nullopt;
+    return img;
 }
 
 // ---------------- Texture ----------------

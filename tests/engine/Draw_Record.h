@@ -1,8 +1,6 @@
-// Test helpers for drawing: a renderer that records what it is given, and tiny pictures.
+// Test helpers for drawing: a renderer that records what it is given, and geometry checks.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +9,7 @@
 
 #include "engine/node.h"
 #include "engine/renderer.h"
+#include "support/Test_Picture.h"
 
 namespace test {
 
@@ -56,34 +55,6 @@ public:
     std::vector<std::vector<eng::Rect>> clips;
     std::vector<std::string> events;
 };
-
-// An RGBA picture encoded by SDL2_image; pixel(x, y) gives the colour of each pixel.
-using Pixel_Fn = std::function<SDL_Color(int x, int y)>;
-
-inline std::string Encode_Picture(int w, int h, const Pixel_Fn& pixel, bool jpeg = false) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return {};
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            SDL_Color c = pixel(x, y);
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
-        }
-    }
-    std::vector<uint8_t> buf(1 << 20);
-    SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
-    int rc = jpeg ? IMG_SaveJPG_RW(s, rw, 0, 95) : IMG_SavePNG_RW(s, rw, 0);
-    Sint64 size = SDL_RWtell(rw);
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    if (rc != 0 || size <= 0) return {};
-    return std::string(reinterpret_cast<const char*>(buf.data()), static_cast<size_t>(size));
-}
-
-inline const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 inline void Expect_Point(eng::Vec2 got, eng::Vec2 want, float eps = 1e-3f) {
     EXPECT_NEAR(got.x, want.x, eps);

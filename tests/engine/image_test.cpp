@@ -96,9 +96,9 @@ TEST(Image_Peek, Garbage_Gives_No_Size_And_No_Image) {
 }
 
 TEST(Image_Decode, Png_Gives_Straight_Rgba_Top_Row_First) {
-    const SDL_Color px[2][3] = {{{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}},
-                                {{10, 20, 30, 40}, {200, 100, 50, 255}, {1, 2, 3, 4}}};
-    std::string png = test::Encode_Picture(3, 2, [&](int x, int y) { return px[y][x]; });
+    const eng::Color4 px[2][3] = {{{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}},
+                                  {{10, 20, 30, 40}, {200, 100, 50, 255}, {1, 2, 3, 4}}};
+    std::string png = test::Encode_Png(3, 2, [&](int x, int y) { return px[y][x]; });
     ASSERT_FALSE(png.empty());
     auto img = Image::decode(test::Bytes(png), png.size());
     ASSERT_TRUE(img);
@@ -117,7 +117,7 @@ TEST(Image_Decode, Png_Gives_Straight_Rgba_Top_Row_First) {
 }
 
 TEST(Image_Decode, Jpeg_Decodes_With_The_Peeked_Size) {
-    std::string jpg = test::Encode_Picture(16, 8, [](int, int) { return SDL_Color{200, 40, 90, 255}; }, true);
+    std::string jpg = test::Encode_Jpeg(16, 8, [](int, int) { return eng::Color4(200, 40, 90, 255); });
     ASSERT_FALSE(jpg.empty());
     int w = 0, h = 0;
     ASSERT_TRUE(Image::peekSize(test::Bytes(jpg), jpg.size(), w, h));
@@ -133,8 +133,94 @@ TEST(Image_Decode, Jpeg_Decodes_With_The_Peeked_Size) {
     EXPECT_EQ(img->rgba[3], 255);
 }
 
+// What a pixel of the given form decodes to: grey forms keep only r, forms without alpha are
+// opaque except for the tRNS colour.
+eng::Color4 Seen_As(const test::Png_Form& f, eng::Color4 c) {
+    const uint8_t keyed = f.key && c.a == 0 ? 0 : 255;
+    switch (f.colour) {
+        case 0: return {c.r, c.r, c.r, keyed};
+        case 2: return {c.r, c.g, c.b, keyed};
+        case 4: return {c.r, c.r, c.r, c.a};
+        default: return c;
+    }
+}
+
+TEST(Image_Decode, EveryPngFormGivesStraightRgba) {
+    // Channel values that 4-bit grey holds exactly; one colour is transparent, one half so.
+    const eng::Color4 four[4] = {{0, 0, 0, 255}, {255, 255, 255, 255}, {51, 170, 238, 0}, {102, 34, 221, 136}};
+    const test::Pixel_Fn colours = [&](int x, int y) { return four[(x + 2 * y) % 4]; };
+    const test::Pixel_Fn black_white = [&](int x, int y) { return four[(x + y) % 2]; };
+    struct Case {
+        const char* what;
+        test::Png_Form form;
+        const test::Pixel_Fn& pixel;
+    };
+    const Case cases[] = {
+        {"rgba 8", {6, 8}, colours},
+        {"rgba 16", {6, 16}, colours},
+        {"rgba 8 interlaced", {6, 8, true}, colours},
+        {"rgb 8", {2, 8}, colours},
+        {"rgb 16 interlaced", {2, 16, true}, colours},
+        {"rgb 8 with a transparent colour", {2, 8, false, true}, colours},
+        {"grey 8", {0, 8}, colours},
+        {"grey 4", {0, 4}, colours},
+        {"grey 1", {0, 1}, black_white},
+        {"grey 8 with a transparent grey", {0, 8, false, true}, colours},
+        {"grey and alpha 8", {4, 8}, colours},
+        {"grey and alpha 16", {4, 16}, colours},
+        {"palette 8 with alphas", {3, 8}, colours},
+        {"palette 2 with alphas, interlaced", {3, 2, true}, colours},
+    };
+    const int w = 5, h = 3;  // odd, so packed rows end inside a byte
+    for (const Case& c : cases) {
+        const std::string png = test::Encode_Png(w, h, c.pixel, c.form);
+        ASSERT_FALSE(png.empty()) << c.what;
+        auto img = Image::decode(test::Bytes(png), png.size());
+        ASSERT_TRUE(img) << c.what;
+        ASSERT_EQ(img->width, w) << c.what;
+        ASSERT_EQ(img->height, h) << c.what;
+        ASSERT_EQ(img->rgba.size(), size_t(w * h * 4)) << c.what;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &img->rgba[(y * w + x) * 4];
+                EXPECT_EQ(eng::Color4(p[0], p[1], p[2], p[3]), Seen_As(c.form, c.pixel(x, y)))
+                    << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Image_Decode, EveryJpegFormGivesOpaqueRgb) {
+    struct Case {
+        const char* what;
+        test::Jpeg_Form form;
+        eng::Color4 stored, seen;
+    };
+    const Case cases[] = {
+        {"colour", {}, {200, 40, 90, 255}, {200, 40, 90, 255}},
+        {"progressive", {95, false, false, true}, {200, 40, 90, 255}, {200, 40, 90, 255}},
+        {"grey", {95, true}, {120, 0, 0, 255}, {120, 120, 120, 255}},
+        // Inverted CMYK: each channel is its colour times K; alpha never comes from K.
+        {"cmyk without black", {95, false, true}, {200, 40, 90, 255}, {200, 40, 90, 255}},
+        {"cmyk with black", {95, false, true}, {200, 40, 90, 128}, {100, 20, 45, 255}},
+    };
+    for (const Case& c : cases) {
+        const std::string jpg = test::Encode_Jpeg(16, 16, [&](int, int) { return c.stored; }, c.form);
+        ASSERT_FALSE(jpg.empty()) << c.what;
+        auto img = Image::decode(test::Bytes(jpg), jpg.size());
+        ASSERT_TRUE(img) << c.what;
+        ASSERT_EQ(img->rgba.size(), 16u * 16u * 4u) << c.what;
+        const uint8_t* p = &img->rgba[(8 * 16 + 8) * 4];
+        EXPECT_NEAR(p[0], c.seen.r, 4) << c.what;
+        EXPECT_NEAR(p[1], c.seen.g, 4) << c.what;
+        EXPECT_NEAR(p[2], c.seen.b, 4) << c.what;
+        EXPECT_EQ(p[3], c.seen.a) << c.what;
+    }
+}
+
 TEST(Image_Decode, A_Good_Header_On_Broken_Data_Gives_No_Image) {
-    std::string png = test::Encode_Picture(8, 8, [](int x, int y) { return SDL_Color{Uint8(x * 30), Uint8(y * 30), 0, 255}; });
+    std::string png =
+        test::Encode_Png(8, 8, [](int x, int y) { return eng::Color4(uint8_t(x * 30), uint8_t(y * 30), 0, 255); });
     ASSERT_GT(png.size(), 60u);
     std::string cut = png.substr(0, 45);
     int w = 0, h = 0;
@@ -143,6 +229,24 @@ TEST(Image_Decode, A_Good_Header_On_Broken_Data_Gives_No_Image) {
     std::string scrambled = png;
     for (size_t i = 41; i < scrambled.size() - 12; ++i) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
     EXPECT_FALSE(Image::decode(test::Bytes(scrambled), scrambled.size()));
+}
+
+// A reader that ignored short reads went on with stale bytes, and on some cuts (inside a chunk
+// header after the palette) never returned.
+TEST(Image_Decode, APngCutAnywhereAfterItsHeaderGivesNoImage) {
+    const std::string pictures[] = {
+        test::Encode_Png(8, 8, [](int x, int y) { return eng::Color4(uint8_t(x * 30), uint8_t(y * 30), 0, 255); }),
+        test::Encode_Png(1, 1, [](int, int) { return eng::Color4(10, 20, 30, 255); }, {3, 1}),
+    };
+    for (const std::string& png : pictures) {
+        ASSERT_FALSE(png.empty());
+        for (size_t n = 33; n < png.size(); ++n) {
+            const std::string cut = png.substr(0, n);
+            int w = 0, h = 0;
+            ASSERT_TRUE(Image::peekSize(test::Bytes(cut), cut.size(), w, h)) << n;
+            EXPECT_FALSE(Image::decode(test::Bytes(cut), cut.size())) << "cut to " << n << " of " << png.size();
+        }
+    }
 }
 
 // ---------------- textures ----------------
@@ -212,7 +316,7 @@ TEST_F(Texture_Test, A_File_Broken_After_Loading_Gives_No_Pixels_Once) {
     eng::Texture* t = store().load(copy);
     ASSERT_NE(t, nullptr);
     // Same header, other size: the decoded picture would not match the rectangles cut from it.
-    ASSERT_TRUE(test::Write_File(copy, test::Encode_Picture(8, 8, [](int, int) { return SDL_Color{1, 2, 3, 4}; })));
+    ASSERT_TRUE(test::Write_File(copy, test::Encode_Png(8, 8, [](int, int) { return eng::Color4(1, 2, 3, 4); })));
     EXPECT_EQ(t->image(), nullptr);
     EXPECT_EQ(t->image(), nullptr);
     EXPECT_EQ(logCount("could not be decoded"), 1);

@@ -2,6 +2,10 @@
 if(TARGET tools_tests AND TARGET quillon_artmanifest)
   target_link_libraries(tools_tests PRIVATE quillon_artmanifest)
 endif()
+# They also play the generated sounds through SDL2_mixer.
+if(TARGET tools_tests)
+  target_link_libraries(tools_tests PRIVATE PkgConfig::SDL2)
+endif()
 
 # The shipped stage files must be exactly what the stage tool makes from its recipes.
 if(TARGET stagegen)
