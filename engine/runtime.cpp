@@ -19,6 +19,15 @@ namespace {
 bool g_alive = false;
 const HeadlessTextMetrics g_headlessMetrics;
 constexpr float kTransitionEpsilon = 1e-4f;
+
+// An action leaving the runtime: it stops, then loses the runtime's reference.
+void retire(Action* a) {
+    a->stop();
+    a->release();
+}
+void retire(const std::vector<Action*>& actions) {
+    for (Action* a : actions) retire(a);
+}
 }  // namespace
 
 struct Runtime::ActionEntry {
@@ -49,14 +58,7 @@ bool Runtime::alive() { return g_alive; }
 
 Runtime::Runtime() {
     g_alive = true;
-    clock_ = std::make_unique<SystemClock>();
-    files_ = std::make_unique<Files>();
-    audio_ = std::make_unique<Audio>();
-    http_ = std::make_unique<Http>();
-    platform_ = std::make_unique<Platform>();
-    frames_ = std::make_unique<FrameStore>();
-    textures_ = std::make_unique<TextureStore>();
-    input_ = std::make_unique<InputRouter>();
+    installDefaultServices();
 }
 
 Runtime::~Runtime() { g_alive = false; }
@@ -66,24 +68,25 @@ void Runtime::reset() {
     Scene* scenes[3] = {pending_, outgoing_, running_};
     pending_ = outgoing_ = running_ = nullptr;
     for (Scene* s : scenes) {
-        if (!s) continue;
-        if (s->running()) s->onExit();
-        s->release();
+        if (s) exitScene(s);
     }
     autorelease::drain();
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();
     }
-    for (auto& e : actions_) {
-        for (Action* a : e->actions) {
-            a->stop();
-            a->release();
-        }
-    }
+    for (auto& e : actions_) retire(e->actions);
     actions_.clear();
     actionIndex_.clear();
     schedules_.clear();
+    installDefaultServices();
+    display_ = Display();
+    loop_ = Loop();
+    hooks_ = Hooks();
+    app_.reset();
+}
+
+void Runtime::installDefaultServices() {
     frames_ = std::make_unique<FrameStore>();
     textures_ = std::make_unique<TextureStore>();
     clock_ = std::make_unique<SystemClock>();
@@ -92,33 +95,19 @@ void Runtime::reset() {
     http_ = std::make_unique<Http>();
     platform_ = std::make_unique<Platform>();
     input_ = std::make_unique<InputRouter>();
-    frameSize_ = designSize_ = Size(480, 800);
-    contentScale_ = 1;
-    interval_ = 1.0 / 60;
-    hasView_ = false;
-    viewTitle_.clear();
-    animating_ = true;
-    zeroNextDt_ = false;
-    quit_ = false;
-    frameCount_ = 0;
-    lastDt_ = 0;
-    transitionElapsed_ = 0;
-    renderer_ = nullptr;
-    metrics_ = nullptr;
-    sceneObserver_ = nullptr;
-    app_.reset();
 }
 
 Vec2 Runtime::viewToDesign(Vec2 px) const {
-    float fx = frameSize_.w > 0 ? designSize_.w / frameSize_.w : 1;
-    float fy = frameSize_.h > 0 ? designSize_.h / frameSize_.h : 1;
-    return {px.x * fx, (frameSize_.h - px.y) * fy};
+    const Size frame = display_.frameSize, design = display_.designSize;
+    float fx = frame.w > 0 ? design.w / frame.w : 1;
+    float fy = frame.h > 0 ? design.h / frame.h : 1;
+    return {px.x * fx, (frame.h - px.y) * fy};
 }
 
 // ---------------- scenes ----------------
 
 void Runtime::enterScene(Scene* s) {
-    if (sceneObserver_) sceneObserver_(s);
+    if (hooks_.sceneObserver) hooks_.sceneObserver(s);
     s->onEnter();
 }
 
@@ -194,11 +183,11 @@ void Runtime::stepTransition(float dt) {
 
 // ---------------- frame loop ----------------
 
-void Runtime::stopAnimation() { animating_ = false; }
+void Runtime::stopAnimation() { loop_.animating = false; }
 
 void Runtime::startAnimation() {
-    animating_ = true;
-    zeroNextDt_ = true;
+    loop_.animating = true;
+    loop_.zeroNextDt = true;
 }
 
 void Runtime::postToMain(std::function<void()> fn) {
@@ -216,14 +205,14 @@ void Runtime::drainMainQueue() {
 }
 
 void Runtime::frame(float dt) {
-    if (!animating_) return;
-    if (zeroNextDt_) {
+    if (!loop_.animating) return;
+    if (loop_.zeroNextDt) {
         dt = 0;
-        zeroNextDt_ = false;
+        loop_.zeroNextDt = false;
     }
     if (dt < 0) dt = 0;
-    lastDt_ = dt;
-    ++frameCount_;
+    loop_.lastDt = dt;
+    ++loop_.frameCount;
     drainMainQueue();
     stepActions(dt);
     Skeleton::stepAll(dt);
@@ -235,8 +224,8 @@ void Runtime::frame(float dt) {
 }
 
 void Runtime::drawFrame() {
-    if (!renderer_) return;
-    Renderer& r = *renderer_;
+    if (!hooks_.renderer) return;
+    Renderer& r = *hooks_.renderer;
     r.beginFrame(Color4(0, 0, 0, 255));
     if (outgoing_) {
         float p = transitionProgress();
@@ -251,7 +240,7 @@ void Runtime::drawFrame() {
     r.endFrame();
 }
 
-const TextMetrics& Runtime::textMetrics() const { return metrics_ ? *metrics_ : g_headlessMetrics; }
+const TextMetrics& Runtime::textMetrics() const { return hooks_.metrics ? *hooks_.metrics : g_headlessMetrics; }
 
 // ---------------- actions ----------------
 
@@ -279,8 +268,7 @@ void Runtime::removeAction(Node* target, Action* a) {
         auto it = std::find(e->actions.begin(), e->actions.end(), a);
         if (it == e->actions.end()) return;
         e->actions.erase(it);
-        a->stop();
-        a->release();
+        retire(a);
     }
 }
 
@@ -295,10 +283,7 @@ void Runtime::removeActionsByTag(Node* target, int tag) {
             return true;
         });
         e->actions.erase(it, e->actions.end());
-        for (Action* a : gone) {
-            a->stop();
-            a->release();
-        }
+        retire(gone);
     }
 }
 
@@ -307,10 +292,7 @@ void Runtime::removeAllActions(Node* target) {
     if (found == actionIndex_.end()) return;
     std::vector<Action*> gone;
     gone.swap(found->second->actions);
-    for (Action* a : gone) {
-        a->stop();
-        a->release();
-    }
+    retire(gone);
 }
 
 int Runtime::actionCount(const Node* target) const {
@@ -353,8 +335,7 @@ void Runtime::stepActions(float dt) {
                 it = std::find(e->actions.begin(), e->actions.end(), a);
                 if (it != e->actions.end()) {
                     e->actions.erase(it);
-                    a->stop();
-                    a->release();
+                    retire(a);
                 }
             }
         }
@@ -440,10 +421,7 @@ void Runtime::nodeDestroyed(Node* n) {
         e->target = nullptr;
         std::vector<Action*> gone;
         gone.swap(e->actions);
-        for (Action* a : gone) {
-            a->stop();
-            a->release();
-        }
+        retire(gone);
     }
     for (auto& s : schedules_) {
         if (s->target == n) s->target = nullptr;

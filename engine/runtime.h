@@ -73,17 +73,17 @@ public:
     void reset();
 
     // ---- display ----
-    void setFrameSize(Size pixels) { frameSize_ = pixels; }
-    Size frameSize() const { return frameSize_; }
-    void setDesignResolution(Size design, FitPolicy fit) { designSize_ = design; fit_ = fit; }
-    Size designSize() const { return designSize_; }
-    void setContentScale(float s) { contentScale_ = s; }
-    float contentScale() const { return contentScale_; }
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
-    double animationInterval() const { return interval_; }
-    bool hasView() const { return hasView_; }
-    void createView(const std::string& title) { hasView_ = true; viewTitle_ = title; }
-    const std::string& viewTitle() const { return viewTitle_; }
+    void setFrameSize(Size pixels) { display_.frameSize = pixels; }
+    Size frameSize() const { return display_.frameSize; }
+    void setDesignResolution(Size design, FitPolicy fit) { display_.designSize = design; display_.fit = fit; }
+    Size designSize() const { return display_.designSize; }
+    void setContentScale(float s) { display_.contentScale = s; }
+    float contentScale() const { return display_.contentScale; }
+    void setAnimationInterval(double seconds) { display_.interval = seconds; }
+    double animationInterval() const { return display_.interval; }
+    bool hasView() const { return display_.hasView; }
+    void createView(const std::string& title) { display_.hasView = true; display_.viewTitle = title; }
+    const std::string& viewTitle() const { return display_.viewTitle; }
     // View pixels (origin top-left) to design units (origin bottom-left), exact fit.
     Vec2 viewToDesign(Vec2 px) const;
 
@@ -100,27 +100,27 @@ public:
     bool inTransition() const { return outgoing_ != nullptr; }
     float transitionProgress() const;  // 0..1 while fading, else 1
     // Told whenever a scene becomes the running one (hosts print scene changes).
-    void setSceneObserver(std::function<void(Scene*)> fn) { sceneObserver_ = std::move(fn); }
+    void setSceneObserver(std::function<void(Scene*)> fn) { hooks_.sceneObserver = std::move(fn); }
 
     // ---- frame loop ----
     void stopAnimation();   // background: no frames
     void startAnimation();  // foreground: the next frame's dt is 0
-    bool animating() const { return animating_; }
-    void end() { quit_ = true; }
-    bool quitRequested() const { return quit_; }
+    bool animating() const { return loop_.animating; }
+    void end() { loop_.quit = true; }
+    bool quitRequested() const { return loop_.quit; }
     void frame(float dt);
-    uint64_t frameCount() const { return frameCount_; }
-    float lastDelta() const { return lastDt_; }
+    uint64_t frameCount() const { return loop_.frameCount; }
+    float lastDelta() const { return loop_.lastDt; }
 
     // Thread-safe; runs fn on the main thread before the next frame's updates, in arrival order.
     void postToMain(std::function<void()> fn);
     void drainMainQueue();
 
     // ---- rendering ----
-    void setRenderer(Renderer* r) { renderer_ = r; }  // not owned; null draws nothing
-    Renderer* renderer() const { return renderer_; }
+    void setRenderer(Renderer* r) { hooks_.renderer = r; }  // not owned; null draws nothing
+    Renderer* renderer() const { return hooks_.renderer; }
     void drawFrame();
-    void setTextMetrics(const TextMetrics* m) { metrics_ = m; }  // not owned; null: headless rule
+    void setTextMetrics(const TextMetrics* m) { hooks_.metrics = m; }  // not owned; null: headless rule
     const TextMetrics& textMetrics() const;
 
     // ---- services (defaults are headless; tests and hosts replace them) ----
@@ -153,6 +153,7 @@ public:
 
 private:
     Runtime();
+    void installDefaultServices();  // the constructor's and reset()'s
     void stepActions(float dt);
     void stepSchedules(float dt);
     void stepTransition(float dt);
@@ -160,34 +161,43 @@ private:
     void enterScene(Scene* s);
     void exitScene(Scene* s);
 
-    Size frameSize_{480, 800};
-    Size designSize_{480, 800};
-    FitPolicy fit_ = FitPolicy::ExactFit;
-    float contentScale_ = 1;
-    double interval_ = 1.0 / 60;
-    bool hasView_ = false;
-    std::string viewTitle_;
+    // The plain state reset() restores, each part with its defaults written once here.
+    struct Display {
+        Size frameSize{480, 800};
+        Size designSize{480, 800};
+        FitPolicy fit = FitPolicy::ExactFit;
+        float contentScale = 1;
+        double interval = 1.0 / 60;
+        bool hasView = false;
+        std::string viewTitle;
+    };
+    struct Loop {
+        bool animating = true;
+        bool zeroNextDt = false;
+        bool quit = false;
+        uint64_t frameCount = 0;
+        float lastDt = 0;
+    };
+    // What a host or test plugs in (none of it owned).
+    struct Hooks {
+        Renderer* renderer = nullptr;
+        const TextMetrics* metrics = nullptr;
+        std::function<void(Scene*)> sceneObserver;
+    };
+    Display display_;
+    Loop loop_;
+    Hooks hooks_;
 
     std::unique_ptr<Application> app_;
-    std::function<void(Scene*)> sceneObserver_;
     Scene* running_ = nullptr;
     Scene* outgoing_ = nullptr;
     Transition transition_;
-    float transitionElapsed_ = 0;
+    float transitionElapsed_ = 0;  // set whenever outgoing_ is
     Scene* pending_ = nullptr;
     Transition pendingTransition_;
 
-    bool animating_ = true;
-    bool zeroNextDt_ = false;
-    bool quit_ = false;
-    uint64_t frameCount_ = 0;
-    float lastDt_ = 0;
-
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
-
-    Renderer* renderer_ = nullptr;
-    const TextMetrics* metrics_ = nullptr;
 
     struct ActionEntry;
     struct ScheduleEntry;
@@ -197,7 +207,6 @@ private:
     std::vector<Action*> stepSnapshot_;
     std::unordered_map<const Node*, ActionEntry*> actionIndex_;
     std::vector<std::unique_ptr<ScheduleEntry>> schedules_;
-    uint64_t scheduleSerial_ = 0;
 
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Files> files_;

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/sprite.h"
 #include "engine/worker.h"
 #include "support/Test_Env.h"
 
@@ -233,6 +234,83 @@ TEST_F(Runtime_Test, BackgroundStopsFramesAndTheNextDeltaIsZero) {
     EXPECT_EQ(0.0f, eng::rt().lastDelta());
     step(1, 16);
     EXPECT_FLOAT_EQ(0.016f, eng::rt().lastDelta());
+}
+
+// Every test starts from reset(): nothing a case changed or plugged in may survive it.
+TEST_F(Runtime_Test, ResetForgetsEverythingAndRestoresEveryDefault) {
+    struct Counted_App : eng::Application {
+        explicit Counted_App(int* gone) : gone_(gone) {}
+        ~Counted_App() override { ++*gone_; }
+        bool onLaunch() override { return true; }
+        void onBackground() override {}
+        void onForeground() override {}
+        int* gone_;
+    };
+    struct Wide : eng::TextMetrics {
+        eng::Size measure(const std::string&, const std::string&, float, eng::Size) const override { return {999, 1}; }
+    };
+    eng::Runtime& rt = eng::rt();
+    int appsGone = 0, observed = 0, queued = 0, scheduled = 0;
+    bool called = false;
+    eng::NullRenderer renderer;
+    Wide wide;
+    rt.setApplication(std::make_unique<Counted_App>(&appsGone));
+    rt.setRenderer(&renderer);
+    rt.setTextMetrics(&wide);
+    rt.setSceneObserver([&](eng::Scene*) { ++observed; });
+    rt.setFrameSize({1080, 1920});
+    rt.setDesignResolution({320, 480}, eng::FitPolicy::ExactFit);
+    rt.setContentScale(2);
+    rt.setAnimationInterval(1.0 / 30);
+    rt.createView("window");
+    Probe_Layer* a = Make_Probe("A", &log);
+    rt.runWithScene(Scene_With(a));
+    eng::Node* n = eng::create<eng::Node>();
+    n->retain();
+    a->addChild(n);
+    n->runAction(eng::seq({eng::wait(0.5f), eng::call([&] { called = true; })}));
+    a->schedule("count", [&](float) { ++scheduled; });
+    step();
+    rt.postToMain([&] { ++queued; });
+    rt.stopAnimation();
+    rt.startAnimation();
+    rt.end();
+    ASSERT_EQ(1, scheduled);
+    ASSERT_EQ(1, observed);
+
+    rt.reset();
+    EXPECT_EQ("A:exit", log.back());
+    EXPECT_EQ(1, appsGone);
+    EXPECT_EQ(nullptr, rt.application());
+    EXPECT_EQ(nullptr, rt.renderer());
+    EXPECT_NE(eng::Size(999, 1), rt.textMetrics().measure("ab", "Arial", 10, {}));
+    EXPECT_EQ(eng::Size(480, 800), rt.frameSize());
+    EXPECT_EQ(eng::Size(480, 800), rt.designSize());
+    EXPECT_EQ(1.0f, rt.contentScale());
+    EXPECT_EQ(1.0 / 60, rt.animationInterval());
+    EXPECT_FALSE(rt.hasView());
+    EXPECT_EQ("", rt.viewTitle());
+    EXPECT_TRUE(rt.animating());
+    EXPECT_FALSE(rt.quitRequested());
+    EXPECT_EQ(0u, rt.frameCount());
+    EXPECT_EQ(0.0f, rt.lastDelta());
+    EXPECT_EQ(nullptr, rt.runningScene());
+    EXPECT_EQ(0, rt.actionCount(n));
+    EXPECT_EQ(nullptr, dynamic_cast<eng::FakeClock*>(&rt.clock()));
+    EXPECT_EQ("./", rt.files().writablePath());
+    EXPECT_EQ(0u, rt.textures().count());
+
+    // The next scene: the old delta rule, queue, schedule, action and observer are gone.
+    eng::Scene* next = eng::create<eng::Scene>();
+    next->addChild(n);
+    rt.runWithScene(next);
+    rt.frame(1.0f);
+    EXPECT_EQ(1.0f, rt.lastDelta());
+    EXPECT_EQ(0, queued);
+    EXPECT_EQ(1, scheduled);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(1, observed);
+    n->release();
 }
 
 TEST_F(Runtime_Test, AutoreleasedNodesNobodyAdoptedDieAtFrameEnd) {
