@@ -208,10 +208,24 @@ public:
     const char* typeName() const override { return "Scene_Stage"; }
 
 private:
-    // Loader steps.
+    // Loader steps (Scene_Stage_Loader.cpp), in their order; the goals are laid out in
+    // Scene_Stage_HUD.cpp and the arrows in Scene_Stage_Arrows.cpp.
     void Run_Loading_Step(int32_t step);
+    void Load_Map();
+    void Build_UI_Top();
+    void Build_Rank_Gage();
+    void Build_Score_Number();
+    void Build_Level_Label();
     void Build_Goals();
+    void Build_Moves_Number();
+    void Build_Main_Menu();
+    void Build_Item_Bar();
+    void Build_Board();
     void Build_Directions();
+    void Build_Start_Overlays();
+    void Publish_Scene();
+    void Dim_For_Start();
+    void Show_Play();
     void Leave_Missing_Map();
     // Hearts.
     void Recount_Hearts();

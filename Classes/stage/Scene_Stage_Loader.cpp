@@ -40,86 +40,22 @@ int Scene_Stage::Loading() {
 }
 
 void Scene_Stage::Run_Loading_Step(int32_t step) {
-    const bool event = g_Info.Get_Event_Play();
-    const int32_t stage = g_Info.Get_Stage_Select();
     switch (step) {
-        case 0:
-            if (!m_Stage.Load()) Leave_Missing_Map();
-            break;
-        case 1:
-            m_pUI_Top = eng::Sprite::withFrame("ui_top.png");
-            m_pUI_Top->setAnchor(0.5f, 0.5f);
-            m_pUI_Top->setPosition(240, 400);
-            m_pUI_Top->setVisible(false);
-            addChild(m_pUI_Top, 11);
-            break;
-        case 2:
-            m_Rank_Gage.Init(this, 40, 780, 60, 23, g_Resource.Get_Map_Grade_Score(2), 9);
-            m_Rank_Gage.Set_Visible(false);
-            break;
-        case 3:
-            m_Score_Number.Init(m_pUI_Top, 70, 748);
-            m_Score_Number.Set_Number(0, false, 0.75f);
-            if (eng::Label* l = m_Score_Number.Get_TTF()) {
-                l->setAnchor(0.5f, 0.5f);
-                l->setColor(eng::Color3(68, 24, 0));
-                l->setFontSize(18);
-            }
-            Set_Score(0, false);
-            Set_Score(Get_Score(), false);
-            break;
-        case 4: {
-            char text[600];
-            std::snprintf(text, sizeof text, "%s : %d", g_TEXT.Get_Text(39),
-                          event ? g_Info.Get_Event_Stage() + 1 : stage + 1);
-            m_pLevel_Label = eng::Label::make(text, "Arial", 14);
-            m_pLevel_Label->setAnchor(0.5f, 0.5f);
-            m_pLevel_Label->setColor(eng::Color3(255, 255, 255));
-            m_pLevel_Label->setPosition(252, 784);
-            m_pUI_Top->addChild(m_pLevel_Label, 0);
-            break;
-        }
+        case 0: Load_Map(); break;
+        case 1: Build_UI_Top(); break;
+        case 2: Build_Rank_Gage(); break;
+        case 3: Build_Score_Number(); break;
+        case 4: Build_Level_Label(); break;
         case 5: Build_Goals(); break;
-        case 6:
-            m_Moves_Number.Init_SPR_Number(m_pUI_Top, 2);
-            m_Moves_Number.Set_AnchorPoint(eng::Vec2(0.5f, 0.5f));
-            m_Moves_Number.Set_Position(eng::Vec2(423, 755));
-            Set_Moves(g_Resource.Get_Map_Target_Moves(), false);
-            Set_Moves(Get_Moves(), false);
-            break;
-        case 7: {
-            m_pPause_Button = eng::SpriteItem::make(eng::Sprite::withFrame("btn_pause.png"),
-                                                    eng::Sprite::withFrame("btn_pause.png"),
-                                                    eng::Sprite::withFrame("btn_pause.png"),
-                                                    [this](eng::Node* sender) { Callback_Pause(sender); });
-            m_pPause_Button->setAnchor(0.5f, 0.5f);
-            m_pPause_Button->setPosition(40, 55);
-            m_pMain_Menu = Menu_Ex::createWithArray({m_pPause_Button});
-            m_pMain_Menu->setAnchor(0, 0);
-            m_pMain_Menu->setPosition(0, 0);
-            m_pMain_Menu->setVisible(false);
-            m_pMain_Menu->setEnabled(m_Run_Flag);
-            addChild(m_pMain_Menu, 10);
-            break;
-        }
-        case 8:
-            m_UI_Item.Init_UI_Item(this, m_pUI_Top);
-            m_UI_Item.Set_Visible(true);
-            m_UI_Item.Set_Visible(false);
-            break;
+        case 6: Build_Moves_Number(); break;
+        case 7: Build_Main_Menu(); break;
+        case 8: Build_Item_Bar(); break;
         case 9: m_Popup_Pause.Init_Popup_Pause(this); break;
         case 10: m_Popup_Result_Success.Init_Popup_Result_Success(this); break;
         case 11: m_Popup_Result_Fail.Init_Popup_Result_Fail(this); break;
         case 12: m_Popup_Facebook.Init_Popup_Facebook(nullptr, this); break;
         case 13: m_Popup_Friend.Init_Popup_Friend(nullptr, this); break;
-        case 14:
-            if (!m_Stage.Init_Stage(this)) {
-                Leave_Missing_Map();
-                break;
-            }
-            m_Stage.Set_Visible(false);
-            m_Effects.Init(&m_Stage, this, m_pUI_Top);
-            break;
+        case 14: Build_Board(); break;
         case 15: m_Effects.Init_Effect_Block(); break;
         case 16: m_Effects.Init_Twinkle(); break;
         case 17: m_Effects.Init_Circle(); break;
@@ -140,53 +76,142 @@ void Scene_Stage::Run_Loading_Step(int32_t step) {
         case 32: m_Effects.Init_Candy(); break;
         case 33: m_Effects.Init_Ginger(); break;
         case 34: m_Effects.Init_Star(); break;
-        case 35: {
-            m_UI_Ready.Init_UI_Ready(this);
-            m_pBG_Black = eng::Sprite::make();
-            m_pBG_Black->setColor(eng::Color3::black());
-            m_pBG_Black->setTextureRect(eng::Rect(0, 0, 480, 800));
-            m_pBG_Black->setAnchor(0.5f, 0.5f);
-            m_pBG_Black->setPosition(240, 400);
-            m_pBG_Black->setOpacity(80);
-            m_pBG_Black->setVisible(false);
-            addChild(m_pBG_Black, 101);
-            m_pCHAR_Ani = Stage_UI::Make_Character(event, stage);
-            m_pCHAR_Ani->setPosition(0, 0);
-            eng::Skeleton* character = m_pCHAR_Ani;
-            m_pCHAR_Ani->setCompleteListener([character](int, int) { character->setVisible(false); });
-            m_pCHAR_Ani->setVisible(false);
-            m_pUI_Top->addChild(m_pCHAR_Ani, 1001);
-            break;
-        }
+        case 35: Build_Start_Overlays(); break;
         case 36: m_Popup_Success.Init_Popup_Success(this); break;
         case 37: m_Popup_Fail.Init_Popup_Fail(this); break;
-        case 38:
-            m_Heart_Time = 0;
-            Recount_Hearts();
-            m_Popup_Heart.Init_Popup_Heart(nullptr, nullptr, this);
-            m_Popup_Heart.Set_Popup_Friend(&m_Popup_Friend);
-            m_Popup_Pending = -1;
-            g_pScene_Stage = this;
-            eng::log("Puzzle : g_pScene_Stage  =   this");
-            break;
-        case 39:
-            m_Item_Used = 0;
-            Set_Hide();
-            break;
-        case 40:
-            if (m_pLoading_Label) m_pLoading_Label->setVisible(false);
-            m_pUI_Top->setVisible(true);
-            m_pMain_Menu->setVisible(true);
-            m_UI_Item.Set_Visible(true);
-            m_Rank_Gage.Set_Visible(true);
-            m_Stage.Set_Visible(true);
-            m_pHelp_SPR->setVisible(false);
-            m_Loading_Step = LOADING_DONE;
-            m_Start_Phase = 1;
-            m_Stage.Prev_Area();
-            break;
+        case 38: Publish_Scene(); break;
+        case 39: Dim_For_Start(); break;
+        case 40: Show_Play(); break;
         default: break;
     }
+}
+
+void Scene_Stage::Load_Map() {
+    if (!m_Stage.Load()) Leave_Missing_Map();
+}
+
+void Scene_Stage::Build_UI_Top() {
+    m_pUI_Top = eng::Sprite::withFrame("ui_top.png");
+    m_pUI_Top->setAnchor(0.5f, 0.5f);
+    m_pUI_Top->setPosition(240, 400);
+    m_pUI_Top->setVisible(false);
+    addChild(m_pUI_Top, 11);
+}
+
+void Scene_Stage::Build_Rank_Gage() {
+    m_Rank_Gage.Init(this, 40, 780, 60, 23, g_Resource.Get_Map_Grade_Score(2), 9);
+    m_Rank_Gage.Set_Visible(false);
+}
+
+void Scene_Stage::Build_Score_Number() {
+    m_Score_Number.Init(m_pUI_Top, 70, 748);
+    m_Score_Number.Set_Number(0, false, 0.75f);
+    if (eng::Label* l = m_Score_Number.Get_TTF()) {
+        l->setAnchor(0.5f, 0.5f);
+        l->setColor(eng::Color3(68, 24, 0));
+        l->setFontSize(18);
+    }
+    Set_Score(0, false);
+    Set_Score(Get_Score(), false);
+}
+
+void Scene_Stage::Build_Level_Label() {
+    const int32_t number = g_Info.Get_Event_Play() ? g_Info.Get_Event_Stage() + 1 : g_Info.Get_Stage_Select() + 1;
+    char text[600];
+    std::snprintf(text, sizeof text, "%s : %d", g_TEXT.Get_Text(39), number);
+    m_pLevel_Label = eng::Label::make(text, "Arial", 14);
+    m_pLevel_Label->setAnchor(0.5f, 0.5f);
+    m_pLevel_Label->setColor(eng::Color3(255, 255, 255));
+    m_pLevel_Label->setPosition(252, 784);
+    m_pUI_Top->addChild(m_pLevel_Label, 0);
+}
+
+void Scene_Stage::Build_Moves_Number() {
+    m_Moves_Number.Init_SPR_Number(m_pUI_Top, 2);
+    m_Moves_Number.Set_AnchorPoint(eng::Vec2(0.5f, 0.5f));
+    m_Moves_Number.Set_Position(eng::Vec2(423, 755));
+    Set_Moves(g_Resource.Get_Map_Target_Moves(), false);
+    Set_Moves(Get_Moves(), false);
+}
+
+void Scene_Stage::Build_Main_Menu() {
+    m_pPause_Button = eng::SpriteItem::make(eng::Sprite::withFrame("btn_pause.png"),
+                                            eng::Sprite::withFrame("btn_pause.png"),
+                                            eng::Sprite::withFrame("btn_pause.png"),
+                                            [this](eng::Node* sender) { Callback_Pause(sender); });
+    m_pPause_Button->setAnchor(0.5f, 0.5f);
+    m_pPause_Button->setPosition(40, 55);
+    m_pMain_Menu = Menu_Ex::createWithArray({m_pPause_Button});
+    m_pMain_Menu->setAnchor(0, 0);
+    m_pMain_Menu->setPosition(0, 0);
+    m_pMain_Menu->setVisible(false);
+    m_pMain_Menu->setEnabled(m_Run_Flag);
+    addChild(m_pMain_Menu, 10);
+}
+
+void Scene_Stage::Build_Item_Bar() {
+    m_UI_Item.Init_UI_Item(this, m_pUI_Top);
+    // Showing it builds the bar now rather than during play; it stays hidden until the last step.
+    m_UI_Item.Set_Visible(true);
+    m_UI_Item.Set_Visible(false);
+}
+
+void Scene_Stage::Build_Board() {
+    if (!m_Stage.Init_Stage(this)) {
+        Leave_Missing_Map();
+        return;
+    }
+    m_Stage.Set_Visible(false);
+    m_Effects.Init(&m_Stage, this, m_pUI_Top);
+}
+
+// The start banner, the dim sprite behind popups and the character on the head-up display.
+void Scene_Stage::Build_Start_Overlays() {
+    m_UI_Ready.Init_UI_Ready(this);
+    m_pBG_Black = eng::Sprite::make();
+    m_pBG_Black->setColor(eng::Color3::black());
+    m_pBG_Black->setTextureRect(eng::Rect(0, 0, 480, 800));
+    m_pBG_Black->setAnchor(0.5f, 0.5f);
+    m_pBG_Black->setPosition(240, 400);
+    m_pBG_Black->setOpacity(80);
+    m_pBG_Black->setVisible(false);
+    addChild(m_pBG_Black, 101);
+    m_pCHAR_Ani = Stage_UI::Make_Character(g_Info.Get_Event_Play(), g_Info.Get_Stage_Select());
+    m_pCHAR_Ani->setPosition(0, 0);
+    eng::Skeleton* character = m_pCHAR_Ani;
+    m_pCHAR_Ani->setCompleteListener([character](int, int) { character->setVisible(false); });
+    m_pCHAR_Ani->setVisible(false);
+    m_pUI_Top->addChild(m_pCHAR_Ani, 1001);
+}
+
+// Published only now: from here on the app's background pause may act on the scene, whose
+// board and pause popup are ready.
+void Scene_Stage::Publish_Scene() {
+    m_Heart_Time = 0;
+    Recount_Hearts();
+    m_Popup_Heart.Init_Popup_Heart(nullptr, nullptr, this);
+    m_Popup_Heart.Set_Popup_Friend(&m_Popup_Friend);
+    m_Popup_Pending = -1;
+    g_pScene_Stage = this;
+    eng::log("Puzzle : g_pScene_Stage  =   this");
+}
+
+void Scene_Stage::Dim_For_Start() {
+    m_Item_Used = 0;
+    Set_Hide();
+}
+
+void Scene_Stage::Show_Play() {
+    if (m_pLoading_Label) m_pLoading_Label->setVisible(false);
+    m_pUI_Top->setVisible(true);
+    m_pMain_Menu->setVisible(true);
+    m_UI_Item.Set_Visible(true);
+    m_Rank_Gage.Set_Visible(true);
+    m_Stage.Set_Visible(true);
+    m_pHelp_SPR->setVisible(false);
+    m_Loading_Step = LOADING_DONE;
+    m_Start_Phase = 1;
+    m_Stage.Prev_Area();
 }
 
 void Scene_Stage::Leave_Missing_Map() {
