@@ -154,9 +154,8 @@ void Stage_Effects::Set_Effect_Explosion(float x, float y, CBlock* piece, float 
     b.SPR->setVisible(true);
     b.Jam = 0;
     if (g_Resource.Get_Map_Target_Type(0) == 130 && m_Stage && piece) {
-        // The square asked about is the one of the original game: it starts one (or two) cells
-        // below and left of the bomb, so a bomb on the bottom line or the left column never
-        // finds sugar.
+        // The square asked about is not centred on the bomb: it starts one (or two) cells below
+        // and left of it, so a bomb on the bottom line or the left column never finds sugar.
         const int col = piece->Get_Col(), row = piece->Get_Row();
         const bool small = scale == 2.0f;
         const int c0 = small ? col - 1 : col - 2, r0 = small ? row - 1 : row - 2, n = small ? 2 : 4;
