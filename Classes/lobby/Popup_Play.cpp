@@ -245,6 +245,11 @@ void Popup_Play::Set_Visible(bool open, int stage) {
     if (!open) {
         // The login prompt and the back key may close a popup that is not open.
         if (!wasOpen) return;
+        // What this popup opened goes with it: the quick offer first, then the shop.
+        m_Popup_Rank.Set_Visible(false);
+        for (int i = 0; i < 2 && m_Popup_Item_Shop.Get_Visible(); ++i) {
+            m_Popup_Item_Shop.Set_Visible(false, m_Popup_Item_Shop.Get_Kind());
+        }
         m_pBoard->setVisible(false);
         m_pMenu->setVisible(false);
         m_pHost->Set_Show(0);
@@ -375,6 +380,7 @@ void Popup_Play::Set_Show() {
     if (!m_pBoard) return;
     m_pBoard->setVisible(true);
     m_pMenu->setVisible(true);
+    m_Popup_Rank.Set_Covered(false);
     const int32_t reached = g_Info.Get_Stage();
     for (int i = 0; i < BOOSTER_COUNT; ++i) {
         Set_Booster_Armed(i, false);
@@ -399,6 +405,8 @@ void Popup_Play::Set_Hide() {
     if (!m_pBoard) return;
     m_pBoard->setVisible(false);
     m_pMenu->setVisible(false);
+    // The strip goes with the board while the item shop covers it.
+    m_Popup_Rank.Set_Covered(true);
 }
 
 void Popup_Play::Process(float dt) {

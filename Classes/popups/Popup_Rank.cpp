@@ -45,7 +45,8 @@ Popup_Rank::Popup_Rank()
       m_pStage(nullptr),
       m_pScroll_Layer(nullptr),
       m_pConnect(nullptr),
-      m_Count(0) {}
+      m_Count(0),
+      m_bCovered(false) {}
 
 Popup_Rank::~Popup_Rank() = default;
 
@@ -57,6 +58,7 @@ void Popup_Rank::Init_Popup_Rank(eng::Node* parent, Main_Popup_Host* map, Stage_
     m_pRank_Bar = nullptr;
     m_pConnect_Bar = nullptr;
     m_Stage = 0;
+    m_bCovered = false;
     m_pScroll_Layer = eng::create<eng::Layer>();
     if (m_pParent) m_pParent->addChild(m_pScroll_Layer, 110);
     m_Slid.Init_LINE_SLID(m_pScroll_Layer, 0, -600);
@@ -65,6 +67,7 @@ void Popup_Rank::Init_Popup_Rank(eng::Node* parent, Main_Popup_Host* map, Stage_
 void Popup_Rank::Set_Stage(int32_t stage) { m_Stage = stage; }
 
 void Popup_Rank::Set_Visible(bool show) {
+    m_bCovered = false;
     if (show) {
         Set_Rank(IsFaceBook());
         return;
@@ -72,6 +75,16 @@ void Popup_Rank::Set_Visible(bool show) {
     if (m_pConnect_Bar) m_pConnect_Bar->setVisible(false);
     if (m_pRank_Bar) m_pRank_Bar->setVisible(false);
     if (m_pScroll_Layer) m_pScroll_Layer->setVisible(false);
+}
+
+void Popup_Rank::Set_Covered(bool covered) {
+    if (covered) {
+        if (!Get_Visible()) return;
+        Set_Visible(false);
+        m_bCovered = true;
+        return;
+    }
+    if (m_bCovered) Set_Visible(true);
 }
 
 bool Popup_Rank::Get_Visible() const {

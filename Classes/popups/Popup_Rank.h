@@ -50,6 +50,9 @@ public:
     // Takes effect at the next Set_Visible(true).
     void Set_Stage(int32_t stage);
     void Set_Visible(bool show);
+    // While a popup the owner opened covers the owner, the strip goes (true) and comes back
+    // afterwards (false), ranked anew, when it was showing.
+    void Set_Covered(bool covered);
     void Set_Rank(bool signedIn);
     bool Get_Visible() const;
     void Touch_Down(eng::Vec2 point);
@@ -87,4 +90,5 @@ private:
 
     eng::MenuItem* m_pConnect;
     int32_t m_Count;
+    bool m_bCovered;  // hidden by Set_Covered, to show again when uncovered
 };

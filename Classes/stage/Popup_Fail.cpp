@@ -164,7 +164,11 @@ void Popup_Fail::Set_Visible(bool show) {
         m_bContinued ? eng::easeIn(eng::moveTo(0.25f, kAbove), 2) : eng::easeIn(eng::moveTo(0.3f, kBelow), 2),
         eng::callN([self](eng::Node* n) { self->Callback_Close_End(n); }),
     }));
-    if (m_pScene) m_pScene->Set_Show();
+    if (m_pScene) {
+        m_pScene->Set_Show();
+        // Declined, the play is over: the dimming lifts for the result, play input stays off.
+        if (!m_bContinued) m_pScene->Set_Run(false);
+    }
     m_pJewel_Bar->stopAllActions();
     m_pJewel_Bar->runAction(eng::par({eng::scaleTo(0.15f, 0), eng::fadeTo(0.15f, 0)}));
 }

@@ -196,12 +196,15 @@ void Popup_Result_Fail::Set_Show() {
     m_pMenu->setEnabled(!m_Leaving);
     Disarm_All();
     Redraw_Boosters();
+    m_Popup_Rank.Set_Covered(false);
 }
 
 void Popup_Result_Fail::Set_Hide() {
     if (!m_pPanel) return;
     m_pPanel->setVisible(false);
     m_pMenu->setVisible(false);
+    // The strip goes with the panel while the booster shop covers it.
+    m_Popup_Rank.Set_Covered(true);
 }
 
 void Popup_Result_Fail::Set_Blank(bool show) {

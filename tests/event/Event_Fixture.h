@@ -47,13 +47,7 @@ protected:
         Game_Harness::SetUp();
         g_Info = Info();
         Reset_Game_Settings();
-        eng::rt().files().setSearchPaths({"Images"});
-        for (const char* atlas : {"IMG_Init", "IMG_Gage_0", "IMG_Lighting", "IMG_Title", "IMG_Popup", "IMG_Main",
-                                  "IMG_Main_UI", "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG",
-                                  "IMG_Quorvan"}) {
-            const std::string name(atlas);
-            ASSERT_TRUE(eng::rt().frames().addAtlas(name + ".plist", name + ".png")) << name;
-        }
+        ASSERT_EQ("", test::Load_Game_Atlases());
         g_TEXT.Set_Country(kEnglish);
         g_Info.Get_Option()->Set_Language(kEnglish);
         g_MUSIC_TYPE = 0;

@@ -157,6 +157,41 @@ TEST_F(Lobby_Popups_Test, ClosingTheEntryPopupRestoresTheMapOnce) {
     EXPECT_FALSE(map->Get_Map_Input());
 }
 
+TEST_F(Lobby_Popups_Test, ClosingTheEntryPopupClosesWhatItOpened) {
+    // Closed as the login prompt closes it, with its item shop, and then the shop's quick
+    // offer, over it.
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick);
+        g_Info = Info();
+        g_Info.Set_Heart(5);
+        g_Info.Set_Main(true);
+        g_Info.Set_Jewel(quick ? 0 : 100);
+        Scene_Main* map = Map_At(40);
+        Popup_Play* play = map->Get_Popup_Play();
+        Popup_Item_Shop* shop = play->Get_Popup_Item_Shop();
+        play->Set_Visible(true, 30);
+        Settle();
+        Press(play->Get_Booster(0));
+        if (quick) Press(shop->Get_Buy(0));
+        ASSERT_EQ(quick, Shows(shop->Get_Popup_Jewel_Quick()->Get_Panel()));
+        ASSERT_TRUE(Shows(shop->Get_Jewel_Bar()));
+        EXPECT_FALSE(Shows(play->Get_Popup_Rank()->Get_Connect_Bar())) << "the strip goes with the board";
+
+        play->Set_Visible(false, 0);
+        Settle();
+        EXPECT_FALSE(play->Get_Visible());
+        EXPECT_FALSE(shop->Get_Visible());
+        EXPECT_FALSE(Shows(shop->Get_Panel()));
+        EXPECT_FALSE(Shows(shop->Get_Popup_Jewel_Quick()->Get_Panel()));
+        EXPECT_FLOAT_EQ(0, shop->Get_Jewel_Bar()->scale());
+        EXPECT_FALSE(Shows(play->Get_Board()));
+        EXPECT_FALSE(Shows(play->Get_Popup_Rank()->Get_Connect_Bar()));
+        EXPECT_TRUE(map->Get_Map_Input());
+        EXPECT_TRUE(map->Get_HUD_Menu()->isEnabled());
+        EXPECT_FALSE(Shows(map->Get_Dimmer()));
+    }
+}
+
 TEST_F(Lobby_Popups_Test, DailyBonusDays) {
     const struct {
         int day;

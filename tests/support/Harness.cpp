@@ -74,6 +74,16 @@ void Reset_Game_Globals() {
 
 }  // namespace
 
+std::string Load_Game_Atlases() {
+    eng::rt().files().setSearchPaths({"Images"});
+    for (const char* atlas : {"IMG_Init", "IMG_Gage_0", "IMG_Lighting", "IMG_Title", "IMG_Popup", "IMG_Main",
+                              "IMG_Main_UI", "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG", "IMG_Quorvan"}) {
+        const std::string name(atlas);
+        if (!eng::rt().frames().addAtlas(name + ".plist", name + ".png")) return name;
+    }
+    return "";
+}
+
 eng::Node* Find_Node(eng::Node* root, const std::string& query) {
     std::vector<eng::Node*> v;
     Collect(root, query, v, true);

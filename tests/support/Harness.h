@@ -24,6 +24,10 @@ eng::Node* Find_Node(eng::Node* root, const std::string& query);
 std::vector<eng::Node*> Find_All(eng::Node* root, const std::string& query);
 std::string Dump_Tree(const eng::Node* root);
 
+// Loads the atlases the title has loaded by the time the world map shows, from the search
+// path "Images"; the name of the first that fails, or "" when all load.
+std::string Load_Game_Atlases();
+
 class Game_Harness : public Engine_Test {
 protected:
     void SetUp() override;
