@@ -95,6 +95,7 @@ Scene_Main::Scene_Main()
       m_pMenu(nullptr),
       m_pSale_Mark(nullptr),
       m_pHeart_Infinity(nullptr),
+      m_bHeart_Infinity(false),
       m_pHeart_Full(nullptr),
       m_pHeart_Time(nullptr),
       m_Heart_Time(0),

@@ -195,6 +195,7 @@ private:
     eng::Sprite* m_pSale_Mark;
     SPR_Number m_Heart_Count;
     eng::Sprite* m_pHeart_Infinity;
+    bool m_bHeart_Infinity;  // the heart bar shows an unlimited period
     eng::Sprite* m_pHeart_Full;
     eng::Label* m_pHeart_Time;
     float m_Heart_Time;

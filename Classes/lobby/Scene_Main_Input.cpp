@@ -192,10 +192,14 @@ void Scene_Main::updateTime_Process(float) {
     }
 
     if (g_Info.Is_HI() && g_Info.Get_Heart_Infinity_Time() > 0) {
+        // A period that began since the bar was drawn (a package bought, whoever credited
+        // it) shows from this frame on.
+        if (!m_bHeart_Infinity) Show_Unlimited_Hearts();
         const float left = g_Info.Get_Heart_Infinity_Time() - dt;
         g_Info.Set_Heart_Infinity_Time(left);
         if (left <= 0) {
             g_Info.Set_Heart_Infinity_Time(0);
+            m_bHeart_Infinity = false;
             m_pHeart_Bar->setEnabled(true);
             if (eng::Node* plus = m_pHeart_Bar->childByTag(TAG_HEART_PLUS)) plus->setVisible(true);
             m_pHeart_Time->setPosition(80, 30);
@@ -329,6 +333,7 @@ void Scene_Main::Calu_Heart(bool afterResume) {
 }
 
 void Scene_Main::Show_Unlimited_Hearts() {
+    m_bHeart_Infinity = true;
     m_Heart_Count.Set_Visible(false);
     m_pHeart_Infinity->setVisible(true);
     m_pHeart_Full->setVisible(false);

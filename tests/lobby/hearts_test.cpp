@@ -175,6 +175,54 @@ TEST_F(Hearts_Test, UnlimitedPeriodFromAnEarlierRunShowsAtOnce) {
     EXPECT_TRUE(map->Get_Infinity_Icon()->visible());
 }
 
+// A package's two hours show on the heart bar in the frame they are credited: by the package
+// popup that asked, or by the map after that popup has gone.
+TEST_F(Hearts_Test, UnlimitedHeartsBoughtOnTheMapShowAtOnce) {
+    const struct {
+        int hearts;
+        bool closedFirst;
+    } kCases[] = {{3, false}, {5, false}, {3, true}, {5, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.hearts << " hearts, popup closed first " << c.closedFirst);
+        g_Info = Info();
+        g_Info.Set_Main(true);
+        g_Info.Set_Heart(c.hearts);
+        g_Info.Set_Stage(30);
+        g_Info.Set_Stage_Select(29);
+        g_Info.Set_Review(1);
+        std::remove((writable() + "HI.txt").c_str());
+        Period_Began(0);
+        Config config;
+        config.package = 1;
+        config.packageLeft = 3600;
+        Configure(config);
+        Scene_Main* map = Run_Map();
+        Press(map->Get_HUD_Item(4));
+        Settle();
+        Popup_Package* package = map->Get_Popup_Package();
+        ASSERT_TRUE(package->Get_Visible());
+        Press(package->Get_Buy());
+        ASSERT_EQ(0, g_InApp_Billing_Result) << "the purchase is asked for";
+        if (c.closedFirst) {
+            package->Callback_Close(nullptr);
+            Settle();
+        }
+        EXPECT_FALSE(map->Get_Infinity_Icon()->visible());
+        Native_Callback::InAppBillingResult(1);
+        step(1, 10);
+        step(1, 10);
+        ASSERT_TRUE(g_Info.Is_HI());
+        EXPECT_TRUE(map->Get_Infinity_Icon()->visible());
+        EXPECT_FALSE(map->Get_Heart_Count()->Get_Visible());
+        EXPECT_FALSE(map->Get_Full_Sign()->visible());
+        EXPECT_TRUE(map->Get_Heart_Label()->visible());
+        EXPECT_EQ(eng::Vec2(88, 30), map->Get_Heart_Label()->position());
+        EXPECT_EQ("01:59:59", Heart_Text(map));
+        EXPECT_FALSE(map->Get_HUD_Item(1)->isEnabled());
+        EXPECT_FALSE(map->Get_HUD_Item(1)->childByTag(Scene_Main::TAG_HEART_PLUS)->visible());
+    }
+}
+
 TEST_F(Hearts_Test, SetHeartFromPostsAndTheRefill) {
     Period_Began(0);
     g_Info.Set_Heart(2);
