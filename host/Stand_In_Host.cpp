@@ -80,11 +80,18 @@ struct Stand_In_Host::Shared {
 
     // The account, as the host sees it.
     bool social = false;       // signed in to the social network and the backend
+    bool backend_started = false;
     bool backend_ready = false;
     bool game_service = false;
     bool has_saved = false;
     Saved_Copy saved;
     std::vector<std::string> calls;
+
+    // Call with m held.
+    void Push(uint64_t delay, std::function<void()> fn) {
+        answers.push_back({tick + delay, seq++, std::move(fn)});
+        wake.notify_all();
+    }
 
     bool Due() const {
         for (const Answer& a : answers) {
@@ -226,22 +233,38 @@ std::vector<std::string> Stand_In_Host::Calls() const {
 
 void Stand_In_Host::Schedule(uint64_t delay, std::function<void()> answer) {
     std::lock_guard<std::mutex> lock(shared_->m);
-    shared_->answers.push_back({shared_->tick + delay, shared_->seq++, std::move(answer)});
-    shared_->wake.notify_all();
+    shared_->Push(delay, std::move(answer));
 }
 
 // ---- the account's answers ----
 
-void Stand_In_Host::Sign_In(uint64_t delay) {
+// The backend connects once, from the game's start, and stays ready.
+void Stand_In_Host::Start_Backend() {
+    std::shared_ptr<Shared> s = shared_;
+    std::lock_guard<std::mutex> lock(s->m);
+    if (s->backend_started) return;
+    s->backend_started = true;
+    s->Push(BACKEND_READY_TICKS, [s] {
+        std::lock_guard<std::mutex> l(s->m);
+        s->backend_ready = true;
+    });
+}
+
+// Answered as the backend stands when the answer is due: "not ready" and nothing more, or
+// the player, then the friends, then (unless it never comes) the backend's copy.
+void Stand_In_Host::Sign_In() {
     std::shared_ptr<Shared> s = shared_;
     const int friends = s->profile.friends;
-    // The backend is not ready at first; then the player, then the friends.
-    Schedule(delay / 3, [] { nc::cppfacebooksignresult(100); });
-    Schedule(delay, [s, friends] {
+    Schedule(SIGN_IN_TICKS, [s, friends] {
+        bool ready;
         {
             std::lock_guard<std::mutex> lock(s->m);
-            s->social = true;
-            s->backend_ready = true;
+            ready = s->backend_ready;
+            if (ready) s->social = true;
+        }
+        if (!ready) {
+            nc::cppfacebooksignresult(100);
+            return;
         }
         std::vector<int32_t> scores(kStages, 0);
         for (int i = 0; i < 12; ++i) scores[i] = 1000 + i * 10;
@@ -252,18 +275,19 @@ void Stand_In_Host::Sign_In(uint64_t delay) {
             for (int i = 0; i <= stage; ++i) fs[i] = 500 + ((n * 131 + i * 17) % 5000);
             nc::SetPlayer(n, Friend_Name(n).c_str(), Friend_Id(n).c_str(), stage, fs.data(), fs.size());
         }
-    });
-    const Backend backend = s->profile.backend;
-    if (backend == Backend::Never) return;
-    Schedule(backend == Backend::Late ? BACKEND_LATE_TICKS : BACKEND_SOON_TICKS, [s] {
-        Saved_Copy c;
-        {
-            std::lock_guard<std::mutex> lock(s->m);
-            c = s->has_saved ? s->saved : Profile_Copy();
-        }
-        nc::LoadJNI(c.counts[0], c.counts[1], c.counts[2], c.counts[3], c.counts[4], c.counts[5], c.counts[6],
-                    c.counts[7], c.counts[8], c.counts[9], c.text1.c_str(), c.text2.c_str(), c.ranks.data(),
-                    c.ranks.size(), c.scores.data(), c.scores.size());
+        const Backend backend = s->profile.backend;
+        if (backend == Backend::Never) return;
+        std::lock_guard<std::mutex> lock(s->m);
+        s->Push((backend == Backend::Late ? BACKEND_LATE_TICKS : BACKEND_SOON_TICKS) - SIGN_IN_TICKS, [s] {
+            Saved_Copy c;
+            {
+                std::lock_guard<std::mutex> l(s->m);
+                c = s->has_saved ? s->saved : Profile_Copy();
+            }
+            nc::LoadJNI(c.counts[0], c.counts[1], c.counts[2], c.counts[3], c.counts[4], c.counts[5], c.counts[6],
+                        c.counts[7], c.counts[8], c.counts[9], c.text1.c_str(), c.text2.c_str(), c.ranks.data(),
+                        c.ranks.size(), c.scores.data(), c.scores.size());
+        });
     });
 }
 
@@ -293,18 +317,20 @@ Host_Return Stand_In_Host::Call(Call_Kind, const char* method, const char*, cons
     }
 
     if (m == "initGame") {
+        Start_Backend();
         if (s->profile.signed_in) {
-            Sign_In(SIGN_IN_TICKS);
+            Sign_In();
         } else {
             Schedule(SIGN_IN_TICKS, [] { nc::cppfacebooksignresult(0); });
         }
         Schedule(SHORT_TICKS, [] { nc::cppPriceSet("$0.99", "$9.99", "$0.10", "$0.49", "$2.99", "$4.99", "$19.99"); });
     } else if (m == "initFacebook") {
-        Sign_In(SIGN_IN_TICKS);
+        Start_Backend();
+        Sign_In();
     } else if (m == "fbLogout") {
         {
             std::lock_guard<std::mutex> lock(s->m);
-            s->social = s->backend_ready = false;
+            s->social = false;
         }
         Schedule(SHORT_TICKS, [] { nc::cppfacebookOutresult(-1); });
     } else if (m == "IsFaceBook") {

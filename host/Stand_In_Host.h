@@ -30,8 +30,13 @@ public:
         Backend backend = Backend::Soon;
     };
 
-    // Delays in ticks (frames at 60 per second).
+    // Delays in ticks (frames at 60 per second). The backend is ready BACKEND_READY_TICKS after
+    // the game starts (initGame, or the first sign-in); a sign-in is answered SIGN_IN_TICKS
+    // after it is asked: "not ready" (100) before then, the player and the friends after. The
+    // backend's copy of the save follows BACKEND_SOON_TICKS (or _LATE_) after the sign-in that
+    // was answered.
     static constexpr uint64_t SIGN_IN_TICKS = 30;
+    static constexpr uint64_t BACKEND_READY_TICKS = 40;
     static constexpr uint64_t BACKEND_SOON_TICKS = 40;
     static constexpr uint64_t BACKEND_LATE_TICKS = 600;
     static constexpr uint64_t PURCHASE_TICKS = 30;
@@ -70,7 +75,8 @@ public:
 
 private:
     void Schedule(uint64_t delay, std::function<void()> answer);
-    void Sign_In(uint64_t delay);
+    void Start_Backend();
+    void Sign_In();
     std::shared_ptr<Shared> shared_;
 };
 

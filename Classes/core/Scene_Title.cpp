@@ -52,7 +52,13 @@ const char kTerms_File[] = "Terms.txt";
 const char kLegal_Notice[] = "(C) Quillon Games. All rights reserved.";
 const eng::Color3 kPanel_Color(244, 237, 200);
 constexpr int kScale_Action = 7001;
-constexpr int kBackend_Retries = 4;  // checks beyond this give up
+// After a "backend not ready" answer the backend is checked at once, then after waits that
+// double from 1 s: checks at 0, 1, 3, 7 and 15 s. Every check of a visit counts, whichever
+// answer it follows, so the fifth one ends the retries 15 s after the first answer, as long
+// as the title waits for any sign-in answer.
+constexpr int kBackend_Checks = 5;
+
+float Backend_Wait(int checksMade) { return static_cast<float>(1 << (checksMade > 1 ? checksMade - 1 : 0)); }
 
 // Atlases loaded one per frame, with the percentage shown after each.
 struct Atlas_Step {
@@ -128,6 +134,7 @@ Scene_Title::Scene_Title()
       m_bLeaving(false),
       m_Sign_In_Wait(0),
       m_Google_Wait(0),
+      m_bBackend_Wait(false),
       m_pThread_Arg(nullptr),
       m_pBackground(nullptr),
       m_pLoading(nullptr),
@@ -151,6 +158,8 @@ eng::MenuItem* Scene_Title::Get_Button(int index) const { return index >= 0 && i
 bool Scene_Title::init() {
     if (!eng::Layer::init()) return false;
     setName("Scene_Title");
+    // Each visit checks the backend afresh.
+    g_GameSparks_Wait_Count = 0;
 
     m_pBackground = eng::Sprite::withFrame("title_bg.png");
     m_pBackground->setPosition(240, 400);
@@ -270,14 +279,16 @@ void Scene_Title::Show_Percentage() {
 
 void Scene_Title::Check_Sign_In(float dt) {
     if (g_Facebook_Connecting != -10) {
+        // Taken back to idle first: handling an answer may leave the next one (a give-up).
+        const int answer = g_Facebook_Connecting;
+        g_Facebook_Connecting = -10;
         m_Sign_In_Wait = 0;
-        if (g_Facebook_Connecting == -1) {
+        if (answer == -1) {
             if (m_pFacebook_Label) m_pFacebook_Label->setText(Text_Or_Empty(161));
             m_bSigned_In = true;
             m_Box_FaceBook.Set_State(Box_FaceBook::STATE_SIGNED_IN);
-        } else if (g_Facebook_Connecting == 100) {
-            g_GameSparks_Wait_Count = 0;
-            checkIfGSisReady();
+        } else if (answer == 100) {
+            Backend_Not_Ready();
         } else if (m_Box_FaceBook.Get_Visible()) {
             m_Box_FaceBook.Set_State(Box_FaceBook::STATE_FAIL);
             // Otherwise a later title in this run would wait for a sign-in nobody runs.
@@ -286,7 +297,6 @@ void Scene_Title::Check_Sign_In(float dt) {
             Load_Complete();
             g_GameSparks_Finish = 1;
         }
-        g_Facebook_Connecting = -10;
     }
 
     if (g_Facebook_DisConnecting != -10) {
@@ -297,7 +307,8 @@ void Scene_Title::Check_Sign_In(float dt) {
         g_Facebook_DisConnecting = -10;
     }
 
-    if (g_GameSparks_Finish != 0) {
+    // While the title waits to check the backend again, the next sign-in is its own to start.
+    if (g_GameSparks_Finish != 0 || m_bBackend_Wait) {
         m_Sign_In_Wait = 0;
         return;
     }
@@ -444,19 +455,46 @@ void Scene_Title::Load_Complete() {
     m_Mode = MODE_TITLE;
 }
 
+void Scene_Title::Backend_Not_Ready() {
+    if (m_bBackend_Wait) return;  // a check is on its way already
+    if (g_GameSparks_Wait_Count == 0) {
+        checkIfGSisReady();
+    } else if (g_GameSparks_Wait_Count >= kBackend_Checks) {
+        Give_Up_Backend();
+    } else {
+        Check_Backend_Later();
+    }
+}
+
 void Scene_Title::checkIfGSisReady() {
-    if (g_GameSparks_Wait_Count > kBackend_Retries) {
-        eng::log("===>> Scene_Title : the backend is still not ready, going on signed out");
-        g_Facebook_Connecting = 1;
+    m_bBackend_Wait = false;
+    if (g_GameSparks_Wait_Count >= kBackend_Checks) {
+        Give_Up_Backend();
         return;
     }
+    ++g_GameSparks_Wait_Count;
     if (isGSAvailableJNI()) {
         Start_Sign_In();
         return;
     }
-    ++g_GameSparks_Wait_Count;
-    m_pBackground->runAction(eng::seq({eng::wait(1.0f), eng::call([this] { checkIfGSisReady(); })}));
     ++m_Percent;
+    if (g_GameSparks_Wait_Count >= kBackend_Checks) {
+        Give_Up_Backend();
+    } else {
+        Check_Backend_Later();
+    }
+}
+
+void Scene_Title::Check_Backend_Later() {
+    m_bBackend_Wait = true;
+    m_pBackground->runAction(
+        eng::seq({eng::wait(Backend_Wait(g_GameSparks_Wait_Count)), eng::call([this] { checkIfGSisReady(); })}));
+}
+
+void Scene_Title::Give_Up_Backend() {
+    eng::log("===>> Scene_Title : the backend is still not ready after %d checks, going on signed out",
+             g_GameSparks_Wait_Count);
+    g_Facebook_Connecting = 1;  // a failed sign-in, handled on the next frame
 }
 
 void Scene_Title::Start_Sign_In() {
@@ -609,6 +647,8 @@ void Scene_Title::Callback_Facebook(eng::Node*) {
     eng::log("===>> Callback_Facebook : Connecting %d, DisConnecting %d", g_Facebook_Connecting,
              g_Facebook_DisConnecting);
     if (!m_bSigned_In && g_Facebook_Connecting == -10) {
+        // The player's own sign-in gets the backend checks afresh.
+        g_GameSparks_Wait_Count = 0;
         Start_Sign_In();
         m_Box_FaceBook.Set_Visible(true);
         m_Box_FaceBook.Set_State(Box_FaceBook::STATE_WAIT);

@@ -97,6 +97,10 @@ private:
     void Hide_Loading();
     void Build_Title();
     void Start_Sign_In();
+    // A "backend not ready" answer: the next check of the backend, now or after its wait.
+    void Backend_Not_Ready();
+    void Check_Backend_Later();
+    void Give_Up_Backend();
 
     Box_Terms m_Box_Terms_A;
     Box_Terms m_Box_Terms_B;
@@ -116,6 +120,7 @@ private:
     // Seconds the title has waited for a sign-in answer, and for the game-service answer.
     float m_Sign_In_Wait;
     float m_Google_Wait;
+    bool m_bBackend_Wait;  // a check of the backend is waiting to run
     // The worker's argument while it is pending or running (guarded by the mutex).
     Title_Thread_Arg* m_pThread_Arg;
 

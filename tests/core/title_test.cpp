@@ -263,7 +263,7 @@ TEST_F(Title_Test, SilentHostGoesOnSignedOutAfterFifteenSeconds) {
     EXPECT_EQ(-10, g_Facebook_Connecting);
 }
 
-TEST_F(Title_Test, BackendNotReadyIsCheckedFiveTimesASecondApartThenTheTitleGoesOn) {
+TEST_F(Title_Test, BackendNotReadyIsCheckedFiveTimesWithDoublingWaitsThenTheTitleGoesOn) {
     host().Answer("isGSAvailable", 0);
     Enter_Title();
     Scene_Title* title = Title();
@@ -273,20 +273,54 @@ TEST_F(Title_Test, BackendNotReadyIsCheckedFiveTimesASecondApartThenTheTitleGoes
 
     std::vector<int> checks;  // frame of each check
     int finished = -1;
-    for (int frame = 0; frame < 800 && finished < 0; ++frame) {
+    for (int frame = 0; frame < 2500 && finished < 0; ++frame) {
         step(1, 10);
         while (static_cast<int>(checks.size()) < host().Count("isGSAvailable")) checks.push_back(frame);
         EXPECT_LE(title->Get_Percentage(), 100);
         if (g_GameSparks_Finish == 1) finished = frame;
     }
     ASSERT_EQ(5u, checks.size());
-    for (size_t i = 1; i < checks.size(); ++i) EXPECT_EQ(100, checks[i] - checks[i - 1]) << "check " << i;
-    EXPECT_NEAR(500, finished - checks[0], 2) << "the sixth attempt gives up";
+    const int kWait[] = {100, 200, 400, 800};  // 1, 2, 4 and 8 s
+    for (size_t i = 1; i < checks.size(); ++i) EXPECT_EQ(kWait[i - 1], checks[i] - checks[i - 1]) << "check " << i;
+    EXPECT_NEAR(1500, finished - checks[0], 2) << "the fifth check gives up, 15 s after the first";
+    EXPECT_FALSE(logged("no sign-in answer")) << "the waits are the title's own, not a silent host";
     EXPECT_EQ(0, host().Count("initFacebook"));
     EXPECT_EQ(5, g_GameSparks_Wait_Count);
     EXPECT_TRUE(runUntil([&] { return title->Get_Title_Step() == 3; }, 1.0));
     EXPECT_FALSE(title->Get_Signed_In());
     EXPECT_EQ(100, title->Get_Percentage());
+}
+
+// A backend that reports ready but whose sign-in still answers "not ready" every time: the
+// title signs in again only as often as its checks allow, ever later, then goes on.
+TEST_F(Title_Test, SignInsAnsweredNotReadyEachTimeEndAfterTheFifthCheck) {
+    host().Answer("isGSAvailable", 1);
+    Enter_Title();
+    Scene_Title* title = Title();
+    Run_Loading();
+    Answer_Game_Service(0);
+    Post([] { g_Facebook_Connecting = 100; });
+
+    std::vector<int> signIns;  // frame of each sign-in the title starts
+    int finished = -1;
+    for (int frame = 0; frame < 3000 && finished < 0; ++frame) {
+        step(1, 10);
+        while (static_cast<int>(signIns.size()) < host().Count("initFacebook")) {
+            signIns.push_back(frame);
+            Post([] { g_Facebook_Connecting = 100; });
+        }
+        if (g_GameSparks_Finish == 1) finished = frame;
+    }
+    ASSERT_EQ(5u, signIns.size()) << "one per check of the backend";
+    for (size_t i = 2; i < signIns.size(); ++i) {
+        EXPECT_GT(signIns[i] - signIns[i - 1], signIns[i - 1] - signIns[i - 2]) << "the waits grow";
+    }
+    ASSERT_GE(finished, 0) << "the title gives up";
+    EXPECT_EQ(5, host().Count("isGSAvailable"));
+    EXPECT_TRUE(runUntil([&] { return title->Get_Title_Step() == 3; }, 1.0));
+    EXPECT_FALSE(title->Get_Signed_In());
+    step(600, 10);
+    EXPECT_EQ(5, host().Count("initFacebook")) << "and signs in no more";
 }
 
 TEST_F(Title_Test, BackendReadyOnARetrySignsInAgain) {
@@ -298,7 +332,7 @@ TEST_F(Title_Test, BackendReadyOnARetrySignsInAgain) {
     Post([] { g_Facebook_Connecting = 100; });
     ASSERT_TRUE(runUntil([&] { return host().Count("isGSAvailable") == 2; }, 2.0));
     host().Answer("isGSAvailable", 1);
-    ASSERT_TRUE(runUntil([&] { return host().Count("initFacebook") == 1; }, 2.0));
+    ASSERT_TRUE(runUntil([&] { return host().Count("initFacebook") == 1; }, 3.0));
     EXPECT_EQ(3, host().Count("isGSAvailable"));
     EXPECT_EQ(0, g_GameSparks_Finish);
     Answer_Signed_In();
@@ -505,7 +539,7 @@ TEST_F(Title_Test, FailedManualLoginStillLetsALaterTitleBuildItsMenu) {
     Scene_Title* title = Title();
     Tap_Node(title->Get_Button(1));
     Post([] { g_Facebook_Connecting = 100; });
-    ASSERT_TRUE(runUntil([&] { return title->Get_Box_FaceBook()->Get_State() == Box_FaceBook::STATE_FAIL; }, 7.0));
+    ASSERT_TRUE(runUntil([&] { return title->Get_Box_FaceBook()->Get_State() == Box_FaceBook::STATE_FAIL; }, 16.0));
     EXPECT_EQ(1, g_GameSparks_Finish);
     Tap_Node(title->Get_Box_FaceBook()->Get_Ok());
     EXPECT_FALSE(title->Get_Box_FaceBook()->Get_Visible());

@@ -12,8 +12,12 @@
 #include "Host_Call.h"
 #include "Info.h"
 #include "Purchase_Ledger.h"
+#include "Scene_Title.h"
 #include "Stand_In_Host.h"
 #include "Status_Flags.h"
+#include "engine/files.h"
+#include "engine/runtime.h"
+#include "support/Harness.h"
 #include "support/Test_Env.h"
 
 namespace {
@@ -51,6 +55,19 @@ protected:
         host_->Wait_Idle();
         step();
     }
+    // What the title does with a signed-in player: the automatic sign-in is answered "not
+    // ready", so it signs in again once the backend is; that one is answered with the player.
+    void Sign_In_As_The_Title_Does() {
+        initGame();
+        Run_Ticks(Stand_In_Host::SIGN_IN_TICKS);
+        ASSERT_EQ(g_Facebook_Connecting, 100);
+        g_Facebook_Connecting = -10;
+        Run_Ticks(Stand_In_Host::BACKEND_READY_TICKS - Stand_In_Host::SIGN_IN_TICKS);
+        ASSERT_TRUE(isGSAvailableJNI());
+        gsFBLoginJNI();
+        Run_Ticks(Stand_In_Host::SIGN_IN_TICKS);
+        ASSERT_EQ(g_Facebook_Connecting, -1);
+    }
     std::unique_ptr<Stand_In_Host> host_;
 };
 
@@ -67,17 +84,26 @@ TEST_F(Stand_In_Test, ProfilesByName) {
 TEST_F(Stand_In_Test, SignedInDeliversThePlayerFriendsAndBackendCopyInTurn) {
     Host("signed-in");
     initGame();
-    Run_Ticks(Stand_In_Host::SIGN_IN_TICKS / 3);
+    Run_Ticks(Stand_In_Host::SIGN_IN_TICKS - 1);
+    EXPECT_EQ(g_Facebook_Connecting, -10);
+    Run_Ticks(1);
     EXPECT_EQ(g_Facebook_Connecting, 100);  // the backend is not ready yet
     EXPECT_EQ(g_GameSparks_Finish, 0);
     EXPECT_FALSE(isGSAvailableJNI());
-    Run_Ticks(Stand_In_Host::SIGN_IN_TICKS - Stand_In_Host::SIGN_IN_TICKS / 3 - 1);
+    g_Facebook_Connecting = -10;
+    Run_Ticks(Stand_In_Host::BACKEND_READY_TICKS - Stand_In_Host::SIGN_IN_TICKS);
+    EXPECT_TRUE(isGSAvailableJNI());
+    EXPECT_EQ(g_Facebook_Connecting, -10) << "the first sign-in has had its one answer";
+    EXPECT_STREQ(g_Resource.Get_Facebook_Info(0)->m_ID, "NONE");
+
+    // Signed in again once the backend is ready, the normal answer follows.
+    gsFBLoginJNI();
+    Run_Ticks(Stand_In_Host::SIGN_IN_TICKS - 1);
     EXPECT_STREQ(g_Resource.Get_Facebook_Info(0)->m_ID, "NONE");
     Run_Ticks(1);
     EXPECT_EQ(g_Facebook_Connecting, -1);
     EXPECT_EQ(g_GameSparks_Finish, 1);
     EXPECT_TRUE(IsFaceBook());
-    EXPECT_TRUE(isGSAvailableJNI());
     EXPECT_EQ(std::string(g_Resource.Get_Facebook_Info(0)->m_ID), Stand_In_Host::Player_Id());
     for (int n = 1; n <= 8; ++n) {
         const Facebook_Info* f = g_Resource.Get_Facebook_Info(n);
@@ -92,6 +118,12 @@ TEST_F(Stand_In_Test, SignedInDeliversThePlayerFriendsAndBackendCopyInTurn) {
     ASSERT_TRUE(g_Info.Is_SAVE_SERVER_INFO());
     EXPECT_EQ(g_Info.Get_SAVE_SERVER_INFO().m_Stage, 12);
     EXPECT_EQ(host_->Pending(), 0u);
+
+    // A later sign-in is answered normally at once, the backend staying ready.
+    g_Facebook_Connecting = -10;
+    gsFBLoginJNI();
+    Run_Ticks(Stand_In_Host::SIGN_IN_TICKS);
+    EXPECT_EQ(g_Facebook_Connecting, -1);
 
     gsMsgGetListJNI();
     Run_Ticks(Stand_In_Host::SHORT_TICKS);
@@ -153,16 +185,16 @@ TEST_F(Stand_In_Test, PurchasesSucceedFailOrNeverAnswer) {
 
 TEST_F(Stand_In_Test, BackendCopyLateOrNever) {
     Host("backend-late");
-    initGame();
+    Sign_In_As_The_Title_Does();
     Run_Ticks(Stand_In_Host::BACKEND_SOON_TICKS);
     EXPECT_TRUE(IsFaceBook());
     EXPECT_FALSE(g_Info.Is_SAVE_SERVER_INFO());
-    Run_Ticks(Stand_In_Host::BACKEND_LATE_TICKS - Stand_In_Host::BACKEND_SOON_TICKS);
+    Run_Ticks(Stand_In_Host::BACKEND_LATE_TICKS - Stand_In_Host::BACKEND_SOON_TICKS - Stand_In_Host::SIGN_IN_TICKS);
     EXPECT_TRUE(g_Info.Is_SAVE_SERVER_INFO());
 
     g_Info = Info();
     Host("backend-never");
-    initGame();
+    Sign_In_As_The_Title_Does();
     Run_Ticks(10 * Stand_In_Host::BACKEND_LATE_TICKS);
     EXPECT_TRUE(IsFaceBook());
     EXPECT_FALSE(g_Info.Is_SAVE_SERVER_INFO());
@@ -171,8 +203,7 @@ TEST_F(Stand_In_Test, BackendCopyLateOrNever) {
 
 TEST_F(Stand_In_Test, TheBackendGivesBackWhatWasSaved) {
     Host("signed-in");
-    initGame();
-    Run_Ticks(Stand_In_Host::SIGN_IN_TICKS);
+    Sign_In_As_The_Title_Does();
     std::vector<int32_t> ranks(420, 2), scores(420, 77);
     gsSaveJNI(200, 0, 0, 0, 0, 0, 0, 0, 999, 3, "", "GIFTX", ranks.data(), scores.data());
     Run_Ticks(Stand_In_Host::BACKEND_SOON_TICKS);
@@ -187,7 +218,7 @@ TEST_F(Stand_In_Test, TheSameScriptGivesTheSameRunAndKeepsIdsOutOfTheLog) {
     for (int run = 0; run < 2; ++run) {
         g_Resource.Clear_Social();
         Host("signed-in");
-        initGame();
+        Sign_In_As_The_Title_Does();
         Get_ClipBoard();
         Send_EventID("QUILLON100");
         gsMsgSendHeartJNI(Stand_In_Host::Friend_Id(2).c_str());
@@ -216,10 +247,54 @@ TEST_F(Stand_In_Test, InstalledItTicksWithTheFramesAndAnswersOneFrameAfterTheTic
     EXPECT_EQ(Get_Game_Settings().Picture_Host, "http://127.0.0.1:1");
     initGame();
     step(static_cast<int>(Stand_In_Host::SIGN_IN_TICKS));
+    EXPECT_EQ(g_Facebook_Connecting, -10);
+    step();
+    EXPECT_EQ(g_Facebook_Connecting, 100);
+    step(static_cast<int>(Stand_In_Host::BACKEND_READY_TICKS - Stand_In_Host::SIGN_IN_TICKS));
+    gsFBLoginJNI();
+    step(static_cast<int>(Stand_In_Host::SIGN_IN_TICKS));
     EXPECT_STREQ(g_Resource.Get_Facebook_Info(0)->m_ID, "NONE");
     step();
     EXPECT_EQ(std::string(g_Resource.Get_Facebook_Info(0)->m_ID), Stand_In_Host::Player_Id());
     Set_Host_Activity(nullptr);
+}
+
+// The game from its launch with the stand-in host installed, as the desktop host runs it.
+class Stand_In_Run_Test : public test::Game_Harness {
+protected:
+    void SetUp() override {
+        Game_Harness::SetUp();
+        eng::rt().files().setAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
+        eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+    }
+    void TearDown() override {
+        Set_Host_Activity(nullptr);
+        Game_Harness::TearDown();
+    }
+    Scene_Title* Title() const {
+        eng::Scene* s = eng::rt().runningScene();
+        return s && !s->children().empty() ? dynamic_cast<Scene_Title*>(s->children().front()) : nullptr;
+    }
+    static int Sign_Ins() {
+        auto* host = dynamic_cast<Stand_In_Host*>(Get_Host_Activity());
+        int n = 0;
+        for (const std::string& line : host ? host->Calls() : std::vector<std::string>()) n += line == "initFacebook";
+        return n;
+    }
+};
+
+// The automatic sign-in comes before the backend is ready; the title checks again, signs in
+// once more when it is, gets the player and goes on, and signs in no more.
+TEST_F(Stand_In_Run_Test, TheTitleSignsInOnceMoreWhenTheBackendIsReadyAndThenStops) {
+    ASSERT_TRUE(Install_Stand_In_Host("signed-in"));
+    boot();
+    ASSERT_TRUE(runUntil([&] { return Title() && Title()->Get_Title_Step() == 3; }, 10.0)) << dumpTree();
+    EXPECT_TRUE(Title()->Get_Signed_In());
+    EXPECT_TRUE(IsFaceBook());
+    EXPECT_EQ(1, Sign_Ins());
+    stepSeconds(6.0);
+    EXPECT_EQ(1, Sign_Ins()) << "no sign-in loop";
+    EXPECT_EQ(-10, g_Facebook_Connecting);
 }
 
 }  // namespace
