@@ -166,6 +166,8 @@ void Popup_Event_Play::Set_Visible(bool open, int32_t stage) {
     Read_Header(stage);
     if (!open) {
         if (!m_pBoard || !m_bOpen) return;
+        // What this popup opened goes with it.
+        m_Popup_Item_Shop.Close_All();
         m_bOpen = false;
         m_pBoard->setVisible(false);
         m_pMenu->setVisible(false);

@@ -245,11 +245,10 @@ void Popup_Play::Set_Visible(bool open, int stage) {
     if (!open) {
         // The login prompt and the back key may close a popup that is not open.
         if (!wasOpen) return;
-        // What this popup opened goes with it: the quick offer first, then the shop.
+        // What this popup opened goes with it; the strip first, so that the board given back
+        // on the way does not rank again.
         m_Popup_Rank.Set_Visible(false);
-        for (int i = 0; i < 2 && m_Popup_Item_Shop.Get_Visible(); ++i) {
-            m_Popup_Item_Shop.Set_Visible(false, m_Popup_Item_Shop.Get_Kind());
-        }
+        m_Popup_Item_Shop.Close_All();
         m_pBoard->setVisible(false);
         m_pMenu->setVisible(false);
         m_pHost->Set_Show(0);

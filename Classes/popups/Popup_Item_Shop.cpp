@@ -192,6 +192,11 @@ void Popup_Item_Shop::Set_Visible(bool show, int32_t kind) {
     Bar_Pop_In(m_pJewel_Bar);
 }
 
+void Popup_Item_Shop::Close_All() {
+    if (m_Popup_Jewel_Quick.Get_Visible()) Set_Visible(false, m_Kind);
+    Set_Visible(false, m_Kind);
+}
+
 // Each holder gets back exactly what the opening took from it.
 void Popup_Item_Shop::Restore_Holder() {
     if (m_pPlay) {

@@ -47,6 +47,8 @@ public:
                               Result_Fail_Popup_Host* resultFail);
     // true opens the shop for kind 1..7; false closes the quick offer when it shows, else the shop.
     void Set_Visible(bool show, int32_t kind);
+    // Closes the quick offer and the shop, whichever show: the holder itself is closing.
+    void Close_All();
     // True while the shop or its quick offer shows.
     bool Get_Visible() const;
     void Set_Hide();

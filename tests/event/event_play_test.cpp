@@ -317,5 +317,29 @@ TEST_F(Event_Play_Test, TheCloseButtonClosesTheShopFirst) {
     EXPECT_EQ(1, g_Info.Get_Event_Stage());
 }
 
+// Closed by itself with its shop, and then the shop's quick offer, over it: all of it goes.
+TEST_F(Event_Play_Test, ClosingItClosesWhatItOpened) {
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick);
+        g_Info = Info();
+        g_Info.Set_Stage(40);
+        g_Info.Set_Jewel(quick ? 0 : 100);
+        Popup_Event_Play* play = Open(1, 1);
+        Popup_Item_Shop* shop = play->Get_Popup_Item_Shop();
+        Press(play->Get_Booster(0));
+        if (quick) Press(shop->Get_Buy(0));
+        ASSERT_EQ(quick, Shows(shop->Get_Popup_Jewel_Quick()->Get_Panel()));
+        play->Set_Visible(false, 0);
+        Settle();
+        EXPECT_FALSE(play->Get_Visible());
+        EXPECT_FALSE(Shows(shop->Get_Panel()));
+        EXPECT_FALSE(Shows(shop->Get_Popup_Jewel_Quick()->Get_Panel()));
+        EXPECT_FLOAT_EQ(0, shop->Get_Jewel_Bar()->scale());
+        EXPECT_FALSE(Shows(play->Get_Board()));
+        EXPECT_TRUE(event->Get_Map_Input());
+        EXPECT_TRUE(event->Get_Menu()->isEnabled());
+    }
+}
+
 }  // namespace
 }  // namespace event_test
