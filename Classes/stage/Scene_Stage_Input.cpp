@@ -47,10 +47,11 @@ void Scene_Stage::onTouchMoved(const eng::Touch& touch) {
     } else if (m_Popup_Result_Fail.Get_Visible()) {
         m_Popup_Result_Fail.Touch_Move(p);
     }
-    if (!m_Run_Flag || Is_Popup_Visible() || m_UI_Item.Get_State() != ITEM_STATE_NONE) return;
+    if (Is_Popup_Visible() || m_UI_Item.Get_State() != ITEM_STATE_NONE) return;
+    // The friends list shows only once play is over: it takes its touches without the run flag.
     if (m_Popup_Friend.Get_Visible()) {
         m_Popup_Friend.Touch_Move(p);
-    } else {
+    } else if (m_Run_Flag) {
         m_Stage.Touch_Move(p);
     }
 }
@@ -62,10 +63,10 @@ void Scene_Stage::onTouchEnded(const eng::Touch& touch) {
     } else if (m_Popup_Result_Fail.Get_Visible()) {
         m_Popup_Result_Fail.Touch_Up(p);
     }
-    if (!m_Run_Flag || Is_Popup_Visible() || m_UI_Item.Get_State() != ITEM_STATE_NONE) return;
+    if (Is_Popup_Visible() || m_UI_Item.Get_State() != ITEM_STATE_NONE) return;
     if (m_Popup_Friend.Get_Visible()) {
         m_Popup_Friend.Touch_Up(p);
-    } else {
+    } else if (m_Run_Flag) {
         m_Stage.Touch_Up(p);
     }
 }

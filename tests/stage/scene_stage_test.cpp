@@ -360,6 +360,49 @@ TEST_F(Scene_Stage_Input_Test, TheBackKeyAndThePauseButtonOpenThePauseAndItsButt
     EXPECT_FALSE(s.Get_Run());
 }
 
+// Out of hearts at the retry, the player asks friends: the list takes its taps whichever way
+// play ended (the continue declined, or given up from the pause popup).
+TEST_F(Scene_Stage_Input_Test, TheFriendsListTakesTapsAfterEitherWayOutOfPlay) {
+    for (bool declined : {true, false}) {
+        SCOPED_TRACE(declined ? "the continue declined" : "given up from the pause popup");
+        g_Resource.Clear_Social();
+        Facebook_Info ann;
+        std::snprintf(ann.m_Name, sizeof ann.m_Name, "Ann");
+        std::snprintf(ann.m_ID, sizeof ann.m_ID, "id01");
+        ann.m_Stage = 10;
+        g_Resource.Set_Facebook_Info(1, ann);
+        host().Answer("IsFaceBook", 1);
+        g_Info.Set_Heart(1);  // the last one, taken on entry
+        g_Info.Save_Heart(0);
+        To_Play();
+        Scene_Stage& s = play();
+        if (declined) {
+            s.Get_Stage()->Set_State(STAGE_STATE_FAIL);
+            stepSeconds(1.6);
+            Press(s.Get_Popup_Fail()->Get_Close());
+        } else {
+            back();
+            stepSeconds(0.6);
+            Press(s.Get_Pause()->Get_Exit());
+        }
+        stepSeconds(1.0);
+        ASSERT_TRUE(s.Get_Popup_Result_Fail()->Get_Visible());
+        EXPECT_FALSE(s.Get_Run()) << "play is over";
+        Press(s.Get_Popup_Result_Fail()->Get_Retry());
+        stepSeconds(1.0);
+        ASSERT_TRUE(s.Get_Popup_Heart()->Get_Visible());
+        Press(s.Get_Popup_Heart()->Get_Ask());
+        stepSeconds(1.5);
+        Popup_Friend* list = s.Get_Popup_Friend();
+        ASSERT_TRUE(list->Get_Visible());
+        ASSERT_TRUE(list->Get_Row(0).m_bCheck);
+        tap(list->Get_Row(0).m_pRow->parent()->toWorldSpace(list->Get_Row(0).m_pRow->position()));
+        step(30, 10);
+        EXPECT_FALSE(list->Get_Row(0).m_bCheck) << "the tap unticks the row";
+        Restart();
+    }
+}
+
 TEST_F(Scene_Stage_Input_Test, GoingToTheBackgroundPausesOnlyAWaitingBoard) {
     To_Play();
     Scene_Stage& s = play();
