@@ -33,7 +33,8 @@ const char* Host_Usage() {
            "                      editor saves them, before the packaged ones\n"
            "  --tour ENTRY        headless: visit every screen of an entry point (launch, stages, event\n"
            "                      or editor) and fail on anything missing; with --screenshot DIR\n"
-           "                      each screen's picture and node tree go to DIR/ENTRY/\n"
+           "                      each screen's picture and node tree go to DIR/ENTRY/ (an earlier\n"
+           "                      tour's there are removed first)\n"
            "  --save-dir DIR      the writable folder for save files\n"
            "  --assets DIR        the package's asset folder (holds Images/); may be repeated\n"
            "  --help              this text\n";

@@ -1,9 +1,12 @@
 // The desktop host: runs the game in a window when there is a display, headless otherwise,
 // printing each scene change on stdout. Headless runs step a fake clock by exactly one frame
 // interval per frame; the window runs in real time on the system clock.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -169,6 +172,33 @@ int Run_Window(const Host_Options& opt, eng::sdl::Window& window, eng::sdl::Inpu
     return 0;
 }
 
+// What a tour writes for a screen: "NN_name.png" and "NN_name.txt".
+bool Is_Tour_File(const std::string& name) {
+    const auto ends = [&](const char* ext) { return name.compare(name.size() - 4, 4, ext) == 0; };
+    return name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+           std::isdigit(static_cast<unsigned char>(name[1])) && name[2] == '_' && (ends(".png") || ends(".txt"));
+}
+
+// The pictures of an earlier tour of the entry go first, so none of them passes for this run's.
+// Other files in the folder stay.
+void Remove_Old_Tour_Files(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!Is_Tour_File(name)) continue;
+        if (::unlink((dir + name).c_str()) == 0) {
+            ++removed;
+        } else {
+            std::fprintf(stderr, "cannot remove the old tour picture %s%s: %s\n", dir.c_str(), name.c_str(),
+                         std::strerror(errno));
+        }
+    }
+    ::closedir(d);
+    if (removed) std::fprintf(stderr, "removed %d files of an earlier tour from %s\n", removed, dir.c_str());
+}
+
 // --tour: visits the entry point's screens; each one's picture and node tree go to DIR/ENTRY/.
 int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::SoftRenderer* fb) {
     const std::string dir = opt.screenshotDir.empty() ? std::string() : opt.screenshotDir + opt.tour + "/";
@@ -176,6 +206,7 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::SoftR
         std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", dir.c_str(), std::strerror(errno));
         return 1;
     }
+    if (!dir.empty()) Remove_Old_Tour_Files(dir);
     int shown = 0;
     Tour_Hooks hooks;
     hooks.on_screen = [&](const std::string& screen, eng::Scene*) {

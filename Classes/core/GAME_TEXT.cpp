@@ -115,6 +115,8 @@ void GAME_TEXT::Set_Country(uint8_t language) {
 }
 
 const char* GAME_TEXT::Get_Text(int32_t id) const {
-    if (id < 0 || id >= TEXT_COUNT) return nullptr;
-    return m_Text[id];
+    // An id the table lacks, or whose text the language left empty, shows as nothing: said once.
+    const bool known = id >= 0 && id < TEXT_COUNT;
+    if (!known || !m_Text[id][0]) eng::missing::report("text", std::to_string(id));
+    return known ? m_Text[id] : nullptr;
 }

@@ -16,7 +16,8 @@ public:
     void Init_Text();
     // Loads that language's column; ids the file does not name keep their texts.
     void Set_Country(uint8_t language);
-    // The text of id 0..163 (never null there), null for any other id.
+    // The text of id 0..163 (never null there), null for any other id. An id out of range or
+    // with an empty text is reported once as a missing text (eng::missing).
     const char* Get_Text(int32_t id) const;
 
 private:

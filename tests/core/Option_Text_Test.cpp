@@ -5,6 +5,7 @@
 #include "GAME_TEXT.h"
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 
 namespace test {
@@ -161,6 +162,23 @@ TEST_F(Text_Table, BoundsAndOddLines) {
     g_TEXT.Set_Country(200);
     EXPECT_STREQ(g_TEXT.Get_Text(0), "") << "an unknown language reads the default column";
     EXPECT_TRUE(eng::rt().platform().messages().empty());
+}
+
+TEST_F(Text_Table, AMissingTextIsReportedOncePerIdAndStaysEmpty) {
+    Use("text_edge");
+    g_TEXT.Set_Country(3);  // ids 1 and 2 have no Russian column
+    eng::missing::clear();
+    clearLogs();
+    EXPECT_STREQ(g_TEXT.Get_Text(0), "zero-ru");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_STREQ(g_TEXT.Get_Text(1), "");
+        EXPECT_STREQ(g_TEXT.Get_Text(2), "");
+        EXPECT_EQ(g_TEXT.Get_Text(164), nullptr);
+        EXPECT_EQ(g_TEXT.Get_Text(-1), nullptr);
+    }
+    EXPECT_EQ(eng::missing::names(), (std::vector<string>{"text:1", "text:2", "text:164", "text:-1"}));
+    EXPECT_EQ(logCount("===>> missing text \"1\""), 1);
+    EXPECT_EQ(logCount("===>> missing text"), 4);
 }
 
 TEST_F(Text_Table, MissingFileShowsOneMessageBoxAndKeepsTheTexts) {

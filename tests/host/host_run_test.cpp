@@ -2,6 +2,7 @@
 // fixture's atlas. The splash must show both logos on white, then fade to the title.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -81,6 +82,39 @@ TEST(Host_Run, Headless_Screenshots_Show_The_Splash_Logos_And_The_Fade) {
     EXPECT_EQ(At(*shown, 10, 10), eng::Color4(0, 0, 0, 255));
     EXPECT_TRUE(Load_Png(shots + "frame_000061_Scene_Title.png").has_value());
     EXPECT_TRUE(Load_Png(shots + "frame_000090_last.png").has_value());
+}
+
+// The launch tour on a text table without text 1 (the title's Start): the screen that shows it
+// is named with the missing text and the tour fails. Its screenshot folder held an earlier
+// tour's pictures of the same entry, which go, and a file of the user's, which stays.
+TEST(Host_Run, Tour_Names_The_Screen_Of_A_Missing_Text_And_Replaces_Old_Pictures) {
+    test::Temp_Dir dir;
+    const std::string table = test::Read_File(std::string(QUILLON_SOURCE_DIR) + "/assets/Images/Text_Data.txt");
+    const size_t line = table.find("\r\n1\t");
+    ASSERT_NE(line, std::string::npos);
+    std::string without = table;
+    without.erase(line + 2, table.find("\r\n", line + 2) - line);
+    const std::string shots = dir.path() + "shots/launch/";
+    for (const char* d : {"texts", "texts/Images", "shots", "shots/launch"}) {
+        ASSERT_EQ(::mkdir(dir.file(d).c_str(), 0755), 0) << d;
+    }
+    ASSERT_TRUE(test::Write_File(dir.file("texts/Images/Text_Data.txt"), without));
+    ASSERT_TRUE(test::Write_File(shots + "07_world_map.png", "stale"));
+    ASSERT_TRUE(test::Write_File(shots + "31_gift.txt", "stale"));
+    ASSERT_TRUE(test::Write_File(shots + "notes_07.txt", "mine"));
+
+    const Run_Result r = Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" +
+                                  " --assets " + dir.path() + "texts --assets " + QUILLON_SOURCE_DIR + "/assets" +
+                                  " --assets " + QUILLON_BINARY_DIR + "/assets --screenshot " + dir.path() + "shots");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("tour launch: title: missing text:1\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("missing text:0"), std::string::npos) << "only text 1 is missing";
+    EXPECT_NE(r.output.find("tour launch: world_map ok"), std::string::npos) << "reported once, on its first screen";
+
+    EXPECT_EQ(test::Read_File(shots + "07_world_map.png"), "") << "a picture of the earlier tour stayed";
+    EXPECT_EQ(test::Read_File(shots + "31_gift.txt"), "") << "a tree of the earlier tour stayed";
+    EXPECT_EQ(test::Read_File(shots + "notes_07.txt"), "mine");
+    EXPECT_TRUE(Load_Png(shots + "01_splash.png").has_value());
 }
 
 TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {

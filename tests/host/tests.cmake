@@ -30,10 +30,9 @@ set_tests_properties(host_plays_stage_one PROPERTIES
 # The screen tour through the real host and the generated art, one test per entry point, each
 # on a fresh save folder. A screen that asks for a frame, atlas, texture, skeleton, sound or
 # text that is not there, or cannot be reached, fails it by name. Each screen's picture and
-# node tree are left in build/tour/ENTRY/ to look at.
+# node tree are left in build/tour/ENTRY/ to look at (the tour removes its earlier ones).
 foreach(entry launch stages event editor)
-  add_test(NAME tour_${entry}_fresh_save COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/test-save/tour_${entry}
-           ${CMAKE_BINARY_DIR}/tour/${entry})
+  add_test(NAME tour_${entry}_fresh_save COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/test-save/tour_${entry})
   set_tests_properties(tour_${entry}_fresh_save PROPERTIES FIXTURES_SETUP tour_${entry}_save)
   set(tour_extra)
   if(entry STREQUAL "event")
