@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
+#include "Board_Moves.h"
 #include "CResource.h"
 #include "Event_Util.h"
 #include "Info.h"
@@ -151,6 +153,18 @@ public:
         eng::rt().input().keyReleased(eng::Key::Back);
         Frames(1);
     }
+    // A finger put down, moved over four frames and lifted, as a swap on the board is made.
+    void Drag(eng::Vec2 from, eng::Vec2 to) {
+        eng::rt().input().touchBegan(from);
+        Frames(1);
+        for (int i = 1; i <= 4; ++i) {
+            eng::rt().input().touchMoved(from + (to - from) * (static_cast<float>(i) / 4));
+            Frames(1);
+        }
+        eng::rt().input().touchEnded(to);
+        Frames(1);
+    }
+    int Frame_Count() const { return frame_; }
 
     void Check(bool ok, const std::string& what) {
         if (!ok) failed_.push_back(what);
@@ -469,6 +483,108 @@ void Stages_Tour(Tour& t) {
     Stage_Popups(t, 4);
 }
 
+// ---------------------------------------------------------------- a player
+
+// How a played stage ended: the stage scene handed over after a win, the moves ran out (the
+// continue offer is showing), or it went on past the time a stage may take.
+enum class Outcome { Won, Out_Of_Moves, Stuck };
+
+struct Played {
+    int swaps = 0;
+    int continues = 0;
+    double seconds = 0;
+};
+
+constexpr int kContinue_Limit = 40;    // five moves each
+constexpr double kStage_Seconds = 900;  // of game time
+
+bool Board_Waits(Scene_Stage* s) {
+    const Stage& b = *s->Get_Stage();
+    return b.Get_State() == STAGE_STATE_PLAY && b.IsPlay() && s->Get_Run();
+}
+
+// The swap to make: the one worth most to the stage's goals, or, to lose, the one worth least;
+// swaps the board gave back since the last move are not tried again. False when none is left.
+bool Pick_Swap(const Stage& board, bool win, const std::set<Board_Swap>& bounced, Board_Swap* pick) {
+    bool found = false;
+    double best = 0;
+    for (const Board_Swap& w : Board_List_Swaps(board)) {
+        if (bounced.count(w)) continue;
+        const double worth = Board_Swap_Worth(board, w);
+        if (!found || (win ? worth > best : worth < best)) {
+            *pick = w;
+            best = worth;
+            found = true;
+        }
+    }
+    if (found) return true;
+    // The board may see a move the scan does not: any other pair.
+    for (const Board_Swap& w : Board_List_Pairs(board)) {
+        if (bounced.count(w)) continue;
+        *pick = w;
+        return true;
+    }
+    return false;
+}
+
+// A stand-in player on the stage scene now running: whenever the board waits for a swap it
+// drags one with the touch input (Pick_Swap). Out of moves, a winner buys five more with the
+// continue offer (the jewels it needs are the caller's); a loser stops there, with the offer
+// showing. A win ends when the stage scene has handed over.
+Outcome Play_Stage(Tour& t, bool win, Played* played) {
+    Scene_Stage* s = Running_Layer<Scene_Stage>();
+    const int start = t.Frame_Count();
+    std::set<Board_Swap> bounced;
+    int moves = -1;
+    Outcome outcome = Outcome::Stuck;
+    while (t.Frame_Count() - start < kStage_Seconds * 60) {
+        if (!s || Running_Layer<Scene_Stage>() != s) {
+            outcome = g_Info.Get_Result_Last() == GAME_RESULT_TYPE_SUCCESS ? Outcome::Won : Outcome::Stuck;
+            break;
+        }
+        Popup_Fail* offer = s->Get_Popup_Fail();
+        if (offer->Get_Visible() && !offer->Get_Closing()) {
+            t.Seconds(1.0);  // it slides in
+            if (!win || played->continues >= kContinue_Limit) {
+                outcome = Outcome::Out_Of_Moves;
+                break;
+            }
+            t.Press(offer->Get_Continue());
+            ++played->continues;
+            continue;
+        }
+        if (!Board_Waits(s)) {
+            t.Frames(1);
+            continue;
+        }
+        if (s->Get_Moves() != moves) {
+            bounced.clear();
+            moves = s->Get_Moves();
+        }
+        const Stage& board = *s->Get_Stage();
+        Board_Swap w{};
+        if (!Pick_Swap(board, win, bounced, &w)) {
+            t.Frames(1);
+            continue;
+        }
+        bounced.insert(w);
+        const int area = board.Get_Area_Index();
+        t.Drag(Board_Cell_Point(board, area, w.col, w.row), Board_Cell_Point(board, area, w.col + w.dcol, w.row + w.drow));
+        ++played->swaps;
+    }
+    played->seconds = (t.Frame_Count() - start) / 60.0;
+    eng::log("===>> Tour : played to %s in %d swaps, %d continues, %.1f s", win ? "win" : "lose", played->swaps,
+             played->continues, played->seconds);
+    return outcome;
+}
+
+std::string Played_Text(Outcome o, const Played& p) {
+    const char* how = o == Outcome::Won ? "won" : o == Outcome::Out_Of_Moves ? "out of moves" : "not ended";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s after %d swaps, %d continues, %.0f s", how, p.swaps, p.continues, p.seconds);
+    return buf;
+}
+
 // ---------------------------------------------------------------- event
 
 Scene_Event* Event_Map_Shown(Tour& t) {
@@ -512,11 +628,13 @@ void Event_Tour(Tour& t) {
     t.Seconds(1.0);
     t.Check(e->Get_Popup_Event_Play()->Get_Visible(), "the back key closes the shop alone");
 
-    // The first stage lost: the continue offer declined, the event map's fail popup.
+    // The first stage lost: played with the least useful swaps until the moves run out, the
+    // continue offer declined, the event map's fail popup.
     if (!t.Screen("event_stage_1", Event_Stage_Start(t, e))) return;
     Scene_Stage* s = Running_Layer<Scene_Stage>();
-    s->Set_UI(3);
-    t.Seconds(2.0);
+    Played lost;
+    const Outcome lost_outcome = Play_Stage(t, false, &lost);
+    t.Check(lost_outcome == Outcome::Out_Of_Moves, "the first stage was played to a loss: " + Played_Text(lost_outcome, lost));
     t.Check(s->Get_Popup_Fail()->Get_Visible(), "the continue popup does not show");
     t.Screen("event_stage_continue");
     t.Press(s->Get_Popup_Fail()->Get_Close());
@@ -524,23 +642,23 @@ void Event_Tour(Tour& t) {
     if (!t.Screen("event_fail", e && e->Get_Popup_Event_Fail()->Get_Visible())) return;
     t.Check(g_Info.Get_Event_Stage() == 0, "a lost stage leaves the chain at its start");
 
-    // Restart, then five stages won in a row.
+    // Restart, then five stages won in a row, each played with the most useful swaps. Where the
+    // moves run out the player buys five more with the continue offer.
     t.Press(e->Get_Popup_Event_Fail()->Get_Restart());
     if (!t.Scene_Shown("Scene_Stage", 10)) {
         t.Screen("event_restart", false);
         return;
     }
     t.Seconds(6.0);
-    const Event_Util::Event_Prize* prize = Event_Util::Get_Prize(g_Info.Get_Cafe());
-    const int32_t owned = prize ? (g_Info.*prize->Get_Count)() : 0;
+    g_Info.Set_Jewel(std::max(g_Info.Get_Jewel(), 9 + 6 * kContinue_Limit));
     for (int won = 1; won <= 5; ++won) {
-        s = Running_Layer<Scene_Stage>();
-        if (!s) {
-            t.Screen("event_stage_" + std::to_string(won), false);
+        Played play;
+        const Outcome outcome = Play_Stage(t, true, &play);
+        t.Check(outcome == Outcome::Won, "stage " + std::to_string(won) + " was played to a win: " + Played_Text(outcome, play));
+        if (outcome != Outcome::Won) {
+            t.Screen("event_stage_" + std::to_string(won) + "_played", false);
             return;
         }
-        s->Set_Score(100000, false);
-        s->Set_UI(2);
         e = Event_Map_Shown(t);
         if (!e) {
             t.Screen("event_map_after_win_" + std::to_string(won), false);
@@ -556,6 +674,8 @@ void Event_Tour(Tour& t) {
     t.Check(e->Get_Popup_Event_Success()->Get_Visible(), "the success popup does not show after the fifth win");
     t.Screen("event_success");
     // Collected twice as fast as a finger can: the prize comes once.
+    const Event_Util::Event_Prize* prize = Event_Util::Get_Prize(g_Info.Get_Cafe());
+    const int32_t owned = prize ? (g_Info.*prize->Get_Count)() : 0;
     t.Press(e->Get_Popup_Event_Success()->Get_Reward());
     t.Press(e->Get_Popup_Event_Success()->Get_Reward());
     const bool map = t.Scene_Shown("Scene_Main", 10);

@@ -5,9 +5,12 @@
 // A tour is one of four entry points, each a fresh launch on an empty save folder:
 //   launch  splash, title, its quit popup, the world map and every popup it opens
 //   stages  one stage of every goal kind, and every popup of the stage scene
-//   event   the event entry popup, the event map and its popups, a lost stage, five won
-//           stages and the success popup's prize (needs an event in the remote configuration:
-//           the host's --config FILE)
+//   event   the event entry popup, the event map and its popups, a stage lost and five won
+//           and the success popup's prize (needs an event in the remote configuration: the
+//           host's --config FILE). The stages are played: a stand-in player drags swaps on the
+//           board with the touch input (the least useful ones to lose, the most useful ones to
+//           win, buying continues where the moves run out), so a run takes its seeds from the
+//           clock (--start-time) and replays exactly.
 //   editor  the level editor's three steps and every panel, on a shipped stage
 // Each screen is reached in order from the one before it. Once it is on screen (its popups
 // have finished popping in) the hook `on_screen` is called with the screen's name and the

@@ -36,7 +36,7 @@ protected:
 TEST_F(Board_Match, TheBoardWithoutAShapeHasNoRun) {
     Lay({});
     EXPECT_FALSE(stage().Match());
-    EXPECT_FALSE(Board_Bot::List_Swaps(stage()).size() > 0);
+    EXPECT_FALSE(Board_List_Swaps(stage()).size() > 0);
 }
 
 TEST_F(Board_Match, RowOfThreeIsRemovedInPlace) {

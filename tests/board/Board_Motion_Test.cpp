@@ -46,7 +46,7 @@ TEST_F(Board_Motion, GravityInEveryDirectionMovesPiecesDownstreamAndRefills) {
                 const Slot* s = stage().Get_Area()->Get_Slot_Index(i);
                 if (s->Get_Block()) before[s->Get_Block()] = i;
             }
-            const std::vector<Board_Swap> swaps = Board_Bot::List_Swaps(stage());
+            const std::vector<Board_Swap> swaps = Board_List_Swaps(stage());
             ASSERT_FALSE(swaps.empty());
             const Board_Swap& s = swaps[move % swaps.size()];
             sim().Swap(s.col, s.row, s.dcol, s.drow);

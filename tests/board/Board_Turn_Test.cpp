@@ -154,7 +154,7 @@ TEST_F(Board_Turn, TimerAtOneEndsTheStageAfterAPaidMoveOnly) {
     EXPECT_EQ(timer->Get_Life(), 1);
     EXPECT_EQ(stage().Get_State(), STAGE_STATE_PLAY);
     // A paid one does, and the stage fails at 0.
-    std::vector<Board_Swap> swaps = Board_Bot::List_Swaps(stage());
+    std::vector<Board_Swap> swaps = Board_List_Swaps(stage());
     ASSERT_FALSE(swaps.empty());
     sim().Swap(swaps[0].col, swaps[0].row, swaps[0].dcol, swaps[0].drow);
     ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_FAIL; }, 30)) << sim().Trace_Text();

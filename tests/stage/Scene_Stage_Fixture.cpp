@@ -60,7 +60,7 @@ bool Scene_Stage_Test::Board_Waits() const {
 
 void Scene_Stage_Test::Play_A_Swap() {
     const Stage& b = *play_->Get_Stage();
-    const std::vector<test::Board_Swap> swaps = test::Board_Bot::List_Swaps(b);
+    const std::vector<test::Board_Swap> swaps = Board_List_Swaps(b);
     ASSERT_FALSE(swaps.empty());
     const test::Board_Swap& s = swaps.front();
     const eng::Vec2 from = Cell_Point(s.col, s.row);

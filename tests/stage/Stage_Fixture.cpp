@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "Board_Moves.h"
 #include "Game_Settings.h"
 #include "Stage_Map_Writer.h"
 #include "engine/actions.h"
@@ -371,11 +372,7 @@ void Stage_Test::Clear_Sounds() { audio().clearEvents(); }
 eng::Vec2 Stage_Test::Cell_Point(int col, int row) const {
     const Stage* board = Played_Board();
     if (!board) return eng::Vec2();
-    const Stage& b = *board;
-    const Area* a = b.Get_Area();
-    const Slot* s = a ? a->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false) : nullptr;
-    if (!s) return eng::Vec2();
-    return eng::Vec2(s->Get_Pos_X() + b.Get_Camera_X(), s->Get_Pos_Y() + b.Get_Camera_Y());
+    return Board_Cell_Point(*board, board->Get_Area_Index(), col, row);
 }
 
 std::string Stage_Test::File_Bytes(const std::string& name) const { return test::Read_File(writable() + name); }

@@ -36,8 +36,7 @@ protected:
     }
 
     static eng::Vec2 Cell_Point(const Stage& b, int col, int row) {
-        const Slot* s = b.Get_Area()->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
-        return eng::Vec2(s->Get_Pos_X() + b.Get_Camera_X(), s->Get_Pos_Y() + b.Get_Camera_Y());
+        return Board_Cell_Point(b, b.Get_Area_Index(), col, row);
     }
 };
 
@@ -87,7 +86,7 @@ TEST_F(Play_Through_Test, FromTheTitleThroughStageOneToAWinAndBackToTheWorldMap)
             }, 60))
             break;
         if (s->Get_Popup_Result_Success()->Get_Visible()) break;
-        const std::vector<test::Board_Swap> list = test::Board_Bot::List_Swaps(board);
+        const std::vector<test::Board_Swap> list = Board_List_Swaps(board);
         ASSERT_FALSE(list.empty()) << "a settled board always has a swap";
         const test::Board_Swap& w = list[static_cast<size_t>(pick.next() % static_cast<long>(list.size()))];
         drag(Cell_Point(board, w.col, w.row), Cell_Point(board, w.col + w.dcol, w.row + w.drow), 4);

@@ -304,7 +304,7 @@ TEST_F(Scene_Stage_Input_Test, TouchesReachTheBoardOnlyInPlay) {
     step(1, 10);
     ASSERT_TRUE(s->Get_Pause()->Get_Visible());
     const int moves = s->Get_Moves();
-    const std::vector<test::Board_Swap> swaps = test::Board_Bot::List_Swaps(*s->Get_Stage());
+    const std::vector<test::Board_Swap> swaps = Board_List_Swaps(*s->Get_Stage());
     ASSERT_FALSE(swaps.empty());
     const test::Board_Swap& w = swaps.front();
     eng::rt().input().touchBegan(Cell_Point(w.col, w.row));

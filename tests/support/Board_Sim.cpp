@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Board_Dump.h"
+#include "Board_Moves.h"
 #include "Board_Globals.h"
 #include "CResource.h"
 #include "Global_Func.h"
@@ -146,10 +147,7 @@ bool Board_Sim::Start_Play(double seconds) {
 }
 
 eng::Vec2 Board_Sim::Cell_Point(int area, int col, int row) const {
-    const Area* a = stage_->Get_Area(area);
-    const Slot* s = a ? a->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), true) : nullptr;
-    if (!s) return eng::Vec2(-1000, -1000);
-    return eng::Vec2(s->Get_Pos_X() + stage_->Get_Camera_X(), s->Get_Pos_Y() + stage_->Get_Camera_Y());
+    return Board_Cell_Point(*stage_, area, col, row);
 }
 
 void Board_Sim::Touch_Down(eng::Vec2 p) {
