@@ -31,8 +31,11 @@ const char* Host_Usage() {
            "  --encode-config JSON  print the JSON file in that encoded form, for --config\n"
            "  --edited-maps       stages are played from the map files in the save folder, where the\n"
            "                      editor saves them, before the packaged ones\n"
-           "  --tour ENTRY        headless: visit every screen of an entry point (launch, stages, event\n"
-           "                      or editor) and fail on anything missing; with --screenshot DIR\n"
+           "  --all-stages        the world map opens locked stages and chapters too, so any stage\n"
+           "                      (an edited one, say) can be played on a new save\n"
+           "  --tour ENTRY        headless: visit every screen of an entry point (launch, stages, event,\n"
+           "                      editor, or edited: the editor tour's stage played, on its save folder\n"
+           "                      with --edited-maps) and fail on anything missing; with --screenshot DIR\n"
            "                      each screen's picture and node tree go to DIR/ENTRY/ (an earlier\n"
            "                      tour's there are removed first)\n"
            "  --save-dir DIR      the writable folder for save files\n"
@@ -101,6 +104,8 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             if (!value(out.encodeConfig)) return false;
         } else if (a == "--edited-maps") {
             out.editedMaps = true;
+        } else if (a == "--all-stages") {
+            out.allStages = true;
         } else if (a == "--tour") {
             if (!value(out.tour)) return false;
             out.headless = true;

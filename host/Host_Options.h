@@ -20,6 +20,7 @@ struct Host_Options {
     std::string configFile;    // the configuration server's reply, from this file instead of the network
     std::string encodeConfig;  // print this JSON file in the configuration's wire form, and stop
     bool editedMaps = false;   // play reads map files from the save folder first
+    bool allStages = false;    // the world map opens locked stages too (the developer switch)
     std::string tour;          // run this screen tour headless (Tour.h), and stop
 };
 

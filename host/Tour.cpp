@@ -9,6 +9,7 @@
 #include "CResource.h"
 #include "Event_Util.h"
 #include "Info.h"
+#include "Make_Slot.h"
 #include "Map_Info.h"
 #include "Popup_Cafe.h"
 #include "Popup_Event_Fail.h"
@@ -698,7 +699,19 @@ void Make_Touch(Tour& t, eng::Vec2 p) {
     t.Frames(8);
 }
 
-eng::Vec2 Make_Cell(int col, int row) { return eng::Vec2(32 + 52.0f * row, 141 + 52.0f * col); }
+// The edit the editor tour saves and the edited tour looks for on the board: a green piece
+// under a cage on one cell of shipped stage 67 (two areas, gingerbread men and their dishes).
+struct Stage_Edit {
+    int stage, area, col, row;
+    uint8_t kind, cover;
+};
+constexpr Stage_Edit kEdit = {67, 0, 5, 4, 2, BLOCK_KIND_CAGE};
+
+// Where the editor draws cell (col, row) of an area.
+eng::Vec2 Make_Cell(Scene_Make* make, int area, int col, int row) {
+    const Make_Slot* cell = make->Get_Make_Area(area).Get_Slot(col, row);
+    return cell ? eng::Vec2(cell->Get_X(), cell->Get_Y()) : eng::Vec2(-1000, -1000);
+}
 
 void Editor_Tour(Tour& t) {
     eng::rt().replaceScene(Tour_Editor_Scene());
@@ -711,12 +724,13 @@ void Editor_Tour(Tour& t) {
     t.Screen("editor_stage_picker");
     // A shipped stage of two areas, gingerbread men and their goal boxes: the picker scrolled
     // to its row, then touched.
-    const int stage = 67, i = stage - 1;
+    const int i = kEdit.stage - 1;
     make->Get_Box_Stage().Get_Panel()->setPositionY(400 - (780 - 40.0f * static_cast<float>(i / 4)));
     t.Frames(1);
     Make_Touch(t, eng::Vec2(60 + 120.0f * static_cast<float>(i % 4), 400));
     t.Seconds(0.5);
-    t.Check(make->Get_Stage() == stage && make->Get_Area_Count() == 2, "the picker loads shipped stage 67");
+    t.Check(make->Get_Stage() == kEdit.stage && make->Get_Area_Count() == 2,
+            "the picker loads shipped stage " + std::to_string(kEdit.stage));
     t.Screen("editor_step_0");
     t.Tap(kMake_Area_Right);
     t.Seconds(0.3);
@@ -755,11 +769,12 @@ void Editor_Tour(Tour& t) {
         Make_Touch(t, kMake_Block_Cancel);
     }
     // Paint: a green piece (the colour chooser's second cell) and a cage over it.
+    const eng::Vec2 edited = Make_Cell(make, kEdit.area, kEdit.col, kEdit.row);
     Make_Touch(t, Make_Palette(1));
     Make_Touch(t, eng::Vec2(120, 400));
-    Make_Touch(t, Make_Cell(4, 4));
+    Make_Touch(t, edited);
     Make_Touch(t, Make_Palette(7));
-    Make_Touch(t, Make_Cell(4, 4));
+    Make_Touch(t, edited);
     t.Seconds(0.3);
     t.Check(make->Has_Unsaved_Edits(), "painting a piece and a cage changes the document");
     t.Screen("editor_painted");
@@ -776,7 +791,7 @@ void Editor_Tour(Tour& t) {
     t.Tap(kMake_OK);
     // An edit left unsaved: the back key asks first.
     Make_Touch(t, Make_Palette(0));
-    Make_Touch(t, Make_Cell(4, 4));
+    Make_Touch(t, edited);
     t.Back();
     t.Seconds(0.5);
     t.Check(make->Get_Box().Get_Visible() && make->Get_Box().Get_Type() == Make_Box::TYPE_LEAVE,
@@ -785,6 +800,33 @@ void Editor_Tour(Tour& t) {
     t.Tap(kMake_Yes);
     t.Seconds(1.0);
     t.Screen("editor_left", Running_Layer<Scene_Title>() != nullptr);
+}
+
+// ---------------------------------------------------------------- edited
+
+// The stage the editor tour saved, played: on that tour's save folder, with --edited-maps (play
+// reads the maps there before the packaged ones), the board shows the edit.
+void Edited_Tour(Tour& t) {
+    if (!t.Screen("world_map", To_World_Map(t))) return;
+    const bool entered = Enter_Stage(t, kEdit.stage - 1);
+    if (entered) {
+        const Stage& board = *Running_Layer<Scene_Stage>()->Get_Stage();
+        const Area* area = board.Get_Area(kEdit.area);
+        const Slot* cell = area ? area->Get_Slot(static_cast<uint8_t>(kEdit.col), static_cast<uint8_t>(kEdit.row), false) : nullptr;
+        const CBlock* piece = cell ? cell->Get_Block() : nullptr;
+        char what[256];
+        std::snprintf(what, sizeof what,
+                      "the board shows the saved edit, kind %d under cover %d at area %d col %d row %d (it has kind %d, "
+                      "cover %d; the editor tour saves it, and play reads it with --edited-maps)",
+                      kEdit.kind, kEdit.cover, kEdit.area, kEdit.col, kEdit.row, piece ? piece->Get_Kind() : -1,
+                      piece ? piece->Get_Overlap_Kind() : -1);
+        t.Check(board.Get_Area_Index() == kEdit.area && piece && piece->Get_Kind() == kEdit.kind &&
+                    piece->Get_Overlap_Kind() == kEdit.cover,
+                what);
+    }
+    char name[48];
+    std::snprintf(name, sizeof name, "edited_stage_%03d", kEdit.stage);
+    t.Screen(name, entered);
 }
 
 struct Entry {
@@ -796,6 +838,7 @@ const Entry kEntries[] = {
     {"stages", Stages_Tour},
     {"event", Event_Tour},
     {"editor", Editor_Tour},
+    {"edited", Edited_Tour},
 };
 
 }  // namespace

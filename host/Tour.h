@@ -2,7 +2,8 @@
 // there the way a player (or, in the editor, a designer) gets there. The host runs it with
 // `quillon --tour ENTRY` (see Host_Usage); other checks hook in through Tour_Hooks.
 //
-// A tour is one of four entry points, each a fresh launch on an empty save folder:
+// A tour is one of these entry points, each a fresh launch on an empty save folder (but for
+// the last):
 //   launch  splash, title, its quit popup, the world map and every popup it opens
 //   stages  one stage of every goal kind, and every popup of the stage scene
 //   event   the event entry popup, the event map and its popups, a stage lost and five won
@@ -11,7 +12,10 @@
 //           board with the touch input (the least useful ones to lose, the most useful ones to
 //           win, buying continues where the moves run out), so a run takes its seeds from the
 //           clock (--start-time) and replays exactly.
-//   editor  the level editor's three steps and every panel, on a shipped stage
+//   editor  the level editor's three steps and every panel, on a shipped stage, which it
+//           paints and saves into the save folder
+//   edited  that stage played from the editor tour's save folder (with the host's
+//           --edited-maps): its board shows the edit
 // Each screen is reached in order from the one before it. Once it is on screen (its popups
 // have finished popping in) the hook `on_screen` is called with the screen's name and the
 // running scene: render it with any renderer, dump its tree (Tour_Tree), count its texts or
@@ -44,7 +48,7 @@ struct Tour_Screen_Result {
     std::vector<std::string> failed;   // checks of the screen that did not hold
 };
 
-// The entry points: "launch", "stages", "event", "editor". The screens of each keep their
+// The entry points: "launch", "stages", "event", "editor", "edited". The screens of each keep their
 // names from run to run (a stage's screen is named by its number and goal type).
 const std::vector<std::string>& Tour_Entries();
 

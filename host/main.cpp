@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include "AppDelegate.h"
+#include "Global_Func.h"
 #include "Host_Options.h"
 #include "Tour.h"
 #include "engine/audio.h"
@@ -269,7 +270,9 @@ int main(int argc, char** argv) {
     if (!opt.tour.empty()) {
         const std::vector<std::string>& entries = Tour_Entries();
         if (std::find(entries.begin(), entries.end(), opt.tour) == entries.end()) {
-            std::fprintf(stderr, "no tour %s (launch, stages, event or editor)\n", opt.tour.c_str());
+            std::string names;
+            for (const std::string& e : entries) names += (names.empty() ? "" : ", ") + e;
+            std::fprintf(stderr, "no tour %s (%s)\n", opt.tour.c_str(), names.c_str());
             return 2;
         }
     }
@@ -374,6 +377,8 @@ int main(int argc, char** argv) {
     if (transport) rt.http().setTransport(std::move(transport));
     Game_Entry_Hook();
     rt.application()->onLaunch();
+    // Launch clears the game's developer switches; this one is the host's to set.
+    if (opt.allStages) g_Match_Stage_DEV = 1;
     // No scene of the game leads to the editor; a maintainer opens it from here.
     if (opt.editor) rt.replaceScene(Tour_Editor_Scene());
     if (window && !rt.viewTitle().empty()) window->setTitle(rt.viewTitle());

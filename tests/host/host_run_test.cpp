@@ -117,6 +117,20 @@ TEST(Host_Run, Tour_Names_The_Screen_Of_A_Missing_Text_And_Replaces_Old_Pictures
     EXPECT_TRUE(Load_Png(shots + "01_splash.png").has_value());
 }
 
+// On a new save only stage 1 is open; --all-stages lets a designer play stage 2 all the same.
+TEST(Host_Run, All_Stages_Opens_A_Locked_Stage_From_The_World_Map) {
+    test::Temp_Dir dir;
+    ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "400 tap 240 275\n700 tap 313 466\n800 tap 240 225\n"));
+    for (const bool all : {false, true}) {
+        const Run_Result r = Run_Host("--headless --frames 1000 --start-time 1798761600 --save-dir " + dir.path() +
+                                      (all ? "all" : "new") + " --script " + dir.file("script.txt") +
+                                      (all ? " --all-stages" : ""));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("scene Scene_Main"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("scene Scene_Stage") != std::string::npos, all) << r.output;
+    }
+}
+
 TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("bad.txt"), "10 tap 1\n"));

@@ -49,6 +49,17 @@ foreach(entry launch stages event editor)
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     TIMEOUT 300)
 endforeach()
+# The stage the editor tour saved into its save folder, played from there: its board shows the edit.
+set_tests_properties(tour_editor PROPERTIES FIXTURES_SETUP tour_edited_maps)
+add_test(NAME tour_edited
+  COMMAND quillon --tour edited --edited-maps --start-time 1798761600
+          --save-dir ${CMAKE_BINARY_DIR}/test-save/tour_editor --screenshot ${CMAKE_BINARY_DIR}/tour)
+set_tests_properties(tour_edited PROPERTIES
+  PASS_REGULAR_EXPRESSION "tour edited: [0-9]+ screens, 0 problems"
+  FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing "
+  FIXTURES_REQUIRED "tour_editor_save;tour_edited_maps"
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+  TIMEOUT 300)
 
 # The editor opened from the host, in a window or headless, has every atlas it draws from.
 add_test(NAME host_editor_has_its_art
