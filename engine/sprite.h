@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -31,11 +32,28 @@ public:
     const Image* image() const;
     bool decoded() const { return image_.has_value(); }
 
-    // Opaque slot for the renderer's own copy (GPU texture, converted surface).
-    mutable std::shared_ptr<void> rendererData;
+    // The renderers' own copies of the pixels (a premultiplied bitmap, a GPU texture), each
+    // under its renderer's key, so that two renderers can draw one texture and every copy goes
+    // with the texture. Null when this key has none yet.
+    std::shared_ptr<void> rendererData(const void* key) const {
+        for (const auto& [k, data] : rendererData_) {
+            if (k == key) return data;
+        }
+        return nullptr;
+    }
+    void setRendererData(const void* key, std::shared_ptr<void> data) const {
+        for (auto& [k, old] : rendererData_) {
+            if (k == key) {
+                old = std::move(data);
+                return;
+            }
+        }
+        rendererData_.emplace_back(key, std::move(data));
+    }
 
 private:
     friend class TextureStore;
+    mutable std::vector<std::pair<const void*, std::shared_ptr<void>>> rendererData_;
     std::string key_;
     std::string path_;  // file to decode lazily, empty when built from an image
     Size pixels_;

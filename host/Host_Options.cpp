@@ -38,6 +38,9 @@ const char* Host_Usage() {
            "                      with --edited-maps) and fail on anything missing; with --screenshot DIR\n"
            "                      each screen's picture and node tree go to DIR/ENTRY/ (an earlier\n"
            "                      tour's there are removed first)\n"
+           "  --renderer NAME     gles (OpenGL ES 2) or soft (our CPU rasteriser); a window uses gles\n"
+           "                      when it can get an OpenGL ES 2 context, headless runs use soft; with\n"
+           "                      gles headless, screenshots are drawn through EGL without a display\n"
            "  --save-dir DIR      the writable folder for save files\n"
            "  --assets DIR        the package's asset folder (holds Images/); may be repeated\n"
            "  --help              this text\n";
@@ -96,6 +99,12 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             if (!value(out.scriptFile)) return false;
         } else if (a == "--host-profile") {
             if (!value(out.hostProfile)) return false;
+        } else if (a == "--renderer") {
+            if (!value(out.renderer)) return false;
+            if (out.renderer != "gles" && out.renderer != "soft") {
+                error = "--renderer needs gles or soft";
+                return false;
+            }
         } else if (a == "--editor") {
             out.editor = true;
         } else if (a == "--config") {

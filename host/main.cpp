@@ -33,6 +33,8 @@
 #include "engine/runtime.h"
 #include "engine/sdl/input_script.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/gles/gles_renderer.h"
+#include "engine/gles/headless_gl.h"
 #include "engine/sdl/soft_renderer.h"
 #include "engine/sdl/text_raster.h"
 #include "engine/sdl/window.h"
@@ -69,11 +71,32 @@ bool Display_Available() {
     return false;
 }
 
+// What the host draws with: the fonts and one renderer, OpenGL ES (in the window's context or
+// a headless one) or the CPU rasteriser.
+struct Drawing {
+    std::shared_ptr<eng::sdl::TextRaster> text;
+    std::unique_ptr<eng::sdl::TtfTextMetrics> metrics;
+    std::unique_ptr<eng::sdl::SoftRenderer> soft;
+    std::unique_ptr<eng::gles::HeadlessGl> headlessGl;
+    std::unique_ptr<eng::gles::GlesRenderer> gles;
+
+    Drawing() : text(std::make_shared<eng::sdl::TextRaster>()), metrics(std::make_unique<eng::sdl::TtfTextMetrics>(text)) {}
+    eng::Renderer* renderer() { return gles ? static_cast<eng::Renderer*>(gles.get()) : soft.get(); }
+    eng::Image snapshot() { return gles ? gles->snapshot() : soft->snapshot(); }
+    void useSoft() { soft = std::make_unique<eng::sdl::SoftRenderer>(kDesignW, kDesignH, text); }
+    // In the current OpenGL ES context; false (with the reason) when it cannot draw there.
+    bool useGles(std::string& error) {
+        gles = eng::gles::GlesRenderer::create(kDesignW, kDesignH, text, &error);
+        if (gles) std::fprintf(stderr, "drawing with OpenGL ES (%s)\n", gles->description().c_str());
+        return gles != nullptr;
+    }
+};
+
 // PNG screenshots: every K frames, at each scene change and the end of its fade, and the last.
 class Screenshots {
 public:
-    Screenshots(std::string dir, int every, eng::sdl::SoftRenderer* fb) : dir_(std::move(dir)), every_(every), fb_(fb) {}
-    bool enabled() const { return !dir_.empty() && fb_; }
+    Screenshots(std::string dir, int every, Drawing* drawing) : dir_(std::move(dir)), every_(every), drawing_(drawing) {}
+    bool enabled() const { return !dir_.empty() && drawing_; }
     void sceneChanged(const std::string& name) { pending_ = name; }
     // After each frame. `drawn` tells whether the framebuffer already holds this frame.
     void afterFrame(int frame, bool drawn) {
@@ -100,7 +123,7 @@ private:
     void shoot(int frame, const std::string& suffix, bool drawn) {
         if (!drawn) {
             // Headless runs draw only the frames they keep.
-            eng::rt().setRenderer(fb_);
+            eng::rt().setRenderer(drawing_->renderer());
             eng::rt().drawFrame();
             eng::rt().setRenderer(nullptr);
         }
@@ -108,7 +131,7 @@ private:
         std::snprintf(name, sizeof name, "frame_%06d", frame);
         const std::string path = dir_ + name + suffix + ".png";
         std::string error;
-        if (eng::sdl::savePng(fb_->snapshot(), path, &error)) {
+        if (eng::sdl::savePng(drawing_->snapshot(), path, &error)) {
             ++written_;
             std::fprintf(stderr, "screenshot %s\n", path.c_str());
         } else {
@@ -118,7 +141,7 @@ private:
 
     std::string dir_;
     int every_;
-    eng::sdl::SoftRenderer* fb_;
+    Drawing* drawing_;
     std::string pending_;
     bool inFade_ = false;
     int written_ = 0;
@@ -201,7 +224,7 @@ void Remove_Old_Tour_Files(const std::string& dir) {
 }
 
 // --tour: visits the entry point's screens; each one's picture and node tree go to DIR/ENTRY/.
-int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::SoftRenderer* fb) {
+int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawing) {
     const std::string dir = opt.screenshotDir.empty() ? std::string() : opt.screenshotDir + opt.tour + "/";
     if (!dir.empty() && !Make_Dirs(dir)) {
         std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", dir.c_str(), std::strerror(errno));
@@ -211,14 +234,14 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::SoftR
     int shown = 0;
     Tour_Hooks hooks;
     hooks.on_screen = [&](const std::string& screen, eng::Scene*) {
-        if (dir.empty() || !fb) return;
+        if (dir.empty() || !drawing) return;
         char stem[160];
         std::snprintf(stem, sizeof stem, "%s%02d_%s", dir.c_str(), ++shown, screen.c_str());
-        eng::rt().setRenderer(fb);
+        eng::rt().setRenderer(drawing->renderer());
         eng::rt().drawFrame();
         eng::rt().setRenderer(nullptr);
         std::string error;
-        if (!eng::sdl::savePng(fb->snapshot(), std::string(stem) + ".png", &error)) {
+        if (!eng::sdl::savePng(drawing->snapshot(), std::string(stem) + ".png", &error)) {
             std::fprintf(stderr, "cannot write the screenshot %s.png: %s\n", stem, error.c_str());
         }
         if (FILE* f = std::fopen((std::string(stem) + ".txt").c_str(), "wb")) {
@@ -303,36 +326,55 @@ int main(int argc, char** argv) {
 
     // Drawing needs the fonts; what is drawn is laid out with them too, so the window and the
     // screenshots show the real font's line breaks. Runs that draw nothing keep the headless rule.
+    // A window draws with OpenGL ES where it can, headless runs with the CPU rasteriser, unless
+    // --renderer says which.
     const bool wantWindow = !opt.headless && Display_Available();
-    std::shared_ptr<eng::sdl::TextRaster> text;
-    std::unique_ptr<eng::sdl::SoftRenderer> soft;
-    std::unique_ptr<eng::sdl::TtfTextMetrics> metrics;
+    // The window's OpenGL ES context goes last: the renderer draws in it to its end.
     std::unique_ptr<eng::sdl::Window> window;
-    auto startDrawing = [&]() {
-        text = std::make_shared<eng::sdl::TextRaster>();
-        soft = std::make_unique<eng::sdl::SoftRenderer>(kDesignW, kDesignH, text);
-        metrics = std::make_unique<eng::sdl::TtfTextMetrics>(text);
-        rt.setTextMetrics(metrics.get());
-    };
+    std::unique_ptr<Drawing> drawing;
     if (wantWindow) {
-        startDrawing();
+        drawing = std::make_unique<Drawing>();
         // One more hold on SDL's video keeps the X libraries it loaded until the process ends;
         // unloading them at exit makes their last allocations look leaked.
         SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window = eng::sdl::Window::open(*soft, eng::sdl::Window::Options(), &error);
+        if (opt.renderer != "soft") {
+            window = eng::sdl::Window::openGles(eng::sdl::Window::Options(), &error);
+            if (window && !drawing->useGles(error)) window.reset();
+            if (!window && opt.renderer == "gles") {
+                std::fprintf(stderr, "--renderer gles: no OpenGL ES 2 context (%s)\n", error.c_str());
+                return 1;
+            }
+            if (window) {
+                window->setGlFrame(drawing->gles.get());
+            } else {
+                std::fprintf(stderr, "no OpenGL ES 2 context (%s): drawing with the CPU rasteriser\n", error.c_str());
+            }
+        }
+        if (!window) {
+            drawing->useSoft();
+            window = eng::sdl::Window::open(*drawing->soft, eng::sdl::Window::Options(), &error);
+        }
         if (window) {
-            rt.setRenderer(soft.get());
+            rt.setRenderer(drawing->renderer());
         } else {
             std::fprintf(stderr, "no window (%s): running headless\n", error.c_str());
         }
     }
-    if (!window && (!opt.screenshotDir.empty() || !opt.tour.empty()) && !soft) startDrawing();
     if (!window && opt.screenshotDir.empty() && opt.tour.empty()) {
-        rt.setTextMetrics(nullptr);
-        soft.reset();
-        metrics.reset();
-        text.reset();
+        drawing.reset();
+    } else if (!window) {
+        drawing = std::make_unique<Drawing>();
+        if (opt.renderer == "gles") {
+            drawing->headlessGl = eng::gles::HeadlessGl::open(&error);
+            if (!drawing->headlessGl || !drawing->useGles(error)) {
+                std::fprintf(stderr, "--renderer gles: no headless OpenGL ES 2 context (%s)\n", error.c_str());
+                return 1;
+            }
+        } else {
+            drawing->useSoft();
+        }
     }
+    rt.setTextMetrics(drawing ? drawing->metrics.get() : nullptr);
 
     eng::FakeClock* fake = nullptr;
     if (!window) {
@@ -354,7 +396,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    Screenshots shots(opt.screenshotDir, opt.every, soft.get());
+    Screenshots shots(opt.screenshotDir, opt.every, drawing.get());
     int frame = 0;
     rt.setSceneObserver([&](eng::Scene* s) {
         std::printf("scene %s at frame %d (%.2f s)\n", Scene_Name(s).c_str(), frame, frame / 60.0);
@@ -384,8 +426,9 @@ int main(int argc, char** argv) {
     if (window && !rt.viewTitle().empty()) window->setTitle(rt.viewTitle());
 
     if (!opt.tour.empty()) {
-        const int code = Run_Tour_Mode(opt, fake, soft.get());
+        const int code = Run_Tour_Mode(opt, fake, drawing.get());
         rt.reset();
+        drawing.reset();
         return code;
     }
     if (window) {
@@ -397,11 +440,11 @@ int main(int argc, char** argv) {
     if (shots.enabled()) std::fprintf(stderr, "wrote %d screenshots to %s\n", shots.written(), opt.screenshotDir.c_str());
     std::fflush(stdout);
 
-    // The scenes go first (they may still hold actions and sounds), then what they drew with.
+    // The scenes go first (they may still hold actions and sounds), then what they drew with,
+    // then the context it drew in.
     rt.reset();
+    if (drawing) drawing->gles.reset();
     window.reset();
-    soft.reset();
-    metrics.reset();
-    text.reset();
+    drawing.reset();
     return 0;
 }

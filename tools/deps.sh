@@ -3,6 +3,7 @@
 set -e
 PACKAGES="cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   rapidjson-dev libcurl4-openssl-dev libtinyxml2-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-droid-fallback fonts-tlwg-loma-otf fonts-lohit-deva

@@ -57,9 +57,7 @@ inline uint32_t mulPixels(uint32_t p, uint32_t t) {
                     uint8_t(mul255((p >> 16) & 0xFF, (t >> 16) & 0xFF)), uint8_t(mul255(p >> 24, t >> 24)));
 }
 
-inline uint32_t premulColor(Color4 c) {
-    return packRGBA(uint8_t(mul255(c.r, c.a)), uint8_t(mul255(c.g, c.a)), uint8_t(mul255(c.b, c.a)), c.a);
-}
+constexpr uint32_t kSrcAlphaSaturate = 0x0308;
 
 enum class Mode { Normal, Screen, Additive, Generic };
 
@@ -68,10 +66,6 @@ Mode modeOf(Blend b) {
     if (b == Blend::screen()) return Mode::Screen;
     if (b == Blend::additive()) return Mode::Additive;
     return Mode::Generic;
-}
-
-bool knownFactor(uint32_t f) {
-    return f == gl::ZERO || f == gl::ONE || (f >= gl::SRC_COLOR && f <= 0x0308);
 }
 
 // One GL blend factor for one channel (c: 0..2 colour, 3 alpha) of source s and destination d.
@@ -89,7 +83,7 @@ inline uint32_t factor(uint32_t f, int c, uint32_t s, uint32_t d) {
         case gl::ONE_MINUS_DST_ALPHA: return 255 - da;
         case gl::DST_COLOR: return dc;
         case gl::ONE_MINUS_DST_COLOR: return 255 - dc;
-        case 0x0308: return c == 3 ? 255 : std::min(sa, 255 - da);  // SRC_ALPHA_SATURATE
+        case kSrcAlphaSaturate: return c == 3 ? 255 : std::min(sa, 255 - da);
         default: return 255;
     }
 }
@@ -125,12 +119,21 @@ inline void blendPixel(uint32_t& d, uint32_t s, Blend b) {
     }
 }
 
-struct PixelRange {
-    int lo, hi;  // [lo, hi)
-};
+inline bool nearInteger(float v, float eps) { return std::fabs(v - std::round(v)) < eps; }
 
-// Pixels whose centres fall in [a, b) along one axis, clamped to [0, n).
-inline PixelRange centresIn(float a, float b, int n) {
+}  // namespace
+
+uint32_t premultiplied(Color4 c) {
+    return packRGBA(uint8_t(mul255(c.r, c.a)), uint8_t(mul255(c.g, c.a)), uint8_t(mul255(c.b, c.a)), c.a);
+}
+
+bool knownBlend(Blend b) {
+    auto known = [](uint32_t f) { return f == gl::ZERO || f == gl::ONE || (f >= gl::SRC_COLOR && f <= gl::ONE_MINUS_DST_COLOR); };
+    // SRC_ALPHA_SATURATE is a source factor only.
+    return (known(b.src) || b.src == kSrcAlphaSaturate) && known(b.dst);
+}
+
+PixelRange centresIn(float a, float b, int n) {
     if (!(a < b)) return {0, 0};  // empty, or not a number
     // Clamped first: a float far outside the screen must not overflow the cast.
     a = std::max(a, -1.0f);
@@ -141,10 +144,6 @@ inline PixelRange centresIn(float a, float b, int n) {
     return {std::max(lo, 0), std::min(hi, n)};
 }
 
-inline bool nearInteger(float v, float eps) { return std::fabs(v - std::round(v)) < eps; }
-
-}  // namespace
-
 Bitmap premultiply(const Image& img) {
     Bitmap b;
     if (img.width <= 0 || img.height <= 0) return b;
@@ -154,7 +153,7 @@ Bitmap premultiply(const Image& img) {
     const uint8_t* p = img.rgba.data();
     const size_t given = std::min(b.pixels.size(), img.rgba.size() / 4);  // a short buffer stays clear
     for (size_t i = 0; i < given; ++i, p += 4) {
-        b.pixels[i] = premulColor(Color4(p[0], p[1], p[2], p[3]));
+        b.pixels[i] = premultiplied(Color4(p[0], p[1], p[2], p[3]));
     }
     return b;
 }
@@ -499,7 +498,7 @@ void SoftRenderer::beginFrame(Color4 clear) {
     if (!frame_->stack.empty()) logOnce("soft-clip-left", "===>> render: a frame began with clips still pushed");
     frame_->stack.clear();
     frame_->clips.clear();
-    std::fill(fb_.begin(), fb_.end(), premulColor(clear));
+    std::fill(fb_.begin(), fb_.end(), premultiplied(clear));
 }
 
 void SoftRenderer::endFrame() {
@@ -618,16 +617,20 @@ void SoftRenderer::record(DrawCommand&& c, float minY, float maxY, float minX, f
 }
 
 std::shared_ptr<const Bitmap> SoftRenderer::bitmapOf(const Texture* t) {
-    // Our premultiplied copy lives with the texture, so it goes when the texture goes.
-    if (!t->rendererData) {
+    // Our premultiplied copy lives with the texture, so it goes when the texture goes; every
+    // software renderer shares it.
+    static const char kKey = 0;
+    std::shared_ptr<void> data = t->rendererData(&kKey);
+    if (!data) {
         const Image* img = t->image();
         if (!img || img->width <= 0 || img->height <= 0) {
             logOnce("soft-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
             return nullptr;
         }
-        t->rendererData = std::make_shared<Bitmap>(premultiply(*img));
+        data = std::make_shared<Bitmap>(premultiply(*img));
+        t->setRendererData(&kKey, data);
     }
-    return std::shared_ptr<const Bitmap>(t->rendererData, static_cast<const Bitmap*>(t->rendererData.get()));
+    return std::shared_ptr<const Bitmap>(data, static_cast<const Bitmap*>(data.get()));
 }
 
 void SoftRenderer::drawQuad(const DrawQuad& q) {
@@ -655,14 +658,14 @@ void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, boo
     QuadSource& src = c.src;
     src.blend = blend;
     src.mode = modeOf(blend);
-    if (src.mode == Mode::Generic && (!knownFactor(blend.src) || !knownFactor(blend.dst))) {
+    if (src.mode == Mode::Generic && !knownBlend(blend)) {
         logOnce("soft-blend:" + std::to_string(blend.src) + "," + std::to_string(blend.dst),
                 "===>> render: unknown blend factors " + std::to_string(blend.src) + ", " +
                     std::to_string(blend.dst) + " drawn as normal alpha");
         src.blend = Blend::normal();
         src.mode = Mode::Normal;
     }
-    src.color = premulColor(color);
+    src.color = premultiplied(color);
     src.whiteTint = color == Color4(255, 255, 255, 255);
     src.greyTint = !src.whiteTint && color.r == 255 && color.g == 255 && color.b == 255;
     if (b) {
@@ -732,7 +735,7 @@ void SoftRenderer::drawPolygon(const DrawPolygon& p) {
     if (p.fill.a > 0 && p.points.size() >= 3) {
         DrawCommand c;
         c.polygon = true;
-        c.src.color = premulColor(p.fill);
+        c.src.color = premultiplied(p.fill);
         float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
         bool finite = true;
         for (const Vec2& v : p.points) {
@@ -763,19 +766,10 @@ void SoftRenderer::drawPolygon(const DrawPolygon& p) {
 // ---------------- text ----------------
 
 void SoftRenderer::drawText(const DrawText& t) {
-    if (t.color.a == 0 || t.text.empty()) return;
-    const TextRaster::Block* block = text_->block(t);
-    if (!block || !block->bitmap || block->bitmap->width <= 0 || block->bitmap->height <= 0) return;
-    const Vec2 o = text_->placement(*block, t);
+    Vec2 corners[4];
+    const TextRaster::Block* block = text_->place(t, corners);
+    if (!block) return;
     const float bw = static_cast<float>(block->bitmap->width), bh = static_cast<float>(block->bitmap->height);
-    Vec2 corners[4] = {t.world.apply(o), t.world.apply({o.x + bw, o.y}), t.world.apply({o.x + bw, o.y + bh}),
-                       t.world.apply({o.x, o.y + bh})};
-    // Upright, unscaled text lands on whole pixels so it stays sharp.
-    const Affine& m = t.world;
-    if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0) {
-        const Vec2 shift(std::round(corners[3].x) - corners[3].x, std::round(corners[3].y) - corners[3].y);
-        for (Vec2& c : corners) c += shift;
-    }
     drawShared(block->bitmap, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a), Blend::normal(),
                false);
 }

@@ -37,6 +37,17 @@ inline Color4 unpackRGBA(uint32_t p) {
     return Color4(uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24));
 }
 
+// The drawing rules every renderer of ours keeps, so that they draw alike.
+// Straight-alpha colour to premultiplied, packed as above (rounded as the rasteriser rounds).
+uint32_t premultiplied(Color4 c);
+// Blend pairs we draw (those OpenGL ES 2 accepts); others are drawn as normal alpha, with a log line.
+bool knownBlend(Blend b);
+// Pixels whose centres fall in [a, b) along one axis of n pixels: [lo, hi), clamped to [0, n).
+struct PixelRange {
+    int lo, hi;
+};
+PixelRange centresIn(float a, float b, int n);
+
 class SoftRenderer : public Renderer {
 public:
     // text: the fonts to draw labels with; null makes its own.

@@ -419,6 +419,25 @@ Vec2 TextRaster::placement(const Block& b, const DrawText& t) const {
     return {x - o, top - b.textHeight - o};
 }
 
+const TextRaster::Block* TextRaster::place(const DrawText& t, Vec2 corners[4]) {
+    if (t.color.a == 0 || t.text.empty()) return nullptr;
+    const Block* b = block(t);
+    if (!b || !b->bitmap || b->bitmap->width <= 0 || b->bitmap->height <= 0) return nullptr;
+    const Vec2 o = placement(*b, t);
+    const float bw = static_cast<float>(b->bitmap->width), bh = static_cast<float>(b->bitmap->height);
+    corners[0] = t.world.apply(o);
+    corners[1] = t.world.apply({o.x + bw, o.y});
+    corners[2] = t.world.apply({o.x + bw, o.y + bh});
+    corners[3] = t.world.apply({o.x, o.y + bh});
+    // Upright, unscaled text lands on whole pixels so it stays sharp.
+    const Affine& m = t.world;
+    if (m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0) {
+        const Vec2 shift(std::round(corners[3].x) - corners[3].x, std::round(corners[3].y) - corners[3].y);
+        for (int i = 0; i < 4; ++i) corners[i] += shift;
+    }
+    return b;
+}
+
 void TextRaster::endFrame() {
     std::lock_guard<std::mutex> lock(m_);
     ++frame_;

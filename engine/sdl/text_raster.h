@@ -52,6 +52,9 @@ public:
     const Block* block(const DrawText& t);
     // Bottom-left of the block's bitmap in the label's content box.
     Vec2 placement(const Block& b, const DrawText& t) const;
+    // The block to draw for a label and where its bitmap's bottom-left, bottom-right, top-right
+    // and top-left corners land in the world; null when there is nothing to draw.
+    const Block* place(const DrawText& t, Vec2 corners[4]);
     // Forgets renderings nobody drew for a while once the cache is large.
     void endFrame();
     size_t cachedBlocks() const;

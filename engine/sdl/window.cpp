@@ -14,21 +14,27 @@
 
 namespace eng::sdl {
 
-std::unique_ptr<Window> Window::open(SoftRenderer& framebuffer, const Options& options, std::string* error) {
+std::unique_ptr<Window> Window::create(const Options& options, uint32_t flags, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    w->fb_ = &framebuffer;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    flags |= SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, options.width), std::max(1, options.height), flags);
     if (!w->window_) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    return w;
+}
+
+std::unique_ptr<Window> Window::open(SoftRenderer& framebuffer, const Options& options, std::string* error) {
+    std::unique_ptr<Window> w = create(options, 0, error);
+    if (!w) return nullptr;
+    w->fb_ = &framebuffer;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
@@ -48,8 +54,44 @@ std::unique_ptr<Window> Window::open(SoftRenderer& framebuffer, const Options& o
     return w;
 }
 
+std::unique_ptr<Window> Window::openGles(const Options& options, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    // The frame is drawn offscreen with its own stencil; the window only shows it.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    std::unique_ptr<Window> w = create(options, SDL_WINDOW_OPENGL, error);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!w) return nullptr;
+    w->gl_ = SDL_GL_CreateContext(w->window_);
+    if (!w->gl_) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    if (SDL_GL_MakeCurrent(w->window_, w->gl_) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    // Frames are paced by the host; waiting for the display as well is harmless where it works.
+    SDL_GL_SetSwapInterval(1);
+    SDL_StopTextInput();
+    w->updateFrameSize();
+    return w;
+}
+
 Window::~Window() {
     if (typing_) SDL_StopTextInput();
+    if (gl_) SDL_GL_DeleteContext(gl_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -175,6 +217,13 @@ void Window::handle(const SDL_Event& e) {
 }
 
 void Window::present() {
+    if (gl_) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (glFrame_ && w > 0 && h > 0) glFrame_->presentTo(w, h);
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
     SDL_UpdateTexture(texture_, nullptr, fb_->pixels(), fb_->width() * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -183,6 +232,14 @@ void Window::present() {
 }
 
 std::optional<Image> Window::readBack() {
+    if (gl_) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (!glFrame_ || w <= 0 || h <= 0) return std::nullopt;
+        std::optional<Image> img = glFrame_->readWindow(w, h);
+        SDL_GL_SwapWindow(window_);
+        return img;
+    }
     SDL_UpdateTexture(texture_, nullptr, fb_->pixels(), fb_->width() * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

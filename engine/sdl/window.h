@@ -1,6 +1,7 @@
-// The desktop window: shows the software renderer's framebuffer stretched to the window (x and
-// y separately, as the phone's exact fit does), turns the mouse into one touch, Escape and
-// Backspace into the back key, and minimising or losing focus into the app's background.
+// The desktop window: shows the frame stretched to the window (x and y separately, as the
+// phone's exact fit does), turns the mouse into one touch, Escape and Backspace into the back
+// key, and minimising or losing focus into the app's background. The frame is drawn either by
+// OpenGL ES in the window's own context (openGles) or by the software renderer (open).
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,25 @@ public:
         bool resizable = true;
     };
 
-    // Starts SDL video and opens the window; null (with the reason) when there is no display.
+    // What a window with an OpenGL ES context shows: a frame drawn in that context.
+    class GlFrame {
+    public:
+        virtual ~GlFrame() = default;
+        // Draws the finished frame into the current framebuffer, stretched to width x height.
+        virtual void presentTo(int width, int height) = 0;
+        // presentTo, then reads that framebuffer back: RGBA, top row first.
+        virtual std::optional<Image> readWindow(int width, int height) = 0;
+    };
+
+    // Starts SDL video and opens the window showing the software renderer's framebuffer; null
+    // (with the reason) when there is no display.
     static std::unique_ptr<Window> open(SoftRenderer& framebuffer, const Options& options, std::string* error = nullptr);
+    // Opens the window with an OpenGL ES 2 context, current on this thread; null (with the
+    // reason) when there is no display or no such context can be made. It shows nothing
+    // until setGlFrame.
+    static std::unique_ptr<Window> openGles(const Options& options, std::string* error = nullptr);
+    void setGlFrame(GlFrame* frame) { glFrame_ = frame; }
+    bool gles() const { return gl_ != nullptr; }
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -60,6 +78,7 @@ public:
 
 private:
     Window() = default;
+    static std::unique_ptr<Window> create(const Options& options, uint32_t flags, std::string* error);
     void updateFrameSize();
     Vec2 toDesign(int x, int y) const;
     void goBackground();
@@ -69,6 +88,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    void* gl_ = nullptr;  // the OpenGL ES context, when the window has one
+    GlFrame* glFrame_ = nullptr;
     bool pressed_ = false;
     Vec2 last_;  // design point of the touch in progress
     bool background_ = false;

@@ -3,38 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/sprite.h"
+#include "host/Host_Process.h"
 #include "support/Test_Env.h"
 
 namespace {
 
-struct Run_Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-Run_Result Run_Host(const std::string& args) {
-    Run_Result r;
-    const std::string cmd = std::string(QUILLON_BINARY_DIR) + "/host/quillon " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::optional<eng::Image> Load_Png(const std::string& path) {
-    const std::string bytes = test::Read_File(path);
-    return eng::Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+using test::Load_Png;
+using test::Run_Host;
+using test::Run_Result;
 
 // The colour under a design point (origin bottom-left) of an 480 x 800 screenshot.
 eng::Color4 At(const eng::Image& img, float x, float y) {

@@ -6,9 +6,9 @@ set_tests_properties(host_headless_run PROPERTIES
   TIMEOUT 60)
 
 # The stand-in host activity's tests drive it directly; the desktop backends (window, software
-# renderer, sound) and the host program itself are tested too.
+# and OpenGL ES renderers, sound) and the host program itself are tested too.
 if(TARGET host_tests)
-  target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl)
+  target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl quillon_engine_gles)
   add_dependencies(host_tests quillon)
   set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()

@@ -1,0 +1,26 @@
+// A headless OpenGL ES 2 context: EGL on Mesa's surfaceless platform, whose llvmpipe software
+// driver draws with no display and no GPU (screenshots, tests, benchmarks). Draw into a
+// framebuffer object: the context has no surface of its own.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace eng::gles {
+
+class HeadlessGl {
+public:
+    // Made current on this thread; null (with the reason) when EGL cannot give one.
+    static std::unique_ptr<HeadlessGl> open(std::string* error = nullptr);
+    ~HeadlessGl();
+    HeadlessGl(const HeadlessGl&) = delete;
+    HeadlessGl& operator=(const HeadlessGl&) = delete;
+    bool makeCurrent();
+
+private:
+    HeadlessGl() = default;
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace eng::gles
