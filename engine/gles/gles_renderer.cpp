@@ -347,7 +347,7 @@ void GlesRenderer::bindTarget() {
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(glBlend_.src, glBlend_.dst);
     glStencilMask(0xFF);
-    clipApplied_ = false;
+    shownKnown_ = false;
 }
 
 GLuint GlesRenderer::upload(const uint32_t* pixels, int w, int h) {
@@ -432,7 +432,9 @@ void GlesRenderer::beginFrame(Color4 clear) {
     glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    clipApplied_ = true;
+    shown_.reset();
+    shownKnown_ = true;
+    clipChanged_ = false;
 }
 
 void GlesRenderer::endFrame() {
@@ -452,13 +454,21 @@ void GlesRenderer::endFrame() {
     }
     text_->endFrame();
     frame_.uploads = uploads_;
+    frame_.textures = static_cast<int>(shared_->live.size() + texts_.size());
     last_ = frame_;
 }
 
 void GlesRenderer::batchFor(GLuint tex, Blend blend) {
-    if (!clipApplied_) {
-        flush();
-        applyClip();
+    if (clipChanged_) {
+        clipChanged_ = false;
+        // A clip pushed and popped with nothing drawn, or one as large as the clip around it,
+        // changes nothing.
+        const Region* want = clips_.empty() ? nullptr : &clips_.back();
+        const bool same = shownKnown_ && (want ? shown_ && *shown_ == *want : !shown_);
+        if (!same) {
+            flush();
+            applyClip();
+        }
     }
     const bool fits = vertices_.size() + 4 <= kMaxBatchVertices;
     if (haveBatch_ && fits && blend == batchBlend_ && (tex == 0 || batchTexture_ == 0 || tex == batchTexture_)) {
@@ -503,7 +513,7 @@ void GlesRenderer::pushClip(const std::vector<Rect>& worldRects) {
         const sdl::PixelRange ys = sdl::centresIn(height_ - r.maxY(), height_ - r.minY(), height_);
         if (xs.lo < xs.hi && ys.lo < ys.hi) own.push_back({xs.lo, ys.lo, xs.hi, ys.hi});
     }
-    std::vector<PixRect> region;
+    Region region;
     if (clips_.empty()) {
         region = std::move(own);
     } else {
@@ -515,9 +525,8 @@ void GlesRenderer::pushClip(const std::vector<Rect>& worldRects) {
             }
         }
     }
-    flush();
     clips_.push_back(std::move(region));
-    clipApplied_ = false;
+    clipChanged_ = true;
 }
 
 void GlesRenderer::popClip() {
@@ -525,21 +534,22 @@ void GlesRenderer::popClip() {
         logOnce("gles-clip-pop", "===>> render: popClip without a clip");
         return;
     }
-    flush();
     clips_.pop_back();
-    clipApplied_ = false;
+    clipChanged_ = true;
 }
 
 // One rectangle is a scissor; a union of several is marked in the stencil, inside the scissor
 // around them all.
 void GlesRenderer::applyClip() {
-    clipApplied_ = true;
+    shownKnown_ = true;
     if (clips_.empty()) {
+        shown_.reset();
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_STENCIL_TEST);
         return;
     }
-    const std::vector<PixRect>& region = clips_.back();
+    const Region& region = clips_.back();
+    shown_ = region;
     if (region.empty()) return;  // nothing is drawn inside it
     PixRect box = region.front();
     for (const PixRect& r : region) {
@@ -693,18 +703,19 @@ void GlesRenderer::drawOverlay(Color4 c) {
     if (c.a == 0) return;
     // The fade covers the whole screen, whatever clip is in force.
     flush();
-    if (!clips_.empty()) {
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_STENCIL_TEST);
-    }
-    std::vector<std::vector<PixRect>> clips;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    shown_.reset();
+    shownKnown_ = true;
+    std::vector<Region> clips;
     clips.swap(clips_);
+    clipChanged_ = false;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     quad(0, 0, 0, Rect(), false, corners, c, Blend::normal());
     flush();
     clips_.swap(clips);
-    clipApplied_ = clips_.empty();
+    clipChanged_ = true;
 }
 
 // ---------------- reading and showing ----------------
@@ -736,7 +747,7 @@ void GlesRenderer::presentTo(int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 6);
     // The next frame sets up its own state again.
     glEnable(GL_BLEND);
-    clipApplied_ = false;
+    shownKnown_ = false;
 }
 
 std::optional<Image> GlesRenderer::readWindow(int width, int height) {

@@ -58,6 +58,7 @@ public:
         int drawCalls = 0;      // glDrawElements calls, stencil marks included
         int shapes = 0;         // quads and polygons drawn
         int uploads = 0;        // textures uploaded (atlases and texts)
+        int textures = 0;       // textures held in GL at the frame's end
     };
     // The last finished frame's figures; uploads count since the renderer was made.
     const Stats& lastFrame() const { return last_; }
@@ -73,7 +74,9 @@ private:
     struct TextTexture;
     struct PixRect {
         int x0, y0, x1, y1;  // image pixels, top row 0, [x0, x1) x [y0, y1)
+        bool operator==(const PixRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
     };
+    using Region = std::vector<PixRect>;
 
     unsigned textureOf(const Texture* t, int& w, int& h);
     unsigned textTexture(const std::shared_ptr<const sdl::Bitmap>& b);
@@ -107,9 +110,12 @@ private:
     Blend glBlend_;
     bool glBlendSet_ = false;
 
-    // Clips: each level's region in pixels, already cut by the levels around it.
-    std::vector<std::vector<PixRect>> clips_;
-    bool clipApplied_ = true;  // the GL state shows clips_.back() (or no clip)
+    // Clips: each level's region in pixels, already cut by the levels around it. GL is set
+    // for a clip only once something is drawn in it.
+    std::vector<Region> clips_;
+    bool clipChanged_ = false;     // pushed or popped since GL was last set
+    std::optional<Region> shown_;  // the clip GL is set for; none: no clip
+    bool shownKnown_ = false;      // false: GL was set for something else since
 
     std::unordered_map<const sdl::Bitmap*, TextTexture> texts_;
     Stats frame_, last_;
