@@ -8,9 +8,10 @@
 
 namespace test {
 
-Run_Result Run_Host(const std::string& args) {
+Run_Result Run_Host(const std::string& args, const std::string& env) {
     Run_Result r;
-    const std::string cmd = std::string(QUILLON_BINARY_DIR) + "/host/quillon " + args + " 2>&1";
+    const std::string cmd =
+        (env.empty() ? "" : "env " + env + " ") + std::string(QUILLON_BINARY_DIR) + "/host/quillon " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

@@ -13,8 +13,9 @@ struct Run_Result {
     std::string output;  // stdout and stderr
 };
 
-// build/host/quillon with these arguments (already quoted where needed).
-Run_Result Run_Host(const std::string& args);
+// build/host/quillon with these arguments (already quoted where needed); env: assignments for
+// its environment ("NAME=value ...").
+Run_Result Run_Host(const std::string& args, const std::string& env = "");
 
 std::optional<eng::Image> Load_Png(const std::string& path);
 

@@ -61,7 +61,10 @@ protected:
     void SetUp() override {
         test::Engine_Test::SetUp();
         std::string error;
-        ASSERT_TRUE(Context(error)) << "no headless OpenGL ES: " << error;
+        eng::gles::HeadlessGl* gl = Context(error);
+        ASSERT_TRUE(gl) << "no headless OpenGL ES: " << error;
+        // A window's context may have been current since.
+        ASSERT_TRUE(gl->makeCurrent());
         text = std::make_shared<eng::sdl::TextRaster>();
         metrics = std::make_unique<eng::sdl::TtfTextMetrics>(text);
         eng::rt().setTextMetrics(metrics.get());

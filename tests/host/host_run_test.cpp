@@ -129,6 +129,14 @@ TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
     r = Run_Host("--tour nowhere");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("no tour nowhere"), std::string::npos) << r.output;
+    r = Run_Host("--headless --renderer vulkan");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--renderer needs gles or soft"), std::string::npos) << r.output;
+    // OpenGL ES asked for where EGL has no driver: said, and no soft screenshots instead.
+    r = Run_Host("--headless --renderer gles --frames 3 --save-dir " + dir.path() + " --screenshot " + dir.path() + "shots",
+                 "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("--renderer gles: no headless OpenGL ES 2 context"), std::string::npos) << r.output;
     r = Run_Host("--help");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("--script FILE"), std::string::npos);

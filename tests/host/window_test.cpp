@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 
+#include "engine/gles/gles_renderer.h"
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/platform.h"
@@ -22,6 +23,7 @@
 #include "engine/sdl/window.h"
 #include "engine/sprite.h"
 #include "engine/textfield.h"
+#include "host/Host_Process.h"
 #include "support/Test_Env.h"
 
 // SDL's video starts D-Bus, whose library keeps a buffer to the end of the process.
@@ -173,14 +175,26 @@ protected:
     }
     void TearDown() override {
         eng::rt().setRenderer(nullptr);
-        window.reset();
+        // The scenes' textures go before the renderer, and it goes before its context.
         test::Engine_Test::TearDown();
+        gles.reset();
+        window.reset();
     }
-    void Open(int w, int h) {
+    // gles: an OpenGL ES context drawn into by our GL renderer; else the software renderer's window.
+    void Open(int w, int h, bool withGles = false) {
         eng::sdl::Window::Options o;
         o.width = w;
         o.height = h;
         std::string error;
+        if (withGles) {
+            window = eng::sdl::Window::openGles(o, &error);
+            ASSERT_TRUE(window) << error;
+            gles = eng::gles::GlesRenderer::create(480, 800, text, &error);
+            ASSERT_TRUE(gles) << error;
+            window->setGlFrame(gles.get());
+            eng::rt().setRenderer(gles.get());
+            return;
+        }
         window = eng::sdl::Window::open(*fb, o, &error);
         ASSERT_TRUE(window) << error;
         eng::rt().setRenderer(fb.get());
@@ -215,6 +229,7 @@ protected:
     std::shared_ptr<eng::sdl::TextRaster> text;
     std::unique_ptr<eng::sdl::SoftRenderer> fb, offscreen;
     std::unique_ptr<eng::sdl::Window> window;
+    std::unique_ptr<eng::gles::GlesRenderer> gles;
     Recording_App* app = nullptr;
 };
 
@@ -230,28 +245,39 @@ TEST_F(Window_Test, Scripted_Mouse_And_Keys_Reach_The_Game_In_Design_Units) {
     EXPECT_EQ(eng::rt().frameSize(), eng::Size(480, 800));
 }
 
-TEST_F(Window_Test, Window_Shows_Exactly_The_Offscreen_Frame) {
-    Open(480, 800);
+// The window shows its renderer's frame as drawn, and stretches it to both axes of its size.
+class Window_Display_Test : public Window_Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Window_Display_Test, Window_Shows_Exactly_The_Offscreen_Frame) {
+    Open(480, 800, GetParam());
     Show_Scene();
     for (int f = 1; f <= 3; ++f) Frame(nullptr, f);
+    EXPECT_EQ(window->gles(), GetParam());
     std::optional<eng::Image> shown = window->readBack();
     ASSERT_TRUE(shown.has_value());
     ASSERT_EQ(shown->width, 480);
     ASSERT_EQ(shown->height, 800);
-    eng::rt().setRenderer(offscreen.get());
-    eng::rt().drawFrame();
-    const eng::Image drawn = offscreen->snapshot();
+    const eng::Image drawn = gles ? gles->snapshot() : offscreen->snapshot();
+    if (!gles) {
+        eng::rt().setRenderer(offscreen.get());
+        eng::rt().drawFrame();
+    }
+    const eng::Image& want = gles ? drawn : offscreen->snapshot();
     int differ = 0;
-    for (size_t i = 0; i < drawn.rgba.size(); ++i) {
-        if (std::abs(int(drawn.rgba[i]) - int(shown->rgba[i])) > 1) ++differ;
+    for (size_t i = 0; i < want.rgba.size(); ++i) {
+        if (std::abs(int(want.rgba[i]) - int(shown->rgba[i])) > 1) ++differ;
     }
     EXPECT_EQ(differ, 0);
     // The frame is not blank: panel, text and background all differ from each other.
-    EXPECT_FALSE(offscreen->pixelAt({240, 500}) == offscreen->pixelAt({20, 20}));
+    auto at = [&](Vec2 p) {
+        const uint8_t* q = &want.rgba[(static_cast<size_t>(800 - p.y) * 480 + static_cast<size_t>(p.x)) * 4];
+        return Color4(q[0], q[1], q[2], q[3]);
+    };
+    EXPECT_FALSE(at({240, 500}) == at({20, 20}));
 }
 
-TEST_F(Window_Test, Stretched_Window_Fits_Both_Axes_And_Maps_The_Mouse_Back) {
-    Open(240, 600);  // x halved, y three quarters
+TEST_P(Window_Display_Test, Stretched_Window_Fits_Both_Axes_And_Maps_The_Mouse_Back) {
+    Open(240, 600, GetParam());  // x halved, y three quarters
     eng::Scene* scene = eng::create<eng::Scene>();
     scene->addChild(eng::ColorLayer::make(Color4(255, 0, 0, 255), eng::Size(240, 800)));
     eng::ColorLayer* right = eng::ColorLayer::make(Color4(0, 0, 255, 255), eng::Size(240, 400));
@@ -279,6 +305,9 @@ TEST_F(Window_Test, Stretched_Window_Fits_Both_Axes_And_Maps_The_Mouse_Back) {
     EXPECT_EQ(at(180, 500), Color4(0, 0, 255, 255));  // right half, bottom half
     EXPECT_EQ(at(180, 100), Color4(0, 0, 0, 255));    // right half, top half: nothing drawn
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Window_Display_Test, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles" : "Soft"; });
 
 TEST_F(Window_Test, Focus_And_Minimise_Move_The_App_To_The_Background_And_Back) {
     Open(480, 800);
@@ -329,6 +358,41 @@ TEST_F(Window_Test, Keys_Type_Into_A_Text_Field_While_It_Holds_The_Keyboard) {
     window->pushKey(SDLK_BACKSPACE);
     window->pumpEvents();
     EXPECT_EQ(rec->seen, (std::vector<std::string>{"back"}));
+}
+
+// The host's window draws with OpenGL ES when it gets a context; when it cannot, it says so in
+// one line and draws with the CPU rasteriser, unless OpenGL ES was asked for.
+TEST(Window_Host, Draws_With_Gles_Where_It_Can_Else_With_The_Cpu_Rasteriser) {
+    if (!Xvfb::get().ok()) GTEST_SKIP() << Xvfb::get().reason();
+    test::Temp_Dir dir;
+    const std::string args = "--frames 3 --offline --save-dir " + dir.path();
+    // SDL finds no OpenGL library, through GLX or EGL.
+    const std::string noGl = "SDL_AUDIODRIVER=dummy SDL_OPENGL_LIBRARY=/nonexistent SDL_VIDEO_EGL_DRIVER=/nonexistent";
+    struct Case {
+        const char* name;
+        std::string env, renderer;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"by default", "SDL_AUDIODRIVER=dummy", "", 0, "drawing with OpenGL ES ("},
+        {"without OpenGL", noGl, "", 0, "): drawing with the CPU rasteriser"},
+        {"soft asked for", "SDL_AUDIODRIVER=dummy", "--renderer soft", 0, nullptr},
+        {"gles asked for without OpenGL", noGl, "--renderer gles", 1, "--renderer gles: no OpenGL ES 2 context"},
+    };
+    for (const Case& c : cases) {
+        const test::Run_Result r = test::Run_Host(args + " " + c.renderer, c.env);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ":\n" << r.output;
+        if (c.says) {
+            EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << ":\n" << r.output;
+        } else {
+            EXPECT_EQ(r.output.find("OpenGL"), std::string::npos) << c.name << ":\n" << r.output;
+        }
+        if (c.exitCode == 0) {
+            EXPECT_NE(r.output.find("stopped after 3 frames"), std::string::npos) << c.name << ":\n" << r.output;
+            EXPECT_EQ(r.output.find("running headless"), std::string::npos) << c.name << ":\n" << r.output;
+        }
+    }
 }
 
 }  // namespace
