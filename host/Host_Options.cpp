@@ -40,7 +40,9 @@ const char* Host_Usage() {
            "                      tour's there are removed first)\n"
            "  --renderer NAME     gles (OpenGL ES 2) or soft (our CPU rasteriser); a window uses gles\n"
            "                      when it can get an OpenGL ES 2 context, headless runs use soft; with\n"
-           "                      gles headless, screenshots are drawn through EGL without a display\n"
+           "                      gles headless, screenshots are drawn through EGL without a display;\n"
+           "                      both (headless): every screenshot drawn by each, NAME.png by soft\n"
+           "                      and NAME.gles.png by gles, to compare them\n"
            "  --save-dir DIR      the writable folder for save files\n"
            "  --assets DIR        the package's asset folder (holds Images/); may be repeated\n"
            "  --help              this text\n";
@@ -101,10 +103,11 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             if (!value(out.hostProfile)) return false;
         } else if (a == "--renderer") {
             if (!value(out.renderer)) return false;
-            if (out.renderer != "gles" && out.renderer != "soft") {
-                error = "--renderer needs gles or soft";
+            if (out.renderer != "gles" && out.renderer != "soft" && out.renderer != "both") {
+                error = "--renderer needs gles, soft or both";
                 return false;
             }
+            if (out.renderer == "both") out.headless = true;
         } else if (a == "--editor") {
             out.editor = true;
         } else if (a == "--config") {

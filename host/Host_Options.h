@@ -22,7 +22,7 @@ struct Host_Options {
     bool editedMaps = false;   // play reads map files from the save folder first
     bool allStages = false;    // the world map opens locked stages too (the developer switch)
     std::string tour;          // run this screen tour headless (Tour.h), and stop
-    std::string renderer;   // "gles" or "soft"; empty: OpenGL ES in a window where it can, soft headless
+    std::string renderer;   // "gles", "soft" or "both" (headless); empty: OpenGL ES in a window where it can, soft headless
 };
 
 // Fills defaults (save folder under the user's data folder, the packaged and generated assets).

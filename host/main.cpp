@@ -71,8 +71,8 @@ bool Display_Available() {
     return false;
 }
 
-// What the host draws with: the fonts and one renderer, OpenGL ES (in the window's context or
-// a headless one) or the CPU rasteriser.
+// What the host draws with: the fonts and a renderer, OpenGL ES (in the window's context or a
+// headless one) or the CPU rasteriser; headless, --renderer both keeps one of each.
 struct Drawing {
     std::shared_ptr<eng::sdl::TextRaster> text;
     std::unique_ptr<eng::sdl::TtfTextMetrics> metrics;
@@ -81,14 +81,38 @@ struct Drawing {
     std::unique_ptr<eng::gles::GlesRenderer> gles;
 
     Drawing() : text(std::make_shared<eng::sdl::TextRaster>()), metrics(std::make_unique<eng::sdl::TtfTextMetrics>(text)) {}
+    // The renderer a window draws with.
     eng::Renderer* renderer() { return gles ? static_cast<eng::Renderer*>(gles.get()) : soft.get(); }
-    eng::Image snapshot() { return gles ? gles->snapshot() : soft->snapshot(); }
     void useSoft() { soft = std::make_unique<eng::sdl::SoftRenderer>(kDesignW, kDesignH, text); }
     // In the current OpenGL ES context; false (with the reason) when it cannot draw there.
     bool useGles(std::string& error) {
         gles = eng::gles::GlesRenderer::create(kDesignW, kDesignH, text, &error);
         if (gles) std::fprintf(stderr, "drawing with OpenGL ES (%s)\n", gles->description().c_str());
         return gles != nullptr;
+    }
+    // Writes the frame to stem.png; with both renderers, the CPU rasteriser's there and OpenGL
+    // ES's to stem.gles.png. `drawn`: the window's renderer already holds the frame. The
+    // files written, or an empty list (with the reason).
+    std::vector<std::string> shoot(const std::string& stem, bool drawn, std::string& error) {
+        std::vector<std::string> written;
+        auto save = [&](eng::Renderer* r, const std::string& path) {
+            if (!drawn) {
+                // Headless runs draw only the frames they keep.
+                eng::rt().setRenderer(r);
+                eng::rt().drawFrame();
+                eng::rt().setRenderer(nullptr);
+            }
+            const eng::Image img = r == soft.get() ? soft->snapshot() : gles->snapshot();
+            if (!eng::sdl::savePng(img, path, &error)) return false;
+            written.push_back(path);
+            return true;
+        };
+        if (drawn || !soft || !gles) {
+            if (!save(renderer(), stem + ".png")) return {};
+        } else if (!save(soft.get(), stem + ".png") || !save(gles.get(), stem + ".gles.png")) {
+            return {};
+        }
+        return written;
     }
 };
 
@@ -121,22 +145,17 @@ public:
 
 private:
     void shoot(int frame, const std::string& suffix, bool drawn) {
-        if (!drawn) {
-            // Headless runs draw only the frames they keep.
-            eng::rt().setRenderer(drawing_->renderer());
-            eng::rt().drawFrame();
-            eng::rt().setRenderer(nullptr);
-        }
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06d", frame);
-        const std::string path = dir_ + name + suffix + ".png";
+        const std::string stem = dir_ + name + suffix;
         std::string error;
-        if (eng::sdl::savePng(drawing_->snapshot(), path, &error)) {
-            ++written_;
-            std::fprintf(stderr, "screenshot %s\n", path.c_str());
-        } else {
-            std::fprintf(stderr, "cannot write the screenshot %s: %s\n", path.c_str(), error.c_str());
+        const std::vector<std::string> files = drawing_->shoot(stem, drawn, error);
+        if (files.empty()) {
+            std::fprintf(stderr, "cannot write the screenshot %s.png: %s\n", stem.c_str(), error.c_str());
+            return;
         }
+        ++written_;
+        for (const std::string& f : files) std::fprintf(stderr, "screenshot %s\n", f.c_str());
     }
 
     std::string dir_;
@@ -237,11 +256,8 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
         if (dir.empty() || !drawing) return;
         char stem[160];
         std::snprintf(stem, sizeof stem, "%s%02d_%s", dir.c_str(), ++shown, screen.c_str());
-        eng::rt().setRenderer(drawing->renderer());
-        eng::rt().drawFrame();
-        eng::rt().setRenderer(nullptr);
         std::string error;
-        if (!eng::sdl::savePng(drawing->snapshot(), std::string(stem) + ".png", &error)) {
+        if (drawing->shoot(stem, false, error).empty()) {
             std::fprintf(stderr, "cannot write the screenshot %s.png: %s\n", stem, error.c_str());
         }
         if (FILE* f = std::fopen((std::string(stem) + ".txt").c_str(), "wb")) {
@@ -364,15 +380,15 @@ int main(int argc, char** argv) {
         drawing.reset();
     } else if (!window) {
         drawing = std::make_unique<Drawing>();
-        if (opt.renderer == "gles") {
+        if (opt.renderer == "gles" || opt.renderer == "both") {
             drawing->headlessGl = eng::gles::HeadlessGl::open(&error);
             if (!drawing->headlessGl || !drawing->useGles(error)) {
-                std::fprintf(stderr, "--renderer gles: no headless OpenGL ES 2 context (%s)\n", error.c_str());
+                std::fprintf(stderr, "--renderer %s: no headless OpenGL ES 2 context (%s)\n", opt.renderer.c_str(),
+                             error.c_str());
                 return 1;
             }
-        } else {
-            drawing->useSoft();
         }
+        if (opt.renderer != "gles") drawing->useSoft();
     }
     rt.setTextMetrics(drawing ? drawing->metrics.get() : nullptr);
 

@@ -62,9 +62,11 @@ std::unique_ptr<HeadlessGl> HeadlessGl::open(std::string* error) {
 
 bool HeadlessGl::makeCurrent() { return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE; }
 
+void HeadlessGl::release() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
 HeadlessGl::~HeadlessGl() {
     if (!display_) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    release();
     if (context_) eglDestroyContext(display_, context_);
     // The display stays initialised: EGL keeps one per platform for the whole process, and
     // another context of ours may still be drawing on it.

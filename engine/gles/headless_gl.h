@@ -16,6 +16,9 @@ public:
     HeadlessGl(const HeadlessGl&) = delete;
     HeadlessGl& operator=(const HeadlessGl&) = delete;
     bool makeCurrent();
+    // Leaves the thread with no current context: a window's context through GLX cannot be made
+    // current on a thread that holds an EGL one.
+    void release();
 
 private:
     HeadlessGl() = default;

@@ -341,6 +341,13 @@ void forClippedSpans(const std::vector<ClipLevel>& clips, int clip, int y, int x
     }
 }
 
+// Coverage is tested a hair right of and above each pixel centre (image y grows downwards), far
+// more than float error and far less than a pixel: a centre exactly on an edge then belongs to
+// the shape on its right, or above it, as GL rasterisers with a lower-left origin decide, and
+// shapes sharing an edge (a grid of cells at half-pixel positions) neither leave a gap nor
+// overlap.
+constexpr float kCoverRight = 1.0f / 256, kCoverUp = 1.0f / 1024;
+
 // Draws the rows [lo, hi) of one command.
 void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_t* fb, int width, int lo, int hi,
               std::vector<float>& xs) {
@@ -357,13 +364,13 @@ void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_
     };
     const Parallelogram& g = c.g;
     for (int y = lo; y < hi; ++y) {
-        const float Yc = static_cast<float>(y) + 0.5f;
+        const float Ys = static_cast<float>(y) + 0.5f - kCoverUp;
         if (!c.polygon) {
             float a = -1e30f, b = 1e30f;
-            limit(g.uX, g.uY * Yc + g.u0, a, b);
-            limit(g.vX, g.vY * Yc + g.v0, a, b);
+            limit(g.uX, g.uY * Ys + g.u0, a, b);
+            limit(g.vX, g.vY * Ys + g.v0, a, b);
             if (!(a < b)) continue;
-            const PixelRange r = centresIn(a, b, width);
+            const PixelRange r = centresIn(a - kCoverRight, b - kCoverRight, width);
             if (r.lo < r.hi) fill(y, r.lo, r.hi);
             continue;
         }
@@ -371,12 +378,12 @@ void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_
         const std::vector<Vec2>& pts = c.points;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             const Vec2 p = pts[j], q = pts[i];
-            if ((p.y <= Yc && Yc < q.y) || (q.y <= Yc && Yc < p.y)) xs.push_back(p.x + (Yc - p.y) * (q.x - p.x) / (q.y - p.y));
+            if ((p.y <= Ys && Ys < q.y) || (q.y <= Ys && Ys < p.y)) xs.push_back(p.x + (Ys - p.y) * (q.x - p.x) / (q.y - p.y));
         }
         std::sort(xs.begin(), xs.end());
         // Even-odd: the game's shapes are convex, where every rule agrees.
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-            const PixelRange r = centresIn(xs[k], xs[k + 1], width);
+            const PixelRange r = centresIn(xs[k] - kCoverRight, xs[k + 1] - kCoverRight, width);
             if (r.lo < r.hi) fill(y, r.lo, r.hi);
         }
     }
@@ -601,14 +608,15 @@ void SoftRenderer::popClip() {
 void SoftRenderer::record(DrawCommand&& c, float minY, float maxY, float minX, float maxX, bool wholeScreen) {
     Frame& f = *frame_;
     c.clip = wholeScreen || f.stack.empty() ? -1 : f.stack.back();
-    PixelRange rows = centresIn(minY, maxY, height_);
+    // One row and column more each way: drawRows decides pixels on the edges.
+    PixelRange rows = centresIn(minY - 1, maxY + 1, height_);
     if (c.clip >= 0) {
         const ClipLevel& l = f.clips[static_cast<size_t>(c.clip)];
         rows.lo = std::max(rows.lo, l.top);
         rows.hi = std::min(rows.hi, l.bottom);
     }
     if (rows.lo >= rows.hi) return;
-    const PixelRange cols = centresIn(minX, maxX, width_);
+    const PixelRange cols = centresIn(minX - 1, maxX + 1, width_);
     if (cols.lo >= cols.hi) return;
     c.rowLo = rows.lo;
     c.rowHi = rows.hi;

@@ -13,7 +13,7 @@ namespace test {
 std::string Picture_Difference::describe() const {
     if (!sameSize) return "the pictures differ in size";
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.2f %% within %d, worst %d", share() * 100, kParityTolerance, worst);
+    std::snprintf(buf, sizeof buf, "%.3f %% within %d, worst %d", share() * 100, kParityTolerance, worst);
     return buf;
 }
 

@@ -63,7 +63,6 @@ protected:
         std::string error;
         eng::gles::HeadlessGl* gl = Context(error);
         ASSERT_TRUE(gl) << "no headless OpenGL ES: " << error;
-        // A window's context may have been current since.
         ASSERT_TRUE(gl->makeCurrent());
         text = std::make_shared<eng::sdl::TextRaster>();
         metrics = std::make_unique<eng::sdl::TtfTextMetrics>(text);
@@ -76,6 +75,9 @@ protected:
         eng::rt().setRenderer(nullptr);
         eng::rt().setTextMetrics(nullptr);
         test::Engine_Test::TearDown();
+        gles.reset();
+        std::string error;
+        if (eng::gles::HeadlessGl* gl = Context(error)) gl->release();
     }
 
     // Shows `root` alone in the running scene and draws a frame of it with `r`.
@@ -153,6 +155,25 @@ TEST_F(Gles_Renderer_Test, Sprites_Tinted_Faded_Scaled_Turned_And_Flipped_Match_
     panel->setPosition(240, 500);
     root->addChild(panel);
     Expect_Alike("sprites", root);
+}
+
+TEST_F(Gles_Renderer_Test, Cells_And_Triangles_Sharing_Edges_Through_Pixel_Centres_Match_The_Cpu_Rasteriser) {
+    // Pixels on a shared edge go to one shape only, the same one in both renderers.
+    eng::Texture* tex = Texture("cell", 52, 52, 6);
+    eng::Node* root = Backdrop();
+    for (int i = 0; i < 72; ++i) {
+        eng::Sprite* s = i % 3 ? eng::Sprite::withTexture(tex) : eng::Sprite::make();
+        if (i % 3 == 0) s->setTextureRect(Rect(0, 0, 52, 52));
+        s->setAnchor(0, 0);
+        s->setOpacity(128);
+        s->setPosition(10.5f + float(i % 9) * 52, 200.5f + float(i / 9) * 52);
+        root->addChild(s);
+    }
+    eng::Shape* halves = eng::Shape::make();
+    halves->addPolygon({Vec2(40.5f, 40.5f), Vec2(140.5f, 40.5f), Vec2(140.5f, 140.5f)}, Color4(255, 255, 255, 128));
+    halves->addPolygon({Vec2(40.5f, 40.5f), Vec2(140.5f, 140.5f), Vec2(40.5f, 140.5f)}, Color4(255, 255, 255, 128));
+    root->addChild(halves);
+    Expect_Alike("shared_edges", root);
 }
 
 TEST_F(Gles_Renderer_Test, Atlas_Frames_Stored_Turned_And_Trimmed_Never_Show_Their_Neighbours) {

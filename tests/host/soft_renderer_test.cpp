@@ -234,6 +234,42 @@ TEST_F(Soft_Renderer_Test, Colour_Layer_Opacity_And_The_Fade_Overlay) {
     EXPECT_TRUE(Near(fb.pixelAt({240, 400}), Color4(64, 64, 64, 255)));
 }
 
+TEST_F(Soft_Renderer_Test, Shapes_Sharing_An_Edge_Through_Pixel_Centres_Neither_Gap_Nor_Overlap) {
+    // Half-transparent white on black: a pixel drawn twice comes out lighter, one missed black.
+    const Color4 once(128, 128, 128, 255);
+    fb.beginFrame(Color4(0, 0, 0, 255));
+    // A grid of cells on half-pixel edges, as the editor lays out its 52-unit cells.
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const float x = 10.5f + float(col) * 52, y = 247.5f + float(row) * 52;
+            eng::DrawQuad q;
+            q.corners[0] = {x, y};
+            q.corners[1] = {x + 52, y};
+            q.corners[2] = {x + 52, y + 52};
+            q.corners[3] = {x, y + 52};
+            q.color = Color4(255, 255, 255, 128);
+            fb.drawQuad(q);
+        }
+    }
+    // Two triangles of one square, their diagonal through pixel centres.
+    fb.drawPolygon({{Vec2(300.5f, 100.5f), Vec2(360.5f, 100.5f), Vec2(360.5f, 160.5f)}, Color4(255, 255, 255, 128), 0, Color4()});
+    fb.drawPolygon({{Vec2(300.5f, 100.5f), Vec2(360.5f, 160.5f), Vec2(300.5f, 160.5f)}, Color4(255, 255, 255, 128), 0, Color4()});
+    fb.endFrame();
+    int wrong = 0;
+    for (float y = 247.5f; y < 247.5f + 208; y += 1) {
+        for (float x = 10.5f; x < 10.5f + 208; x += 1) wrong += !Near(fb.pixelAt({x, y}), once, 0);
+    }
+    for (float y = 100.5f; y < 160.5f; y += 1) {
+        for (float x = 300.5f; x < 360.5f; x += 1) wrong += !Near(fb.pixelAt({x, y}), once, 0);
+    }
+    EXPECT_EQ(wrong, 0);
+    // Each shape owns the centres on its left and bottom edges, not those on its right and top.
+    EXPECT_TRUE(Near(fb.pixelAt({10.5f + 208, 300}), Color4(0, 0, 0, 255), 0));
+    EXPECT_TRUE(Near(fb.pixelAt({100, 247.5f + 208}), Color4(0, 0, 0, 255), 0));
+    EXPECT_TRUE(Near(fb.pixelAt({9.5f, 300}), Color4(0, 0, 0, 255), 0));
+    EXPECT_TRUE(Near(fb.pixelAt({100, 246.5f}), Color4(0, 0, 0, 255), 0));
+}
+
 TEST_F(Soft_Renderer_Test, Degenerate_And_Offscreen_Quads_Draw_Nothing) {
     fb.beginFrame(Color4(1, 2, 3, 255));
     eng::DrawQuad q;

@@ -10,7 +10,16 @@ set_tests_properties(host_headless_run PROPERTIES
 if(TARGET host_tests)
   target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl quillon_engine_gles)
   add_dependencies(host_tests quillon)
-  set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # The renderer parity over the host's screens runs beside the rest, one test per set of screens.
+  set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GTEST_FILTER=-*Render_Parity*")
+  function(render_parity name filter)
+    add_test(NAME render_parity_${name} COMMAND host_tests --gtest_brief=1 --gtest_filter=${filter})
+    set_tests_properties(render_parity_${name} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 600)
+  endfunction()
+  render_parity(stage_one Render_Parity.*)
+  foreach(entry launch stages event editor)
+    render_parity(tour_${entry} Tours/Render_Parity_Tour.*/${entry})
+  endforeach()
 endif()
 
 # The headless host goes from the title into stage 1 and plays it with scripted touches, on a
