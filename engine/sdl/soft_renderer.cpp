@@ -123,10 +123,6 @@ inline bool nearInteger(float v, float eps) { return std::fabs(v - std::round(v)
 
 }  // namespace
 
-uint32_t premultiplied(Color4 c) {
-    return packRGBA(uint8_t(mul255(c.r, c.a)), uint8_t(mul255(c.g, c.a)), uint8_t(mul255(c.b, c.a)), c.a);
-}
-
 bool knownBlend(Blend b) {
     auto known = [](uint32_t f) { return f == gl::ZERO || f == gl::ONE || (f >= gl::SRC_COLOR && f <= gl::ONE_MINUS_DST_COLOR); };
     // SRC_ALPHA_SATURATE is a source factor only.

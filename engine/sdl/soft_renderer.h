@@ -38,8 +38,15 @@ inline Color4 unpackRGBA(uint32_t p) {
 }
 
 // The drawing rules every renderer of ours keeps, so that they draw alike.
-// Straight-alpha colour to premultiplied, packed as above (rounded as the rasteriser rounds).
-uint32_t premultiplied(Color4 c);
+// Straight-alpha colour to premultiplied, packed as above: each channel times alpha / 255, rounded.
+inline uint32_t premultiplied(Color4 c) {
+    auto mul = [](uint32_t a, uint32_t b) {
+        const uint32_t t = a * b + 128;
+        return uint8_t((t + (t >> 8)) >> 8);
+    };
+    return packRGBA(mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a), c.a);
+}
+
 // Blend pairs we draw (those OpenGL ES 2 accepts); others are drawn as normal alpha, with a log line.
 bool knownBlend(Blend b);
 // Pixels whose centres fall in [a, b) along one axis of n pixels: [lo, hi), clamped to [0, n).
