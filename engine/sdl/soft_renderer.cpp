@@ -753,18 +753,9 @@ void SoftRenderer::drawPolygon(const DrawPolygon& p) {
         }
         if (finite) record(std::move(c), minY, maxY, minX, maxX, false);
     }
-    if (p.border > 0 && p.borderColor.a > 0 && p.points.size() >= 2) {
-        // Each edge as a band of the border's width centred on it.
-        for (size_t i = 0; i < p.points.size(); ++i) {
-            const Vec2 a = p.points[i], b = p.points[(i + 1) % p.points.size()];
-            const Vec2 d = b - a;
-            const float len = d.length();
-            if (!(len > 0)) continue;
-            const Vec2 n(-d.y / len * p.border * 0.5f, d.x / len * p.border * 0.5f);
-            const Vec2 corners[4] = {a - n, b - n, b + n, a + n};
-            drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false);
-        }
-    }
+    forEachBorderBand(p, [&](const Vec2 corners[4]) {
+        drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false);
+    });
 }
 
 // ---------------- text ----------------

@@ -54,6 +54,21 @@ struct PixelRange {
     int lo, hi;
 };
 PixelRange centresIn(float a, float b, int n);
+// A polygon's border, each edge as a band of the border's width centred on it: fn(corners) per
+// band, corners as a quad's (bottom-left, bottom-right, top-right, top-left).
+template <class Fn>
+void forEachBorderBand(const DrawPolygon& p, Fn&& fn) {
+    if (!(p.border > 0) || p.borderColor.a == 0 || p.points.size() < 2) return;
+    for (size_t i = 0; i < p.points.size(); ++i) {
+        const Vec2 a = p.points[i], b = p.points[(i + 1) % p.points.size()];
+        const Vec2 d = b - a;
+        const float len = d.length();
+        if (!(len > 0)) continue;
+        const Vec2 n(-d.y / len * p.border * 0.5f, d.x / len * p.border * 0.5f);
+        const Vec2 corners[4] = {a - n, b - n, b + n, a + n};
+        fn(corners);
+    }
+}
 
 class SoftRenderer : public Renderer {
 public:

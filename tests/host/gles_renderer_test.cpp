@@ -80,20 +80,7 @@ protected:
         if (eng::gles::HeadlessGl* gl = Context(error)) gl->release();
     }
 
-    // Shows `root` alone in the running scene and draws a frame of it with `r`.
-    void Draw(eng::Node* root, eng::Renderer& r) {
-        if (!scene_) {
-            scene_ = eng::create<eng::Scene>();
-            eng::rt().runWithScene(scene_);
-        }
-        if (root->parent() != scene_) {
-            scene_->removeAllChildren();
-            scene_->addChild(root);
-        }
-        eng::rt().setRenderer(&r);
-        eng::rt().drawFrame();
-        eng::rt().setRenderer(nullptr);
-    }
+    void Draw(eng::Node* root, eng::Renderer& r) { test::Draw_Alone(root, r); }
 
     // Draws a frame with both renderers and expects them alike.
     void Expect_Alike(const std::string& name, const std::function<void(eng::Renderer&)>& frame) {
@@ -119,7 +106,6 @@ protected:
     std::unique_ptr<eng::sdl::TtfTextMetrics> metrics;
     std::unique_ptr<eng::gles::GlesRenderer> gles;
     std::unique_ptr<eng::sdl::SoftRenderer> soft;
-    eng::Scene* scene_ = nullptr;
 };
 
 eng::Node* Backdrop() {
@@ -601,7 +587,7 @@ TEST_F(Gles_Renderer_Test, Textures_And_The_Renderer_Go_In_Either_Order) {
     Draw(s, *soft);
     EXPECT_EQ(gles->lastFrame().textures, 1);
     // Now the texture goes first; its GL texture is deleted at the end of the next frame.
-    scene_->removeAllChildren();
+    eng::rt().runningScene()->removeAllChildren();
     eng::rt().textures().remove("shared");
     Draw(eng::create<eng::Node>(), *gles);
     EXPECT_EQ(gles->lastFrame().textures, 0);

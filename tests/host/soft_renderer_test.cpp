@@ -38,21 +38,7 @@ class Soft_Renderer_Test : public test::Engine_Test {
 protected:
     eng::sdl::SoftRenderer fb{480, 800};
 
-    // Shows `root` alone in the running scene and draws one frame of it (black background).
-    void Draw(eng::Node* root) {
-        if (!scene_) {
-            scene_ = eng::create<eng::Scene>();
-            eng::rt().runWithScene(scene_);
-        }
-        if (root->parent() != scene_) {
-            scene_->removeAllChildren();
-            scene_->addChild(root);
-        }
-        eng::rt().setRenderer(&fb);
-        eng::rt().drawFrame();
-        eng::rt().setRenderer(nullptr);
-    }
-    eng::Scene* scene_ = nullptr;
+    void Draw(eng::Node* root) { test::Draw_Alone(root, fb); }
     static void Solid(eng::sdl::SoftRenderer& r, Color4 c, eng::Blend b = eng::Blend::normal()) {
         eng::DrawQuad q;
         q.corners[0] = {0, 0};

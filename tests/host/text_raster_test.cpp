@@ -49,21 +49,7 @@ protected:
         eng::rt().setTextMetrics(nullptr);
         test::Engine_Test::TearDown();
     }
-    // Shows `root` alone in the running scene and draws one frame of it (black background).
-    void Draw(eng::Node* root) {
-        if (!scene_) {
-            scene_ = eng::create<eng::Scene>();
-            eng::rt().runWithScene(scene_);
-        }
-        if (root->parent() != scene_) {
-            scene_->removeAllChildren();
-            scene_->addChild(root);
-        }
-        eng::rt().setRenderer(fb.get());
-        eng::rt().drawFrame();
-        eng::rt().setRenderer(nullptr);
-    }
-    eng::Scene* scene_ = nullptr;
+    void Draw(eng::Node* root) { test::Draw_Alone(root, *fb); }
 
     std::shared_ptr<eng::sdl::TextRaster> text;
     std::unique_ptr<eng::sdl::SoftRenderer> fb;

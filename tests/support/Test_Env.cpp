@@ -54,6 +54,21 @@ bool Write_File(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(f);
 }
 
+void Draw_Alone(eng::Node* root, eng::Renderer& r) {
+    eng::Scene* scene = eng::rt().runningScene();
+    if (!scene) {
+        scene = eng::create<eng::Scene>();
+        eng::rt().runWithScene(scene);
+    }
+    if (root->parent() != scene) {
+        scene->removeAllChildren();
+        scene->addChild(root);
+    }
+    eng::rt().setRenderer(&r);
+    eng::rt().drawFrame();
+    eng::rt().setRenderer(nullptr);
+}
+
 std::string Read_File(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return {};

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/node.h"
+#include "engine/renderer.h"
 #include "engine/runtime.h"
 
 namespace test {
@@ -25,6 +27,10 @@ private:
 };
 
 std::string Fixture_Path(const std::string& relative);  // tests/fixtures/<relative>
+
+// Shows `root` alone in the running scene (one is made and run first when there is none) and
+// draws one frame of it with `r` (black background).
+void Draw_Alone(eng::Node* root, eng::Renderer& r);
 bool Write_File(const std::string& path, const std::string& bytes);
 std::string Read_File(const std::string& path);           // empty when missing
 
