@@ -71,17 +71,20 @@ std::unique_ptr<Window> Window::openGles(const Options& options, std::string* er
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     std::unique_ptr<Window> w = create(options, SDL_WINDOW_OPENGL, error);
+    if (w) w->gl_ = SDL_GL_CreateContext(w->window_);
+    if (w && !w->gl_ && error) *error = SDL_GetError();
+    if (w && w->gl_ && SDL_GL_MakeCurrent(w->window_, w->gl_) != 0) {
+        if (error) *error = SDL_GetError();
+        w.reset();
+    }
+    if (!w || !w->gl_) {
+        // The window the caller opens instead must not ask for OpenGL ES.
+        w.reset();
+        SDL_GL_ResetAttributes();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!w) return nullptr;
-    w->gl_ = SDL_GL_CreateContext(w->window_);
-    if (!w->gl_) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
-    }
-    if (SDL_GL_MakeCurrent(w->window_, w->gl_) != 0) {
-        if (error) *error = SDL_GetError();
-        return nullptr;
-    }
     // Frames are paced by the host; waiting for the display as well is harmless where it works.
     SDL_GL_SetSwapInterval(1);
     SDL_StopTextInput();
@@ -91,7 +94,10 @@ std::unique_ptr<Window> Window::openGles(const Options& options, std::string* er
 
 Window::~Window() {
     if (typing_) SDL_StopTextInput();
-    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (gl_) {
+        SDL_GL_DeleteContext(gl_);
+        SDL_GL_ResetAttributes();  // a window opened after this one asks for no OpenGL ES
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
