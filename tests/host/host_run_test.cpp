@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,24 +11,6 @@
 #include "support/Test_Env.h"
 
 namespace {
-
-struct Run_Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-Run_Result Run_Host(const std::string& args) {
-    Run_Result r;
-    const std::string cmd = std::string(QUILLON_BINARY_DIR) + "/host/quillon " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::optional<eng::Image> Load_Png(const std::string& path) {
     const std::string bytes = test::Read_File(path);
@@ -46,7 +27,7 @@ eng::Color4 At(const eng::Image& img, float x, float y) {
 TEST(Host_Run, Headless_Screenshots_Show_The_Splash_Logos_And_The_Fade) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "30 background 2\n40 tap 240 400\n50 back\n"));
-    const Run_Result r = Run_Host("--headless --frames 90 --every 5 --assets " + test::Fixture_Path("boot") +
+    const test::Host_Run r = test::Run_Host("--headless --frames 90 --every 5 --assets " + test::Fixture_Path("boot") +
                                   " --save-dir " + dir.path() + "save --screenshot " + dir.path() + "shots" +
                                   " --script " + dir.file("script.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -103,7 +84,7 @@ TEST(Host_Run, Tour_Names_The_Screen_Of_A_Missing_Text_And_Replaces_Old_Pictures
     ASSERT_TRUE(test::Write_File(shots + "31_gift.txt", "stale"));
     ASSERT_TRUE(test::Write_File(shots + "notes_07.txt", "mine"));
 
-    const Run_Result r = Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" +
+    const test::Host_Run r = test::Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" +
                                   " --assets " + dir.path() + "texts --assets " + QUILLON_SOURCE_DIR + "/assets" +
                                   " --assets " + QUILLON_BINARY_DIR + "/assets --screenshot " + dir.path() + "shots");
     EXPECT_EQ(r.exitCode, 1) << r.output;
@@ -122,7 +103,7 @@ TEST(Host_Run, All_Stages_Opens_A_Locked_Stage_From_The_World_Map) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "400 tap 240 275\n700 tap 313 466\n800 tap 240 225\n"));
     for (const bool all : {false, true}) {
-        const Run_Result r = Run_Host("--headless --frames 1000 --start-time 1798761600 --save-dir " + dir.path() +
+        const test::Host_Run r = test::Run_Host("--headless --frames 1000 --start-time 1798761600 --save-dir " + dir.path() +
                                       (all ? "all" : "new") + " --script " + dir.file("script.txt") +
                                       (all ? " --all-stages" : ""));
         ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -134,21 +115,21 @@ TEST(Host_Run, All_Stages_Opens_A_Locked_Stage_From_The_World_Map) {
 TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("bad.txt"), "10 tap 1\n"));
-    Run_Result r = Run_Host("--headless --frames 1 --save-dir " + dir.path() + " --script " + dir.file("bad.txt"));
+    test::Host_Run r = test::Run_Host("--headless --frames 1 --save-dir " + dir.path() + " --script " + dir.file("bad.txt"));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("line 1: tap needs x y"), std::string::npos) << r.output;
-    r = Run_Host("--headless --every 5");
+    r = test::Run_Host("--headless --every 5");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("--every needs --screenshot"), std::string::npos) << r.output;
-    r = Run_Host("--frames lots");
+    r = test::Run_Host("--frames lots");
     EXPECT_EQ(r.exitCode, 2);
-    r = Run_Host("--headless --frames 1 --save-dir " + dir.path() + " --config " + dir.file("none.txt"));
+    r = test::Run_Host("--headless --frames 1 --save-dir " + dir.path() + " --config " + dir.file("none.txt"));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("cannot read the configuration file"), std::string::npos) << r.output;
-    r = Run_Host("--tour nowhere");
+    r = test::Run_Host("--tour nowhere");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("no tour nowhere"), std::string::npos) << r.output;
-    r = Run_Host("--help");
+    r = test::Run_Host("--help");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("--script FILE"), std::string::npos);
 }

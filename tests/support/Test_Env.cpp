@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,6 +45,20 @@ Temp_Dir::Temp_Dir() {
 
 Temp_Dir::~Temp_Dir() {
     if (path_.size() > 1) Remove_Tree(path_.substr(0, path_.size() - 1));
+}
+
+Host_Run Run_Host(const std::string& args, const std::string& env) {
+    Host_Run r;
+    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(QUILLON_BINARY_DIR) +
+                            "/host/quillon " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
 }
 
 std::string Fixture_Path(const std::string& relative) { return std::string(QUILLON_TEST_FIXTURES) + "/" + relative; }

@@ -28,6 +28,14 @@ std::string Fixture_Path(const std::string& relative);  // tests/fixtures/<relat
 bool Write_File(const std::string& path, const std::string& bytes);
 std::string Read_File(const std::string& path);           // empty when missing
 
+// The desktop host program run with `args` (a shell command line, quoted by the caller), after
+// the environment settings in `env` ("NAME=value ..."); its exit code and all it printed.
+struct Host_Run {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+Host_Run Run_Host(const std::string& args, const std::string& env = "");
+
 // Base fixture: resets the runtime, fake clock, temp writable folder, log capture.
 class Engine_Test : public ::testing::Test {
 protected:
