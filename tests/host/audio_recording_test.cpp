@@ -94,34 +94,32 @@ int64_t Best(int64_t lo, int64_t hi, Score score, double* best) {
 // Share of the windows in [from, to) that hold the looped `music` at full volume, whatever
 // else sounds with them: the least-squares gain of the music in the window is near 1 where it
 // plays, and only now and then by chance where it does not (another tune on the same note).
-// `round` is where the round of the music playing at `from` began, give or take `slack`: it is
-// found exactly at the first window, and again after each end of the file, where the mixer
-// leaves a short gap before the next round. Windows where the music itself is nearly silent tell
-// nothing and are not counted.
+// `round` is where the round of the music playing at `from` began, give or take `slack`. It is
+// found exactly before the first window is judged, and again after each end of the file, where
+// the mixer leaves a short gap before the next round; a search never reaches over an end.
+// Windows where the music itself is nearly silent tell nothing and are not counted.
 double Heard(const Pcm& rec, const Pcm& music, int64_t from, int64_t to, int64_t& round, int64_t slack) {
+    constexpr int64_t kSearch = 8 * kWindow;  // reaches past a short effect or a quiet note
     const int64_t n = static_cast<int64_t>(music.size());
     int windows = 0, heard = 0;
-    bool find = slack > 0;
-    int64_t lo = round - slack, hi = round + slack;
+    int64_t lo = round - slack, hi = round + slack;  // where the round playing at `at` began
     for (int64_t at = from; at + kWindow <= to; at += kWindow) {
-        if (at + kWindow > round + n) {
-            if (at < round + n + kSeamGap) continue;  // the seam
-            lo = round + n;
-            hi = round + n + kSeamGap;
-            find = true;
+        if (at + (lo < hi ? kSearch : kWindow) > lo + n) {
+            if (at < hi + n + kSeamGap) continue;  // near the end of the round, or in the gap after it
+            lo += n;
+            hi += n + kSeamGap;
         }
-        if (find) {
-            // Over a stretch long enough to reach past a short effect or a quiet note.
-            const int64_t span = std::min<int64_t>(8 * kWindow, to - at);
+        if (lo < hi) {
+            const int64_t span = std::min(kSearch, to - at);
             double c = 0;
-            round = Best(lo, hi, [&](int64_t s) { return Correlation(Compare(rec, music, at, s, span)); }, &c);
-            find = false;
+            lo = hi = Best(lo, hi, [&](int64_t s) { return Correlation(Compare(rec, music, at, s, span)); }, &c);
         }
-        const Sums m = Compare(rec, music, at, round);
+        const Sums m = Compare(rec, music, at, lo);
         if (m.ss < kWindow * 1e-4) continue;
         ++windows;
         if (std::fabs(m.rs / m.ss - 1) < 0.1) ++heard;
     }
+    round = lo;
     return windows ? static_cast<double>(heard) / windows : std::nan("");
 }
 
