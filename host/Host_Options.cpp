@@ -6,6 +6,8 @@
 const char* Host_Usage() {
     return "usage: quillon [options]\n"
            "  --headless          run without a window (the default when there is no display)\n"
+           "  --audio             headless: play the sound on SDL's audio device too, frames keeping pace\n"
+           "                      with it (SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE records it)\n"
            "  --frames N          stop after N frames (headless default 600, 10 s; a window runs until closed)\n"
            "  --screenshot DIR    write PNG screenshots there: at each scene change, when its fade ends,\n"
            "                      and of the last frame\n"
@@ -74,6 +76,8 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             out.help = true;
         } else if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--audio") {
+            out.audio = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!Parse_Count(v, 0, 100000000, out.frames)) {

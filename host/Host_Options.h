@@ -7,6 +7,7 @@
 struct Host_Options {
     bool help = false;
     bool headless = false;  // asked for; without a display the host is headless anyway
+    bool audio = false;     // headless runs play the sound too (a window always does)
     int frames = -1;        // -1: 600 headless, until the window closes otherwise
     std::string saveDir;
     std::vector<std::string> assetRoots;

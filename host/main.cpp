@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include "AppDelegate.h"
+#include "Audio_Pace.h"
 #include "Global_Func.h"
 #include "Host_Options.h"
 #include "Tour.h"
@@ -167,10 +168,12 @@ private:
 };
 
 int Run_Headless(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::InputScript& script, Screenshots& shots,
-                 int& frame) {
+                 Audio_Pace& pace, int& frame) {
     eng::sdl::RuntimeScriptDriver driver(fake);
+    driver.setAway([&](double seconds) { pace.away(seconds); });
     const int frames = opt.frames >= 0 ? opt.frames : kHeadlessFrames;
     for (frame = 1; frame <= frames && !eng::rt().quitRequested(); ++frame) {
+        pace.beforeFrame();
         script.play(frame, driver);
         fake->advanceMicros(kFrameMicros);
         eng::rt().frame(static_cast<float>(kFrameMicros) / 1e6f);
@@ -392,6 +395,16 @@ int main(int argc, char** argv) {
     }
     rt.setTextMetrics(drawing ? drawing->metrics.get() : nullptr);
 
+    eng::sdl::MixerAudio* mixer = nullptr;
+    if (window || opt.audio) {
+        std::string audioError;
+        if (auto audio = eng::sdl::MixerAudio::open(&audioError)) {
+            mixer = audio.get();
+            rt.audio().setBackend(std::move(audio));
+        } else {
+            std::fprintf(stderr, "no sound (%s)\n", audioError.c_str());
+        }
+    }
     eng::FakeClock* fake = nullptr;
     if (!window) {
         // Fake time and real threads race; headless runs do background work in step with the
@@ -403,19 +416,14 @@ int main(int argc, char** argv) {
         fake->setMicros(opt.startTime >= 0 ? opt.startTime * 1000000LL : eng::SystemClock().micros());
         fake->setUtcOffsetMinutes(eng::SystemClock().utcOffsetMinutes(fake->seconds()));
         rt.setClock(std::move(clock));
-    } else {
-        std::string audioError;
-        if (auto audio = eng::sdl::MixerAudio::open(&audioError)) {
-            rt.audio().setBackend(std::move(audio));
-        } else {
-            std::fprintf(stderr, "no sound (%s)\n", audioError.c_str());
-        }
     }
 
     Screenshots shots(opt.screenshotDir, opt.every, drawing.get());
     int frame = 0;
     rt.setSceneObserver([&](eng::Scene* s) {
-        std::printf("scene %s at frame %d (%.2f s)\n", Scene_Name(s).c_str(), frame, frame / 60.0);
+        std::printf("scene %s at frame %d (%.2f s)", Scene_Name(s).c_str(), frame, frame / 60.0);
+        if (mixer) std::printf(", audio at sample %llu", static_cast<unsigned long long>(mixer->mixedFrames()));
+        std::printf("\n");
         std::fflush(stdout);
         shots.sceneChanged(Scene_Name(s));
     });
@@ -450,7 +458,8 @@ int main(int argc, char** argv) {
     if (window) {
         Run_Window(opt, *window, script, shots, frame);
     } else {
-        Run_Headless(opt, fake, script, shots, frame);
+        Audio_Pace pace(mixer, 60);
+        Run_Headless(opt, fake, script, shots, pace, frame);
     }
     std::printf("stopped after %d frames in %s\n", frame, Scene_Name(rt.runningScene()).c_str());
     if (shots.enabled()) std::fprintf(stderr, "wrote %d screenshots to %s\n", shots.written(), opt.screenshotDir.c_str());

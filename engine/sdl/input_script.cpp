@@ -143,6 +143,7 @@ void RuntimeScriptDriver::background(double seconds) {
     Application* app = rt().application();
     if (app) app->onBackground();
     if (clock_) clock_->advanceSeconds(seconds);
+    if (away_) away_(seconds);
     if (app) app->onForeground();
 }
 

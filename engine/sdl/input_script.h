@@ -11,6 +11,7 @@
 //   200 background 5                the app goes to the background for 5 s, then returns
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,12 @@ public:
     void back() override;
     // The application goes to the background, the clock moves on, and it comes back.
     void background(double seconds) override;
+    // Run while the application is away, with the seconds it stays there.
+    void setAway(std::function<void(double)> away) { away_ = std::move(away); }
 
 private:
     FakeClock* clock_;
+    std::function<void(double)> away_;
 };
 
 class InputScript {

@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -16,6 +18,46 @@ constexpr int kRate = 44100;
 constexpr int kChunkSamples = 1024;
 
 int toMixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+
+bool endsWithNoCase(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && SDL_strcasecmp(s.c_str() + s.size() - n, tail) == 0;
+}
+
+// Given no type, the mixer sniffs the first bytes, knows MPEG audio only by an ID3 tag or a
+// layer III frame and sends what it does not know to its module decoder. So MPEG audio of every
+// layer is named here, and a ".mp3" whose start the mixer would not know goes to the MP3 decoder,
+// which finds its frames further on. What the mixer knows by content it types itself.
+Mix_MusicType musicType(const std::string& path) {
+    unsigned char head[4] = {0, 0, 0, 0};
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        const size_t n = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        if (n < sizeof head) return MUS_NONE;
+    }
+    const bool id3 = std::memcmp(head, "ID3", 3) == 0;
+    const int version = (head[1] >> 3) & 3, layer = (head[1] >> 1) & 3;
+    const bool mpegFrame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && version != 1 && layer != 0;
+    if (id3 || mpegFrame) return MUS_MP3;
+    for (const char* known : {"RIFF", "FORM", "OggS", "fLaC", "MThd"}) {
+        if (std::memcmp(head, known, 4) == 0) return MUS_NONE;
+    }
+    return endsWithNoCase(path, ".mp3") ? MUS_MP3 : MUS_NONE;
+}
+
+unsigned long long asULL(uint64_t v) { return static_cast<unsigned long long>(v); }
+
+// SDL_mixer keeps its device to itself; it is the one audio device this process has open.
+// 0 when that cannot be told.
+SDL_AudioDeviceID mixerDevice() {
+    SDL_AudioDeviceID found = 0;
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) continue;
+        if (found) return 0;
+        found = id;
+    }
+    return found;
+}
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
@@ -33,10 +75,46 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
     Mix_AllocateChannels(kChannels);
     std::unique_ptr<MixerAudio> a(new MixerAudio());
     a->channelIds_.assign(kChannels, 0);
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&a->rate_, &format, &channels);
+    a->frameBytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+    Mix_SetPostMix(&MixerAudio::countMixed, a.get());
+    a->device_ = mixerDevice();
     return a;
 }
 
+void MixerAudio::countMixed(void* self, uint8_t* /*stream*/, int bytes) {
+    auto* a = static_cast<MixerAudio*>(self);
+    {
+        std::lock_guard<std::mutex> lock(a->mixedMutex_);
+        a->mixed_ += static_cast<uint64_t>(bytes / a->frameBytes_);
+    }
+    a->mixedChanged_.notify_all();
+}
+
+bool MixerAudio::waitForMixed(uint64_t frames, double stallSeconds) const {
+    const auto stall = std::chrono::duration<double>(stallSeconds);
+    std::unique_lock<std::mutex> lock(mixedMutex_);
+    while (mixed_ < frames) {
+        const uint64_t before = mixed_;
+        mixedChanged_.wait_for(lock, stall, [&] { return mixed_ != before; });
+        if (mixed_ == before) return false;
+    }
+    return true;
+}
+
+uint64_t MixerAudio::held(const std::function<void()>& change) {
+    // A locked device mixes nothing, so the change is heard from exactly the sample counted now.
+    if (device_) SDL_LockAudioDevice(device_);
+    const uint64_t at = mixed_;
+    change();
+    if (device_) SDL_UnlockAudioDevice(device_);
+    return at;
+}
+
 MixerAudio::~MixerAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     std::lock_guard<std::mutex> lock(m_);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -101,42 +179,55 @@ void MixerAudio::playMusic(const std::string& path, bool loop) {
     std::lock_guard<std::mutex> lock(m_);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
-    // MUS_NONE: the type comes from the content, whatever the file is called.
-    music_ = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_NONE, 1);
+    music_ = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), musicType(path), 1);
     if (!music_) {
         log("===>> audio: cannot load the music %s: %s", path.c_str(), Mix_GetError());
         return;
     }
     musicLoop_ = loop;
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) log("===>> audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+    int failed = 0;
+    const uint64_t at = held([&] { failed = Mix_PlayMusic(music_, loop ? -1 : 1); });
+    if (failed) {
+        log("===>> audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+        return;
+    }
+    log("===>> audio: music %s %s at sample %llu", path.c_str(), loop ? "looped" : "once", asULL(at));
 }
 
 void MixerAudio::stopMusic() {
     std::lock_guard<std::mutex> lock(m_);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    if (!music_) return;
+    const uint64_t at = held([&] { Mix_HaltMusic(); });
+    Mix_FreeMusic(music_);
     music_ = nullptr;
+    log("===>> audio: music stopped at sample %llu", asULL(at));
 }
 
 void MixerAudio::pauseMusic() {
     std::lock_guard<std::mutex> lock(m_);
-    if (music_) Mix_PauseMusic();
+    if (!music_ || Mix_PausedMusic()) return;
+    const uint64_t at = held([&] { Mix_PauseMusic(); });
+    log("===>> audio: music paused at sample %llu", asULL(at));
 }
 
 void MixerAudio::resumeMusic() {
     std::lock_guard<std::mutex> lock(m_);
-    if (music_) Mix_ResumeMusic();
+    if (!music_ || !Mix_PausedMusic()) return;
+    const uint64_t at = held([&] { Mix_ResumeMusic(); });
+    log("===>> audio: music resumed at sample %llu", asULL(at));
 }
 
 void MixerAudio::setMusicVolume(float v) {
     std::lock_guard<std::mutex> lock(m_);
-    Mix_VolumeMusic(toMixVolume(v));
+    const uint64_t at = held([&] { Mix_VolumeMusic(toMixVolume(v)); });
+    log("===>> audio: music volume %.2f at sample %llu", v, asULL(at));
 }
 
 void MixerAudio::setEffectsVolume(float v) {
     std::lock_guard<std::mutex> lock(m_);
     effectsVolume_ = v;
-    Mix_Volume(-1, toMixVolume(v));
+    const uint64_t at = held([&] { Mix_Volume(-1, toMixVolume(v)); });
+    log("===>> audio: effects volume %.2f at sample %llu", v, asULL(at));
 }
 
 bool MixerAudio::musicStillPlaying() const {

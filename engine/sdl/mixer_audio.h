@@ -1,7 +1,12 @@
-// Sound through SDL2_mixer. Files are recognised by their content, not their names: the game
-// asks for ".mp3" music, and whatever format sits under that name plays.
+// Sound through SDL2_mixer. Files are recognised by their content first: the game asks for
+// ".mp3" music, and whatever format sits under that name plays. Every change to the music is
+// logged with the output sample it is heard from, so a recording of the output can be read.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +38,14 @@ public:
     void setEffectsVolume(float v) override;
     bool musicStillPlaying() const override;
 
+    // Sample frames the device has taken since it opened, at sampleRate() a second. A change
+    // to the music logged "at sample N" is heard from sample N on.
+    uint64_t mixedFrames() const { return mixed_.load(); }
+    int sampleRate() const { return rate_; }
+    // Blocks until the device has taken `frames`; false when it stops taking any for
+    // `stallSeconds` (a device that hangs does not hang the caller).
+    bool waitForMixed(uint64_t frames, double stallSeconds) const;
+
     // For tests: effects sounding now, and whether a music is loaded.
     int playingEffects() const;
     bool musicLoaded() const;
@@ -41,6 +54,9 @@ public:
 private:
     MixerAudio() = default;
     Mix_Chunk* chunk(const std::string& path);  // loads on first use; null when it cannot
+    static void countMixed(void* self, uint8_t* stream, int bytes);  // on the audio thread
+    // Makes the change while the device mixes nothing; the output sample it is heard from.
+    uint64_t held(const std::function<void()>& change);
 
     mutable std::mutex m_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
@@ -48,6 +64,13 @@ private:
     Mix_Music* music_ = nullptr;
     bool musicLoop_ = false;
     float effectsVolume_ = 1;
+
+    uint32_t device_ = 0;  // SDL's id of the mixer's device; 0: unknown, changes land within a buffer or so
+    int rate_ = 0;
+    int frameBytes_ = 4;
+    std::atomic<uint64_t> mixed_{0};
+    mutable std::mutex mixedMutex_;
+    mutable std::condition_variable mixedChanged_;
 };
 
 }  // namespace eng::sdl

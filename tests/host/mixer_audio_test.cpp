@@ -1,7 +1,11 @@
 // Sound through SDL2_mixer on SDL's dummy audio driver: effects, music, pause and resume,
-// a music played once that ends, preloading from another thread, and broken files.
+// a music played once that ends, preloading from another thread, broken files, and every sound
+// and music file the package ships.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +13,7 @@
 
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/sdl/mixer_audio.h"
 #include "support/Test_Env.h"
 
@@ -65,6 +70,13 @@ protected:
         }
         return p();
     }
+    // Loaded, and still playing once the device has taken some of it.
+    void Expect_Music_Plays(const std::string& name, bool loop) {
+        eng::rt().audio().playMusic(name, loop);
+        EXPECT_TRUE(mixer->musicLoaded()) << name;
+        EXPECT_TRUE(mixer->waitForMixed(mixer->mixedFrames() + 4096, 5.0));
+        EXPECT_TRUE(mixer->musicStillPlaying()) << name;
+    }
     eng::sdl::MixerAudio* mixer = nullptr;
 };
 
@@ -119,6 +131,52 @@ TEST_F(Mixer_Audio_Test, Preloads_From_A_Worker_While_The_Main_Thread_Plays) {
     worker.join();
     a.unloadEffect("SOUND_BUTTON.wav");
     EXPECT_EQ(mixer->playingEffects(), 0);  // unloading halts what played it
+}
+
+// An MPEG stream whose first bytes the mixer's own sniffing does not know (no tag, layer I
+// frames) plays all the same, and so does a WAV under a ".mp3" name.
+TEST_F(Mixer_Audio_Test, MusicPlaysWhateverItsFirstBytes) {
+    const std::string tagged = test::Read_File(std::string(QUILLON_BINARY_DIR) + "/assets/Images/MUSIC_PLAY.mp3");
+    ASSERT_EQ("ID3", tagged.substr(0, 3));
+    size_t tag = 10;
+    for (int i = 6; i < 10; ++i) tag += static_cast<size_t>(tagged[i] & 0x7F) << (7 * (9 - i));
+    ASSERT_TRUE(test::Write_File(writable() + "MUSIC_UNTAGGED.mp3", tagged.substr(tag)));
+    Expect_Music_Plays("MUSIC_UNTAGGED.mp3", true);
+    Expect_Music_Plays("MUSIC_LOBBY.mp3", true);
+    EXPECT_FALSE(logged("cannot load"));
+}
+
+// Every sound and music file the package ships loads through the backend and plays, as the game
+// asks for it, by its name in the search path.
+TEST_F(Mixer_Audio_Test, EveryShippedSoundAndMusicLoadsAndPlays) {
+    eng::rt().files().setAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+    eng::rt().files().setSearchPaths({"Images"});
+    std::vector<std::string> effects, music;
+    if (DIR* d = opendir((std::string(QUILLON_BINARY_DIR) + "/assets/Images").c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            const std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : "";
+            if (ext == ".wav") effects.push_back(n);
+            if (ext == ".mp3" || ext == ".ogg") music.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(effects.begin(), effects.end());
+    std::sort(music.begin(), music.end());
+    ASSERT_EQ((std::vector<std::string>{"MUSIC_DANCE.mp3", "MUSIC_LOBBY.mp3", "MUSIC_PLAY.mp3"}), music);
+    ASSERT_GE(effects.size(), 36u);
+
+    eng::Audio& a = eng::rt().audio();
+    for (const std::string& e : effects) {
+        a.preloadEffect(e);
+        const unsigned id = a.playEffect(e, false);
+        EXPECT_EQ(1, mixer->playingEffects()) << e;
+        a.stopEffect(id);
+    }
+    for (const std::string& m : music) Expect_Music_Plays(m, m != "MUSIC_DANCE.mp3");
+    a.stopMusic(true);
+    EXPECT_FALSE(logged("cannot load")) << "see the log above";
+    EXPECT_TRUE(eng::missing::names().empty());
 }
 
 TEST_F(Mixer_Audio_Test, Broken_And_Missing_Files_Stay_Silent) {

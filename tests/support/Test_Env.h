@@ -34,6 +34,7 @@ void Draw_Alone(eng::Node* root, eng::Renderer& r);
 bool Write_File(const std::string& path, const std::string& bytes);
 std::string Read_File(const std::string& path);           // empty when missing
 
+
 // Base fixture: resets the runtime, fake clock, temp writable folder, log capture.
 class Engine_Test : public ::testing::Test {
 protected:

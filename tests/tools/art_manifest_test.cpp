@@ -206,37 +206,51 @@ TEST_F(Art_Test, SoundsAreSixteenBitMonoWavs) {
     }
 }
 
-TEST_F(Art_Test, MusicIsMpegAudioInWholeFrames) {
+TEST_F(Art_Test, MusicIsATitledMpegStreamInWholeFrames) {
     for (const artgen::MusicEntry& m : Art().musics) {
         const std::string bytes = test::Read_File(kArtDir + m.name);
-        ASSERT_GE(bytes.size(), 192u) << m.name;
-        const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+        ASSERT_GE(bytes.size(), 10u + 192u) << m.name;
+        ASSERT_EQ("ID3", bytes.substr(0, 3)) << m.name;
+        size_t tag = 0;
+        for (int i = 6; i < 10; ++i) tag = tag << 7 | (static_cast<unsigned char>(bytes[i]) & 0x7F);
+        tag += 10;
+        ASSERT_LT(tag, bytes.size()) << m.name;
+        EXPECT_NE(std::string::npos, bytes.substr(0, tag).find(m.name.substr(0, m.name.size() - 4))) << m.name;
+        const auto b0 = static_cast<unsigned char>(bytes[tag]), b1 = static_cast<unsigned char>(bytes[tag + 1]);
         EXPECT_EQ(0xFF, b0) << m.name;
         EXPECT_EQ(0xFE, b1 & 0xFE) << m.name << ": MPEG-1 layer I sync";
-        EXPECT_EQ(0u, bytes.size() % 192) << m.name;
-        const double seconds = bytes.size() / 192.0 * 384 / 48000;
+        const size_t audio = bytes.size() - tag;
+        EXPECT_EQ(0u, audio % 192) << m.name;
+        const double seconds = audio / 192.0 * 384 / 48000;
         EXPECT_NEAR(m.beats() * 60 / m.bpm, seconds, 0.01) << m.name;
     }
 }
 
-// The desktop mixer opens every sound and music file by its name, as the game names them.
-TEST_F(Art_Test, TheMixerPlaysEverySoundAndMusic) {
+// A mixer that tells formats apart by their first bytes, whatever the file is called, knows every
+// sound and music file: the music as MP3, both as a stream and decoded whole.
+TEST_F(Art_Test, TheMixerKnowsEverySoundAndMusicByItsContent) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
     ASSERT_EQ(0, Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024)) << Mix_GetError();
+    auto open = [](const std::string& name) { return SDL_RWFromFile((kArtDir + name).c_str(), "rb"); };
     for (const artgen::SoundEntry& s : Art().sounds) {
-        Mix_Chunk* c = Mix_LoadWAV((kArtDir + s.name).c_str());
+        Mix_Chunk* c = Mix_LoadWAV_RW(open(s.name), 1);
         EXPECT_NE(nullptr, c) << s.name << ": " << Mix_GetError();
         if (c) Mix_FreeChunk(c);
     }
     for (const artgen::MusicEntry& m : Art().musics) {
-        Mix_Music* mus = Mix_LoadMUS((kArtDir + m.name).c_str());
+        Mix_Music* mus = Mix_LoadMUSType_RW(open(m.name), MUS_NONE, 1);
         EXPECT_NE(nullptr, mus) << m.name << ": " << Mix_GetError();
-        if (!mus) continue;
-        EXPECT_EQ(MUS_MP3, Mix_GetMusicType(mus)) << m.name;
-        EXPECT_EQ(0, Mix_PlayMusic(mus, -1)) << m.name << ": " << Mix_GetError();
-        Mix_HaltMusic();
-        Mix_FreeMusic(mus);
+        if (mus) {
+            EXPECT_EQ(MUS_MP3, Mix_GetMusicType(mus)) << m.name;
+            EXPECT_EQ(0, Mix_PlayMusic(mus, -1)) << m.name << ": " << Mix_GetError();
+            Mix_HaltMusic();
+            Mix_FreeMusic(mus);
+        }
+        Mix_Chunk* whole = Mix_LoadWAV_RW(open(m.name), 1);
+        ASSERT_NE(nullptr, whole) << m.name << ": " << Mix_GetError();
+        EXPECT_NEAR(m.beats() * 60 / m.bpm, whole->alen / 4.0 / 48000, 0.02) << m.name;
+        Mix_FreeChunk(whole);
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -93,6 +93,21 @@ void addTone(std::vector<std::array<double, kSubbands>>& bands, double hz, doubl
     }
 }
 
+// An ID3v2.3 tag holding the title. Mixers that pick a decoder by the first bytes know an MP3
+// by its tag or by a layer III frame; without the tag these layer I frames would go unrecognised.
+std::vector<uint8_t> id3Tag(const std::string& name) {
+    const std::string title = name.substr(0, name.rfind('.'));
+    const uint32_t frameSize = static_cast<uint32_t>(1 + title.size());  // encoding byte + text
+    const uint32_t tagSize = 10 + frameSize;
+    std::vector<uint8_t> t = {'I', 'D', '3', 3, 0, 0};
+    for (int shift : {21, 14, 7, 0}) t.push_back(static_cast<uint8_t>((tagSize >> shift) & 0x7F));  // synchsafe
+    t.insert(t.end(), {'T', 'I', 'T', '2'});
+    for (int shift : {24, 16, 8, 0}) t.push_back(static_cast<uint8_t>(frameSize >> shift));
+    t.insert(t.end(), {0, 0, 0});  // frame flags, ISO-8859-1
+    t.insert(t.end(), title.begin(), title.end());
+    return t;
+}
+
 }  // namespace
 
 std::vector<int16_t> synthEffect(const SoundEntry& s) {
@@ -184,8 +199,8 @@ std::vector<uint8_t> musicBytes(const MusicEntry& m) {
     double scale[63];
     for (int i = 0; i < 63; ++i) scale[i] = std::pow(2.0, 1.0 - i / 3.0);
 
-    std::vector<uint8_t> out;
-    out.reserve(frames * kFrameBytes);
+    std::vector<uint8_t> out = id3Tag(m.name);
+    out.reserve(out.size() + frames * kFrameBytes);
     for (size_t fr = 0; fr < frames; ++fr) {
         const size_t start = out.size();
         BitWriter w(out);
