@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "Atomic_File.h"
 #include "GAME_TEXT.h"
 #include "Global_Func.h"
 #include "Info.h"
@@ -39,6 +40,9 @@ bool AppDelegate::onLaunch() {
     eng::Runtime& rt = eng::rt();
     if (!rt.hasView()) rt.createView("Quillon");
 
+    // A write cut short by a kill or a power cut leaves its temporary file: nothing reads it.
+    const int leftovers = Atomic_File_Remove_Leftovers(g_Get_File_Path(""));
+    if (leftovers > 0) eng::log("===>> %d temporary files of unfinished saves removed", leftovers);
     g_Info.Init();
     g_Match_Move_DEV = 0;
     g_Match_Stage_DEV = 0;

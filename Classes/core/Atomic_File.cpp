@@ -1,6 +1,8 @@
 #include "Atomic_File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +30,40 @@ bool Fail(std::string* error, const char* step, int err, int fd, const std::stri
 // Writes in chunks so a fault can be injected part-way through a file.
 constexpr size_t kChunk = 512;
 
+const char kTmp[] = ".tmp";
+
+std::string Folder_Of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A renamed file is only durable once its folder's entry is on disk.
+bool Sync_Folder(const std::string& folder, int* err) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *err = errno;
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    *err = ok ? 0 : errno;
+    // A file system that cannot sync a folder gives nothing more to wait for.
+    if (!ok && (*err == EINVAL || *err == ENOTSUP)) ok = true;
+    ::close(fd);
+    return ok;
+}
+
+// The folder of a file just renamed into place, synced.
+bool Synced(const std::string& path, size_t offset, std::string* error) {
+    int err = 0;
+    if (Faulted(Atomic_File_Step::Sync_Folder, offset) || !Sync_Folder(Folder_Of(path), &err)) {
+        // The new bytes are in place but may not outlive a power cut: still a failure.
+        if (error) *error = std::string("folder sync: ") + (err ? std::strerror(err) : "failed");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Atomic_File_Set_Fault_Hook(Atomic_File_Fault_Hook hook) {
@@ -36,7 +72,7 @@ void Atomic_File_Set_Fault_Hook(Atomic_File_Fault_Hook hook) {
 }
 
 bool Atomic_Write_File(const std::string& path, const void* data, size_t size, std::string* error) {
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = path + kTmp;
     if (Faulted(Atomic_File_Step::Open, 0)) return Fail(error, "open", EIO, -1, tmp);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "open", errno, -1, tmp);
@@ -58,7 +94,7 @@ bool Atomic_Write_File(const std::string& path, const void* data, size_t size, s
     if (Faulted(Atomic_File_Step::Rename, size) || std::rename(tmp.c_str(), path.c_str()) != 0) {
         return Fail(error, "rename", errno, -1, tmp);
     }
-    return true;
+    return Synced(path, size, error);
 }
 
 bool Atomic_File_Rename(const std::string& from, const std::string& to, std::string* error) {
@@ -67,5 +103,26 @@ bool Atomic_File_Rename(const std::string& from, const std::string& to, std::str
         if (error) *error = std::string("rename: ") + (errno ? std::strerror(errno) : "failed");
         return false;
     }
-    return true;
+    return Synced(to, 0, error);
+}
+
+int Atomic_File_Remove_Leftovers(const std::string& folder) {
+    // No folder named: nothing of ours to look at.
+    if (folder.empty()) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::string base = folder;
+    if (!base.empty() && base.back() != '/') base += '/';
+    const size_t n = sizeof kTmp - 1;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() <= n || name.compare(name.size() - n, n, kTmp) != 0) continue;
+        struct stat st;
+        const std::string path = base + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

@@ -1,4 +1,5 @@
-// Little-endian packing of the binary save files, field by field (never a struct dump).
+// Little-endian packing of the binary save files, field by field (never a struct dump), and
+// the checksum kept beside some of them.
 #pragma once
 
 #include <cstddef>
@@ -99,3 +100,14 @@ private:
     size_t pos_ = 0;
     bool ok_ = true;
 };
+
+// CRC-32 (the zlib polynomial, reflected, 0xEDB88320).
+inline uint32_t Crc32(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}

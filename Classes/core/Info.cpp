@@ -8,6 +8,8 @@
 #include "Byte_Codec.h"
 #include "Game_Settings.h"
 #include "Host_Call.h"
+#include "Purchase_Flow.h"
+#include "Purchase_Ledger.h"
 #include "Save_File.h"
 #include "Status_Flags.h"
 #include "Text_Copy.h"
@@ -37,18 +39,34 @@ int32_t Language_From_Device(const char* code) {
     return Option::LANGUAGE_DEFAULT;
 }
 
-// Clamps v into [lo, hi], counting the values that needed it.
-template <typename T>
-T Clamp_Count(T v, T lo, T hi, int& bad) {
-    if (v < lo) {
-        ++bad;
-        return lo;
+// Every field within what the game itself writes; a file outside it is damaged.
+bool Root_In_Range(const std::vector<uint8_t>& data) {
+    Byte_Reader r(data);
+    int32_t stage = 0, jewels = 0, hearts = 0, select = 0, review = 0;
+    r.I32(stage);
+    r.I32(jewels);
+    r.I32(hearts);
+    r.I32(select);
+    r.I32(review);
+    jewels ^= Get_Game_Settings().Jewel_Mask;
+    if (stage < 0 || stage >= Info::STAGE_COUNT || select < 0 || select >= Info::STAGE_COUNT) return false;
+    if (jewels < 0 || hearts < 0 || hearts > Info::HEART_MAX || review < 0 || review > 1) return false;
+    for (int i = 0; i < Info::STAGE_COUNT; ++i) {
+        uint8_t stars = 0;
+        uint16_t moves = 0;
+        int32_t score = 0;
+        r.U8(stars);
+        r.Skip(1);
+        r.U16(moves);
+        r.I32(score);
+        if (stars > 3 || score < 0) return false;
     }
-    if (v > hi) {
-        ++bad;
-        return hi;
+    for (int i = 0; i < 7; ++i) {
+        int32_t count = 0;
+        r.I32(count);
+        if (count < 0) return false;
     }
-    return v;
+    return r.Ok() && r.Remaining() == 0;
 }
 
 bool Is_Device_Id(const std::vector<uint8_t>& data) {
@@ -87,6 +105,9 @@ Info::Info()
       m_Event_Stage(0),
       m_Event_Win_Count(0),
       m_Heart_Infinity_Time(0),
+      m_HI_Unsaved(false),
+      m_HI_Start(0),
+      m_HI_End(0),
       m_On_Popup_Play(0),
       m_Stage_Select(0),
       m_Result_Last(0),
@@ -100,6 +121,9 @@ Info::Info()
       m_CHAR_Jewel(0),
       m_Full_ADMob(0),
       m_Daily_Bonus(0),
+      m_Daily_Bonus_Today(0),
+      m_Daily_Bonus_Mark(0),
+      m_Daily_Bonus_To_Write(0),
       m_Google_Login_Auto(0),
       m_Sale_Continue(0),
       m_Item_Color_Count(0),
@@ -125,6 +149,9 @@ Info::Info()
       m_Event_End_Time(0),
       m_Server_Info_Received(false),
       m_Sync_Done(0),
+      m_Sync_Waiting(false),
+      m_Compared(false),
+      m_Save_Replaced(false),
       m_Player_Id_Source(nullptr),
       m_Cafe(0),
       m_Cafe_Time(0),
@@ -196,49 +223,46 @@ void Info::Load() {
     m_Option.Read();
 
     std::vector<uint8_t> data;
-    if (!Save_File_Read(kRootFile, ROOT_FILE_SIZE, data)) {
-        char code[sizeof g_Language_My];
-        Env_Get_Language_My(code, sizeof code);
-        m_Option.Set_Language(Language_From_Device(code));
-        eng::log("===>> First run : device language \"%s\" -> %d", code, m_Option.Get_Language());
+    Save_Mark mark;
+    const Kept_Source from = Kept_File_Read(kRootFile, ROOT_FILE_SIZE, Root_In_Range, data, &mark);
+    if (from == Kept_Source::None || from == Kept_Source::Lost) {
+        if (from == Kept_Source::None) {
+            char code[sizeof g_Language_My];
+            Env_Get_Language_My(code, sizeof code);
+            m_Option.Set_Language(Language_From_Device(code));
+            eng::log("===>> First run : device language \"%s\" -> %d", code, m_Option.Get_Language());
+        } else {
+            eng::log("===>> root.txt : nothing usable is left, starting from the first-run values");
+        }
         Set_Jewel(50);
         Set_Heart(5);
-        return;
-    }
-
-    Byte_Reader r(data);
-    int bad = 0;
-    int32_t v = 0;
-    if (r.I32(v)) m_Stage = Clamp_Count(v, 0, STAGE_COUNT - 1, bad);
-    if (r.I32(v)) {
-        int32_t jewels = v ^ Get_Game_Settings().Jewel_Mask;
-        if (jewels < 0) {
-            ++bad;
-            jewels = 0;
+    } else {
+        Byte_Reader r(data);
+        int32_t v = 0;
+        r.I32(m_Stage);
+        r.I32(v);
+        Set_Jewel(v ^ Get_Game_Settings().Jewel_Mask);
+        r.I32(m_Heart);
+        r.I32(m_Stage_Select);
+        r.I32(m_Review);
+        for (Save_Map_Info& m : m_Map) {
+            r.U8(m.m_Rank);
+            r.Skip(1);
+            m.m_Pad = 0;
+            r.U16(m.m_Move_Count);
+            r.I32(m.m_Score);
         }
-        Set_Jewel(jewels);
+        int32_t* counts[7] = {&m_Item_Color_Count,  &m_Item_Move_Count,         &m_Item_Special_Count,
+                              &m_Item_Hammer_Count, &m_Item_Hammer_Cross_Count, &m_Item_Hammer_Color_Count,
+                              &m_Item_Tong_Count};
+        for (int32_t* c : counts) r.I32(*c);
+        eng::log("===>> Load Stage : %d, Jewel : %d, Heart : %d, Select : %d, Finish : %d, Review : %d", m_Stage,
+                 Get_Jewel(), m_Heart, m_Stage_Select, m_Finish, m_Review);
     }
-    if (r.I32(v)) m_Heart = Clamp_Count(v, 0, static_cast<int32_t>(HEART_MAX), bad);
-    if (r.I32(v)) m_Stage_Select = Clamp_Count(v, 0, STAGE_COUNT - 1, bad);
-    if (r.I32(v)) m_Review = v;
-    for (Save_Map_Info& m : m_Map) {
-        uint8_t rank = 0, pad = 0;
-        uint16_t moves = 0;
-        int32_t score = 0;
-        if (r.U8(rank)) m.m_Rank = Clamp_Count<uint8_t>(rank, 0, 3, bad);
-        if (r.U8(pad)) m.m_Pad = 0;
-        if (r.U16(moves)) m.m_Move_Count = moves;
-        if (r.I32(score)) m.m_Score = Clamp_Count(score, 0, INT32_MAX, bad);
-    }
-    int32_t* counts[7] = {&m_Item_Color_Count,  &m_Item_Move_Count,         &m_Item_Special_Count,
-                          &m_Item_Hammer_Count, &m_Item_Hammer_Cross_Count, &m_Item_Hammer_Color_Count,
-                          &m_Item_Tong_Count};
-    for (int32_t* c : counts) {
-        if (r.I32(v)) *c = Clamp_Count(v, 0, INT32_MAX, bad);
-    }
-    if (bad) eng::log("===>> root.txt : %d values out of range, clamped", bad);
-    eng::log("===>> Load Stage : %d, Jewel : %d, Heart : %d, Select : %d, Finish : %d, Review : %d", m_Stage,
-             Get_Jewel(), m_Heart, m_Stage_Select, m_Finish, m_Review);
+    m_Daily_Bonus_Mark = mark.daily_bonus;
+    // What was paid for and is not in this save yet is credited now, once.
+    g_Purchase_Ledger.Load(mark.purchase);
+    Purchase_Flow::Credit_Owed();
 }
 
 void Info::Save() {
@@ -261,11 +285,30 @@ void Info::Save() {
     w.I32(m_Item_Hammer_Cross_Count);
     w.I32(m_Item_Hammer_Color_Count);
     w.I32(m_Item_Tong_Count);
-    Save_File_Write(kRootFile, w, 2);
-    // Until the backend's copy has arrived and been reconciled, pushing would overwrite the
-    // cloud save (perhaps newer, perhaps with purchases) with this device's.
-    if (IsFaceBook() && !Is_SAVE_SERVER_INFO()) {
-        eng::logOnce("info-save-held", "===>> Save : kept on the device until the backend copy arrives");
+    // What could not be written when it was bought (the record, its hearts) tries again first.
+    g_Purchase_Ledger.Flush();
+    if (m_HI_Unsaved) Write_HI(m_HI_Start, m_HI_End);
+    Save_Mark mark;
+    mark.purchase = g_Purchase_Ledger.Credited_Through();
+    mark.daily_bonus = m_Daily_Bonus_Mark;
+    int32_t stars = 0;
+    for (const Save_Map_Info& m : m_Map) stars += m.m_Rank;
+    // What is on disk after a stop is this or the last save before it: the two lines say which.
+    eng::log("===>> root.txt : saving stage %d, jewels %d, items %d %d %d %d %d %d %d, stars %d, purchases to %u, "
+             "daily bonus %u",
+             m_Stage, Get_Jewel(), m_Item_Color_Count, m_Item_Move_Count, m_Item_Special_Count, m_Item_Hammer_Count,
+             m_Item_Hammer_Cross_Count, m_Item_Hammer_Color_Count, m_Item_Tong_Count, stars, mark.purchase,
+             mark.daily_bonus);
+    if (Kept_File_Write(kRootFile, w, mark, 2)) {
+        eng::log("===>> root.txt : saved");
+        g_Purchase_Ledger.On_Saved(mark.purchase);
+        // The day's bonus is taken now that the save holding it is on disk.
+        if (m_Daily_Bonus_To_Write) Write_Daily_Bonus_File();
+    }
+    // Nothing goes to an account whose own copy has not been compared with this one: it may be
+    // newer, or hold purchases.
+    if (IsFaceBook() && !m_Compared) {
+        eng::logOnce("info-save-held", "===>> Save : kept on the device until the backend copy is compared");
         return;
     }
     Push_Save();

@@ -45,6 +45,9 @@ public:
     static const int STAGE_COUNT = 420;
     static const int HEART_MAX = 5;
     static const int HEART_SECONDS = 1800;
+    // The longest unlimited-hearts period the game sells or gives (the sale packages, the
+    // event's top prize): no period on file runs longer.
+    static const int HEART_INFINITY_MAX = 7200;
     static const int HELP_COUNT = 17;
     static const int PRICE_COUNT = 7;
     static const int CODE_SIZE = 16;
@@ -167,6 +170,9 @@ public:
 
     float Load_HI();
     float Save_HI(int32_t seconds);
+    // A period bought at `paidAt`: it ends `seconds` after the payment (or later, when a running
+    // one does), so giving it twice gives nothing more.
+    float Save_HI_Paid(int64_t paidAt, int32_t seconds);
     bool Is_HI() const { return m_Heart_Infinity_Time > 0; }
     void Set_Heart_Infinity_Time(float seconds) { m_Heart_Infinity_Time = seconds; }
     float Get_Heart_Infinity_Time() const { return m_Heart_Infinity_Time; }
@@ -185,7 +191,11 @@ public:
     bool Get_Daily_Package();
     bool Get_Daily_Friend();
     void CHK_Daily_Bonus();
+    // The day of the cycle due today (1..7), 0 when none is due or it has been taken.
     int32_t Get_Daily_Bonus() const { return m_Daily_Bonus; }
+    // The day's reward has been credited (into the state in memory): the day counts as taken
+    // from the next save on, which carries it; "Bonus.txt" is written after that save.
+    void Take_Daily_Bonus();
 
     // ---- backend copy, remote values, prices, timers, achievements ----
     void Set_SAVE_SERVER_INFO(const Save_Server_Info& info);
@@ -193,7 +203,10 @@ public:
     const Save_Server_Info& Get_SAVE_SERVER_INFO() const { return m_Server_Info; }
     void Set_Player_Id_Source(Player_Id_Source source) { m_Player_Id_Source = source; }
     void CHK_SAVE_DATA();
-    void CHK_SAVE_ONCE() { m_Sync_Done = 0; }
+    void CHK_SAVE_ONCE();
+    // True once after the comparison replaced the device's save (a backend copy that came after
+    // Start is compared on the world map): the scene on screen shows the new state.
+    bool Take_Save_Replaced();
 
     void GameSparks(int32_t serverTime, const char* couponKr, const char* couponEn, int32_t percent1,
                     int32_t percent2, int32_t percent3, int32_t percent4, int32_t percent5, int32_t packageStat,
@@ -250,6 +263,10 @@ public:
 
 private:
     void Push_Save() const;
+    void Take_Backend_Copy();
+    void Reset_Progress();
+    void Write_Daily_Bonus_File();
+    void Write_HI(int32_t start, int32_t end);
 
     Option m_Option;
     int32_t m_Stage;
@@ -264,6 +281,9 @@ private:
     int32_t m_Event_Win_Count;
 
     float m_Heart_Infinity_Time;
+    // A period that could not be written: the next save tries again.
+    bool m_HI_Unsaved;
+    int32_t m_HI_Start, m_HI_End;
     char m_Price[PRICE_COUNT][CODE_SIZE];
     uint8_t m_On_Popup_Play;
 
@@ -282,6 +302,9 @@ private:
     uint8_t m_Help[HELP_COUNT];
     uint8_t m_Daily[3];  // event notice, package offer, send-hearts reminder
     uint8_t m_Daily_Bonus;
+    uint32_t m_Daily_Bonus_Today;    // yyyymmdd of the check that made a day due
+    uint32_t m_Daily_Bonus_Mark;     // yyyymmdd of the last day credited, carried by "root.txt"
+    uint8_t m_Daily_Bonus_To_Write;  // the counter "Bonus.txt" gets once the credit is saved
     uint8_t m_Google_Login_Auto;
     uint8_t m_Sale_Continue;
 
@@ -310,6 +333,9 @@ private:
     Save_Server_Info m_Server_Info;
     bool m_Server_Info_Received;
     int32_t m_Sync_Done;
+    bool m_Sync_Waiting;   // Start found no backend copy: compare it the moment it arrives
+    bool m_Compared;       // this account's copy has been compared: pushes may go
+    bool m_Save_Replaced;
     Player_Id_Source m_Player_Id_Source;
 
     int32_t m_Cafe;

@@ -59,6 +59,112 @@ void Info::Set_SAVE_SERVER_INFO(const Save_Server_Info& info) {
     Copy_Text(s.m_Text_2, sizeof s.m_Text_2, info.m_Text_2, sizeof info.m_Text_2);
     if (bad) eng::log("===>> Backend copy : %d values out of range, clamped", bad);
     m_Server_Info_Received = true;
+    // Start went by without it: it is compared now, before anything is pushed.
+    if (m_Sync_Waiting) {
+        eng::log("===>> CHK_SAVE_DATA : the backend copy came after Start, compared now");
+        CHK_SAVE_DATA();
+    }
+}
+
+void Info::CHK_SAVE_ONCE() {
+    m_Sync_Done = 0;
+    // Perhaps another account now: nothing is pushed to it before the next Start compares.
+    m_Sync_Waiting = false;
+    m_Compared = false;
+}
+
+bool Info::Take_Save_Replaced() {
+    const bool replaced = m_Save_Replaced;
+    m_Save_Replaced = false;
+    return replaced;
+}
+
+namespace {
+enum class Owner { Same, Unknown, Other };
+
+// A file of the layout: the id, then zeros to the end. Anything else is unreadable.
+bool Owner_In_Range(const std::vector<uint8_t>& data) {
+    size_t n = 0;
+    while (n < data.size() && data[n] != 0) {
+        if (data[n] < 0x21 || data[n] == 0x7F) return false;
+        ++n;
+    }
+    if (n == 0) return false;
+    for (size_t i = n; i < data.size(); ++i) {
+        if (data[i] != 0) return false;
+    }
+    return true;
+}
+
+Owner Read_Owner(const char* current) {
+    std::vector<uint8_t> data;
+    // An older owner file would name an account this device no longer belongs to: never used.
+    const Kept_Source from = Kept_File_Read(kOwnerFile, Info::USER_ID_SIZE, Owner_In_Range, data, nullptr, false);
+    if (from == Kept_Source::Lost) {
+        eng::log("===>> CHK_SAVE_DATA : owner file unreadable, the owner is unknown");
+        return Owner::Unknown;
+    }
+    if (from != Kept_Source::Current) return Owner::Unknown;
+    char owner[Info::USER_ID_SIZE];
+    Copy_Text(owner, sizeof owner, reinterpret_cast<const char*>(data.data()), data.size());
+    return std::strcmp(owner, current) == 0 ? Owner::Same : Owner::Other;
+}
+
+// A copy with nothing in it: the account has never saved.
+bool Is_Empty(const Save_Server_Info& s) {
+    const int32_t counts[10] = {s.m_Stage,       s.m_Item_Color,        s.m_Item_Move,         s.m_Item_Special,
+                                s.m_Item_Hammer, s.m_Item_Hammer_Cross, s.m_Item_Hammer_Color, s.m_Item_Tong,
+                                s.m_Jewel,       s.m_Heart};
+    for (int32_t c : counts) {
+        if (c != 0) return false;
+    }
+    for (int i = 0; i < Save_Server_Info::STAGE_COUNT; ++i) {
+        if (s.m_Rank[i] != 0 || s.m_Score[i] != 0) return false;
+    }
+    return s.m_Text_1[0] == 0 && s.m_Text_2[0] == 0;
+}
+}  // namespace
+
+void Info::Reset_Progress() {
+    m_Stage = 0;
+    m_Item_Color_Count = m_Item_Move_Count = m_Item_Special_Count = 0;
+    m_Item_Hammer_Count = m_Item_Hammer_Cross_Count = m_Item_Hammer_Color_Count = m_Item_Tong_Count = 0;
+    Set_Heart(5);
+    Set_Jewel(50);
+    std::memset(m_Coupon_Code, 0, sizeof m_Coupon_Code);
+    std::memset(m_Gift_Code_Saved, 0, sizeof m_Gift_Code_Saved);
+    for (Save_Map_Info& m : m_Map) {
+        m.m_Rank = 0;
+        m.m_Score = 0;
+    }
+}
+
+void Info::Take_Backend_Copy() {
+    const Save_Server_Info& s = m_Server_Info;
+    m_Stage = s.m_Stage;
+    m_Item_Color_Count = s.m_Item_Color;
+    m_Item_Move_Count = s.m_Item_Move;
+    m_Item_Special_Count = s.m_Item_Special;
+    m_Item_Hammer_Count = s.m_Item_Hammer;
+    m_Item_Hammer_Cross_Count = s.m_Item_Hammer_Cross;
+    m_Item_Hammer_Color_Count = s.m_Item_Hammer_Color;
+    m_Item_Tong_Count = s.m_Item_Tong;
+    Set_Heart(s.m_Heart);
+    Set_Jewel(s.m_Jewel);
+    Copy_Text(m_Coupon_Code, sizeof m_Coupon_Code, s.m_Text_1, sizeof s.m_Text_1);
+    Copy_Text(m_Gift_Code_Saved, sizeof m_Gift_Code_Saved, s.m_Text_2, sizeof s.m_Text_2);
+    for (int i = 0; i < STAGE_COUNT; ++i) {
+        m_Map[i].m_Rank = static_cast<uint8_t>(s.m_Rank[i] & 0xFF);
+        m_Map[i].m_Score = s.m_Score[i];
+    }
+    eng::log("===>> CHK_SAVE_DATA : backend copy wins, Stage : %d, Jewel : %d, Heart : %d, Gift : %s", m_Stage,
+             Get_Jewel(), m_Heart, m_Gift_Code);
+    // One-time gifts of the stages already passed were handed out with that save.
+    static const int32_t kGiftStage[7] = {18, 33, 775, 9, 23, 48, 168};
+    for (int i = 0; i < 7; ++i) {
+        if (m_Stage > kGiftStage[i]) m_CHK_Bonus_Item[i] = 1;
+    }
+    Save_Bonus();
 }
 
 void Info::CHK_SAVE_DATA() {
@@ -73,75 +179,43 @@ void Info::CHK_SAVE_DATA() {
     if (current[0] == 0 || std::strcmp(current, "NONE") == 0) return;
 
     // Until the backend copy is here there is nothing to compare: change neither copy, and
-    // let the next Start try again.
+    // compare it the moment it arrives.
     if (!m_Server_Info_Received) {
         eng::log("===>> CHK_SAVE_DATA : backend copy not here yet, nothing changed");
         m_Sync_Done = 0;
+        m_Sync_Waiting = true;
         return;
     }
+    m_Sync_Waiting = false;
 
-    char owner[USER_ID_SIZE];
-    std::vector<uint8_t> data;
-    Byte_Writer ownerBytes;
-    ownerBytes.Text(current, sizeof current);
-    if (Save_File_Read(kOwnerFile, USER_ID_SIZE, data)) {
-        Copy_Text(owner, sizeof owner, reinterpret_cast<const char*>(data.data()), data.size());
-    } else {
-        Save_File_Write(kOwnerFile, ownerBytes);
-        Copy_Text(owner, sizeof owner, current);
-    }
-
-    if (std::strcmp(owner, current) != 0) {
-        eng::log("===>> CHK_SAVE_DATA : save of another account (ids of %zu and %zu characters), reset",
-                 std::strlen(owner), std::strlen(current));
-        m_Stage = 0;
-        m_Item_Color_Count = m_Item_Move_Count = m_Item_Special_Count = 0;
-        m_Item_Hammer_Count = m_Item_Hammer_Cross_Count = m_Item_Hammer_Color_Count = m_Item_Tong_Count = 0;
-        Set_Heart(5);
-        Set_Jewel(50);
-        std::memset(m_Coupon_Code, 0, sizeof m_Coupon_Code);
-        std::memset(m_Gift_Code_Saved, 0, sizeof m_Gift_Code_Saved);
-        for (Save_Map_Info& m : m_Map) {
-            m.m_Rank = 0;
-            m.m_Score = 0;
-        }
-        Save();
-        Save_File_Write(kOwnerFile, ownerBytes);
-    }
-
+    const Owner owner = Read_Owner(current);
     const Save_Server_Info& s = m_Server_Info;
-    if (s.m_Stage > m_Stage) {
-        m_Stage = s.m_Stage;
-        m_Item_Color_Count = s.m_Item_Color;
-        m_Item_Move_Count = s.m_Item_Move;
-        m_Item_Special_Count = s.m_Item_Special;
-        m_Item_Hammer_Count = s.m_Item_Hammer;
-        m_Item_Hammer_Cross_Count = s.m_Item_Hammer_Cross;
-        m_Item_Hammer_Color_Count = s.m_Item_Hammer_Color;
-        m_Item_Tong_Count = s.m_Item_Tong;
-        Set_Heart(s.m_Heart);
-        Set_Jewel(s.m_Jewel);
-        Copy_Text(m_Coupon_Code, sizeof m_Coupon_Code, s.m_Text_1, sizeof s.m_Text_1);
-        Copy_Text(m_Gift_Code_Saved, sizeof m_Gift_Code_Saved, s.m_Text_2, sizeof s.m_Text_2);
-        for (int i = 0; i < STAGE_COUNT; ++i) {
-            m_Map[i].m_Rank = static_cast<uint8_t>(s.m_Rank[i] & 0xFF);
-            m_Map[i].m_Score = s.m_Score[i];
-        }
-        eng::log("===>> CHK_SAVE_DATA : backend copy wins, Stage : %d, Jewel : %d, Heart : %d, Gift : %s", m_Stage,
-                 Get_Jewel(), m_Heart, m_Gift_Code);
-        // One-time gifts of the stages already passed were handed out with that save.
-        static const int32_t kGiftStage[7] = {18, 33, 775, 9, 23, 48, 168};
-        for (int i = 0; i < 7; ++i) {
-            if (m_Stage > kGiftStage[i]) m_CHK_Bonus_Item[i] = 1;
-        }
-        Save_Bonus();
-        Save();
-        return;
+    bool backendWins = s.m_Stage > m_Stage;
+    if (owner == Owner::Other) {
+        eng::log("===>> CHK_SAVE_DATA : save of another account (id of %zu characters), reset", std::strlen(current));
+        Reset_Progress();
+        // This device's save belongs to someone else: the account's own copy is all it has,
+        // unless it never saved anything.
+        backendWins = !Is_Empty(s);
     }
-
-    Push_Save();
-    eng::log("===>> CHK_SAVE_DATA : local save pushed, Stage : %d, Jewel : %d, Heart : %d", m_Stage, Get_Jewel(),
-             m_Heart);
+    m_Compared = true;
+    if (backendWins) {
+        Take_Backend_Copy();
+        m_Save_Replaced = true;
+        Save();
+    } else if (owner == Owner::Other) {
+        m_Save_Replaced = true;
+        Save();
+    } else {
+        Push_Save();
+        eng::log("===>> CHK_SAVE_DATA : local save pushed, Stage : %d, Jewel : %d, Heart : %d", m_Stage, Get_Jewel(),
+                 m_Heart);
+    }
+    if (owner != Owner::Same) {
+        Byte_Writer ownerBytes;
+        ownerBytes.Text(current, sizeof current);
+        Kept_File_Write(kOwnerFile, ownerBytes);
+    }
 }
 
 // ---- remote values and timers ----

@@ -1,4 +1,5 @@
 // Info: the side save files, the heart clock file and the daily checks.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -162,31 +163,48 @@ bool Info::CHK_Coupon() const { return std::strncmp(m_Coupon_Code, m_Coupon_Save
 float Info::Load_HI() {
     m_Heart_Infinity_Time = 0;
     std::vector<uint8_t> data;
-    if (Save_File_Read(kHIFile, 8, data)) {
+    const Kept_Source from = Kept_File_Read(kHIFile, 8, nullptr, data);
+    if (from == Kept_Source::Current || from == Kept_Source::Previous) {
         Byte_Reader r(data);
         int32_t start = 0, end = 0;
         const int64_t now = Now();
-        if (r.I32(start) && r.I32(end) && start <= now && now <= end) {
-            m_Heart_Infinity_Time = static_cast<float>(end - now);
+        r.I32(start);
+        r.I32(end);
+        // No period the game gives runs longer; a longer one on file is cut to it.
+        if (static_cast<int64_t>(end) - start > HEART_INFINITY_MAX) {
+            eng::logOnce("HI.txt:long", "===>> HI.txt : a period longer than any the game gives, cut to its length");
+            end = static_cast<int32_t>(static_cast<int64_t>(start) + HEART_INFINITY_MAX);
         }
+        if (start <= now && now <= end) m_Heart_Infinity_Time = static_cast<float>(end - now);
     }
     return m_Heart_Infinity_Time;
 }
 
-float Info::Save_HI(int32_t seconds) {
+float Info::Save_HI(int32_t seconds) { return Save_HI_Paid(Now(), seconds); }
+
+float Info::Save_HI_Paid(int64_t paidAt, int32_t seconds) {
     Load_HI();
     if (seconds < 0) seconds = 0;
+    if (seconds > HEART_INFINITY_MAX) seconds = HEART_INFINITY_MAX;
     const int64_t now = Now();
-    // A new period never ends before the running one.
-    int64_t end = now + seconds;
+    // A new period never ends before the running one; one paid in the future (a clock set back
+    // since) runs from now.
+    int64_t end = std::min(paidAt, now) + seconds;
     const int64_t running = now + static_cast<int64_t>(m_Heart_Infinity_Time);
     if (running > end) end = running;
+    if (end <= now) return m_Heart_Infinity_Time;
     m_Heart_Infinity_Time = static_cast<float>(end - now);
-    Byte_Writer w;
-    w.I32(To_File_Seconds(now));
-    w.I32(To_File_Seconds(end));
-    Save_File_Write(kHIFile, w);
+    Write_HI(To_File_Seconds(now), To_File_Seconds(end));
     return m_Heart_Infinity_Time;
+}
+
+void Info::Write_HI(int32_t start, int32_t end) {
+    Byte_Writer w;
+    w.I32(start);
+    w.I32(end);
+    m_HI_Unsaved = !Kept_File_Write(kHIFile, w);
+    m_HI_Start = start;
+    m_HI_End = end;
 }
 
 // ---- "Help.txt" ----
@@ -281,45 +299,65 @@ bool Info::Get_Daily_Friend() {
 
 // ---- "Bonus.txt": the daily bonus ----
 
+namespace {
+uint32_t Day_Key(int32_t y, int32_t m, int32_t d) {
+    if (y < 0 || y > 9999 || m < 0 || m > 99 || d < 0 || d > 99) return 0;
+    return static_cast<uint32_t>(y * 10000 + m * 100 + d);
+}
+
+void Write_Bonus_Day(int32_t y, int32_t m, int32_t d, uint8_t counter) {
+    Byte_Writer w;
+    w.I32(y);
+    w.I32(m);
+    w.I32(d);
+    w.U8(counter);
+    Save_File_Write(kDailyBonusFile, w);
+}
+}  // namespace
+
 void Info::CHK_Daily_Bonus() {
     if (m_Server_Time <= 0) return;
     const eng::LocalDate today = eng::rt().clock().localDate(m_Server_Time);
     eng::log("===>> Server Time : %04d-%02d-%02d %02d:%02d:%02d", today.year, today.month, today.day, today.hour,
              today.minute, today.second);
+    const uint32_t todayKey = Day_Key(today.year, today.month, today.day);
 
     std::vector<uint8_t> data;
-    if (!Save_File_Read(kDailyBonusFile, 13, data)) {
-        m_Daily_Bonus = 1;
-        Byte_Writer w;
-        w.I32(today.year);
-        w.I32(today.month);
-        w.I32(today.day);
-        w.U8(1);
-        Save_File_Write(kDailyBonusFile, w);
-        eng::log("===>> Daily Bonus : first visit, day 1");
-        return;
-    }
-
+    const bool exists = Save_File_Read(kDailyBonusFile, 13, data);
     Byte_Reader r(data);
     int32_t ys = 0, ms = 0, ds = 0;
     uint8_t stored = 0;
     if (r.I32(ys) && r.I32(ms) && r.I32(ds)) r.U8(stored);
     if (stored > kDailyBonusDays) eng::log("===>> Bonus.txt : counter %d out of range", stored);
-    // The counter moves on at every check, whatever the day.
-    int counter = stored + 1;
+    // The counter moves on at every check, whatever the day; a first visit starts at 1.
+    int counter = exists ? stored + 1 : 1;
     if (counter > kDailyBonusDays) counter = 1;
 
-    Byte_Writer w;
-    w.I32(today.year);
-    w.I32(today.month);
-    w.I32(today.day);
-    w.U8(static_cast<uint8_t>(counter));
-    Save_File_Write(kDailyBonusFile, w);
-
-    if (Is_New_Day(today, ys, ms, ds)) {
+    const bool due = !exists || Is_New_Day(today, ys, ms, ds);
+    if (due && m_Daily_Bonus_Mark == todayKey) {
+        // The save already holds today's reward; only "Bonus.txt" missed it.
+        eng::log("===>> Daily Bonus : day %d was taken, Bonus.txt written again", counter);
+    } else if (due) {
+        // Not taken until its reward is credited and saved: "Bonus.txt" is written then.
         m_Daily_Bonus = static_cast<uint8_t>(counter);
-        eng::log("===>> Daily Bonus : day %d", counter);
-    } else {
-        m_Daily_Bonus = 0;
+        m_Daily_Bonus_Today = todayKey;
+        eng::log("===>> Daily Bonus : %s, day %d", exists ? "a new day" : "first visit", counter);
+        return;
     }
+    m_Daily_Bonus = 0;
+    Write_Bonus_Day(today.year, today.month, today.day, static_cast<uint8_t>(counter));
+}
+
+void Info::Take_Daily_Bonus() {
+    if (m_Daily_Bonus == 0) return;
+    m_Daily_Bonus_To_Write = m_Daily_Bonus;
+    m_Daily_Bonus_Mark = m_Daily_Bonus_Today;
+    m_Daily_Bonus = 0;
+}
+
+void Info::Write_Daily_Bonus_File() {
+    const uint32_t key = m_Daily_Bonus_Mark;
+    Write_Bonus_Day(static_cast<int32_t>(key / 10000), static_cast<int32_t>(key / 100 % 100),
+                    static_cast<int32_t>(key % 100), m_Daily_Bonus_To_Write);
+    m_Daily_Bonus_To_Write = 0;
 }

@@ -55,19 +55,10 @@ void Daily_Bonus::Build() {
     Make_Label(m_pBoard, "DAILY BONUS", 22, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 315));
     Make_Sprite(m_pBoard, "board_target.png", eng::Vec2(210, 200))->setScale(1.2f);
 
-    m_Day = g_Info.Get_Daily_Bonus();
-    const Day_Reward reward = Reward_Of_Day(m_Day);
-    if (reward.reward == REWARD_NONE) m_Day = 0;
-    m_Amount = reward.amount;
-    if (reward.icon[0]) {
-        m_pIcon = Make_Sprite(m_pBoard, reward.icon, eng::Vec2(210, 200));
-    } else {
-        m_pIcon = eng::Sprite::make();
-        m_pIcon->setPosition(210, 200);
-        m_pBoard->addChild(m_pIcon);
-    }
-    std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "x%d", m_Amount);
-    m_pAmount = Make_Label(m_pBoard, g_STR_TEMP, 26, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 130));
+    m_pIcon = eng::Sprite::make();
+    m_pIcon->setPosition(210, 200);
+    m_pBoard->addChild(m_pIcon);
+    m_pAmount = Make_Label(m_pBoard, "", 26, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 130));
 
     eng::Skeleton* mascot = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
     mascot->setPosition(210, 420);
@@ -90,9 +81,22 @@ void Daily_Bonus::Build() {
 
 bool Daily_Bonus::Get_Visible() const { return m_pBoard && m_pBoard->visible(); }
 
+// The day due when the popup opens is the one shown and credited.
+void Daily_Bonus::Show_Day() {
+    m_Day = g_Info.Get_Daily_Bonus();
+    const Day_Reward reward = Reward_Of_Day(m_Day);
+    if (reward.reward == REWARD_NONE) m_Day = 0;
+    m_Amount = reward.amount;
+    if (reward.icon[0]) m_pIcon->setFrame(reward.icon);
+    m_pIcon->setVisible(reward.icon[0] != 0);
+    std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "x%d", m_Amount);
+    m_pAmount->setText(g_STR_TEMP);
+}
+
 void Daily_Bonus::Set_Visible(bool show) {
     if (show) {
         if (!m_pBoard) Build();
+        Show_Day();
         m_bOpen = true;
         m_pMenu->setVisible(true);
         m_pMenu->setEnabled(true);
@@ -126,10 +130,11 @@ void Daily_Bonus::Credit() {
         case REWARD_HAMMER_CROSS:
             g_Info.Set_Item_Hammer_Cross_Count(Count_Plus(g_Info.Get_Item_Hammer_Cross_Count(), reward.amount));
             break;
-        case REWARD_NONE: break;
+        case REWARD_NONE: return;
     }
     // The day's reward is given once, however often the popup is shown again.
     m_Day = 0;
+    g_Info.Take_Daily_Bonus();
 }
 
 void Daily_Bonus::Callback_Close(eng::Node*) {

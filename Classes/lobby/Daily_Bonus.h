@@ -44,6 +44,7 @@ public:
 
 private:
     void Build();
+    void Show_Day();
     void Credit();
 
     eng::FrameStore* m_pFrame_Cache;

@@ -74,6 +74,7 @@ Scene_Main::Scene_Main()
     : m_pFrame_Cache(nullptr),
       m_pBG_Black(nullptr),
       m_bMap_Input(true),
+      m_bEntered(false),
       m_Leaving(0),
       m_Popup_Queue{0, 0, 0, 0, 0},
       m_Queue_Pos(0),
@@ -135,6 +136,9 @@ bool Scene_Main::init() {
     m_Touch_Down = eng::Vec2();
     m_Touch_Portal = -1;
     m_bMap_Input = true;
+    m_bEntered = false;
+    // The map is built from the state as it is now.
+    g_Info.Take_Save_Replaced();
     for (uint8_t& q : m_Popup_Queue) q = QUEUE_END;
     m_Queue_Pos = 0;
 

@@ -158,6 +158,8 @@ private:
     eng::Sprite* Make_Friend_Marker(int stageInChapter, const char* id);
     void Fill_Queue();
     void Show_Unlimited_Hearts();
+    void Show_Late_Daily_Bonus();
+    void Show_Save();
     void Show_Heart_Clock(float seconds);
     void Show_Period(int i, double seconds);
     bool Blocking_Popup_Visible() const;
@@ -167,6 +169,7 @@ private:
     eng::FrameStore* m_pFrame_Cache;
     eng::Sprite* m_pBG_Black;
     bool m_bMap_Input;
+    bool m_bEntered;
     int m_Leaving;
     uint8_t m_Popup_Queue[QUEUE_SIZE];
     uint8_t m_Queue_Pos;

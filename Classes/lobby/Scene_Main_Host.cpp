@@ -27,6 +27,7 @@ void Grow(eng::Node* n, float seconds) {
 void Scene_Main::onEnterDone() {
     setKeysEnabled(true);
     setTouchEnabled(true);
+    m_bEntered = true;
 
     if (g_Info.Get_Stage_Select() == 10 && g_Info.Get_Review() == 0) {
         // The review prompt's close carries out what the last result asks for.

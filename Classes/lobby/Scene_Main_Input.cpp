@@ -163,6 +163,9 @@ void Scene_Main::onKeyReleased(eng::Key key) {
         m_Popup_Package.Callback_Close(nullptr);
     } else if (m_Popup_Gift.Get_Visible()) {
         m_Popup_Gift.Callback_OK(nullptr);
+    } else if (m_Daily_Bonus.Get_Visible()) {
+        // The day's reward cannot be turned down: the key takes it as OK does.
+        m_Daily_Bonus.Callback_Ok(nullptr);
     } else if (m_Popup_Play.Get_Visible()) {
         m_Popup_Play.Callback_Close(nullptr);
     } else {
@@ -254,11 +257,36 @@ void Scene_Main::updateTime_Process(float) {
         m_Slide_CP.Set_Post();
     }
 
+    // The comparison with a backend copy that came after Start replaced what the map shows.
+    if (g_Info.Take_Save_Replaced()) Show_Save();
+    Show_Late_Daily_Bonus();
+
     // A purchase answered after the popup that asked has gone is credited here, once.
     const bool owned = m_Popup_Jewel.Owns_Purchase() || m_Popup_Package.Owns_Purchase() ||
                        m_Popup_Heart.Get_Popup_Jewel_Quick()->Owns_Purchase() ||
                        m_Popup_Play.Get_Popup_Item_Shop()->Get_Popup_Jewel_Quick()->Owns_Purchase();
     if (Purchase_Flow::End_Of_Frame(owned)) Set_Jewel(g_Info.Get_Jewel());
+}
+
+// A daily bonus that became due after the queue was filled (the configuration came late, or
+// on a later visit of the map) shows once nothing else does.
+void Scene_Main::Show_Late_Daily_Bonus() {
+    if (g_Info.Get_Daily_Bonus() == 0 || !m_bEntered || m_Daily_Bonus.Get_Visible()) return;
+    if (!m_bMap_Input || m_Walking == 1 || m_Leaving == 1 || g_InApp_Billing_Result != -1 || m_Slide_CP.Get_Show()) {
+        return;
+    }
+    for (int i = m_Queue_Pos; i < QUEUE_SIZE; ++i) {
+        if (m_Popup_Queue[i] != QUEUE_END) return;  // the queue still runs, and may hold it
+    }
+    m_Daily_Bonus.Set_Visible(true);
+}
+
+void Scene_Main::Show_Save() {
+    const int base = m_Chapter * CHAPTER_STAGES;
+    Apply_Stage_Look(base, m_Chapter + 1);
+    Apply_Portals(m_Chapter, base);
+    Set_Jewel(g_Info.Get_Jewel());
+    m_Heart_Count.Set_Num(Popup_Util::Number(g_Info.Get_Heart()).c_str());
 }
 
 void Scene_Main::Show_Heart_Clock(float seconds) {

@@ -231,6 +231,11 @@ void Popup_CS::onHttpQuorvanCompleted(eng::Http*, const eng::HttpResponse& respo
         Set_Stage(STAGE_FAIL);
         return;
     }
+    if (amount > AMOUNT_MAX || amount < -AMOUNT_MAX) {
+        eng::log("===>> Popup_CS : reward reply of %d jewels is beyond %d, refused", amount, AMOUNT_MAX);
+        Set_Stage(STAGE_FAIL);
+        return;
+    }
     m_Amount = amount;
     Set_Stage(STAGE_REWARD);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Purchase_Ledger.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -25,6 +26,9 @@ public:
     static constexpr int STAGE_FAIL = 1;
     static constexpr int STAGE_REWARD = 2;
     static constexpr size_t BODY_SIZE = 128;
+    // The reply comes over plain HTTP with no credential: no more than one store purchase can
+    // credit is taken from it, either way.
+    static constexpr int32_t AMOUNT_MAX = Purchase_Ledger::JEWELS_MAX;
 
     Popup_CS();
     ~Popup_CS() override;

@@ -152,9 +152,9 @@ void Popup_Jewel::Callback_Jewel(eng::Node* sender) {
     Purchase_Flow::Start(product, &m_Select_Product);
 }
 
-void Popup_Jewel::Process(float) {
+void Popup_Jewel::Process(float dt) {
     if (!m_pPanel) return;
-    if (Purchase_Flow::Poll(&m_Select_Product) == Purchase_Flow::PRODUCT_NONE) return;
+    if (Purchase_Flow::Poll(&m_Select_Product, dt) == Purchase_Flow::PRODUCT_NONE) return;
     Toast(Text(89).c_str());
     if (m_pHost) m_pHost->Set_Jewel(g_Info.Get_Jewel());
 }

@@ -204,9 +204,9 @@ void Popup_Jewel_Quick::Callback_Close(eng::Node*) {
     Set_Visible(false, 0);
 }
 
-void Popup_Jewel_Quick::Process(float) {
+void Popup_Jewel_Quick::Process(float dt) {
     if (!m_pPanel) return;
-    if (Purchase_Flow::Poll(&m_Select_Product) == Purchase_Flow::PRODUCT_NONE) return;
+    if (Purchase_Flow::Poll(&m_Select_Product, dt) == Purchase_Flow::PRODUCT_NONE) return;
     Toast(Text(89).c_str());
     const int32_t jewels = g_Info.Get_Jewel();
     if (m_pMain) m_pMain->Set_Jewel(jewels);

@@ -117,8 +117,8 @@ void Popup_Package::Callback_Buy(eng::Node*) {
     Purchase_Flow::Start(m_Type == 1 ? Purchase_Flow::PRODUCT_SPECIAL : Purchase_Flow::PRODUCT_PREMIUM, &m_Select_Product);
 }
 
-void Popup_Package::Process(float) {
+void Popup_Package::Process(float dt) {
     if (!m_pPanel) return;
-    if (Purchase_Flow::Poll(&m_Select_Product) == Purchase_Flow::PRODUCT_NONE) return;
+    if (Purchase_Flow::Poll(&m_Select_Product, dt) == Purchase_Flow::PRODUCT_NONE) return;
     if (m_pHost) m_pHost->Set_Jewel(g_Info.Get_Jewel());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,25 @@
 #include "Purchase_Ledger.h"
 #include "Status_Flags.h"
 #include "support/Recording_Host.h"
+#include "engine/files.h"
 #include "support/Test_Env.h"
 
 namespace test {
+
+// A folder of its own for one case of a table, in memory: the save files go there until it goes.
+class Case_Folder {
+public:
+    explicit Case_Folder(const std::string& back) : dir_(Temp_Dir::Where::Memory), back_(back) {
+        eng::rt().files().setWritablePath(dir_.path());
+    }
+    ~Case_Folder() { eng::rt().files().setWritablePath(back_); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    Temp_Dir dir_;
+    std::string back_;
+};
 
 class Core_Test : public Engine_Test {
 protected:
@@ -43,6 +60,30 @@ protected:
         int n = 0;
         for (size_t i = mark_; i < logs().size(); ++i) n += logs()[i].find(part) != std::string::npos;
         return n;
+    }
+
+    // A new run of the game on the same folder: what a launch does before the first scene.
+    void Relaunch() {
+        g_Info = Info();
+        g_Purchase_Ledger.Reset();
+        Atomic_File_Remove_Leftovers(writable());
+        g_Info.Load();
+    }
+
+    // The game is killed at the write step numbered `at` (from 0): from there on nothing more
+    // reaches the disk.
+    static void Kill_At(int at) {
+        auto n = std::make_shared<int>(0);
+        Atomic_File_Set_Fault_Hook([n, at](Atomic_File_Step, size_t) { return (*n)++ >= at; });
+    }
+    // How many write steps `run` makes.
+    template <typename Run>
+    static int Count_Write_Steps(Run run) {
+        auto n = std::make_shared<int>(0);
+        Atomic_File_Set_Fault_Hook([n](Atomic_File_Step, size_t) { return ++*n, false; });
+        run();
+        Atomic_File_Set_Fault_Hook(nullptr);
+        return *n;
     }
 
     std::string Path(const std::string& name) const { return writable() + name; }

@@ -1,8 +1,13 @@
 // The main save file "root.txt", first run, the device id file and the core accessors.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstring>
+#include <functional>
 
+#include "Byte_Codec.h"
 #include "Core_Test.h"
+#include "engine/files.h"
 #include "engine/random.h"
 
 namespace test {
@@ -156,89 +161,188 @@ TEST_F(Info_Root, SecondRunReadsBackWhatTheFirstSaved) {
     EXPECT_EQ(g_Info.Get_Map_Score(11), 4321);
 }
 
-TEST_F(Info_Root, ShortFilesLoadTheCoveredFieldsOnly) {
-    const string whole = Root_Bytes();
-    for (size_t size : {0u, 3u, 19u, 100u, 3379u, 3407u}) {
+// Damage of every kind to a save this game wrote: the damaged file is kept aside and the
+// previous good version loads; later saves work again.
+TEST_F(Info_Root, DamagedSavesAreMovedAsideAndThePreviousVersionLoads) {
+    const struct {
+        const char* what;
+        std::function<void(const string& path)> damage;
+    } cases[] = {
+        {"empty", [](const string& p) { Write_File(p, ""); }},
+        {"truncated", [](const string& p) { Write_File(p, Read_File(p).substr(0, 3407)); }},
+        {"cut short", [](const string& p) { Write_File(p, Read_File(p).substr(0, 19)); }},
+        {"too long", [](const string& p) { Write_File(p, Read_File(p) + string(5000, '\xff')); }},
+        {"one bit flipped", [](const string& p) {
+             string b = Read_File(p);
+             b[4] ^= 0x10;  // the jewels
+             Write_File(p, b);
+         }},
+        {"random bytes", [](const string& p) {
+             string b(3408, '\0');
+             uint32_t x = 12345;
+             for (char& c : b) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+             Write_File(p, b);
+         }},
+        {"a folder", [](const string& p) {
+             std::remove(p.c_str());
+             ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        Case_Folder dir(writable());
         g_Info = Info();
-        g_Info.Set_Item_Tong_Count(99);
-        Write("root.txt", whole.substr(0, size));
+        Set_Root_Values();
+        g_Info.Save();  // the previous good version
+        g_Info.Set_Jewel(999);
+        g_Info.Set_Stage(50);
+        g_Info.Save();
+        c.damage(dir.file("root.txt"));
         clearLogs();
-        g_Info.Load();
-        EXPECT_EQ(logCount("root.txt"), 1) << size;
-        EXPECT_EQ(g_Info.Get_Stage(), size >= 4 ? 7 : 0) << size;
-        EXPECT_EQ(g_Info.Get_Heart(), size >= 12 ? 3 : 0) << size;
-        EXPECT_EQ(g_Info.Get_Map_Rank(0), size >= 21 ? 3 : 0) << size;
-        EXPECT_EQ(g_Info.Get_Item_Color_Count(), size >= 3384 ? 1 : 0) << size;
-        EXPECT_EQ(g_Info.Get_Item_Tong_Count(), 99) << size;  // not covered by any of these
+        Relaunch();
+        Expect_Root_Values();
+        EXPECT_EQ(logCount("root.txt : "), 2) << c.what << ": moved aside, then the previous version";
+        EXPECT_EQ(logCount("moved aside as root.txt.bad-1"), 1) << c.what;
+        struct stat st;
+        EXPECT_EQ(::stat(dir.file("root.txt.bad-1").c_str(), &st), 0) << c.what << ": kept, never deleted";
+
+        g_Info.Set_Jewel(4321);
+        g_Info.Save();
+        Relaunch();
+        EXPECT_EQ(g_Info.Get_Jewel(), 4321) << c.what << ": saves work again";
     }
 }
 
-TEST_F(Info_Root, OversizedFileReadsTheLayoutAndIgnoresTheRest) {
-    Write("root.txt", Root_Bytes() + string(5000, '\xff'));
-    g_Info.Load();
-    Expect_Root_Values();
-    EXPECT_EQ(logCount("root.txt"), 1);
+// A file that no checksum vouches for (written before they existed, or by hand) loads on its
+// size and range check; anything outside is moved aside, and with nothing older the game starts
+// from the first-run values, in the language it was set to.
+TEST_F(Info_Root, OutOfRangeOrWrongSizedFilesGiveTheFirstRunValues) {
+    const struct {
+        const char* what;
+        size_t offset;  // into Root_Bytes
+        string bytes;   // written there; empty: the size below
+        size_t size;
+    } cases[] = {
+        {"stage 420", 0, LE32(420), 3408},
+        {"stage -1", 0, LE32(static_cast<uint32_t>(-1)), 3408},
+        {"negative jewels", 4, LE32(0x80000000u ^ 0x5A), 3408},
+        {"6 hearts", 8, LE32(6), 3408},
+        {"-1 hearts", 8, LE32(static_cast<uint32_t>(-1)), 3408},
+        {"stage selected 420", 12, LE32(420), 3408},
+        {"review 2", 16, LE32(2), 3408},
+        {"4 stars", 20 + 8 * 7, string("\x04", 1), 3408},
+        {"negative best score", 24, LE32(static_cast<uint32_t>(-7)), 3408},
+        {"negative pincers", 3404, LE32(static_cast<uint32_t>(-1)), 3408},
+        {"empty", 0, "", 0},
+        {"one byte short", 0, "", 3407},
+        {"one byte long", 0, "", 3409},
+    };
+    for (const auto& c : cases) {
+        Case_Folder dir(writable());
+        g_Info = Info();
+        g_Info.Get_Option()->Set_Language(3);
+        g_Info.Get_Option()->Save();
+        string b = Root_Bytes();
+        if (!c.bytes.empty()) Put(b, c.offset, c.bytes);
+        b.resize(c.size, '\0');
+        ASSERT_TRUE(Write_File(dir.file("root.txt"), b));
+        Env_Set_Language_My("ko");
+        clearLogs();
+        Relaunch();
+        EXPECT_EQ(g_Info.Get_Stage(), 0) << c.what;
+        EXPECT_EQ(g_Info.Get_Jewel(), 50) << c.what;
+        EXPECT_EQ(g_Info.Get_Heart(), 5) << c.what;
+        EXPECT_EQ(g_Info.Get_Option()->Get_Language(), 3) << c.what;
+        EXPECT_EQ(logCount("moved aside"), 1) << c.what;
+        EXPECT_EQ(Read_File(dir.file("root.txt.bad-1")), b) << c.what;
+    }
 }
 
-TEST_F(Info_Root, GarbageValuesAreClamped) {
-    string b = Root_Bytes();
-    Put(b, 0, LE32(0x7fffffff));                // stage
-    Put(b, 4, LE32(0x80000000u ^ 0x5A));        // jewels -2^31
-    Put(b, 8, LE32(1000));                      // hearts
-    Put(b, 12, LE32(static_cast<uint32_t>(-5)));  // stage selected
-    Put(b, 20, string("\x09", 1));              // 9 stars
-    Put(b, 24, LE32(static_cast<uint32_t>(-7)));  // score
-    Put(b, 3380, LE32(static_cast<uint32_t>(-1)));  // Color boosters
-    Write("root.txt", b);
-    g_Info.Load();
-    EXPECT_EQ(g_Info.Get_Stage(), 419);
-    EXPECT_EQ(g_Info.Get_Jewel(), 0);
-    EXPECT_EQ(g_Info.Get_Heart(), 5);
-    EXPECT_EQ(g_Info.Get_Stage_Select(), 0);
-    EXPECT_EQ(g_Info.Get_Map_Rank(0), 3);
-    EXPECT_EQ(g_Info.Get_Map_Score(0), 0);
-    EXPECT_EQ(g_Info.Get_Item_Color_Count(), 0);
-    EXPECT_EQ(g_Info.Get_Star_Total(), 3);  // stages 0..418, bounded by the table
-    EXPECT_EQ(logCount("values out of range"), 1);
-}
-
-// Every step of every write can fail: the old file stays whole and loads as before.
-TEST_F(Info_Root, AnInterruptedSaveLeavesTheOldFileWhole) {
+// The side files beside "root.txt": its checksums (of the content just written, of the content
+// it replaced and of the previous version, each with what it holds) and that previous version.
+TEST_F(Info_Root, TheChecksumAndThePreviousVersionSitBesideTheSave) {
+    g_Info.Set_Stage(3);
+    g_Info.Save();
+    const string first = Read("root.txt");
     Set_Root_Values();
     g_Info.Save();
-    const string old = Read("root.txt");
+    EXPECT_EQ(Read("root.txt"), Root_Bytes()) << "the save's own bytes stay as they were";
+    EXPECT_EQ(Read("root.txt.prev"), first);
+    string sum = "QSUM";
+    const string now = Root_Bytes();
+    for (const string& content : {now, first, first}) {
+        sum += LE32(3408) + LE32(Crc32(content.data(), content.size())) + LE32(0) + LE32(0);
+    }
+    sum += LE32(Crc32(sum.data(), sum.size()));
+    EXPECT_EQ(Read("root.txt.sum"), sum);
+    EXPECT_EQ(Crc32("123456789", 9), 0xCBF43926u);
+}
 
-    std::vector<std::pair<Atomic_File_Step, size_t>> points;
-    Atomic_File_Set_Fault_Hook([&](Atomic_File_Step step, size_t offset) {
-        points.push_back({step, offset});
-        return false;
-    });
+// The game killed at every write step of a save: the next launch has the old save or the new
+// one, whole, and saves as before.
+TEST_F(Info_Root, AKillAtEveryWriteOfASaveLeavesTheOldOrTheNewSave) {
+    g_Info.Set_Stage(3);
     g_Info.Save();
-    ASSERT_GE(points.size(), 12u);  // open, 7 chunks, flush, sync, close, rename
+    g_Info.Set_Stage(4);
+    g_Info.Save();  // so that every side file is there
+    Set_Root_Values();
+    const int steps = Count_Write_Steps([] { g_Info.Save(); });
+    ASSERT_GE(steps, 13 + 7 + 13);  // the previous version, the checksums, the save
+    for (int at = 0; at <= steps; ++at) {
+        Case_Folder dir(writable());
+        g_Info = Info();
+        g_Info.Set_Stage(3);
+        g_Info.Save();
+        g_Info.Set_Stage(4);
+        g_Info.Save();
+        Set_Root_Values();
+        Kill_At(at);
+        g_Info.Save();
+        Atomic_File_Set_Fault_Hook(nullptr);
+        clearLogs();
+        Relaunch();
+        EXPECT_EQ(logCount("moved aside"), 0) << at;
+        if (at == steps) Expect_Root_Values();
+        EXPECT_EQ(g_Info.Get_Stage(), g_Info.Get_Jewel() == 1234 ? 7 : 4) << at;
+        if (g_Info.Get_Stage() == 7) Expect_Root_Values();
+        g_Info.Set_Jewel(77);
+        g_Info.Save();
+        Relaunch();
+        EXPECT_EQ(g_Info.Get_Jewel(), 77) << at;
+    }
+}
 
-    for (const auto& point : points) {
-        int tries = 0;
-        Atomic_File_Set_Fault_Hook([&](Atomic_File_Step step, size_t offset) {
-            const bool hit = step == point.first && offset == point.second;
-            tries += hit;
-            return hit;
-        });
+// Any one write step failing (a full disk, a folder in the way): the save is tried once more,
+// and the file on disk is always a whole save.
+TEST_F(Info_Root, AFailedWriteStepLeavesAWholeSave) {
+    Case_Folder dir(writable());
+    Set_Root_Values();
+    g_Info.Save();
+    const int steps = Count_Write_Steps([] { g_Info.Save(); });
+    for (int at = 0; at < steps; ++at) {
+        auto n = std::make_shared<int>(0);
+        Atomic_File_Set_Fault_Hook([n, at](Atomic_File_Step, size_t) { return (*n)++ == at; });
         g_Info.Set_Stage(300);
         g_Info.Set_Jewel(1);
-        clearLogs();
         host_.Clear();
         g_Info.Save();
-        EXPECT_EQ(tries, 2) << "one more try";
-        EXPECT_EQ(logCount("root.txt : not saved"), 1);
+        Atomic_File_Set_Fault_Hook(nullptr);
         EXPECT_EQ(host_.Calls_To("SaveJNI").size(), 1u) << "the backend push still goes out";
-        ASSERT_EQ(Read("root.txt"), old) << static_cast<int>(point.first) << "@" << point.second;
-        EXPECT_FALSE(Exists("root.txt.tmp"));
-
-        g_Info = Info();
-        g_Info.Load();
-        Expect_Root_Values();
+        EXPECT_FALSE(Read_File(dir.file("root.txt.tmp")).size()) << at;
+        Relaunch();
+        EXPECT_EQ(g_Info.Get_Stage(), 300) << at << ": the second try writes it";
+        EXPECT_EQ(g_Info.Get_Jewel(), 1) << at;
         Set_Root_Values();
+        g_Info.Save();
     }
+    // Every try failing: logged, and the last good save stays.
+    Atomic_File_Set_Fault_Hook([](Atomic_File_Step step, size_t) { return step == Atomic_File_Step::Rename; });
+    g_Info.Set_Stage(300);
+    clearLogs();
+    g_Info.Save();
+    Atomic_File_Set_Fault_Hook(nullptr);
+    EXPECT_EQ(logCount("root.txt : not saved"), 1);
+    Relaunch();
+    Expect_Root_Values();
 }
 
 TEST_F(Info_Root, HeartSetterClampsOnlyAboveFive) {

@@ -1,6 +1,10 @@
 // Backend save synchronisation, remote values, timers, prices and achievements.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -61,23 +65,61 @@ protected:
     size_t Pushes() const { return host_.Calls_To("SaveJNI").size(); }
 };
 
-// Signed in, a save made before the backend copy arrived stays on the device: pushing it would
-// overwrite a cloud save that may be newer.
-TEST_F(Backend_Sync, SavesWaitForTheBackendCopyBeforeTheyArePushed) {
+// Signed in, a save made before the backend copy has been compared stays on the device: pushing
+// it would overwrite a cloud save that may be newer.
+TEST_F(Backend_Sync, SavesWaitUntilTheBackendCopyIsComparedBeforeTheyArePushed) {
     Local(40);
+    Owner("1234567890");
     g_Info.Save();
     EXPECT_EQ(Pushes(), 0u);
     EXPECT_EQ(Read("root.txt").size(), 3408u) << "the device copy is still written";
 
     g_Info.Set_SAVE_SERVER_INFO(Backend(40));
     g_Info.Save();
+    EXPECT_EQ(Pushes(), 0u) << "here, but not compared yet";
+    g_Info.CHK_SAVE_DATA();
     EXPECT_EQ(Pushes(), 1u);
+    g_Info.Save();
+    EXPECT_EQ(Pushes(), 2u);
 
     // Signed out, nothing waits.
     g_Info = Info();
     host_.Answer("IsFaceBook", 0);
     g_Info.Save();
-    EXPECT_EQ(Pushes(), 2u);
+    EXPECT_EQ(Pushes(), 3u);
+}
+
+// Start pressed before the backend copy came: the copy is compared the moment it lands, by the
+// same rule, before any later save pushes the device's older state over it; one behind the
+// device is not taken.
+TEST_F(Backend_Sync, ACopyThatArrivesAfterStartIsComparedAtOnce) {
+    const struct {
+        int backend;
+        int stage, jewels;
+        bool replaced;
+    } cases[] = {{50, 50, 500, true}, {5, 20, 77, false}};
+    for (const auto& c : cases) {
+        g_Info = Info();
+        g_Info.Set_Player_Id_Source(Player_Id);
+        host_.Clear();
+        Local(20);
+        Owner("1234567890");
+        g_Info.CHK_SAVE_DATA();  // Start
+        g_Info.Save();           // and the save that Start makes
+        EXPECT_EQ(Pushes(), 0u) << c.backend;
+        g_Info.Set_SAVE_SERVER_INFO(Backend(c.backend));
+        EXPECT_EQ(g_Info.Get_Stage(), c.stage) << c.backend;
+        EXPECT_EQ(g_Info.Get_Jewel(), c.jewels) << c.backend;
+        EXPECT_EQ(g_Info.Take_Save_Replaced(), c.replaced) << c.backend;
+        ASSERT_EQ(Pushes(), 1u) << c.backend;
+        EXPECT_EQ(host_.Calls_To("SaveJNI")[0].args[0].value, c.stage) << c.backend;
+        // The next ordinary save (a stage entered, the hearts clock) pushes the same state.
+        g_Info.Save();
+        EXPECT_EQ(host_.Calls_To("SaveJNI")[1].args[0].value, c.stage) << c.backend;
+        EXPECT_EQ(host_.Calls_To("SaveJNI")[1].args[8].value, c.jewels) << c.backend;
+        g_Info.CHK_SAVE_DATA();  // a later Start changes nothing more
+        EXPECT_EQ(g_Info.Get_Stage(), c.stage) << c.backend;
+    }
 }
 
 TEST_F(Backend_Sync, EqualStagesPushTheLocalSave) {
@@ -126,28 +168,97 @@ TEST_F(Backend_Sync, AHigherBackendStageWins) {
     EXPECT_EQ(Pushes(), 1u) << "the save pushes the restored state";
 }
 
-TEST_F(Backend_Sync, AnotherAccountsSaveIsResetUnlessTheBackendIsAhead) {
+// This device's save belongs to another account: the account's own copy is what it has, even at
+// stage 0 (it may hold jewels and items), and nothing is pushed before it is compared; an
+// account that never saved starts from the reset save.
+TEST_F(Backend_Sync, AnotherAccountsSaveGivesWayToTheAccountsOwnCopy) {
     const struct {
-        int backend;
-        int stage, jewels, hearts;
-    } cases[] = {{0, 0, 50, 5}, {30, 30, 500, 5}};
+        const char* what;
+        Save_Server_Info copy;
+        int stage, jewels, hearts, tong;
+    } cases[] = {
+        {"a copy ahead", Backend(30), 30, 500, 5, 17},
+        {"a copy at stage 0 with jewels and items", Backend(0), 0, 500, 5, 17},
+        {"an account that never saved", Save_Server_Info(), 0, 50, 5, 0},
+    };
     for (const auto& c : cases) {
         g_Info = Info();
         g_Info.Set_Player_Id_Source(Player_Id);
+        host_.Clear();
         Local(20);
         Owner("someone-else");
-        g_Info.Set_SAVE_SERVER_INFO(Backend(c.backend));
+        g_Info.Set_SAVE_SERVER_INFO(c.copy);
         g_Info.CHK_SAVE_DATA();
-        EXPECT_EQ(g_Info.Get_Stage(), c.stage) << c.backend;
-        EXPECT_EQ(g_Info.Get_Jewel(), c.jewels) << c.backend;
-        EXPECT_EQ(g_Info.Get_Heart(), c.hearts) << c.backend;
-        EXPECT_EQ(g_Info.Get_Map_Rank(10), c.backend ? 3 : 0) << c.backend;
-        EXPECT_EQ(g_Info.Get_Map_Score(10), c.backend ? 1010 : 0) << c.backend;
-        EXPECT_EQ(g_Info.Get_Map_Move_Count(10), 9) << c.backend;
-        EXPECT_EQ(g_Info.Get_Item_Tong_Count(), c.backend ? 17 : 0) << c.backend;
+        EXPECT_EQ(g_Info.Get_Stage(), c.stage) << c.what;
+        EXPECT_EQ(g_Info.Get_Jewel(), c.jewels) << c.what;
+        EXPECT_EQ(g_Info.Get_Heart(), c.hearts) << c.what;
+        EXPECT_EQ(g_Info.Get_Item_Tong_Count(), c.tong) << c.what;
+        EXPECT_EQ(g_Info.Get_Map_Rank(10), c.stage > 10 ? 3 : 0) << c.what;
+        EXPECT_EQ(g_Info.Get_Map_Move_Count(10), 9) << c.what;
+        // One push, of what the account now holds: never the reset save over its own copy.
+        const auto pushes = host_.Calls_To("SaveJNI");
+        ASSERT_EQ(pushes.size(), 1u) << c.what;
+        EXPECT_EQ(pushes[0].args[8].value, c.jewels) << c.what;
+        EXPECT_EQ(pushes[0].args[7].value, c.tong) << c.what;
         EXPECT_EQ(Read("fd.txt"), string("1234567890") + string(54, '\0'));
         EXPECT_FALSE(logged("someone-else"));
         EXPECT_FALSE(logged("1234567890"));
+    }
+}
+
+// "fd.txt" that cannot be read means an unknown owner, never another account: the local save
+// stays, is compared by the usual rule, and the owner file is written again.
+TEST_F(Backend_Sync, AnUnreadableOwnerFileKeepsTheLocalSave) {
+    const struct {
+        const char* what;
+        std::function<void(const string& path)> damage;
+    } cases[] = {
+        {"empty", [](const string& p) { Write_File(p, ""); }},
+        {"truncated", [](const string& p) { Write_File(p, Read_File(p).substr(0, 5)); }},
+        {"one bit flipped", [](const string& p) {
+             string b = Read_File(p);
+             b[3] ^= 0x01;  // '4' becomes '5': another id to the eye
+             Write_File(p, b);
+         }},
+        {"random bytes", [](const string& p) {
+             string b(64, '\0');
+             uint32_t x = 99;
+             for (char& ch : b) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+             Write_File(p, b);
+         }},
+        {"a folder", [](const string& p) {
+             std::remove(p.c_str());
+             ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        g_Info = Info();
+        g_Info.Set_Player_Id_Source(Player_Id);
+        std::remove(Path("fd.txt").c_str());
+        g_Info.Set_SAVE_SERVER_INFO(Backend(3));
+        Local(40);
+        g_Info.CHK_SAVE_DATA();  // the game writes the owner file
+        ASSERT_EQ(Read("fd.txt"), string("1234567890") + string(54, '\0'));
+        c.damage(Path("fd.txt"));
+
+        g_Info = Info();
+        g_Info.Set_Player_Id_Source(Player_Id);
+        Local(50);
+        g_Info.Set_Jewel(999);
+        g_Info.Set_SAVE_SERVER_INFO(Backend(12));
+        clearLogs();
+        g_Info.CHK_SAVE_DATA();
+        EXPECT_EQ(g_Info.Get_Stage(), 50) << c.what;
+        EXPECT_EQ(g_Info.Get_Jewel(), 999) << c.what;
+        EXPECT_EQ(logCount("another account"), 0) << c.what;
+        EXPECT_EQ(Read("fd.txt"), string("1234567890") + string(54, '\0')) << c.what;
+        // A backend copy ahead still wins by the usual rule.
+        g_Info.CHK_SAVE_ONCE();
+        g_Info.Set_SAVE_SERVER_INFO(Backend(60));
+        g_Info.CHK_SAVE_DATA();
+        EXPECT_EQ(g_Info.Get_Stage(), 60) << c.what;
+        for (int n = 1; n < 4; ++n) std::remove(Path("fd.txt.bad-" + std::to_string(n)).c_str());
+        ::rmdir(Path("fd.txt.bad-1").c_str());
     }
 }
 

@@ -310,19 +310,23 @@ TEST_F(Native_Callback_Test, PurchaseNeverAskedWhenTheHostCannotAnswer) {
     EXPECT_EQ(host_.Count("purchaseIAB"), 0);
 }
 
-TEST(Purchase_Ledger_Test, SuccessesQueueUntilTaken) {
+// Each answer belongs to the oldest request still open: a request the host is slow to answer
+// is not taken over by a later one.
+TEST_F(Native_Callback_Test, LedgerAnswersRequestsOldestFirst) {
     Purchase_Ledger l;
     EXPECT_FALSE(l.Request(7));
     EXPECT_FALSE(l.Request(-1));
     EXPECT_TRUE(l.Request(6));
     EXPECT_TRUE(l.On_Result(1));
     EXPECT_TRUE(l.Request(2));
-    EXPECT_TRUE(l.Request(4));  // replaces the unanswered 2
+    EXPECT_TRUE(l.Request(4));  // 2 is still unanswered
+    EXPECT_EQ(l.Outstanding(), 2);
     EXPECT_TRUE(l.On_Result(1));
+    EXPECT_TRUE(l.On_Result(2));
     EXPECT_FALSE(l.On_Result(1));
     EXPECT_TRUE(l.Has_Success());
     EXPECT_EQ(l.Take_Success(), 6);
-    EXPECT_EQ(l.Take_Success(), 4);
+    EXPECT_EQ(l.Take_Success(), 2);
     EXPECT_EQ(l.Take_Success(), Purchase_Ledger::NONE);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Core_Test.h"
+#include "engine/files.h"
 
 namespace test {
 namespace {
@@ -83,14 +84,36 @@ TEST_F(Side_Files, CouponCodeFile) {
 
 TEST_F(Side_Files, UnlimitedHeartsFile) {
     clock().setSeconds(1700000000);
-    Write("HI.txt", string("\x00\xf1\x53\x65\x20\x0e\xee\x65", 8));  // 1700000000 .. 1710100000
-    EXPECT_FLOAT_EQ(g_Info.Load_HI(), 10100000.0f);
+    Write("HI.txt", string("\x00\xf1\x53\x65\x58\x0c\x54\x65", 8));  // 1700000000 .. 1700007000
+    EXPECT_FLOAT_EQ(g_Info.Load_HI(), 7000.0f);
     EXPECT_TRUE(g_Info.Is_HI());
-    clock().setSeconds(1710000000);
-    g_Info.Save_HI(7200);
-    // The running period (100000 s left) is longer than the new one and stays.
-    EXPECT_FLOAT_EQ(g_Info.Get_Heart_Infinity_Time(), 100000.0f);
-    EXPECT_EQ(Read("HI.txt"), LE32(1710000000) + LE32(1710100000));
+    clock().setSeconds(1700001000);
+    g_Info.Save_HI(3600);
+    // The running period (6000 s left) is longer than the new one and stays.
+    EXPECT_FLOAT_EQ(g_Info.Get_Heart_Infinity_Time(), 6000.0f);
+    EXPECT_EQ(Read("HI.txt"), LE32(1700001000) + LE32(1700007000));
+}
+
+// No period the game sells or gives is longer than two hours: one on file that is, is cut to
+// two hours from its start.
+TEST_F(Side_Files, APeriodLongerThanAnyTheGameGivesIsCut) {
+    const int64_t now = 1700000000;
+    const struct {
+        int64_t start, end;
+        float left;
+    } cases[] = {
+        {0, 2147483647, 0},               // unlimited hearts until 2038
+        {now - 100, now + 10000, 7100},
+        {now - 100, now + 7100, 7100},    // two hours exactly
+        {now - 7300, now + 100000, 0},
+    };
+    for (const auto& c : cases) {
+        Case_Folder dir(writable());
+        clock().setSeconds(now);
+        ASSERT_TRUE(Write_File(dir.file("HI.txt"), LE32(static_cast<uint32_t>(c.start)) + LE32(static_cast<uint32_t>(c.end))));
+        EXPECT_FLOAT_EQ(g_Info.Load_HI(), c.left) << c.start << ".." << c.end;
+    }
+    EXPECT_FLOAT_EQ(g_Info.Save_HI(100000), 7200.0f) << "nor is a longer one given";
 }
 
 TEST_F(Side_Files, HelpFile) {
@@ -128,9 +151,13 @@ TEST_F(Side_Files, DayFile) {
 }
 
 TEST_F(Side_Files, DailyBonusFile) {
-    Write("Bonus.txt", string("\xe8\x07\x00\x00\x03\x00\x00\x00\x05\x00\x00\x00\x07", 13));  // 2024-03-05, 7
+    const string before = string("\xe8\x07\x00\x00\x03\x00\x00\x00\x05\x00\x00\x00\x07", 13);  // 2024-03-05, 7
+    Write("Bonus.txt", before);
     g_Info.GameSparks(static_cast<int32_t>(Epoch(2024, 3, 6)), "", "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0);
     EXPECT_EQ(g_Info.Get_Daily_Bonus(), 1);
+    EXPECT_EQ(Read("Bonus.txt"), before) << "not taken yet";
+    g_Info.Take_Daily_Bonus();
+    g_Info.Save();
     EXPECT_EQ(Read("Bonus.txt"), string("\xe8\x07\x00\x00\x03\x00\x00\x00\x06\x00\x00\x00\x01", 13));
 }
 
@@ -189,12 +216,23 @@ protected:
     void Check(int y, int m, int d) {
         g_Info.GameSparks(static_cast<int32_t>(Epoch(y, m, d)), "", "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0);
     }
-    int Counter() const { return static_cast<unsigned char>(Read("Bonus.txt").at(12)); }
+    // The player takes the day's bonus: credited, then saved.
+    void Take() {
+        g_Info.Take_Daily_Bonus();
+        g_Info.Save();
+    }
+    int Counter() const {
+        const string b = Read("Bonus.txt");
+        return b.size() == 13 ? static_cast<unsigned char>(b[12]) : -1;
+    }
 };
 
 TEST_F(Daily_Bonus, FirstVisitGivesDayOne) {
     Check(2024, 3, 5);
     EXPECT_EQ(g_Info.Get_Daily_Bonus(), 1);
+    EXPECT_FALSE(Exists("Bonus.txt")) << "not taken yet";
+    Take();
+    EXPECT_EQ(g_Info.Get_Daily_Bonus(), 0);
     EXPECT_EQ(Read("Bonus.txt"), Date_Bytes(2024, 3, 5) + string("\x01", 1));
 }
 
@@ -214,14 +252,73 @@ TEST_F(Daily_Bonus, TheCounterAdvancesOnEveryCheck) {
     for (const auto& s : steps) {
         Check(s.y, s.m, s.d);
         EXPECT_EQ(g_Info.Get_Daily_Bonus(), s.day) << s.y << "-" << s.m << "-" << s.d;
+        Take();
         EXPECT_EQ(Counter(), s.counter) << s.y << "-" << s.m << "-" << s.d;
+    }
+}
+
+// A day counts as taken only once its reward is credited and saved: a game stopped before, or
+// a save that fails, leaves the day due.
+TEST_F(Daily_Bonus, ADayIsTakenOnlyWithItsSavedReward) {
+    Write("Bonus.txt", Date_Bytes(2024, 3, 4) + string("\x02", 1));
+    Check(2024, 3, 5);
+    ASSERT_EQ(g_Info.Get_Daily_Bonus(), 3);
+    Relaunch();  // stopped while the popup showed
+    Check(2024, 3, 5);
+    EXPECT_EQ(g_Info.Get_Daily_Bonus(), 3) << "still due";
+
+    Atomic_File_Set_Fault_Hook([](Atomic_File_Step, size_t) { return true; });  // a full disk
+    Take();
+    Atomic_File_Set_Fault_Hook(nullptr);
+    Relaunch();
+    Check(2024, 3, 5);
+    EXPECT_EQ(g_Info.Get_Daily_Bonus(), 3) << "the save did not hold it";
+    EXPECT_EQ(Read("Bonus.txt"), Date_Bytes(2024, 3, 4) + string("\x02", 1));
+}
+
+// The game killed at every write step of taking the bonus: after the next launch's check the
+// reward is there and the day taken, or neither; never the day without its reward, nor twice.
+TEST_F(Daily_Bonus, AKillAtEveryWriteOfTakingItGivesTheRewardOnce) {
+    auto start = [this](const Case_Folder& dir) {
+        g_Info = Info();
+        g_Info.Set_Jewel(40);
+        g_Info.Save();
+        ASSERT_TRUE(Write_File(dir.file("Bonus.txt"), Date_Bytes(2024, 3, 4) + string("\x02", 1)));
+        Check(2024, 3, 5);
+        ASSERT_EQ(g_Info.Get_Daily_Bonus(), 3);
+        g_Info.Set_Jewel(45);  // the popup credits the day's jewels
+    };
+    int steps = 0;
+    {
+        Case_Folder dir(writable());
+        start(dir);
+        steps = Count_Write_Steps([this] { Take(); });
+    }
+    for (int at = 0; at <= steps; ++at) {
+        Case_Folder dir(writable());
+        start(dir);
+        Kill_At(at);
+        Take();
+        Atomic_File_Set_Fault_Hook(nullptr);
+        Relaunch();
+        Check(2024, 3, 5);
+        const bool taken = g_Info.Get_Jewel() == 45;
+        EXPECT_TRUE(taken || g_Info.Get_Jewel() == 40) << at;
+        EXPECT_EQ(g_Info.Get_Daily_Bonus(), taken ? 0 : 3) << at;
+        if (at == steps) EXPECT_TRUE(taken);
+        if (!taken) continue;
+        // Day 3 taken today; the check after it moved the counter on, or wrote what was missed.
+        const string file = Read_File(dir.file("Bonus.txt"));
+        EXPECT_EQ(file.substr(0, 12), Date_Bytes(2024, 3, 5)) << at;
+        EXPECT_TRUE(file.substr(12) == "\x03" || file.substr(12) == "\x04") << at;
     }
 }
 
 TEST_F(Daily_Bonus, NoServerTimeChangesNothing) {
     Check(2024, 3, 5);
+    Take();
     g_Info.GameSparks(0, "", "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0);
-    EXPECT_EQ(g_Info.Get_Daily_Bonus(), 1);
+    EXPECT_EQ(g_Info.Get_Daily_Bonus(), 0);
     g_Info.GameSparks(-5, "", "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0);
     EXPECT_EQ(Counter(), 1);
 }
@@ -243,7 +340,9 @@ TEST_F(Daily_Bonus, BadFilesGiveANewDayAndACounterInRange) {
         Check(2024, 3, 5);
         EXPECT_EQ(g_Info.Get_Daily_Bonus(), c.day) << c.bytes.size();
         EXPECT_EQ(logCount("Bonus.txt"), 1) << c.bytes.size();
+        Take();
         EXPECT_EQ(Read("Bonus.txt").size(), 13u);
+        g_Info = Info();
     }
 }
 
@@ -259,14 +358,14 @@ TEST_F(Side_Files, UnlimitedHeartPeriods) {
     } cases[] = {
         {"no file", -1, 0, 7200, 0, 7200},
         {"3000 left, 7200 more", now - 100, now + 3000, 7200, 3000, 7200},
-        {"10000 left, 7200 more", now - 100, now + 10000, 7200, 10000, 10000},
+        {"7000 left, 3600 more", now - 100, now + 7000, 3600, 7000, 7000},
         {"ended", now - 9000, now - 1, 600, 0, 600},
         {"starts later (clock set back)", now + 50, now + 5000, 600, 0, 600},
         {"negative length", -1, 0, -30, 0, 0},
     };
     for (const auto& c : cases) {
         clock().setSeconds(now);
-        std::remove(Path("HI.txt").c_str());
+        for (const char* f : {"HI.txt", "HI.txt.sum", "HI.txt.prev"}) std::remove(Path(f).c_str());
         if (c.start >= 0) Write("HI.txt", LE32(static_cast<uint32_t>(c.start)) + LE32(static_cast<uint32_t>(c.end)));
         EXPECT_FLOAT_EQ(g_Info.Load_HI(), c.left_before) << c.what;
         EXPECT_FLOAT_EQ(g_Info.Save_HI(c.add), c.left_after) << c.what;
@@ -392,7 +491,8 @@ TEST_F(Side_Files, InterruptedWritesLeaveTheOldFilesWhole) {
          }},
     };
     for (const auto& w : writers) {
-        const string old = "old bytes of " + string(w.file);
+        // A period file of any other size would be moved aside as damaged before the write.
+        const string old = string(w.file) == "HI.txt" ? LE32(1) + LE32(2) : "old bytes of " + string(w.file);
         for (Atomic_File_Step step : {Atomic_File_Step::Open, Atomic_File_Step::Write, Atomic_File_Step::Flush,
                                       Atomic_File_Step::Sync, Atomic_File_Step::Close, Atomic_File_Step::Rename}) {
             Write(w.file, old);

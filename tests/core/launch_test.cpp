@@ -1,6 +1,9 @@
 // Launch, the splash, the life cycle and the free helpers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -62,6 +65,25 @@ TEST_F(Launch_Test, SavedStateIsLoadedBeforeTheLogosShow) {
     EXPECT_EQ(0u, eng::rt().frameCount());
     EXPECT_EQ(0.0f, audio().musicVolume());
     EXPECT_EQ(1.0f, audio().effectsVolume());
+}
+
+// A save cut short by a kill leaves "<name>.tmp" beside the file: the next launch removes such
+// leftovers before anything is read, and nothing else.
+TEST_F(Launch_Test, LeftoversOfWritesCutShortAreRemovedAtLaunch) {
+    const std::string root = std::string(3408, '\0');
+    for (const char* name : {"root.txt.tmp", "root.txt.sum.tmp", "Purchase.txt.prev.tmp", "HI.txt.tmp"}) {
+        test::Write_File(writable() + name, "half a file");
+    }
+    test::Write_File(writable() + "notes.tmp.txt", "kept");
+    ASSERT_EQ(0, ::mkdir((writable() + "folder.tmp").c_str(), 0755));
+    boot();
+    for (const char* name : {"root.txt.tmp", "root.txt.sum.tmp", "Purchase.txt.prev.tmp", "HI.txt.tmp"}) {
+        EXPECT_TRUE(test::Read_File(writable() + name).empty()) << name;
+        EXPECT_NE(0, ::access((writable() + name).c_str(), F_OK)) << name;
+    }
+    EXPECT_EQ("kept", test::Read_File(writable() + "notes.tmp.txt"));
+    EXPECT_EQ(0, ::access((writable() + "folder.tmp").c_str(), F_OK)) << "only files";
+    EXPECT_TRUE(logged("4 temporary files of unfinished saves removed"));
 }
 
 TEST_F(Launch_Test, TitleRunsAfterOneSecondAndAFadeOfPointThree) {

@@ -245,11 +245,11 @@ TEST_F(Event_Popups_Test, EachEventHasItsPrize) {
 }
 
 TEST_F(Event_Popups_Test, ThePrizeNeverShortensBoughtUnlimitedHearts) {
-    g_Info.Save_HI(5 * 3600);
-    Scene_Event* e = Enter({3, 5, 0, 1, 5});
+    g_Info.Save_HI(2 * 3600);  // the longest period the game sells
+    Scene_Event* e = Enter({1, 5, 0, 1, 5});  // a prize of one hour
     Settle();
     Press(e->Get_Popup_Event_Success()->Get_Reward());
-    EXPECT_NEAR(5 * 3600, g_Info.Load_HI(), 2.0f);
+    EXPECT_NEAR(2 * 3600, g_Info.Load_HI(), 2.0f);
 }
 
 TEST_F(Event_Popups_Test, AchievementsFollowTheNewWinCount) {

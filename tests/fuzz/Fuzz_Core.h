@@ -14,6 +14,7 @@
 #include "Atomic_File.h"
 #include "Game_Settings.h"
 #include "Info.h"
+#include "Purchase_Ledger.h"
 #include "Status_Flags.h"
 #include "engine/clock.h"
 #include "engine/files.h"
@@ -68,11 +69,23 @@ inline eng::FakeClock& Clock() {
     return *clock;
 }
 
-// Fresh globals for one input.
+// Every file an earlier input left (checksums, previous versions, files moved aside).
+inline void Empty_Folder() {
+    if (DIR* d = opendir(Folder().c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] != '.') unlink((Folder() + e->d_name).c_str());
+        }
+        closedir(d);
+    }
+}
+
+// Fresh globals and an empty folder for one input.
 inline void Reset() {
     Clock().setSeconds(1709640000);  // 2024-03-05 12:00 UTC
     Clock().setUtcOffsetMinutes(0);
+    Empty_Folder();
     g_Info = Info();
+    g_Purchase_Ledger.Reset();
     Reset_Game_Settings();
     Env_Set_Language_My("en");
     Atomic_File_Set_Fault_Hook(nullptr);

@@ -104,10 +104,20 @@ protected:
         int giftLeft = 0;
         const char* giftCode = "GIFT0001";
         int percent[5] = {0, 0, 0, 0, 0};
+        bool bonusDue = false;  // false: today's daily bonus was taken earlier
     };
     void Configure(const Config& c) {
         const int32_t now = static_cast<int32_t>(clock().seconds());
         auto end = [now](int left) { return left > 0 ? now + left : 0; };
+        if (!c.bonusDue) {
+            const eng::LocalDate d = clock().localDate(now);
+            std::string taken;
+            for (int32_t v : {d.year, d.month, d.day}) {
+                for (int i = 0; i < 4; ++i) taken += static_cast<char>((v >> (8 * i)) & 0xFF);
+            }
+            taken += '\x01';
+            test::Write_File(writable() + "Bonus.txt", taken);
+        }
         g_Info.GameSparks(now, "kr", "en", c.percent[0], c.percent[1], c.percent[2], c.percent[3], c.percent[4],
                           c.package, end(c.packageLeft), c.giftCode, c.gift, c.giftCount, end(c.giftLeft), c.cafe,
                           end(c.cafeLeft));

@@ -217,7 +217,9 @@ TEST_F(Lobby_Popups_Test, DailyBonusCreditsOnCloseByEitherButtonOnce) {
         g_Info.Set_Main(true);
         g_Info.Set_Jewel(10);
         std::remove((writable() + "Bonus.txt").c_str());
-        Configure(Config());  // day 1 is due
+        Config config;
+        config.bonusDue = true;
+        Configure(config);  // day 1 is due
         ASSERT_EQ(1, g_Info.Get_Daily_Bonus());
         Scene_Main* map = Map_At(10);
         Daily_Bonus* bonus = map->Get_Daily_Bonus();

@@ -116,11 +116,9 @@ TEST_F(Map_Flow_Test, QueueShowsTheDailyPopupsOneAfterAnother) {
         config.cafeLeft = 3600;
         config.package = c.package ? 1 : 0;
         config.packageLeft = 3600;
-        Configure(config);
+        config.bonusDue = c.bonus;
         std::remove((writable() + "Bonus.txt").c_str());
-        g_Info.CHK_Daily_Bonus();
-        // Only the first check of a day gives a bonus.
-        if (!c.bonus) g_Info.CHK_Daily_Bonus();
+        Configure(config);
         std::remove((writable() + "Day.txt").c_str());
         g_Info.Get_Daily_CHK();
         Scene_Main* map = Run_Map();
@@ -146,6 +144,7 @@ TEST_F(Map_Flow_Test, ClosingEachQueuedPopupOpensTheNext) {
     config.cafeLeft = 3600;
     config.package = 1;
     config.packageLeft = 3600;
+    config.bonusDue = true;
     Configure(config);  // the server time makes the day's bonus due
     g_Info.Get_Daily_CHK();
     Scene_Main* map = Run_Map();

@@ -448,6 +448,10 @@ TEST_F(Reward_Test, TheReplyIsCreditedOrShownAsNoReward) {
         {200, "12abc", 0, 12, "12"},   {200, "-40", 30, 0, "-40"},      {200, "0", 5, 5, nullptr},
         {200, "", 5, 5, nullptr},      {200, "abc", 5, 5, nullptr},     {200, "99999999999", 5, 5, nullptr},
         {500, "25", 5, 5, nullptr},    {404, "", 5, 5, nullptr},        {0, nullptr, 5, 5, nullptr},
+        // No more than one store purchase can credit, either way, from a reply with no credential.
+        {200, "2800", 0, 2800, "2800"}, {200, "-2800", 3000, 200, "-2800"},
+        {200, "2801", 5, 5, nullptr},   {200, "-2801", 5000, 5000, nullptr},
+        {200, "2147483647", 5, 5, nullptr}, {200, "-2147483648", 5, 5, nullptr},
     };
     Fake_Main* map = nullptr;
     Popup_CS* cs = Open_Reward(&map);

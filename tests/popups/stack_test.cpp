@@ -190,9 +190,19 @@ public:
     }
 
     // Remote configuration with an event, a sale and a gift running for an hour.
-    void Configure_Offers() {
+    // The configuration with every offer on; today's daily bonus already taken unless it is due
+    // (a bonus due shows on the map as soon as nothing else does).
+    void Configure_Offers(bool bonusDue = false) {
         const int32_t end = static_cast<int32_t>(clock().seconds()) + 3600;
         const int32_t now = static_cast<int32_t>(clock().seconds());
+        if (!bonusDue) {
+            const eng::LocalDate d = clock().localDate(now);
+            std::string taken;
+            for (int32_t v : {d.year, d.month, d.day}) {
+                for (int i = 0; i < 4; ++i) taken += static_cast<char>((v >> (8 * i)) & 0xFF);
+            }
+            test::Write_File(writable() + "Bonus.txt", taken + '\x01');
+        }
         g_Info.GameSparks(now, "kr", "en", 0, 0, 0, 0, 0, 1, end, "GIFT0001", 1, 3, end, 1, end);
     }
 
@@ -412,14 +422,14 @@ std::vector<Route> Routes() {
         {"daily bonus", Where::Map, "daily bonus",
          [](Stack_Test& t) {
              g_Info.Set_Main(false);
-             t.Configure_Offers();
+             t.Configure_Offers(true);
          },
          none},
         {"the day's lobby queue", Where::Map, "daily bonus",
          [](Stack_Test& t) {
              g_Info.Set_Main(false);
              t.host().Answer("IsFaceBook", 1);
-             t.Configure_Offers();
+             t.Configure_Offers(true);
              g_Info.Get_Daily_CHK();
          },
          none},

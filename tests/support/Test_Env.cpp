@@ -36,9 +36,11 @@ void Remove_Tree(const std::string& path) {
 }
 }  // namespace
 
-Temp_Dir::Temp_Dir() {
+Temp_Dir::Temp_Dir(Where where) {
+    char memory[] = "/dev/shm/quillon_test_XXXXXX";
     char tmpl[] = "/tmp/quillon_test_XXXXXX";
-    char* p = mkdtemp(tmpl);
+    char* p = where == Where::Memory ? mkdtemp(memory) : nullptr;
+    if (!p) p = mkdtemp(tmpl);
     path_ = p ? std::string(p) + "/" : std::string("/tmp/");
 }
 

@@ -17,7 +17,9 @@ namespace test {
 // A fresh temporary folder, removed with its content when the object goes.
 class Temp_Dir {
 public:
-    Temp_Dir();
+    // Memory: on tmpfs when there is one (for tests that sync thousands of small files).
+    enum class Where { Disk, Memory };
+    explicit Temp_Dir(Where where = Where::Disk);
     ~Temp_Dir();
     const std::string& path() const { return path_; }  // ends with '/'
     std::string file(const std::string& name) const { return path_ + name; }
