@@ -77,3 +77,10 @@ set_tests_properties(host_editor_has_its_art PROPERTIES
   PASS_REGULAR_EXPRESSION "stopped after 5 frames in Scene_Make"
   FAIL_REGULAR_EXPRESSION "===>> missing "
   TIMEOUT 60)
+
+# A short run of the whole-game kill loop (tools/kill_loop.sh runs the long one): the headless
+# game killed at thirty random moments while it buys, plays and saves, and nothing lost.
+if(TARGET killloop)
+  add_test(NAME host_kill_loop COMMAND killloop --kills 30)
+  set_tests_properties(host_kill_loop PROPERTIES TIMEOUT 120)
+endif()
