@@ -146,4 +146,9 @@ void Audio::clearEvents() {
     events_.clear();
 }
 
+std::vector<std::string> Audio::failures() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return backend_ ? backend_->failures() : std::vector<std::string>();
+}
+
 }  // namespace eng

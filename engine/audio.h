@@ -24,6 +24,9 @@ public:
     virtual void setEffectsVolume(float v) = 0;
     // False once a music played once has ended on its own.
     virtual bool musicStillPlaying() const { return true; }
+    // The files it could not load or start, one line each with the reason, in the order first
+    // asked for; a file that fails again is not listed again.
+    virtual std::vector<std::string> failures() const { return {}; }
 };
 
 class Audio {
@@ -60,6 +63,8 @@ public:
 
     std::vector<Event> events() const;
     void clearEvents();
+    // The backend's files that would not load or play (AudioBackend::failures); none when silent.
+    std::vector<std::string> failures() const;
 
 private:
     void record(Event e);

@@ -31,6 +31,7 @@
 #include "Scene_Make.h"
 #include "Scene_Stage.h"
 #include "Scene_Title.h"
+#include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/label.h"
@@ -104,12 +105,20 @@ void Tree_Line(const eng::Node* n, int depth, std::string& out) {
     for (const eng::Node* c : n->sortedChildren()) Tree_Line(c, depth + 1, out);
 }
 
+// The entries of `all` from `*seen` on, added to `out`; `*seen` then counts them all.
+void Take_New(const std::vector<std::string>& all, size_t* seen, std::vector<std::string>& out) {
+    for (size_t i = std::min(*seen, all.size()); i < all.size(); ++i) out.push_back(all[i]);
+    *seen = all.size();
+}
+
 // One tour: steps the game, injects input and records each screen.
 class Tour {
 public:
-    Tour(eng::FakeClock* clock, const Tour_Hooks& hooks) : clock_(clock), hooks_(hooks) {
-        seen_ = eng::missing::names().size();
-    }
+    Tour(eng::FakeClock* clock, const Tour_Hooks& hooks)
+        : clock_(clock),
+          hooks_(hooks),
+          missingSeen_(eng::missing::names().size()),
+          soundsSeen_(eng::rt().audio().failures().size()) {}
 
     std::vector<Tour_Screen_Result> results;
 
@@ -177,10 +186,9 @@ public:
         Tour_Screen_Result r;
         r.screen = name;
         r.reached = reached;
-        const std::vector<std::string> all = eng::missing::names();
-        for (size_t i = seen_; i < all.size(); ++i) r.missing.push_back(all[i]);
-        seen_ = all.size();
+        Take_New(eng::missing::names(), &missingSeen_, r.missing);
         r.failed.swap(failed_);
+        Take_New(eng::rt().audio().failures(), &soundsSeen_, r.failed);
         if (!reached) r.failed.push_back("not reached; the running scene is " + Layer_Name(eng::rt().runningScene()));
         eng::log("===>> Tour : %s%s", name.c_str(), reached ? "" : " NOT REACHED");
         if (reached && hooks_.on_screen) hooks_.on_screen(name, eng::rt().runningScene());
@@ -191,7 +199,8 @@ public:
 private:
     eng::FakeClock* clock_;
     const Tour_Hooks& hooks_;
-    size_t seen_ = 0;
+    size_t missingSeen_;  // of eng::missing::names()
+    size_t soundsSeen_;   // of the audio backend's failures
     int frame_ = 0;
     std::vector<std::string> failed_;
 };

@@ -20,8 +20,11 @@
 // have finished popping in) the hook `on_screen` is called with the screen's name and the
 // running scene: render it with any renderer, dump its tree (Tour_Tree), count its texts or
 // its sounds. The tour itself checks that nothing the screen asked for was missing (frames,
-// atlases, textures, skeletons, sounds and texts, as eng::missing records them) and that it
-// was reached at all; both come back in Tour_Screen_Result, named by screen.
+// atlases, textures, skeletons, sounds and texts, as eng::missing records them), that the audio
+// backend, where there is one, could load and start every effect and music it asked for (the
+// host tours on SDL_mixer), and that it was reached at all; all come back in
+// Tour_Screen_Result, named by screen. Each missing name or bad sound file is counted once, on
+// the first screen that asked for it.
 #pragma once
 
 #include <functional>
@@ -45,7 +48,9 @@ struct Tour_Screen_Result {
     std::string screen;
     bool reached = false;
     std::vector<std::string> missing;  // "kind:name", what this screen asked for and did not find
-    std::vector<std::string> failed;   // checks of the screen that did not hold
+    // Checks of the screen that did not hold, and the sound files the audio backend could not
+    // load or start ("cannot load the effect PATH: why", see eng::AudioBackend::failures).
+    std::vector<std::string> failed;
 };
 
 // The entry points: "launch", "stages", "event", "editor", "edited". The screens of each keep their

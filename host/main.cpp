@@ -246,7 +246,8 @@ void Remove_Old_Tour_Files(const std::string& dir) {
 }
 
 // --tour: visits the entry point's screens; each one's picture and node tree go to DIR/ENTRY/.
-int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawing) {
+// `noSound`: why there is no mixer to load the sounds with (empty when there is one).
+int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawing, const std::string& noSound) {
     const std::string dir = opt.screenshotDir.empty() ? std::string() : opt.screenshotDir + opt.tour + "/";
     if (!dir.empty() && !Make_Dirs(dir)) {
         std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", dir.c_str(), std::strerror(errno));
@@ -271,6 +272,10 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
     };
     const std::vector<Tour_Screen_Result> results = Run_Tour(opt.tour, fake, hooks);
     int problems = 0;
+    if (!noSound.empty()) {
+        std::printf("tour %s: no sound device (%s): the sounds were not loaded\n", opt.tour.c_str(), noSound.c_str());
+        ++problems;
+    }
     for (const Tour_Screen_Result& r : results) {
         const size_t n = r.missing.size() + r.failed.size();
         std::printf("tour %s: %s%s\n", opt.tour.c_str(), r.screen.c_str(), n ? "" : " ok");
@@ -395,9 +400,14 @@ int main(int argc, char** argv) {
     }
     rt.setTextMetrics(drawing ? drawing->metrics.get() : nullptr);
 
+    // A tour has every sound it asks for loaded and started by the mixer, so a file it cannot
+    // play fails the tour; on SDL's dummy driver unless SDL_AUDIODRIVER names another, and
+    // without frames waiting for the device.
+    const bool tour = !opt.tour.empty();
+    if (tour) setenv("SDL_AUDIODRIVER", "dummy", 0);
     eng::sdl::MixerAudio* mixer = nullptr;
-    if (window || opt.audio) {
-        std::string audioError;
+    std::string audioError;
+    if (window || opt.audio || tour) {
         if (auto audio = eng::sdl::MixerAudio::open(&audioError)) {
             mixer = audio.get();
             rt.audio().setBackend(std::move(audio));
@@ -449,8 +459,8 @@ int main(int argc, char** argv) {
     if (opt.editor) rt.replaceScene(Tour_Editor_Scene());
     if (window && !rt.viewTitle().empty()) window->setTitle(rt.viewTitle());
 
-    if (!opt.tour.empty()) {
-        const int code = Run_Tour_Mode(opt, fake, drawing.get());
+    if (tour) {
+        const int code = Run_Tour_Mode(opt, fake, drawing.get(), mixer ? std::string() : audioError);
         rt.reset();
         drawing.reset();
         return code;

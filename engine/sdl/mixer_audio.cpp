@@ -134,9 +134,20 @@ Mix_Chunk* MixerAudio::chunk(const std::string& path) {
     if (it != chunks_.end()) return it->second;
     // Mix_LoadWAV_RW tells WAV, OGG, FLAC and MP3 apart by their first bytes.
     Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-    if (!c) log("===>> audio: cannot load the effect %s: %s", path.c_str(), Mix_GetError());
+    if (!c) fail("load the effect", path);
     chunks_[path] = c;  // a bad file is tried once
     return c;
+}
+
+void MixerAudio::fail(const char* what, const std::string& path) {
+    const std::string line = std::string("cannot ") + what + " " + path + ": " + Mix_GetError();
+    log("===>> audio: %s", line.c_str());
+    if (failed_.insert(std::string(what) + " " + path).second) failures_.push_back(line);
+}
+
+std::vector<std::string> MixerAudio::failures() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return failures_;
 }
 
 void MixerAudio::preloadEffect(const std::string& path) {
@@ -181,14 +192,14 @@ void MixerAudio::playMusic(const std::string& path, bool loop) {
     if (music_) Mix_FreeMusic(music_);
     music_ = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), musicType(path), 1);
     if (!music_) {
-        log("===>> audio: cannot load the music %s: %s", path.c_str(), Mix_GetError());
+        fail("load the music", path);
         return;
     }
     musicLoop_ = loop;
     int failed = 0;
     const uint64_t at = held([&] { failed = Mix_PlayMusic(music_, loop ? -1 : 1); });
     if (failed) {
-        log("===>> audio: cannot play %s: %s", path.c_str(), Mix_GetError());
+        fail("play the music", path);
         return;
     }
     log("===>> audio: music %s %s at sample %llu", path.c_str(), loop ? "looped" : "once", asULL(at));

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio.h"
@@ -37,6 +38,7 @@ public:
     void setMusicVolume(float v) override;
     void setEffectsVolume(float v) override;
     bool musicStillPlaying() const override;
+    std::vector<std::string> failures() const override;
 
     // Sample frames the device has taken since it opened, at sampleRate() a second. A change
     // to the music logged "at sample N" is heard from sample N on.
@@ -54,6 +56,8 @@ public:
 private:
     MixerAudio() = default;
     Mix_Chunk* chunk(const std::string& path);  // loads on first use; null when it cannot
+    // Logs "cannot WHAT PATH: the mixer's error", and lists it the first time.
+    void fail(const char* what, const std::string& path);
     static void countMixed(void* self, uint8_t* stream, int bytes);  // on the audio thread
     // Makes the change while the device mixes nothing; the output sample it is heard from.
     uint64_t held(const std::function<void()>& change);
@@ -64,6 +68,8 @@ private:
     Mix_Music* music_ = nullptr;
     bool musicLoop_ = false;
     float effectsVolume_ = 1;
+    std::vector<std::string> failures_;
+    std::unordered_set<std::string> failed_;  // what and path of each listed
 
     uint32_t device_ = 0;  // SDL's id of the mixer's device; 0: unknown, changes land within a buffer or so
     int rate_ = 0;

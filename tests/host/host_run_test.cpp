@@ -2,10 +2,13 @@
 // fixture's atlas. The splash must show both logos on white, then fade to the title.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/sprite.h"
 #include "host/Host_Process.h"
@@ -96,6 +99,50 @@ TEST(Host_Run, Tour_Names_The_Screen_Of_A_Missing_Text_And_Replaces_Old_Pictures
     EXPECT_EQ(test::Read_File(shots + "31_gift.txt"), "") << "a tree of the earlier tour stayed";
     EXPECT_EQ(test::Read_File(shots + "notes_07.txt"), "mine");
     EXPECT_TRUE(Load_Png(shots + "01_splash.png").has_value());
+}
+
+// The launch tour on the generated art with an effect and the lobby music damaged and another
+// effect gone: the tour loads every sound through the mixer and fails, naming for each file the
+// screen that first asked for it, once; the sounds that load are not named.
+TEST(Host_Run, TourNamesTheScreenAndFileOfEverySoundThatDoesNotLoad) {
+    test::Temp_Dir dir;
+    const std::string art = std::string(QUILLON_BINARY_DIR) + "/assets/Images/", broken = dir.path() + "art/Images/";
+    for (const char* d : {"art", "art/Images"}) ASSERT_EQ(::mkdir(dir.file(d).c_str(), 0755), 0) << d;
+    DIR* d = ::opendir(art.c_str());
+    ASSERT_NE(d, nullptr) << art;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name[0] == '.' || name == "SOUND_BUTTON.wav" || name == "MUSIC_LOBBY.mp3" || name == "SOUND_BUY.wav") continue;
+        ASSERT_EQ(::symlink((art + name).c_str(), (broken + name).c_str()), 0) << name;
+    }
+    ::closedir(d);
+    // A WAV cut off inside its header; a music zeroed after its tag's header.
+    ASSERT_TRUE(test::Write_File(broken + "SOUND_BUTTON.wav", test::Read_File(art + "SOUND_BUTTON.wav").substr(0, 20)));
+    const std::string music = test::Read_File(art + "MUSIC_LOBBY.mp3");
+    ASSERT_EQ(music.substr(0, 3), "ID3");
+    ASSERT_TRUE(test::Write_File(broken + "MUSIC_LOBBY.mp3", music.substr(0, 10) + std::string(music.size() - 10, '\0')));
+
+    // With no audio driver named, the tour takes SDL's dummy one by itself.
+    const Run_Result r = Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" +
+                                      " --assets " + QUILLON_SOURCE_DIR + "/assets --assets " + dir.path() + "art",
+                                  "-u SDL_AUDIODRIVER");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("tour launch: title: cannot load the music " + broken + "MUSIC_LOBBY.mp3: "), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("tour launch: title: cannot load the effect " + broken + "SOUND_BUTTON.wav: "), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("tour launch: title: missing sound:SOUND_BUY.wav\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("tour launch: 26 screens, 3 problems"), std::string::npos) << r.output;
+}
+
+// A tour that cannot open the mixer cannot vouch for the sounds: it fails, saying why.
+TEST(Host_Run, TourWithoutASoundDeviceFails) {
+    test::Temp_Dir dir;
+    const Run_Result r =
+        Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save", "SDL_AUDIODRIVER=no_such_driver");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("tour launch: no sound device ("), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("tour launch: 26 screens, 1 problems"), std::string::npos) << r.output;
 }
 
 // On a new save only stage 1 is open; --all-stages lets a designer play stage 2 all the same.

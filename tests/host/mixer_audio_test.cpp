@@ -176,10 +176,11 @@ TEST_F(Mixer_Audio_Test, EveryShippedSoundAndMusicLoadsAndPlays) {
     for (const std::string& m : music) Expect_Music_Plays(m, m != "MUSIC_DANCE.mp3");
     a.stopMusic(true);
     EXPECT_FALSE(logged("cannot load")) << "see the log above";
+    EXPECT_EQ(std::vector<std::string>(), a.failures());
     EXPECT_TRUE(eng::missing::names().empty());
 }
 
-TEST_F(Mixer_Audio_Test, Broken_And_Missing_Files_Stay_Silent) {
+TEST_F(Mixer_Audio_Test, BrokenAndMissingFilesStaySilentAndTheBrokenAreListedOnce) {
     eng::Audio& a = eng::rt().audio();
     a.playMusic("BROKEN.mp3", true);
     EXPECT_FALSE(mixer->musicLoaded());
@@ -192,8 +193,18 @@ TEST_F(Mixer_Audio_Test, Broken_And_Missing_Files_Stay_Silent) {
     a.playEffect("BROKEN.mp3", false);
     EXPECT_EQ(logCount("cannot load the effect"), 1);  // tried once
     a.playEffect("NOT_THERE.wav", false);
+    a.preloadEffect("SOUND_BUTTON.wav");
     a.stopMusic(false);
     EXPECT_EQ(mixer->playingEffects(), 0);
+
+    // Each bad file once for each way it was asked for, with its path and the mixer's reason; a
+    // name that is not there is the file lookup's to report, not the mixer's.
+    const std::vector<std::string> failures = a.failures();
+    ASSERT_EQ(2u, failures.size()) << ::testing::PrintToString(failures);
+    EXPECT_EQ(0u, failures[0].find("cannot load the music " + writable() + "BROKEN.mp3: ")) << failures[0];
+    EXPECT_EQ(0u, failures[1].find("cannot load the effect " + writable() + "BROKEN.mp3: ")) << failures[1];
+    EXPECT_GT(failures[1].size(), failures[1].find(": ") + 2) << "the reason";
+    EXPECT_EQ((std::vector<std::string>{"sound:NOT_THERE.wav"}), eng::missing::names());
 }
 
 }  // namespace

@@ -38,8 +38,9 @@ set_tests_properties(host_plays_stage_one PROPERTIES
 
 # The screen tour through the real host and the generated art, one test per entry point, each
 # on a fresh save folder. A screen that asks for a frame, atlas, texture, skeleton, sound or
-# text that is not there, or cannot be reached, fails it by name. Each screen's picture and
-# node tree are left in build/tour/ENTRY/ to look at (the tour removes its earlier ones).
+# text that is not there, for a sound or music the mixer cannot load or start, or that cannot
+# be reached, fails it by name. Each screen's picture and node tree are left in
+# build/tour/ENTRY/ to look at (the tour removes its earlier ones).
 foreach(entry launch stages event editor)
   add_test(NAME tour_${entry}_fresh_save COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/test-save/tour_${entry})
   set_tests_properties(tour_${entry}_fresh_save PROPERTIES FIXTURES_SETUP tour_${entry}_save)
@@ -53,7 +54,7 @@ foreach(entry launch stages event editor)
             --save-dir ${CMAKE_BINARY_DIR}/test-save/tour_${entry} --screenshot ${CMAKE_BINARY_DIR}/tour)
   set_tests_properties(tour_${entry} PROPERTIES
     PASS_REGULAR_EXPRESSION "tour ${entry}: [0-9]+ screens, 0 problems"
-    FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing "
+    FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) "
     FIXTURES_REQUIRED tour_${entry}_save
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     TIMEOUT 300)
@@ -65,7 +66,7 @@ add_test(NAME tour_edited
           --save-dir ${CMAKE_BINARY_DIR}/test-save/tour_editor --screenshot ${CMAKE_BINARY_DIR}/tour)
 set_tests_properties(tour_edited PROPERTIES
   PASS_REGULAR_EXPRESSION "tour edited: [0-9]+ screens, 0 problems"
-  FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing "
+  FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) "
   FIXTURES_REQUIRED "tour_editor_save;tour_edited_maps"
   ENVIRONMENT "SDL_AUDIODRIVER=dummy"
   TIMEOUT 300)
