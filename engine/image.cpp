@@ -234,6 +234,8 @@ const Image* Texture::image() const {
     if (!img || img->width != static_cast<int>(pixels_.w) || img->height != static_cast<int>(pixels_.h)) {
         decodeFailed_ = true;
         log("===>> engine: texture \"%s\" could not be decoded", key_.c_str());
+        // A picture that cannot be drawn is as missing to the player as one that is not there.
+        missing::report("texture", key_);
         return nullptr;
     }
     image_ = std::move(img);
@@ -255,6 +257,7 @@ Texture* TextureStore::load(const std::string& file) {
     int w = 0, h = 0;
     if (!bytes || !Image::peekSize(bytes->data(), bytes->size(), w, h)) {
         logOnce("bad-texture:" + file, "===>> engine: texture \"" + file + "\" is not a readable PNG or JPEG");
+        missing::report("texture", file);
         return nullptr;
     }
     auto* t = new Texture();

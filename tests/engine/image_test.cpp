@@ -306,7 +306,9 @@ TEST_F(Texture_Test, Missing_And_Unreadable_Files_Give_No_Texture) {
     ASSERT_TRUE(test::Write_File(junk, "\x89PNG but not really a picture"));
     EXPECT_EQ(store().load(junk), nullptr);
     EXPECT_EQ(store().load(junk), nullptr);
-    EXPECT_EQ(logCount("junk.png"), 1);
+    // Said once why, and counted once as missing (a screen check fails on it as on an absent file).
+    EXPECT_EQ(logCount("is not a readable PNG or JPEG"), 1);
+    EXPECT_EQ(eng::missing::names(), (std::vector<std::string>{"texture:nope.png", "texture:" + junk}));
     EXPECT_EQ(store().count(), 0u);
 }
 
@@ -320,6 +322,7 @@ TEST_F(Texture_Test, A_File_Broken_After_Loading_Gives_No_Pixels_Once) {
     EXPECT_EQ(t->image(), nullptr);
     EXPECT_EQ(t->image(), nullptr);
     EXPECT_EQ(logCount("could not be decoded"), 1);
+    EXPECT_EQ(eng::missing::names(), std::vector<std::string>{"texture:" + copy});
     EXPECT_FALSE(t->decoded());
 }
 
