@@ -252,7 +252,8 @@ void CBlock::Process_Connect(float dt) {
     Stage* stage = m_Stage;
     Area* linked = stage ? stage->Get_Area(m_Slot->Get_Connected_Area()) : nullptr;
     Slot* cell = linked ? linked->Get_Slot(m_Slot->Get_Connected_Col(), m_Slot->Get_Connected_Row(), false) : nullptr;
-    // The way in is taken (or gone): wait at the edge until it frees.
+    // The far cell was held for this trip; should anything have filled it all the same, wait at
+    // the edge rather than share it.
     if (!cell || (cell->Get_Block() && cell->Get_Block() != this)) {
         Set_Position(m_Connect_X, m_Connect_Y);
         m_Speed = 0.0f;
@@ -264,6 +265,7 @@ void CBlock::Process_Connect(float dt) {
     const int old_layout = g_Resource.Get_Area(m_Area->Get_Area_Index());
     Set_Area(linked);
     Set_Slot(cell, true);
+    cell->Set_Link_Block(nullptr);
     const int new_layout = g_Resource.Get_Area(linked->Get_Area_Index());
 
     bool seamless = false;
@@ -348,6 +350,8 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
     uint8_t remembered = 0;
     if (straight && straight->Get_Block()) {
         remembered = straight->Get_Block()->Get_State();
+    } else if (CBlock* coming = straight ? straight->Get_Link_Block() : nullptr) {
+        remembered = coming->Get_State();  // as good as held by a piece still moving in
     } else if (straight) {
         return straight;
     }
@@ -356,7 +360,7 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
     if (!straight && m_Slot->Get_Connected_Area() != SLOT_NONE && m_Stage) {
         Area* linked = m_Stage->Get_Area(m_Slot->Get_Connected_Area());
         Slot* cell = linked ? linked->Get_Slot(m_Slot->Get_Connected_Col(), m_Slot->Get_Connected_Row(), false) : nullptr;
-        if (cell && !cell->Get_Block()) {
+        if (cell && cell->Is_Free()) {
             switch (dir) {
                 case SLOT_DIRECTION_LEFT: m_Move_X = -1, m_Move_Y = 0; break;
                 case SLOT_DIRECTION_RIGHT: m_Move_X = 1, m_Move_Y = 0; break;
@@ -367,6 +371,7 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
             m_Connect_Y = m_Slot->Get_Pos_Y() + m_Move_Y * SLOT_SIZE;
             m_State = BLOCK_STATE_CONNECT;
             m_Move = 1;
+            cell->Set_Link_Block(this);
             return nullptr;
         }
     }
@@ -382,7 +387,7 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
     auto acceptable = [this](int c, int r) -> Slot* {
         Slot* s = m_Area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false);
         // A held cell fails either way; testing it first spares most calls to CHK_Drop.
-        if (!s || s->Get_Block() || s->CHK_Drop() || s->Get_CHK_Fill() == 1) return nullptr;
+        if (!s || !s->Is_Free() || s->CHK_Drop() || s->Get_CHK_Fill() == 1) return nullptr;
         return s;
     };
     if (Slot* s = acceptable(c1, r1)) return s;

@@ -38,7 +38,8 @@ Slot::Slot()
       m_X(0),
       m_Y(0),
       m_Col(0),
-      m_Row(0) {}
+      m_Row(0),
+      m_Link_Block(nullptr) {}
 
 void Slot::Init_Slot(Area* area, eng::Node* layer, eng::Node* layer_upper) {
     m_Area = area;
@@ -132,6 +133,18 @@ Slot* Slot::Get_Back_Slot() const {
     Stage* stage = m_Area->Get_Stage();
     Area* back = stage ? stage->Get_Area(m_Back_Area) : nullptr;
     return back ? back->Get_Slot(m_Back_Col, m_Back_Row, false) : nullptr;
+}
+
+CBlock* Slot::Get_Link_Block() const {
+    // The mark is not cleared when the trip ends some other way (the piece is hit on its way):
+    // it only counts while the piece is still travelling through the link that leads here.
+    const CBlock* b = m_Link_Block;
+    if (!b || !m_Area || b->Get_State() != BLOCK_STATE_CONNECT) return nullptr;
+    const Slot* from = b->Get_Slot();
+    if (!from || from->m_Connected_Area != m_Area->Get_Area_Index() || from->m_Connected_Col != m_Col ||
+        from->m_Connected_Row != m_Row)
+        return nullptr;
+    return m_Link_Block;
 }
 
 bool Slot::CHK_Drop() const {

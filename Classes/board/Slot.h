@@ -82,6 +82,14 @@ public:
     // The upstream cell named by the back link, or null.
     Slot* Get_Back_Slot() const;
 
+    // A piece that starts through a link holds its far cell for the whole trip, so that nothing
+    // else moves in meanwhile (the piece would arrive at a taken cell and wait there).
+    void Set_Link_Block(CBlock* block) { m_Link_Block = block; }
+    // That piece while it is still on its way here, else null.
+    CBlock* Get_Link_Block() const;
+    // No piece rests here and none is on its way in through a link.
+    bool Is_Free() const { return !m_Block && !Get_Link_Block(); }
+
 private:
     Area* m_Area;
     CBlock* m_Block;
@@ -104,4 +112,5 @@ private:
     uint8_t m_Use;
     float m_X, m_Y;
     uint8_t m_Col, m_Row;
+    CBlock* m_Link_Block;
 };

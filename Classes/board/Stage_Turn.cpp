@@ -79,7 +79,7 @@ void Stage::Refill() {
         for (int col = 0; col <= 8; ++col) {
             for (int row = 0; row <= 8; ++row) {
                 Slot* cell = area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
-                if (!cell || cell->Get_Create() != 1 || cell->Get_Block()) continue;
+                if (!cell || cell->Get_Create() != 1 || !cell->Is_Free()) continue;
                 const uint8_t colour = static_cast<uint8_t>(Get_Random_Block(1));
                 float x = cell->Get_Pos_X(), y = cell->Get_Pos_Y();
                 switch (cell->Get_Direction()) {

@@ -1,5 +1,6 @@
-// The bot plays whole stages under the watchdog: the corpus, seeded random stages, recorded
-// golden runs replayed frame for frame, and every game stage file found.
+// The bot plays whole stages under the watchdog: the corpus, seeded random stages, stages of
+// links into cells fed from inside their area too, recorded golden runs replayed frame for
+// frame, and every game stage file found.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,22 @@ TEST_F(Board_Bot_Play, SeededRandomStagesPlayToAnEnd) {
     const std::vector<Stage_Run> runs = Play_Written(
         writable(), {100, 101, 102, 103, 104, 105}, [](int n, Stage_Map* m) { Make_Random_Stage(n, m); }, 0);
     for (const Stage_Run& r : runs) Expect_Ended_Cleanly(r, "random " + std::to_string(r.number));
+}
+
+TEST_F(Board_Bot_Play, EveryLinkLayoutPlaysToAnEnd) {
+    // Links into a cell that its own area feeds too, from each side, chains of links and links
+    // between areas of other gravities; three seeds each.
+    const std::vector<Link_Layout> layouts = All_Link_Layouts();
+    const int n = static_cast<int>(layouts.size());
+    std::vector<int> numbers;
+    for (int k = 1; k <= 3 * n; ++k) numbers.push_back(k);
+    const std::vector<Stage_Run> runs = Play_Written(
+        writable(), numbers, [&](int k, Stage_Map* m) { Make_Link_Stage(layouts[static_cast<size_t>((k - 1) % n)], m); },
+        300);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        Expect_Ended_Cleanly(runs[i], Link_Layout_Name(layouts[i % static_cast<size_t>(n)]) + ", seed " +
+                                          std::to_string(runs[i].seed));
+    }
 }
 
 TEST_F(Board_Bot_Play, TheWatchdogCatchesABoardThatNeverSettles) {

@@ -569,6 +569,10 @@ TEST_F(Board_Build, EveryCorpusAndRandomStageIsValidAndBuilds) {
     for (long seed = 1; seed <= 40; ++seed) {
         stages.push_back({"random " + std::to_string(seed), [seed](Stage_Map* m) { Make_Random_Stage(seed, m); }});
     }
+    stages.push_back({"link side feed", Make_Link_Side_Feed});
+    for (const Link_Layout& l : All_Link_Layouts()) {
+        stages.push_back({Link_Layout_Name(l), [l](Stage_Map* m) { Make_Link_Stage(l, m); }});
+    }
     for (auto& [name, make] : stages) {
         SCOPED_TRACE(name);
         Stage_Map map;

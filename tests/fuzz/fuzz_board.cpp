@@ -3,8 +3,10 @@
 // A map the board takes is played for a bounded stretch: the tour of its areas, then up to ten
 // swaps picked by the harness's bot, at most 3,000 frames of 1/60 s in all.
 //
-// Checked after every input: no crash, hang or sanitizer report, and a map the reader accepts
-// but the board refuses comes with a reason.
+// Checked after every input: no crash, hang or sanitizer report, a map the reader accepts but
+// the board refuses comes with a reason, and a board from a map the validator finds no error
+// in comes to rest after its play (waits for a swap again, has met its goals or is over)
+// within a minute, never frozen on the way.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "Info.h"
 #include "Stage.h"
 #include "Stage_Map.h"
+#include "Stage_Map_Validator.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -33,6 +36,7 @@ constexpr long kSeed = 1;
 constexpr int kFrames = 1500;
 constexpr int kTourFrames = 600;
 constexpr int kSwaps = 6;
+constexpr double kRestSeconds = 60;
 
 void Check(bool ok) {
     if (!ok) __builtin_trap();
@@ -104,9 +108,15 @@ void Play(test::Board_Sim& sim) {
     }
     if (!sim.Start_Play(kTourFrames * test::Board_Sim::kDt)) return;
     const double left = (kFrames - static_cast<double>(sim.Frame_Count())) * test::Board_Sim::kDt;
-    if (left <= 0) return;
-    test::Board_Bot bot(kSeed);
-    bot.Play(sim, left, kSwaps);
+    if (left > 0) {
+        test::Board_Bot bot(kSeed);
+        bot.Play(sim, left, kSwaps);
+    }
+    // Only a map without errors is held to it: the board plays a broken one as best it can (a
+    // fuzzed map with cells of no gravity cascaded for minutes, another froze with marks left on
+    // pieces that no pass would clear).
+    if (Count_Errors(Validate_Stage_Files(Folder(), 1, false)) > 0) return;
+    Check(sim.Run_To_Rest(kRestSeconds) == test::Board_Sim::Rest::Reached);
 }
 
 }  // namespace

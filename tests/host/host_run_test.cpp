@@ -1,5 +1,6 @@
 // The desktop host as a program: a headless run with screenshots and a script, on the boot
-// fixture's atlas. The splash must show both logos on white, then fade to the title.
+// fixture's atlas. The splash must show both logos on white, then fade to the title. And a
+// stage of its own, from the save folder, played to rest.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,8 +11,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "Info.h"
+#include "Option.h"
+#include "engine/files.h"
+#include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "host/Host_Process.h"
+#include "support/Board_Corpus.h"
+#include "support/Board_Sim.h"
 #include "support/Test_Env.h"
 
 namespace {
@@ -187,6 +194,46 @@ TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
     r = Run_Host("--help");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find("--script FILE"), std::string::npos);
+}
+
+TEST(Host_Run, AnEditedStageSettlesAfterAHammerOnACellALinkAndALineFeed) {
+    // Stage 1 comes from the save folder, as the editor saves it: area 0's top line flows right
+    // and (8,4) on it is also where area 1's link leads. The save there is a first run's with
+    // three hammers, in English. The hammer on (8,4) frees the cell for the link and the line at
+    // once; its cascade meets the goal, so the stage is won (and saved) once the board settles.
+    test::Temp_Dir dir;
+    const std::string save = dir.path() + "save/";
+    ASSERT_EQ(::mkdir(save.c_str(), 0755), 0);
+    Stage_Map map;
+    test::Make_Link_Side_Feed(&map);
+    test::Set_Header(&map, 6, 2, 10, 10);  // a score of 10: the hammer's cascade wins
+    ASSERT_TRUE(test::Board_Sim::Write_Map(map, save, 1));
+    {
+        eng::Files& files = eng::rt().files();
+        const std::string writable = files.writablePath();
+        files.setWritablePath(save);
+        Info info;
+        info.Get_Option()->Set_Language(Option::LANGUAGE_DEFAULT);
+        info.Get_Option()->Save();
+        info.Set_Jewel(50);
+        info.Set_Heart(5);
+        info.Set_Item_Hammer_Count(3);
+        info.Save();
+        files.setWritablePath(writable);
+    }
+    // The title, stage 1 on the world map, Start, the two tutorial pages (after the tour of the
+    // two areas), the hammer, the cell.
+    ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "400 tap 240 275\n700 tap 232 390\n800 tap 240 225\n"
+                                                         "1350 tap 240 215\n1500 tap 240 215\n"
+                                                         "1650 tap 143 55\n1700 tap 240 617\n"));
+    const Run_Result r = Run_Host("--headless --frames 3600 --start-time 1798761600 --save-dir " + save +
+                                  " --edited-maps --script " + dir.file("script.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t stage = r.output.find("scene Scene_Stage at frame");
+    ASSERT_NE(stage, std::string::npos) << r.output;
+    const size_t hammer = r.output.find("SaveJNI 0 0 0 0 2 ", stage);  // one hammer spent
+    ASSERT_NE(hammer, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("SaveJNI 1 ", hammer), std::string::npos) << "the board never came to rest\n" << r.output;
 }
 
 }  // namespace

@@ -353,4 +353,138 @@ void Make_Random_Stage(long seed, Stage_Map* m) {
     if (crackers) m->Header.Target[0].Count = cracker_cells;
 }
 
+namespace {
+
+// Crackers of three lives in the bottom corners of every area, as many as the goal.
+void Corner_Crackers(Stage_Map* m, int moves) {
+    Set_Header(m, 6, moves, 20, 2 * m->Area_Total);
+    for (int a = 0; a < m->Area_Total; ++a) {
+        m->Area[a].Bottom->Set(0, 0, 22);
+        m->Area[a].Bottom->Set(0, 8, 22);
+    }
+}
+
+}  // namespace
+
+void Make_Link_Side_Feed(Stage_Map* m) {
+    m->Reset();
+    DATA_AREA_INFO* played = Add_Area(m, 0);
+    Area_Full(played, MAP_DIRECTION_DOWN);
+    played->Create_Count = 0;
+    for (int r = 0; r < 9; ++r) played->Direction->Set(8, r, MAP_DIRECTION_RIGHT);
+    played->Add_Create(Data_Block_Info(8, 0));
+    DATA_AREA_INFO* feeder = Add_Area(m, 1);
+    Area_Full(feeder, MAP_DIRECTION_DOWN);
+    feeder->Add_Connect(Data_Connect_Info(1, 0, 4), Data_Connect_Info(0, 8, 4));
+    Corner_Crackers(m, 20);
+}
+
+namespace {
+
+// The middle of the edge that gravity leaves an area by, and of the edge it enters by.
+Data_Block_Info Exit_Cell(uint8_t gravity) {
+    switch (gravity) {
+        case MAP_DIRECTION_LEFT: return Data_Block_Info(4, 0);
+        case MAP_DIRECTION_RIGHT: return Data_Block_Info(4, 8);
+        case MAP_DIRECTION_UP: return Data_Block_Info(8, 4);
+        default: return Data_Block_Info(0, 4);
+    }
+}
+
+Data_Block_Info Head_Cell(uint8_t gravity) {
+    switch (gravity) {
+        case MAP_DIRECTION_LEFT: return Data_Block_Info(4, 8);
+        case MAP_DIRECTION_RIGHT: return Data_Block_Info(4, 0);
+        case MAP_DIRECTION_UP: return Data_Block_Info(0, 4);
+        default: return Data_Block_Info(8, 4);
+    }
+}
+
+const char* Direction_Name(uint8_t d) {
+    switch (d) {
+        case MAP_DIRECTION_LEFT: return "left";
+        case MAP_DIRECTION_RIGHT: return "right";
+        case MAP_DIRECTION_UP: return "up";
+        default: return "down";
+    }
+}
+
+DATA_AREA_INFO* Add_Full_Area(Stage_Map* m, int slot, uint8_t gravity) {
+    DATA_AREA_INFO* a = Add_Area(m, slot);
+    a->Make_All();
+    a->Direction->Fill(gravity);
+    a->Add_Mask(Data_Block_Info(0, 0), Data_Block_Info(8, 8));
+    return a;
+}
+
+void Link(DATA_AREA_INFO* from_area, int from, Data_Block_Info exit, int to, int col, int row) {
+    from_area->Add_Connect(Data_Connect_Info(static_cast<uint8_t>(from), exit.Col, exit.Row),
+                           Data_Connect_Info(static_cast<uint8_t>(to), static_cast<uint8_t>(col), static_cast<uint8_t>(row)));
+}
+
+}  // namespace
+
+std::vector<Link_Layout> All_Link_Layouts() {
+    std::vector<Link_Layout> all;
+    const uint8_t directions[] = {MAP_DIRECTION_LEFT, MAP_DIRECTION_RIGHT, MAP_DIRECTION_UP, MAP_DIRECTION_DOWN};
+    for (uint8_t feed : {MAP_DIRECTION_LEFT, MAP_DIRECTION_RIGHT, MAP_DIRECTION_UP, MAP_DIRECTION_DOWN, LINK_FEED_SPAWNER}) {
+        for (uint8_t source : directions) {
+            for (Link_Shape shape : {Link_Shape::One, Link_Shape::Chain, Link_Shape::Two}) {
+                // The far cell's place takes turns, so each feed and each source has both.
+                all.push_back({feed, all.size() % 2 == 1, source, shape});
+            }
+        }
+    }
+    return all;
+}
+
+std::string Link_Layout_Name(const Link_Layout& l) {
+    const char* shape = l.shape == Link_Shape::One ? "one link" : l.shape == Link_Shape::Chain ? "a chain" : "two links";
+    const std::string feed = l.feed == LINK_FEED_SPAWNER ? "a spawner" : std::string("fed ") + Direction_Name(l.feed);
+    const char* place = l.at_end ? " at the end" : l.feed == LINK_FEED_SPAWNER ? " at the top" : " in the middle";
+    return feed + place + ", source " + Direction_Name(l.source) + ", " + shape;
+}
+
+void Link_Far_Cell(const Link_Layout& l, int* col, int* row) {
+    // A sideways line is the top line, as a spawner starts its column: nothing falls into the
+    // far cell from above.
+    const bool sideways = l.feed == MAP_DIRECTION_LEFT || l.feed == MAP_DIRECTION_RIGHT;
+    *col = sideways || l.feed == LINK_FEED_SPAWNER ? 8 : 4;
+    *row = 4;
+    if (!l.at_end) return;
+    const Data_Block_Info end = Exit_Cell(l.feed);
+    *col = sideways ? 8 : end.Col;
+    *row = end.Row;
+}
+
+void Make_Link_Stage(const Link_Layout& l, Stage_Map* m) {
+    m->Reset();
+    int fc, fr;
+    Link_Far_Cell(l, &fc, &fr);
+    DATA_AREA_INFO* played = Add_Full_Area(m, 0, MAP_DIRECTION_DOWN);
+    const bool sideways = l.feed == MAP_DIRECTION_LEFT || l.feed == MAP_DIRECTION_RIGHT;
+    for (int i = 0; i < 9 && l.feed != LINK_FEED_SPAWNER; ++i) {
+        if (sideways) {
+            played->Direction->Set(fc, i, l.feed);
+        } else {
+            played->Direction->Set(i, fr, l.feed);
+        }
+    }
+    if (l.feed == LINK_FEED_SPAWNER) played->Add_Create(Data_Block_Info(static_cast<uint8_t>(fc), static_cast<uint8_t>(fr)));
+    DATA_AREA_INFO* source = Add_Full_Area(m, 1, l.source);
+    Link(source, 1, Exit_Cell(l.source), 0, fc, fr);
+    if (l.shape != Link_Shape::One) {
+        const uint8_t g = l.source == MAP_DIRECTION_DOWN ? MAP_DIRECTION_LEFT : static_cast<uint8_t>(l.source + 1);
+        DATA_AREA_INFO* behind = Add_Full_Area(m, 2, g);
+        if (l.shape == Link_Shape::Chain) {
+            const Data_Block_Info head = Head_Cell(l.source);
+            Link(behind, 2, Exit_Cell(g), 1, head.Col, head.Row);
+        } else {
+            Link(behind, 2, Exit_Cell(g), 0, fc, fr);
+        }
+    }
+    for (int a = 0; a < m->Area_Total; ++a) Add_Spawners_At_Heads(m, a);
+    Corner_Crackers(m, 5);
+}
+
 }  // namespace test

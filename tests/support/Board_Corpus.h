@@ -60,4 +60,33 @@ void Make_Corpus(Corpus c, Stage_Map* map);
 // cakes and crackers.
 void Make_Random_Stage(long seed, Stage_Map* map);
 
+// Stages where a link leads into a cell of area 0 that area 0 feeds too. Their goal is two
+// crackers of three lives in the bottom corners of each area, so the board stays on area 0
+// for a good while.
+//
+// Area 0 full with gravity down except its top line, which flows right from a spawner at (8,0);
+// area 1 full with gravity down; a link from area 1's (0,4) to area 0's (8,4).
+void Make_Link_Side_Feed(Stage_Map* map);
+
+// Area 0 falls down but for one line through the far cell, whose gravity is `feed` (the cell is
+// fed from the upstream side of that line; a sideways line is the top one), or the far cell is
+// a spawner on a column falling down (`feed` LINK_FEED_SPAWNER); the far cell ends that line,
+// or sits in its middle (a spawner at its top). Area 1 falls by `source` and links into the far
+// cell from the middle of its downstream edge. A chain puts area 2 behind area 1, linked into
+// area 1's head; two links have area 2 link into the far cell as well. Area 2 falls by the
+// direction after `source`, so no two linked areas share a gravity but where `source` is down.
+const uint8_t LINK_FEED_SPAWNER = 0;
+enum class Link_Shape { One, Chain, Two };
+struct Link_Layout {
+    uint8_t feed;
+    bool at_end;
+    uint8_t source;
+    Link_Shape shape;
+};
+// Every feed, source gravity and shape, the far cell's place taking turns.
+std::vector<Link_Layout> All_Link_Layouts();
+std::string Link_Layout_Name(const Link_Layout& layout);
+void Link_Far_Cell(const Link_Layout& layout, int* col, int* row);
+void Make_Link_Stage(const Link_Layout& layout, Stage_Map* map);
+
 }  // namespace test

@@ -225,6 +225,26 @@ bool Board_Sim::Ended() const {
     return !ui.empty() && ui.back() == 3 && !host_->Continuing();
 }
 
+Board_Sim::Rest Board_Sim::Run_To_Rest(double seconds, double still) {
+    const auto at_rest = [this] {
+        const int s = stage_->Get_State();
+        return Ready() || Ended() || s == STAGE_STATE_SUCCESS || s == STAGE_STATE_BONUS_BOMB ||
+               s == STAGE_STATE_BONUS_MOVE || s == STAGE_STATE_BONUS_END;
+    };
+    const uint64_t frames = static_cast<uint64_t>(seconds / kDt + 0.5);
+    const uint64_t still_frames = static_cast<uint64_t>(still / kDt + 0.5);
+    uint64_t last = Hash(), same = 0;
+    for (uint64_t i = 0; i < frames; ++i) {
+        if (at_rest()) return Rest::Reached;
+        Frame();
+        const uint64_t h = Hash();
+        same = h == last ? same + 1 : 0;
+        last = h;
+        if (same >= still_frames) return Rest::Frozen;
+    }
+    return at_rest() ? Rest::Reached : Rest::Busy;
+}
+
 void Board_Sim::Watch() {
     if (fired_) return;
     const double now = Seconds();

@@ -72,6 +72,11 @@ public:
 
     bool Ready() const;  // waiting for a swap on a settled board
     bool Ended() const;  // won, failed with no continue left, or stopped
+    // Steps until the board waits for a swap, has met its goals (the turn that met them has
+    // closed, so it settled) or is over: Reached. Frozen as soon as nothing on the board has
+    // changed for `still` seconds short of that; Busy when `seconds` run out first.
+    enum class Rest { Reached, Frozen, Busy };
+    Rest Run_To_Rest(double seconds, double still = 10);
     uint64_t Frame_Count() const { return frame_; }
     double Seconds() const { return frame_ * static_cast<double>(kDt); }
 
