@@ -19,12 +19,13 @@ Label* Label::make(const std::string& text, const std::string& font, float size,
     l->box_ = box;
     l->h_ = h;
     l->v_ = v;
+    l->language_ = rt().textLanguage();
     l->relayout();
     return l;
 }
 
 void Label::relayout() {
-    const Size measured = rt().textMetrics().measure(text_, font_, size_, box_);
+    const Size measured = rt().textMetrics().measureIn(language_, text_, font_, size_, box_);
     if (box_.w > 0 && box_.h > 0) {
         setContentSize(box_);
     } else if (box_.w > 0) {
@@ -35,8 +36,17 @@ void Label::relayout() {
 }
 
 void Label::setText(const std::string& t) {
-    if (t == text_) return;  // countdowns re-set the same text every frame
+    const std::string language = ownLanguage_ ? language_ : rt().textLanguage();
+    if (t == text_ && language == language_) return;  // countdowns re-set the same text every frame
     text_ = t;
+    language_ = language;
+    relayout();
+}
+
+void Label::setLanguage(const std::string& tag) {
+    ownLanguage_ = true;
+    if (tag == language_) return;
+    language_ = tag;
     relayout();
 }
 
@@ -87,6 +97,7 @@ void Label::draw(Renderer& r, const Affine& world) const {
     t.outline = outline_;
     t.outlineColor = outlineColor_;
     t.outlineWidth = outlineWidth_;
+    t.language = language_;
     r.drawText(t);
 }
 

@@ -33,6 +33,10 @@ public:
     void setOutline(Color4 c, float width);
     void clearOutline();
     bool hasOutline() const { return outline_; }
+    // The language of the text, which picks its font: the runtime's text language when the
+    // text was set, unless one is given here (a list of languages names each in its own).
+    void setLanguage(const std::string& tag);
+    const std::string& language() const { return language_; }
 
     void draw(Renderer& r, const Affine& world) const override;
     const char* typeName() const override { return "Label"; }
@@ -40,7 +44,8 @@ public:
 
 private:
     void relayout();
-    std::string text_, font_;
+    std::string text_, font_, language_;
+    bool ownLanguage_ = false;
     float size_ = 12;
     Size box_;
     HAlign h_ = HAlign::Center;

@@ -41,6 +41,7 @@ struct DrawText {
     bool outline = false;
     Color4 outlineColor;
     float outlineWidth = 0;
+    std::string language;  // a language tag ("ja", "zh-Hant", "hi"...) that picks the font; empty: none
 };
 
 struct DrawPolygon {
@@ -55,6 +56,13 @@ class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
     virtual Size measure(const std::string& text, const std::string& font, float size, Size box) const = 0;
+    // A text of this language, which may have a font of its own; metrics that know no
+    // languages measure every text alike.
+    virtual Size measureIn(const std::string& language, const std::string& text, const std::string& font, float size,
+                           Size box) const {
+        (void)language;
+        return measure(text, font, size, box);
+    }
 };
 
 // Width 0.55 x size per code point, line height 1.25 x size, words wrapped inside a box width.

@@ -84,6 +84,10 @@ public:
     bool hasView() const { return display_.hasView; }
     void createView(const std::string& title) { display_.hasView = true; display_.viewTitle = title; }
     const std::string& viewTitle() const { return display_.viewTitle; }
+    // The language of the texts the game shows (a tag such as "ko" or "zh-Hans"; empty: none
+    // given). Labels take it when their text is set, and it picks their font.
+    void setTextLanguage(const std::string& tag) { display_.textLanguage = tag; }
+    const std::string& textLanguage() const { return display_.textLanguage; }
     // View pixels (origin top-left) to design units (origin bottom-left), exact fit.
     Vec2 viewToDesign(Vec2 px) const;
 
@@ -170,6 +174,7 @@ private:
         double interval = 1.0 / 60;
         bool hasView = false;
         std::string viewTitle;
+        std::string textLanguage;
     };
     struct Loop {
         bool animating = true;

@@ -6,7 +6,7 @@ PACKAGES="cmake ninja-build g++ pkg-config
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   rapidjson-dev libcurl4-openssl-dev libtinyxml2-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core fonts-droid-fallback fonts-tlwg-loma-otf fonts-lohit-deva
+  fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-otf fonts-lohit-deva
   openjdk-17-jdk-headless python3 xvfb xauth"
 missing=""
 for p in $PACKAGES; do

@@ -112,6 +112,8 @@ void GAME_TEXT::Set_Country(uint8_t language) {
         Store(static_cast<int>(id), field ? field : "");
     }
     if (skipped) eng::log("===>> Text_Data.txt : %d lines without a valid id skipped", skipped);
+    // Labels given these texts are drawn in this language's font.
+    eng::rt().setTextLanguage(Option::Language_Tag(language));
 }
 
 const char* GAME_TEXT::Get_Text(int32_t id) const {

@@ -17,6 +17,12 @@ void Apply_Sound(uint8_t on) { eng::rt().audio().setEffectsVolume(on ? 1.0f : 0.
 
 Option::Option() : m_Language(0), m_Music(1), m_Sound(1) {}
 
+const char* Option::Language_Tag(int32_t language) {
+    static const char* const kTags[LANGUAGE_COUNT] = {"ko", "ja", "fr", "ru", "pt", "de", "es", "th",
+                                                      "it", "id", "vi", "zh-Hans", "zh-Hant", "en", "hi", "tr"};
+    return kTags[language >= 0 && language < LANGUAGE_COUNT ? language : LANGUAGE_DEFAULT];
+}
+
 void Option::Read() {
     std::vector<uint8_t> data;
     if (Save_File_Read(kFile, FILE_SIZE, data)) {

@@ -10,6 +10,9 @@ public:
     static const int FILE_SIZE = 6;
 
     Option();
+    // The tag the text renderer knows a language by ("ko", "zh-Hant"...); it picks the font.
+    // Out of range: the default column's.
+    static const char* Language_Tag(int32_t language);
     // Reads "Option.txt" when it exists, then applies both volumes.
     void Read();
     // Writes "Option.txt" (one more try when the first fails).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <hb.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,26 +14,91 @@ namespace eng::sdl {
 
 namespace {
 
-// Liberation Sans has Arial's metrics, so layouts match the phone's closely.
-const char* const kPrimaryFonts[] = {
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",   // fonts-liberation
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",  // fonts-liberation2
+struct FontFile {
+    const char* path;
+    int index;  // the face in a collection
 };
 
-// For the characters Liberation lacks, first match wins. Only DejaVu is on every machine we
-// build on; the others are used when their packages are there.
-const char* const kFallbackFonts[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",                   // fonts-dejavu-core
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",         // fonts-droid-fallback (CJK)
-    "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",    // the same package: Hangul
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",            // fonts-noto-cjk
-    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",                   // fonts-nanum (Korean)
-    "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",           // fonts-noto-core
-    "/usr/share/fonts/opentype/tlwg/Loma.otf",                           // fonts-tlwg-loma-otf (Thai)
-    "/usr/share/fonts/truetype/tlwg/Loma.ttf",                           // fonts-tlwg-loma-ttf (Thai)
-    "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",     // fonts-noto-core
-    "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf",   // fonts-lohit-deva
+// Liberation Sans has Arial's metrics, so layouts match the phone's closely; version 2 also
+// has Vietnamese's stacked accents.
+const FontFile kLiberation2{"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 0};  // fonts-liberation2
+const FontFile kLiberation{"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 0};    // fonts-liberation
+const FontFile kDejaVu{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0};                        // fonts-dejavu-core
+// fonts-noto-cjk: one design in each region's glyph forms, faces JP, KR, SC, TC.
+const char kNotoCjk[] = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+// Each language's font, the first one installed; every other language is drawn like "".
+struct LanguageFonts {
+    const char* tag;
+    std::vector<FontFile> files;
 };
+const LanguageFonts kLanguageFonts[] = {
+    {"", {kLiberation2, kLiberation, kDejaVu}},
+    {"vi", {kLiberation2, kDejaVu}},
+    {"ko", {{kNotoCjk, 1}, {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", 0}}},
+    {"ja", {{kNotoCjk, 0}}},
+    {"zh-Hans", {{kNotoCjk, 2}}},
+    {"zh-Hant", {{kNotoCjk, 3}}},
+    {"th", {{"/usr/share/fonts/opentype/tlwg/Loma.otf", 0},                  // fonts-tlwg-loma-otf
+            {"/usr/share/fonts/truetype/tlwg/Loma.ttf", 0},                   // fonts-tlwg-loma-ttf
+            {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0}}},  // fonts-noto-core
+    {"hi", {{"/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", 0},  // fonts-lohit-deva
+            {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0}}},
+};
+
+// The language whose font a run of this script goes to when the text's own font lacks it.
+const char* homeLanguage(hb_script_t s) {
+    switch (s) {
+        case HB_SCRIPT_HANGUL: return "ko";
+        case HB_SCRIPT_HIRAGANA:
+        case HB_SCRIPT_KATAKANA: return "ja";
+        case HB_SCRIPT_HAN: return "zh-Hans";
+        case HB_SCRIPT_BOPOMOFO: return "zh-Hant";
+        case HB_SCRIPT_THAI: return "th";
+        case HB_SCRIPT_DEVANAGARI: return "hi";
+        default: return "";
+    }
+}
+
+bool neutral(hb_script_t s) { return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN; }
+
+// Japanese mixes kanji and kana in every phrase; they shape alike, so they stay one run.
+bool cjk(hb_script_t s) {
+    return s == HB_SCRIPT_HAN || s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA || s == HB_SCRIPT_BOPOMOFO;
+}
+
+hb_unicode_funcs_t* unicode() { return hb_unicode_funcs_get_default(); }
+
+bool isMark(uint32_t cp) {
+    const hb_unicode_general_category_t c = hb_unicode_general_category(unicode(), cp);
+    return c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || cp == 0x200C || cp == 0x200D;
+}
+
+// Thai and Lao vowels written before the consonant they follow in speech.
+bool leadingVowel(uint32_t cp) { return (cp >= 0x0E40 && cp <= 0x0E44) || (cp >= 0x0EC0 && cp <= 0x0EC4); }
+
+bool isLetter(uint32_t cp) {
+    const hb_unicode_general_category_t c = hb_unicode_general_category(unicode(), cp);
+    return c >= HB_UNICODE_GENERAL_CATEGORY_LOWERCASE_LETTER && c <= HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER;
+}
+
+// Past the character cluster at s[i]: a line is never cut between a letter and its marks,
+// after a virama (the next consonant joins it) or after a leading vowel.
+size_t nextCluster(const std::string& s, size_t i) {
+    uint32_t cp = nextCodePoint(s, i);
+    while (i < s.size()) {
+        size_t j = i;
+        const uint32_t next = nextCodePoint(s, j);
+        const bool glue = (hb_unicode_combining_class(unicode(), cp) == HB_UNICODE_COMBINING_CLASS_VIRAMA ||
+                           leadingVowel(cp) || cp == 0x200D) &&
+                          isLetter(next);
+        if (!glue && !isMark(next)) break;
+        cp = next;
+        i = j;
+    }
+    return std::min(i, s.size());
+}
 
 constexpr int kMaxPixelSize = 512;
 constexpr int kMaxOutline = 15;
@@ -112,19 +178,30 @@ TextRaster::TextRaster() {
         return;
     }
     ttfStarted_ = true;
-    for (const char* p : kPrimaryFonts) {
-        if (fileExists(p)) {
-            faces_.push_back({p, {}});
-            break;
+    auto add = [&](const FontFace& face) {
+        int id = 0;
+        while (id < static_cast<int>(faces_.size()) && !(faces_[id].file == face)) ++id;
+        if (id == static_cast<int>(faces_.size())) faces_.push_back({face, {}});
+        return id;
+    };
+    // The face of texts in no language is the primary one; symbols it lacks come from DejaVu
+    // before any other.
+    for (const LanguageFonts& l : kLanguageFonts) {
+        const FontFile* found = nullptr;
+        for (const FontFile& f : l.files) {
+            if (fileExists(f.path)) {
+                found = &f;
+                break;
+            }
         }
-    }
-    if (faces_.empty()) log("===>> render: Liberation Sans is not installed (package fonts-liberation)");
-    for (const char* p : kFallbackFonts) {
-        if (fileExists(p)) {
-            faces_.push_back({p, {}});
+        if (found) {
+            languageFaces_[l.tag] = add({found->path, found->index});
         } else {
-            missingFaces_.push_back(p);
+            log("===>> render: no font for the language \"%s\" is installed (tools/deps.sh installs one); "
+                "its texts use another font",
+                l.tag);
         }
+        if (!*l.tag && fileExists(kDejaVu.path)) add({kDejaVu.path, kDejaVu.index});
     }
     if (faces_.empty()) log("===>> render: no font found; labels are not drawn");
 }
@@ -142,14 +219,25 @@ TextRaster::~TextRaster() {
 
 std::string TextRaster::primaryFont() const {
     std::lock_guard<std::mutex> lock(m_);
-    return faces_.empty() ? std::string() : faces_.front().path;
+    return faces_.empty() ? std::string() : faces_[languageFace("")].file.path;
 }
 
 std::vector<std::string> TextRaster::fontFiles() const {
     std::lock_guard<std::mutex> lock(m_);
     std::vector<std::string> out;
-    for (const Face& f : faces_) out.push_back(f.path);
+    for (const Face& f : faces_) out.push_back(f.file.path);
     return out;
+}
+
+TextRaster::FontFace TextRaster::fontFor(const std::string& language) const {
+    std::lock_guard<std::mutex> lock(m_);
+    return faces_.empty() ? FontFace() : faces_[languageFace(language)].file;
+}
+
+int TextRaster::languageFace(const std::string& language) const {
+    auto it = languageFaces_.find(language);
+    if (it == languageFaces_.end()) it = languageFaces_.find("");
+    return it == languageFaces_.end() ? 0 : it->second;
 }
 
 TTF_Font* TextRaster::font(int face, int px, int outline) {
@@ -159,9 +247,9 @@ TTF_Font* TextRaster::font(int face, int px, int outline) {
     const int key = px * 16 + outline;
     auto it = f.sizes.find(key);
     if (it != f.sizes.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(f.path.c_str(), px);
+    TTF_Font* font = TTF_OpenFontIndex(f.file.path.c_str(), px, f.file.index);
     if (!font) {
-        logOnce("font-open:" + f.path, "===>> render: cannot open the font " + f.path + ": " + TTF_GetError());
+        logOnce("font-open:" + f.file.path, "===>> render: cannot open the font " + f.file.path + ": " + TTF_GetError());
     } else if (outline > 0) {
         TTF_SetFontOutline(font, outline);
     }
@@ -169,79 +257,132 @@ TTF_Font* TextRaster::font(int face, int px, int outline) {
     return font;
 }
 
-int TextRaster::faceFor(uint32_t cp, int current) {
-    // Latin text, digits and spaces always come from the primary face, so numbers look the
-    // same next to any script; other characters stay in the run's face while it has them.
-    if (cp < 0x80) return 0;
-    for (int face : {0, current}) {
-        if (face < 0) continue;
-        TTF_Font* f = font(face, 16, 0);
-        if (f && TTF_GlyphIsProvided32(f, cp)) return face;
-    }
-    auto it = coverage_.find(cp);
-    if (it == coverage_.end()) {
-        int found = -1;
-        for (int i = 1; i < static_cast<int>(faces_.size()) && found < 0; ++i) {
-            TTF_Font* f = font(i, 16, 0);
-            if (f && TTF_GlyphIsProvided32(f, cp)) found = i;
-        }
-        if (found < 0) {
-            logOnce("font-glyph-missing", "===>> render: some characters have no font here (" +
-                                              std::to_string(missingFaces_.size()) +
-                                              " fallback fonts not installed); they show as boxes");
-        }
-        it = coverage_.emplace(cp, found).first;
-    }
-    return it->second >= 0 ? it->second : 0;
+TTF_Font* TextRaster::shaper(const Piece& p, int px, int outline) {
+    TTF_Font* f = font(p.face, px, outline);
+    if (!f) return nullptr;
+    char tag[5] = {};
+    hb_tag_to_string(p.script, tag);
+    TTF_SetFontScriptName(f, tag);
+    const bool rtl = hb_script_get_horizontal_direction(static_cast<hb_script_t>(p.script)) == HB_DIRECTION_RTL;
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    return f;
+}
+
+bool TextRaster::faceHas(int face, uint32_t cp) {
+    TTF_Font* f = font(face, 16, 0);
+    return f && TTF_GlyphIsProvided32(f, cp);
 }
 
 bool TextRaster::covers(uint32_t cp) {
     std::lock_guard<std::mutex> lock(m_);
-    if (faces_.empty()) return false;
     for (int i = 0; i < static_cast<int>(faces_.size()); ++i) {
-        TTF_Font* f = font(i, 16, 0);
-        if (f && TTF_GlyphIsProvided32(f, cp)) return true;
+        if (faceHas(i, cp)) return true;
     }
     return false;
 }
 
-std::vector<TextRaster::Run> TextRaster::runs(const std::string& line) {
-    std::vector<Run> out;
-    size_t i = 0;
-    int current = -1;
-    while (i < line.size()) {
+bool TextRaster::covers(const std::string& language, uint32_t cp) {
+    std::lock_guard<std::mutex> lock(m_);
+    return !faces_.empty() && faceHas(languageFace(language), cp);
+}
+
+std::vector<TextRaster::Piece> TextRaster::pieces(const std::string& line, int face) {
+    // Script runs; spaces, digits, punctuation and marks belong to the run they are in.
+    struct ScriptRun {
+        hb_script_t script;
+        std::string text;
+        std::vector<uint32_t> cps;
+    };
+    std::vector<ScriptRun> scripts;
+    for (size_t i = 0; i < line.size();) {
         const size_t from = i;
         const uint32_t cp = nextCodePoint(line, i);
-        const int face = faceFor(cp, current);
-        if (out.empty() || face != out.back().face) out.push_back({face, std::string()});
-        out.back().text.append(line, from, i - from);
-        current = face;
+        const hb_script_t s = hb_unicode_script(unicode(), cp);
+        const hb_script_t last = scripts.empty() ? HB_SCRIPT_COMMON : scripts.back().script;
+        if (scripts.empty() || (!neutral(s) && !neutral(last) && s != last && !(cjk(s) && cjk(last)))) {
+            scripts.push_back({neutral(s) ? HB_SCRIPT_COMMON : s, {}, {}});
+        } else if (!neutral(s) && (neutral(last) || (last == HB_SCRIPT_HAN && s != last))) {
+            scripts.back().script = s;  // kana or bopomofo tell which language a run of kanji is
+        }
+        scripts.back().text.append(line, from, std::min(i, line.size()) - from);
+        scripts.back().cps.push_back(cp);
+    }
+    std::vector<Piece> out;
+    for (ScriptRun& r : scripts) {
+        // The text's own font, else the font of the script's language, else any that has it
+        // all; a run no font has whole goes character by character.
+        std::vector<int> order{face, languageFace(homeLanguage(r.script))};
+        for (int i = 0; i < static_cast<int>(faces_.size()); ++i) order.push_back(i);
+        int whole = -1;
+        for (int c : order) {
+            if (std::all_of(r.cps.begin(), r.cps.end(), [&](uint32_t cp) { return isMark(cp) || faceHas(c, cp); })) {
+                whole = c;
+                break;
+            }
+        }
+        if (whole >= 0) {
+            out.push_back({whole, r.script, std::move(r.text)});
+            continue;
+        }
+        size_t at = 0;
+        int current = face;
+        for (uint32_t cp : r.cps) {
+            const size_t from = at;
+            nextCodePoint(r.text, at);
+            if (!isMark(cp)) {
+                current = -1;
+                for (int c : order) {
+                    if (faceHas(c, cp)) {
+                        current = c;
+                        break;
+                    }
+                }
+                if (current < 0) {
+                    logOnce("font-glyph-missing", "===>> render: some characters have no font here; they show as boxes");
+                    current = face;
+                }
+            }
+            if (out.empty() || out.back().face != current || out.back().script != r.script) out.push_back({current, r.script, {}});
+            out.back().text.append(r.text, from, std::min(at, r.text.size()) - from);
+        }
     }
     return out;
 }
 
-float TextRaster::lineWidthLocked(const std::string& line, int px) {
+std::vector<TextRaster::Run> TextRaster::shapedRuns(const std::string& line, const std::string& language) {
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<Run> out;
+    if (faces_.empty()) return out;
+    for (Piece& p : pieces(line, languageFace(language))) {
+        char tag[5] = {};
+        hb_tag_to_string(p.script, tag);
+        out.push_back({faces_[p.face].file.path, faces_[p.face].file.index, tag, std::move(p.text)});
+    }
+    return out;
+}
+
+float TextRaster::lineWidthLocked(const std::string& line, int px, int face) {
     float w = 0;
-    for (const Run& r : runs(line)) {
-        TTF_Font* f = font(r.face, px, 0);
-        int rw = 0, rh = 0;
-        if (f && TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh) == 0) w += static_cast<float>(rw);
+    for (const Piece& p : pieces(line, face)) {
+        TTF_Font* f = shaper(p, px, 0);
+        int pw = 0, ph = 0;
+        if (f && TTF_SizeUTF8(f, p.text.c_str(), &pw, &ph) == 0) w += static_cast<float>(pw);
     }
     return w;
 }
 
-std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px, float boxWidth) {
+std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px, float boxWidth, int face) {
     std::vector<std::string> out;
     size_t start = 0;
     for (;;) {
         const size_t nl = text.find('\n', start);
         std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (boxWidth <= 0 || lineWidthLocked(para, px) <= boxWidth) {
+        if (boxWidth <= 0 || lineWidthLocked(para, px, face) <= boxWidth) {
             out.push_back(para);
         } else {
             // Greedy by words; a word wider than the box (or text without spaces) is cut
-            // between characters.
+            // between character clusters.
             std::string line;
             size_t i = 0;
             while (i < para.size()) {
@@ -249,26 +390,20 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
                 std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
                 i = sp == std::string::npos ? para.size() : sp + 1;
                 const std::string candidate = line.empty() ? word : line + " " + word;
-                if (lineWidthLocked(candidate, px) <= boxWidth) {
+                if (lineWidthLocked(candidate, px, face) <= boxWidth) {
                     line = candidate;
                     continue;
                 }
                 if (!line.empty()) out.push_back(line);
                 line.clear();
-                size_t first = 0;
-                nextCodePoint(word, first);
-                while (first < word.size() && lineWidthLocked(word, px) > boxWidth) {
-                    size_t cut = first, next = first;  // at least one character per line
-                    while (next < word.size()) {
-                        size_t probe = next;
-                        nextCodePoint(word, probe);
-                        if (lineWidthLocked(word.substr(0, probe), px) > boxWidth) break;
-                        cut = next = probe;
+                while (nextCluster(word, 0) < word.size() && lineWidthLocked(word, px, face) > boxWidth) {
+                    size_t cut = nextCluster(word, 0);  // at least one cluster per line
+                    for (size_t probe = nextCluster(word, cut); cut < word.size(); probe = nextCluster(word, cut)) {
+                        if (lineWidthLocked(word.substr(0, probe), px, face) > boxWidth) break;
+                        cut = probe;
                     }
                     out.push_back(word.substr(0, cut));
                     word = word.substr(cut);
-                    first = 0;
-                    nextCodePoint(word, first);
                 }
                 line = word;
             }
@@ -280,48 +415,51 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
     return out;
 }
 
-std::vector<std::string> TextRaster::wrapLines(const std::string& text, float size, float boxWidth) {
+std::vector<std::string> TextRaster::wrapLines(const std::string& text, float size, float boxWidth,
+                                               const std::string& language) {
     std::lock_guard<std::mutex> lock(m_);
     if (faces_.empty()) return HeadlessTextMetrics::wrapLines(text, size, boxWidth);
-    return wrapLocked(text, pixelSize(size), boxWidth);
+    return wrapLocked(text, pixelSize(size), boxWidth, languageFace(language));
 }
 
-float TextRaster::lineWidth(const std::string& line, float size) {
+float TextRaster::lineWidth(const std::string& line, float size, const std::string& language) {
     std::lock_guard<std::mutex> lock(m_);
-    return lineWidthLocked(line, pixelSize(size));
+    return lineWidthLocked(line, pixelSize(size), languageFace(language));
 }
 
-float TextRaster::lineHeight(float size) {
+float TextRaster::lineHeight(float size, const std::string& language) {
     std::lock_guard<std::mutex> lock(m_);
-    TTF_Font* f = font(0, pixelSize(size), 0);
+    TTF_Font* f = font(languageFace(language), pixelSize(size), 0);
     return f ? static_cast<float>(TTF_FontLineSkip(f)) : 0.0f;
 }
 
-Size TextRaster::measure(const std::string& text, float size, Size box) {
+Size TextRaster::measure(const std::string& text, float size, Size box, const std::string& language) {
     std::lock_guard<std::mutex> lock(m_);
     const int px = pixelSize(size);
-    TTF_Font* f = font(0, px, 0);
+    const int face = languageFace(language);
+    TTF_Font* f = font(face, px, 0);
     if (!f) return HeadlessTextMetrics().measure(text, "", size, box);
-    const std::vector<std::string> lines = wrapLocked(text, px, box.w);
+    const std::vector<std::string> lines = wrapLocked(text, px, box.w, face);
     float w = 0;
-    for (const std::string& l : lines) w = std::max(w, lineWidthLocked(l, px));
+    for (const std::string& l : lines) w = std::max(w, lineWidthLocked(l, px, face));
     return {w, static_cast<float>(lines.size() * TTF_FontLineSkip(f))};
 }
 
 std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
     const int px = pixelSize(t.size);
-    TTF_Font* primary = font(0, px, 0);
-    if (!primary) return nullptr;
+    const int face = languageFace(t.language);
+    TTF_Font* main = font(face, px, 0);
+    if (!main) return nullptr;
     const int ow = t.outline && t.outlineWidth > 0 ? std::clamp(static_cast<int>(std::lround(t.outlineWidth)), 1, kMaxOutline) : 0;
-    const std::vector<std::string> lines = wrapLocked(t.text, px, t.box.w);
+    const std::vector<std::string> lines = wrapLocked(t.text, px, t.box.w, face);
     std::vector<float> widths;
     float widest = 0;
     for (const std::string& l : lines) {
-        widths.push_back(lineWidthLocked(l, px));
+        widths.push_back(lineWidthLocked(l, px, face));
         widest = std::max(widest, widths.back());
     }
-    const int skip = TTF_FontLineSkip(primary);
-    const int ascent = TTF_FontAscent(primary);
+    const int skip = TTF_FontLineSkip(main);
+    const int ascent = TTF_FontAscent(main);
 
     auto b = std::make_unique<Block>();
     b->layoutWidth = std::min(t.box.w > 0 ? t.box.w : widest, static_cast<float>(kMaxBitmapSide));
@@ -344,20 +482,20 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
         if (t.halign == HAlign::Right) x0 = b->layoutWidth - widths[li];
         int pen = ow + static_cast<int>(std::lround(std::max(0.0f, x0)));
         const int top = ow + skip * static_cast<int>(li);
-        for (const Run& r : runs(lines[li])) {
-            TTF_Font* f = font(r.face, px, 0);
-            if (!f || r.text.empty()) continue;
+        for (const Piece& p : pieces(lines[li], face)) {
+            TTF_Font* f = shaper(p, px, 0);
+            if (!f || p.text.empty()) continue;
             int rw = 0, rh = 0;
-            TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh);
+            TTF_SizeUTF8(f, p.text.c_str(), &rw, &rh);
             const int y = top + ascent - TTF_FontAscent(f);  // baselines line up across faces
             if (ow > 0) {
-                if (TTF_Font* of = font(r.face, px, ow)) {
-                    SDL_Surface* s = asArgb(TTF_RenderUTF8_Blended(of, r.text.c_str(), white));
+                if (TTF_Font* of = shaper(p, px, ow)) {
+                    SDL_Surface* s = asArgb(TTF_RenderUTF8_Blended(of, p.text.c_str(), white));
                     edge.blit(s, pen - ow, y - ow);
                     SDL_FreeSurface(s);
                 }
             }
-            SDL_Surface* s = asArgb(TTF_RenderUTF8_Blended(f, r.text.c_str(), white));
+            SDL_Surface* s = asArgb(TTF_RenderUTF8_Blended(f, p.text.c_str(), white));
             fill.blit(s, pen, y);
             SDL_FreeSurface(s);
             pen += rw;
@@ -387,6 +525,7 @@ const TextRaster::Block* TextRaster::block(const DrawText& t) {
     if (faces_.empty() || t.text.empty()) return nullptr;
     std::string key = t.text;
     key += '\x1f';
+    key += t.language + '/';
     key += std::to_string(pixelSize(t.size)) + '/' + std::to_string(static_cast<int>(std::lround(t.box.w * 16))) +
            '/' + std::to_string(static_cast<int>(t.halign)) + '/' + std::to_string(t.color.r) + ',' +
            std::to_string(t.color.g) + ',' + std::to_string(t.color.b);
@@ -457,8 +596,13 @@ size_t TextRaster::cachedBlocks() const {
 }
 
 Size TtfTextMetrics::measure(const std::string& text, const std::string& font, float size, Size box) const {
+    return measureIn(std::string(), text, font, size, box);
+}
+
+Size TtfTextMetrics::measureIn(const std::string& language, const std::string& text, const std::string& font,
+                               float size, Size box) const {
     if (!text_ || !text_->ready()) return headless_.measure(text, font, size, box);
-    return text_->measure(text, size, box);
+    return text_->measure(text, size, box, language);
 }
 
 }  // namespace eng::sdl

@@ -1,7 +1,9 @@
-// Label text with real fonts through SDL2_ttf. Every font name the game gives ("Arial") is
-// drawn with Liberation Sans; characters it lacks come from the first fallback font that has
-// them (DejaVu Sans, then CJK, Thai and Devanagari fonts when their Debian packages are
-// installed). One font pixel is one design unit.
+// Label text with real fonts through SDL2_ttf, shaped by HarfBuzz for its script. The font is
+// chosen by the text's language, whatever font name the game gives ("Arial"): Liberation Sans
+// for Latin and Cyrillic, Noto Sans CJK's Korean, Japanese, simplified and traditional Chinese
+// faces, Loma for Thai, Lohit for Devanagari. Only a run of another script (a player's name)
+// or a character the language's font lacks goes to another font, a whole run where one has
+// all of it. One font pixel is one design unit.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,11 @@ namespace eng::sdl {
 
 class TextRaster {
 public:
+    struct FontFace {
+        std::string path;
+        int index = 0;  // the face in a font collection
+        bool operator==(const FontFace& o) const { return path == o.path && index == o.index; }
+    };
     // A rendered text: premultiplied, in the label's colour at full opacity.
     struct Block {
         std::shared_ptr<const Bitmap> bitmap;  // shared with drawings still waiting
@@ -37,16 +44,31 @@ public:
     // False when no font could be opened (texts are then not drawn, and metrics fall back
     // to the headless rule).
     bool ready() const { return !faces_.empty(); }
-    std::string primaryFont() const;
+    std::string primaryFont() const;  // the file of texts in no language, or in a Latin one
     std::vector<std::string> fontFiles() const;  // every face found, primary first
+    // The face that draws this language's texts (empty path: no font).
+    FontFace fontFor(const std::string& language) const;
     // True when some face draws this code point.
     bool covers(uint32_t codePoint);
+    // True when the language's own font draws it.
+    bool covers(const std::string& language, uint32_t codePoint);
 
     // Layout with the real font: lines wrapped at boxWidth (0: only at line breaks).
-    std::vector<std::string> wrapLines(const std::string& text, float size, float boxWidth);
-    float lineWidth(const std::string& line, float size);
-    float lineHeight(float size);
-    Size measure(const std::string& text, float size, Size box);
+    std::vector<std::string> wrapLines(const std::string& text, float size, float boxWidth,
+                                       const std::string& language = std::string());
+    float lineWidth(const std::string& line, float size, const std::string& language = std::string());
+    float lineHeight(float size, const std::string& language = std::string());
+    Size measure(const std::string& text, float size, Size box, const std::string& language = std::string());
+
+    // How a line is cut for shaping: each piece's face, its script (ISO 15924, as HarfBuzz
+    // names it) and its bytes, in the line's order.
+    struct Run {
+        std::string file;
+        int index = 0;
+        std::string script;
+        std::string text;
+    };
+    std::vector<Run> shapedRuns(const std::string& line, const std::string& language);
 
     // The cached rendering of a label's text (null when nothing can be drawn).
     const Block* block(const DrawText& t);
@@ -61,27 +83,30 @@ public:
 
 private:
     struct Face {
-        std::string path;
+        FontFace file;
         std::unordered_map<int, TTF_Font*> sizes;     // key: pixel size * 16 + outline
     };
-    struct Run {
+    struct Piece {
         int face;
+        uint32_t script;  // hb_script_t
         std::string text;
     };
 
     TTF_Font* font(int face, int px, int outline);
-    int faceFor(uint32_t cp, int current);
-    std::vector<Run> runs(const std::string& line);
-    float lineWidthLocked(const std::string& line, int px);
-    std::vector<std::string> wrapLocked(const std::string& text, int px, float boxWidth);
+    // The font, set to shape this piece's script.
+    TTF_Font* shaper(const Piece& p, int px, int outline);
+    int languageFace(const std::string& language) const;
+    bool faceHas(int face, uint32_t cp);
+    std::vector<Piece> pieces(const std::string& line, int face);
+    float lineWidthLocked(const std::string& line, int px, int face);
+    std::vector<std::string> wrapLocked(const std::string& text, int px, float boxWidth, int face);
     std::unique_ptr<Block> render(const DrawText& t);
 
     mutable std::mutex m_;
     bool ttfStarted_ = false;
     std::vector<Face> faces_;
-    std::vector<std::string> missingFaces_;  // fallbacks not installed
+    std::unordered_map<std::string, int> languageFaces_;  // tag -> face; "" for no language
     std::unordered_map<std::string, std::unique_ptr<Block>> cache_;
-    std::unordered_map<uint32_t, int> coverage_;  // code point -> face, -1 none
     uint64_t frame_ = 0;
 };
 
@@ -90,6 +115,8 @@ class TtfTextMetrics : public TextMetrics {
 public:
     explicit TtfTextMetrics(std::shared_ptr<TextRaster> text) : text_(std::move(text)) {}
     Size measure(const std::string& text, const std::string& font, float size, Size box) const override;
+    Size measureIn(const std::string& language, const std::string& text, const std::string& font, float size,
+                   Size box) const override;
 
 private:
     std::shared_ptr<TextRaster> text_;

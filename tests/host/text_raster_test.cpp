@@ -183,13 +183,17 @@ TEST_F(Text_Raster_Test, Characters_Liberation_Lacks_Come_From_A_Fallback) {
     }();
     if (!haveDejaVu) GTEST_SKIP() << "DejaVu Sans not installed";
     EXPECT_TRUE(text->covers(0x2603));
+    EXPECT_FALSE(text->covers("en", 0x2603));
     EXPECT_TRUE(text->covers('A'));
     eng::Label* l = eng::Label::make("\xE2\x98\x83", "Arial", 40);  // U+2603
     l->setPosition(240, 400);
     Draw(l);
     EXPECT_GT(Find_Ink(*fb).count, 50);
-    // Digits beside it stay in Liberation Sans, so numbers look alike next to any script.
-    EXPECT_FLOAT_EQ(text->lineWidth("\xE2\x98\x83" "12", 20), text->lineWidth("\xE2\x98\x83", 20) + text->lineWidth("12", 20));
+    // The digits beside it come from the same font: a run is never split between fonts
+    // where one font has all of it.
+    const std::vector<eng::sdl::TextRaster::Run> runs = text->shapedRuns("\xE2\x98\x83" "12", "en");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(runs[0].file.find("DejaVuSans.ttf"), std::string::npos);
 
     // Korean, Thai, Hindi: drawn when their fonts are installed, and never a crash otherwise.
     for (const char* s : {"\xEC\x8B\x9C\xEC\x9E\x91", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA", "\xE0\xA4\xA8\xE0\xA4\xAE"}) {

@@ -232,6 +232,11 @@ TEST_F(Settings_Test, ChoosingALanguageSavesReloadsAndRetextsAtOnce) {
     EXPECT_EQ(3, g_Info.Get_Option()->Get_Language());
     EXPECT_EQ(std::string("\3\0\0\0\1\1", 6), Option_File());
     EXPECT_EQ(g_TEXT.Get_Text(48), language->Get_Header()->text()) << "the chosen language's name, in it";
+    EXPECT_EQ("ru", eng::rt().textLanguage()) << "texts from now on are drawn in Russian's font";
+    EXPECT_EQ("ru", language->Get_Header()->language());
+    for (int i = 0; i < Popup_Language::LANGUAGE_COUNT; ++i) {
+        EXPECT_EQ(Option::Language_Tag(i), language->Get_Row(i).m_pName->language()) << "each name in its own font";
+    }
     EXPECT_NE(englishTitle, g_TEXT.Get_Text(20)) << "the texts were reloaded";
     EXPECT_EQ("Main.Refresh_Language", calls.joined());
     for (int i = 0; i < Popup_Language::LANGUAGE_COUNT; ++i) {
@@ -241,6 +246,7 @@ TEST_F(Settings_Test, ChoosingALanguageSavesReloadsAndRetextsAtOnce) {
 
     Press(language->Get_Close());
     EXPECT_EQ(g_TEXT.Get_Text(20), option.Get_Title()->text()) << "the options title in the new language";
+    EXPECT_EQ("ru", option.Get_Title()->language());
     EXPECT_FALSE(option.Get_Coupon_Item()->visible());
 
     // Korean brings the coupon button back without reopening the options.
