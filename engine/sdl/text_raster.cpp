@@ -260,6 +260,9 @@ TTF_Font* TextRaster::font(int face, int px, int outline) {
 TTF_Font* TextRaster::shaper(const Piece& p, int px, int outline) {
     TTF_Font* f = font(p.face, px, outline);
     if (!f) return nullptr;
+    auto [it, added] = scripts_.emplace(f, p.script);
+    if (!added && it->second == p.script) return f;
+    it->second = p.script;
     char tag[5] = {};
     hb_tag_to_string(p.script, tag);
     TTF_SetFontScriptName(f, tag);

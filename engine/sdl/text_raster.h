@@ -86,6 +86,8 @@ private:
         FontFace file;
         std::unordered_map<int, TTF_Font*> sizes;     // key: pixel size * 16 + outline
     };
+    // The script each font was last set to shape: most texts keep one, so it is set on change only.
+    std::unordered_map<TTF_Font*, uint32_t> scripts_;
     struct Piece {
         int face;
         uint32_t script;  // hb_script_t
