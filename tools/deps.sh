@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need (only those missing).
 set -e
 PACKAGES="cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libharfbuzz-dev libfreetype-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   rapidjson-dev libcurl4-openssl-dev libtinyxml2-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
