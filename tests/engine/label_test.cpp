@@ -73,6 +73,19 @@ TEST_F(Label_Test, Changes_Relayout_And_The_Anchor_Is_The_Centre) {
     eng::rt().setTextMetrics(&fixed);
     l->setText("anything");
     Expect_Size(l->contentSize(), {7, 3});
+    // Metrics that know languages measure the text in the one it was set in.
+    struct By_Language : eng::TextMetrics {
+        Size measure(const std::string&, const std::string&, float, Size) const override { return {1, 1}; }
+        Size measureIn(const std::string& language, const std::string&, const std::string&, float, Size) const override {
+            return {language == "th" ? 30.0f : 10.0f, 5};
+        }
+    } byLanguage;
+    eng::rt().setTextMetrics(&byLanguage);
+    eng::rt().setTextLanguage("th");
+    l->setText("other");
+    Expect_Size(l->contentSize(), {30, 5});
+    l->setLanguage("ja");
+    Expect_Size(l->contentSize(), {10, 5});
     eng::rt().setTextMetrics(nullptr);
 }
 
@@ -98,6 +111,11 @@ TEST_F(Label_Test, Draw_Emits_One_Text_With_Everything_The_Renderer_Needs) {
     EXPECT_TRUE(t.outline);
     EXPECT_EQ(t.outlineColor, eng::Color4(68, 24, 0, 0));
     EXPECT_EQ(t.outlineWidth, 2);
+    EXPECT_EQ(t.language, "");  // none given yet
+    eng::rt().setTextLanguage("hi");
+    l->setText("Line one");
+    r_.draw(*l);
+    EXPECT_EQ(r_.texts.back().language, "hi");
     // The world transform maps the content box: its top-left lands on the position.
     test::Expect_Point(t.world.apply({0, 4000}), {10, 700});
 

@@ -263,6 +263,7 @@ TEST_F(Runtime_Test, ResetForgetsEverythingAndRestoresEveryDefault) {
     rt.setContentScale(2);
     rt.setAnimationInterval(1.0 / 30);
     rt.createView("window");
+    rt.setTextLanguage("th");
     Probe_Layer* a = Make_Probe("A", &log);
     rt.runWithScene(Scene_With(a));
     eng::Node* n = eng::create<eng::Node>();
@@ -290,6 +291,7 @@ TEST_F(Runtime_Test, ResetForgetsEverythingAndRestoresEveryDefault) {
     EXPECT_EQ(1.0 / 60, rt.animationInterval());
     EXPECT_FALSE(rt.hasView());
     EXPECT_EQ("", rt.viewTitle());
+    EXPECT_EQ("", rt.textLanguage());
     EXPECT_TRUE(rt.animating());
     EXPECT_FALSE(rt.quitRequested());
     EXPECT_EQ(0u, rt.frameCount());
