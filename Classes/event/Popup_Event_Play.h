@@ -10,6 +10,7 @@
 #include "Map_Info.h"
 #include "Popup_Host.h"
 #include "Popup_Item_Shop.h"
+#include "Popup_Panel.h"
 #include "SPR_Number.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -48,8 +49,8 @@ public:
     // Inspection (tests).
     int32_t Get_Stage() const { return m_Stage; }
     const Map_Info& Get_Header() const { return m_Header; }
-    eng::Sprite* Get_Board() const { return m_pBoard; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Board() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Label* Get_Title() const { return m_pTitle; }
     eng::Label* Get_Mission() const { return m_pMission; }
     const Info_Event_Stage& Get_Strip(int i) const { return m_Strip[Index(i, 5)]; }
@@ -74,7 +75,7 @@ private:
     eng::FrameStore* m_pFrame_Cache;
     Scene_Event* m_pHost;
     int32_t m_Stage;
-    eng::Sprite* m_pBoard;
+    Popup_Panel m_Panel;
     Info_Event_Stage m_Strip[5];
     eng::Sprite* m_pTarget_Plate[TARGET_COUNT];
     eng::Sprite* m_pTarget_Icon[TARGET_COUNT];
@@ -82,7 +83,6 @@ private:
     eng::MenuItem* m_pBooster[BOOSTER_COUNT];
     eng::Sprite* m_pBooster_Badge[BOOSTER_COUNT];
     SPR_Number m_Booster_Number[BOOSTER_COUNT];
-    Menu_Ex* m_pMenu;
     Popup_Item_Shop m_Popup_Item_Shop;
 
     Map_Info m_Header;
@@ -90,6 +90,5 @@ private:
     eng::Label* m_pMission;
     eng::MenuItem* m_pStart;
     eng::MenuItem* m_pClose;
-    bool m_bOpen;      // from opening to closing (or handing over to the hearts popup)
     bool m_bStarting;  // Start has begun the fade to the stage
 };

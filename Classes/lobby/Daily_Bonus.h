@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -34,10 +35,10 @@ public:
 
     int Get_Day() const { return m_Day; }
     int32_t Get_Amount() const { return m_Amount; }
-    eng::Sprite* Get_Board() const { return m_pBoard; }
+    eng::Sprite* Get_Board() const { return m_Panel.Get_Panel(); }
     eng::Sprite* Get_Icon() const { return m_pIcon; }
     eng::Label* Get_Amount_Label() const { return m_pAmount; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::MenuItem* Get_Ok() const { return m_pOk; }
     eng::MenuItem* Get_Close() const { return m_pClose; }
     const char* typeName() const override { return "Daily_Bonus"; }
@@ -49,13 +50,11 @@ private:
 
     eng::FrameStore* m_pFrame_Cache;
     Scene_Main* m_pHost;
-    eng::Sprite* m_pBoard;
-    Menu_Ex* m_pMenu;
+    Popup_Panel m_Panel;
     int m_Day;
     eng::Sprite* m_pIcon;
     int32_t m_Amount;
     eng::Label* m_pAmount;
     eng::MenuItem* m_pOk;
     eng::MenuItem* m_pClose;
-    bool m_bOpen;
 };

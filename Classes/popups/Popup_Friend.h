@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "SLOT_SLID.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -52,8 +53,8 @@ public:
     void Callback_Close_End(eng::Node* node);
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Node* Get_List_Layer() const { return m_pList_Layer; }
     eng::Sprite* Get_Select_All() const { return m_pAll_Check; }
     bool Get_Select_All_Flag() const { return m_bAll_Check; }
@@ -74,7 +75,7 @@ private:
     eng::FrameStore* m_pFrame_Cache;
     Main_Popup_Host* m_pMain;
     Stage_Popup_Host* m_pStage;
-    eng::Sprite* m_pPanel;
+    Popup_Panel m_Panel;
     int32_t m_Touch_Index;
     SLOT_SLID m_Slid;
     eng::Node* m_pList_Layer;
@@ -83,10 +84,8 @@ private:
     Info_Friend_Slot m_Slot[ROW_COUNT];
     int32_t m_Friend_Count;
     eng::MenuItem* m_pSend;
-    Menu_Ex* m_pMenu;
     Popup_Heart* m_pPopup_Heart;
 
     eng::Node* m_pWindow;
     eng::MenuItem* m_pClose;
-    bool m_bClosing;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Popup_Jewel_Quick.h"
+#include "Popup_Panel.h"
 #include "SPR_Number.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -53,8 +54,8 @@ public:
     Popup_Jewel_Quick* Get_Popup_Jewel_Quick() { return &m_Popup_Jewel_Quick; }
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Label* Get_Countdown() const { return m_pTime; }
     eng::Label* Get_Message() const { return m_pMessage; }
     eng::MenuItem* Get_Refill() const { return m_pRefill; }
@@ -77,19 +78,16 @@ private:
     Stage_Popup_Host* m_pStage;
     Popup_Friend* m_pPopup_Friend;
     int32_t m_Type;
-    eng::Sprite* m_pPanel;
+    Popup_Panel m_Panel;
     SPR_Number m_Heart_Count;
     eng::Label* m_pTime;
     eng::Label* m_pMessage;
     eng::MenuItem* m_pRefill;
     eng::MenuItem* m_pAsk;
-    Menu_Ex* m_pMenu;
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
     bool m_bOpen_Friend;
     eng::Sprite* m_pJewel_Bar;
     SPR_Number m_Jewel_Count;
 
     eng::MenuItem* m_pClose;
-    bool m_bOpen;     // from opening to the end of the close
-    bool m_bClosing;  // the closing slide runs
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "SLOT_SLID.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -42,7 +43,7 @@ public:
     void Callback_Close_End(eng::Node* node);
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
     eng::Sprite* Get_Select_All() const { return m_pAll_Check; }
     const Info_Invite_Slot& Get_Row(int i) const { return m_Slot[i ? 1 : 0]; }
     eng::MenuItem* Get_Invite() const { return m_pInvite; }
@@ -55,7 +56,7 @@ private:
 
     eng::FrameStore* m_pFrame_Cache;
     Main_Popup_Host* m_pHost;
-    eng::Sprite* m_pPanel;
+    Popup_Panel m_Panel;
     int32_t m_Touch_Index;
     SLOT_SLID m_Slid;
     eng::Node* m_pList_Layer;
@@ -64,7 +65,5 @@ private:
     Info_Invite_Slot m_Slot[ROW_COUNT];
     int32_t m_Row_Count;
     eng::MenuItem* m_pInvite;
-    Menu_Ex* m_pMenu;
 
-    bool m_bClosing;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -52,8 +53,8 @@ public:
     static int32_t Just_Enough_Product(int32_t need);
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     const Info_Jewel_Quick_Slot& Get_Card(int m) const { return m_Card[m ? 1 : 0]; }
     eng::Sprite* Get_Mark(int m) const { return m_pMark[m ? 1 : 0]; }
     eng::MenuItem* Get_Buy(int m) const { return m_pBuy[m ? 1 : 0]; }
@@ -74,12 +75,11 @@ private:
     Popup_Heart* m_pHeart;
     Popup_Item_Shop* m_pItem_Shop;
     Fail_Popup_Host* m_pFail;
-    eng::Sprite* m_pPanel;
+    Popup_Panel m_Panel;
     Info_Jewel_Quick_Slot m_Card[2];
     eng::Sprite* m_pMark[2];
     int32_t m_Product;
     int32_t m_Select_Product;
-    Menu_Ex* m_pMenu;
 
     eng::MenuItem* m_pBuy[2];
     eng::MenuItem* m_pClose;
