@@ -86,8 +86,10 @@ void Popup_Event_Play::Init_Popup_Event_Play(Scene_Event* host) {
     m_pFrame_Cache = &eng::rt().frames();
     m_Stage = 0;
     m_bStarting = false;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(nullptr, nullptr, nullptr, nullptr, host, this, nullptr);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
 }
+
+eng::Node* Popup_Event_Play::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
 
 void Popup_Event_Play::Read_Header(int32_t stage) {
     m_Stage = stage < 0 ? 0 : stage > Event_Util::STAGE_COUNT - 1 ? Event_Util::STAGE_COUNT - 1 : stage;

@@ -19,7 +19,7 @@
 class Scene_Event;
 class Menu_Ex;
 
-class Popup_Event_Play : public eng::Layer, public Event_Play_Popup_Host {
+class Popup_Event_Play : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int TARGET_COUNT = 3;
     static constexpr int BOOSTER_COUNT = 3;
@@ -34,8 +34,15 @@ public:
     bool Get_Visible() const;
     void Process(float dt);
     // Board and menu back (the boosters come back disarmed and redrawn), or hidden under the shop.
-    void Set_Show() override;
-    void Set_Hide() override;
+    void Set_Show();
+    void Set_Hide();
+
+    // ---- Popup_Holder, for the item shop: it goes over the event map and hides this popup ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Event_Map; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int) override {}
 
     void Callback_Start(eng::Node* sender);
     void Callback_Item(eng::Node* sender);

@@ -115,7 +115,7 @@ void Popup_Play::Init_Popup_Play(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
     m_pBoard = nullptr;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(host, this, nullptr, nullptr, nullptr, nullptr, nullptr);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
     m_Popup_Rank.Init_Popup_Rank(host, host, nullptr);
     m_pHint = nullptr;
     m_Hint_Loop = 0;
@@ -398,6 +398,17 @@ void Popup_Play::Set_Show() {
             m_Item_Num[i].Set_Visible(false);
         }
     }
+}
+
+eng::Node* Popup_Play::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
+
+void Popup_Play::Popup_Closed() {
+    Set_Show();
+    Jewels_Changed(g_Info.Get_Jewel());
+}
+
+void Popup_Play::Jewels_Changed(int jewels) {
+    if (m_pHost) m_pHost->Set_Jewel(jewels);
 }
 
 void Popup_Play::Set_Hide() {

@@ -19,7 +19,7 @@
 class Scene_Main;
 class Menu_Ex;
 
-class Popup_Play : public eng::Layer, public Play_Popup_Host {
+class Popup_Play : public eng::Layer, public Play_Popup_Host, public Popup_Holder {
 public:
     static constexpr int BOOSTER_COUNT = 3;
     // A booster is offered from this furthest stage on, or whenever one is owned.
@@ -40,8 +40,17 @@ public:
     void Touch_Move(eng::Vec2 point);
     void Touch_Up(eng::Vec2 point);
     void Process(float dt);
-    void Set_Show() override;
-    void Set_Hide() override;
+    // Board and menu back (the boosters come back disarmed and redrawn), or hidden under the shop.
+    void Set_Show();
+    void Set_Hide();
+
+    // ---- Popup_Holder, for the item shop: the world map holds its nodes; the map's jewel count
+    // follows what the shop sold or bought ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::World_Map; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override;
+    void Jewels_Changed(int jewels) override;
 
     void Callback_Start(eng::Node* sender);
     void Callback_Item(eng::Node* sender);

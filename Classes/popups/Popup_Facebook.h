@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 
 class Main_Popup_Host;
+class Scene_Popup_Host;
 class Stage_Popup_Host;
 class Menu_Ex;
 
@@ -47,6 +48,7 @@ private:
     void Build();
 
     eng::FrameStore* m_pFrame_Cache;
+    Scene_Popup_Host* m_pHost;  // the one scene that holds it
     Main_Popup_Host* m_pMain;
     Stage_Popup_Host* m_pStage;
     eng::Sprite* m_pPanel;

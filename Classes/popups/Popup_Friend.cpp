@@ -29,8 +29,8 @@ int Length(const char* text, size_t size) { return static_cast<int>(strnlen(text
 
 Popup_Friend::Popup_Friend()
     : m_pFrame_Cache(nullptr),
+      m_pHost(nullptr),
       m_pMain(nullptr),
-      m_pStage(nullptr),
       m_Touch_Index(-1),
       m_pList_Layer(nullptr),
       m_pAll_Check(nullptr),
@@ -44,8 +44,8 @@ Popup_Friend::Popup_Friend()
 Popup_Friend::~Popup_Friend() = default;
 
 void Popup_Friend::Init_Popup_Friend(Main_Popup_Host* map, Stage_Popup_Host* stage) {
+    m_pHost = map ? static_cast<Scene_Popup_Host*>(map) : stage;
     m_pMain = map;
-    m_pStage = stage;
     m_pFrame_Cache = &eng::rt().frames();
     m_pList_Layer = nullptr;
     m_pAll_Check = nullptr;
@@ -58,7 +58,7 @@ void Popup_Friend::Init_Popup_Friend(Main_Popup_Host* map, Stage_Popup_Host* sta
 void Popup_Friend::Set_Popup_Heart(Popup_Heart* heart) { m_pPopup_Heart = heart; }
 
 void Popup_Friend::Build() {
-    eng::Node* host = m_pMain ? m_pMain->Get_Popup_Layer() : m_pStage ? m_pStage->Get_Popup_Layer() : nullptr;
+    eng::Node* host = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
     eng::Sprite* panel = Make_Panel(host, 100, 420, 510, kSlide_Rest, 1);
 
     eng::Shape* stencil = eng::Shape::make();

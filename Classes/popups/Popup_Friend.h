@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 
 class Main_Popup_Host;
+class Scene_Popup_Host;
 class Stage_Popup_Host;
 class Popup_Heart;
 class Menu_Ex;
@@ -73,8 +74,8 @@ private:
     bool In_Window(eng::Vec2 listPoint) const;
 
     eng::FrameStore* m_pFrame_Cache;
+    Scene_Popup_Host* m_pHost;  // the one scene that holds it
     Main_Popup_Host* m_pMain;
-    Stage_Popup_Host* m_pStage;
     Popup_Panel m_Panel;
     int32_t m_Touch_Index;
     SLOT_SLID m_Slid;

@@ -27,8 +27,9 @@ eng::Label* Make_Caption(eng::Node* item) {
 
 Popup_Heart::Popup_Heart()
     : m_pFrame_Cache(nullptr),
+      m_pHost(nullptr),
+      m_pMap(nullptr),
       m_pMain(nullptr),
-      m_pEvent(nullptr),
       m_pStage(nullptr),
       m_pPopup_Friend(nullptr),
       m_Type(0),
@@ -44,33 +45,31 @@ Popup_Heart::~Popup_Heart() = default;
 
 void Popup_Heart::Init_Popup_Heart(Main_Popup_Host* map, Event_Popup_Host* event, Stage_Popup_Host* stage) {
     m_pMain = map;
-    m_pEvent = event;
     m_pStage = stage;
+    m_pMap = map ? static_cast<Map_Popup_Host*>(map) : event;
+    m_pHost = m_pMap ? static_cast<Scene_Popup_Host*>(m_pMap) : stage;
     m_pFrame_Cache = &eng::rt().frames();
     m_pPopup_Friend = nullptr;
     m_pJewel_Bar = nullptr;
     m_bOpen_Friend = false;
-    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(map, event, this, nullptr, stage, nullptr);
+    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
 }
 
 void Popup_Heart::Set_Popup_Friend(Popup_Friend* friends) { m_pPopup_Friend = friends; }
 
-eng::Node* Popup_Heart::Host_Layer() const {
-    if (m_pMain) return m_pMain->Get_Popup_Layer();
-    if (m_pEvent) return m_pEvent->Get_Popup_Layer();
-    if (m_pStage) return m_pStage->Get_Popup_Layer();
-    return nullptr;
+eng::Node* Popup_Heart::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
+
+Popup_Scene Popup_Heart::Get_Popup_Scene() const {
+    return m_pHost ? m_pHost->Get_Popup_Scene() : Popup_Scene::World_Map;
 }
 
-float Popup_Heart::Host_Heart_Time() const {
-    if (m_pMain) return m_pMain->Get_Heart_Time();
-    if (m_pEvent) return m_pEvent->Get_Heart_Time();
-    if (m_pStage) return m_pStage->Get_Heart_Time();
-    return 0;
+void Popup_Heart::Jewels_Changed(int jewels) {
+    if (m_pMain) m_pMain->Set_Jewel(jewels);
+    Set_Jewel(jewels);
 }
 
 void Popup_Heart::Build() {
-    eng::Sprite* panel = Make_Panel(Host_Layer(), 100, 420, 510, kSlide_Rest, 1);
+    eng::Sprite* panel = Make_Panel(Get_Popup_Layer(), 100, 420, 510, kSlide_Rest, 1);
 
     eng::Skeleton* heart = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
     heart->setAnchor(0.5f, 0.5f);
@@ -106,8 +105,9 @@ void Popup_Heart::Build() {
     panel->addChild(menu, 1);
     m_Panel.Init(panel, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
 
-    if (!m_pMain && (m_pStage || m_pEvent)) {
-        eng::Node* host = m_pStage ? m_pStage->Get_Popup_Layer() : m_pEvent->Get_Popup_Layer();
+    // The world map shows the jewels in its own bar; elsewhere the popup brings one.
+    if (m_pHost && Get_Popup_Scene() != Popup_Scene::World_Map) {
+        eng::Node* host = Get_Popup_Layer();
         m_pJewel_Bar = eng::Sprite::withFrame("btn_bar.png");
         m_pJewel_Bar->setPosition(100, 740);
         m_pJewel_Bar->setVisible(false);
@@ -140,12 +140,7 @@ void Popup_Heart::Set_Visible(bool show, int32_t type) {
     m_pMessage->setText(Text(empty ? 15 : 14));
     m_pRefill->setVisible(empty);
     m_pRefill->setEnabled(empty);
-    const int mode = empty ? 2 : 0;
-    if (m_pMain) {
-        m_pMain->Set_Hide(mode);
-    } else if (m_pEvent) {
-        m_pEvent->Set_Hide(mode);
-    }
+    if (m_pMap) m_pMap->Set_Hide(empty ? 2 : 0);
 }
 
 bool Popup_Heart::Get_Visible() const {
@@ -164,11 +159,8 @@ void Popup_Heart::Callback_Close_End(eng::Node*) {
         return;
     }
     m_bOpen_Friend = false;
-    const int mode = m_Type == TYPE_EMPTY ? 2 : 0;
-    if (m_pMain) {
-        m_pMain->Set_Show(mode);
-    } else if (m_pEvent) {
-        m_pEvent->Set_Show(mode);
+    if (m_pMap) {
+        m_pMap->Set_Show(m_Type == TYPE_EMPTY ? 2 : 0);
     } else if (m_pStage) {
         if (Result_Fail_Popup_Host* fail = m_pStage->Get_Popup_Result_Fail()) fail->Set_Visible(true);
     }
@@ -205,12 +197,9 @@ void Popup_Heart::Callback_Friend(eng::Node*) {
         m_bOpen_Friend = true;
         return;
     }
-    if (m_pMain) {
-        if (Popup_Facebook* login = m_pMain->Get_Popup_Facebook()) login->Set_Visible(true);
-    } else if (m_pStage) {
-        Set_Call_Friend(true);
-        if (Popup_Facebook* login = m_pStage->Get_Popup_Facebook()) login->Set_Visible(true);
-    }
+    // The event map has no login prompt.
+    if (m_pStage) Set_Call_Friend(true);
+    if (Popup_Facebook* login = m_pHost ? m_pHost->Get_Popup_Facebook() : nullptr) login->Set_Visible(true);
 }
 
 void Popup_Heart::Callback_Close(eng::Node*) {
@@ -230,7 +219,7 @@ void Popup_Heart::Process(float dt) {
     if (hearts >= 5) {
         m_pTime->setVisible(false);
     } else {
-        float left = Host_Heart_Time();
+        float left = m_pHost ? m_pHost->Get_Heart_Time() : 0;
         if (left > 0) {
             if (left > kCountdown_Max) left = kCountdown_Max;
             const int t = static_cast<int>(left);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Popup_Host.h"
 #include "Popup_Jewel_Quick.h"
 #include "Popup_Panel.h"
 #include "SPR_Number.h"
@@ -12,13 +13,10 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
-class Main_Popup_Host;
-class Event_Popup_Host;
-class Stage_Popup_Host;
 class Popup_Friend;
 class Menu_Ex;
 
-class Popup_Heart : public eng::Layer {
+class Popup_Heart : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int32_t REFILL_PRICE = 9;
 
@@ -53,6 +51,13 @@ public:
 
     Popup_Jewel_Quick* Get_Popup_Jewel_Quick() { return &m_Popup_Jewel_Quick; }
 
+    // ---- Popup_Holder, for the quick offer: it goes where this popup goes and hides it ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override;
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int jewels) override;
+
     // Inspection (tests).
     eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
     Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
@@ -69,12 +74,11 @@ public:
 
 private:
     void Build();
-    eng::Node* Host_Layer() const;
-    float Host_Heart_Time() const;
 
     eng::FrameStore* m_pFrame_Cache;
+    Scene_Popup_Host* m_pHost;  // the one scene that holds it
+    Map_Popup_Host* m_pMap;     // the world map or the event map, null over a stage
     Main_Popup_Host* m_pMain;
-    Event_Popup_Host* m_pEvent;
     Stage_Popup_Host* m_pStage;
     Popup_Friend* m_pPopup_Friend;
     int32_t m_Type;

@@ -3,9 +3,7 @@
 #include "Host_Call.h"
 #include "Info.h"
 #include "Menu_Ex.h"
-#include "Popup_Heart.h"
 #include "Popup_Host.h"
-#include "Popup_Item_Shop.h"
 #include "Popup_Util.h"
 #include "Purchase_Flow.h"
 #include "engine/actions.h"
@@ -32,12 +30,7 @@ float Card_X(int m) { return 110.0f + 200.0f * static_cast<float>(m); }
 
 Popup_Jewel_Quick::Popup_Jewel_Quick()
     : m_pFrame_Cache(nullptr),
-      m_pMain(nullptr),
-      m_pEvent(nullptr),
-      m_pStage(nullptr),
-      m_pHeart(nullptr),
-      m_pItem_Shop(nullptr),
-      m_pFail(nullptr),
+      m_pOwner(nullptr),
       m_Product(2),
       m_Select_Product(-1),
       m_pClose(nullptr) {
@@ -47,15 +40,8 @@ Popup_Jewel_Quick::Popup_Jewel_Quick()
 
 Popup_Jewel_Quick::~Popup_Jewel_Quick() = default;
 
-void Popup_Jewel_Quick::Init_Popup_Jewel_Quick(Main_Popup_Host* map, Event_Popup_Host* event, Popup_Heart* heart,
-                                               Popup_Item_Shop* itemShop, Stage_Popup_Host* stage,
-                                               Fail_Popup_Host* fail) {
-    m_pMain = map;
-    m_pEvent = event;
-    m_pHeart = heart;
-    m_pItem_Shop = itemShop;
-    m_pStage = stage;
-    m_pFail = fail;
+void Popup_Jewel_Quick::Init_Popup_Jewel_Quick(Popup_Holder* owner) {
+    m_pOwner = owner;
     m_pFrame_Cache = &eng::rt().frames();
     m_Select_Product = -1;
 }
@@ -68,18 +54,9 @@ int32_t Popup_Jewel_Quick::Just_Enough_Product(int32_t need) {
     return 1;
 }
 
-eng::Node* Popup_Jewel_Quick::Parent_Layer(int* z) const {
-    *z = 100;
-    if (m_pMain) return m_pMain->Get_Popup_Layer();
-    if (m_pEvent) return m_pEvent->Get_Popup_Layer();
-    *z = 102;
-    if (m_pStage) return m_pStage->Get_Popup_Layer();
-    return nullptr;
-}
-
 void Popup_Jewel_Quick::Build() {
-    int z = 100;
-    eng::Node* parent = Parent_Layer(&z);
+    eng::Node* parent = m_pOwner ? m_pOwner->Get_Popup_Layer() : nullptr;
+    const int z = m_pOwner && m_pOwner->Get_Popup_Scene() == Popup_Scene::Stage ? 102 : 100;
     eng::Sprite* panel = Make_Panel(parent, z, 420, 320, eng::Vec2(240, 430), 0);
     Make_Label(panel, Text(19), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 312), 0, 1000);
 
@@ -152,13 +129,7 @@ void Popup_Jewel_Quick::Set_Visible(bool show, int32_t need) {
     if (!show) {
         // Only an offer that shows has an owner to give back.
         if (!m_Panel.Close_Now()) return;
-        if (m_pHeart) {
-            m_pHeart->Set_Show();
-        } else if (m_pItem_Shop) {
-            m_pItem_Shop->Set_Show();
-        } else if (m_pFail) {
-            m_pFail->Set_Show();
-        }
+        if (m_pOwner) m_pOwner->Popup_Closed();
         return;
     }
     if (!m_Panel.Is_Built()) Build();
@@ -175,13 +146,7 @@ void Popup_Jewel_Quick::Set_Visible(bool show, int32_t need) {
     m_Card[1].m_pPrice->setText(g_Info.Get_Price_Item(kBest_Product));
     Set_Mark(1, kBest_Product);
 
-    if (m_pHeart) {
-        m_pHeart->Set_Hide();
-    } else if (m_pItem_Shop) {
-        m_pItem_Shop->Set_Hide();
-    } else if (m_pFail) {
-        m_pFail->Set_Hide();
-    }
+    if (m_pOwner) m_pOwner->Popup_Opened();
 }
 
 bool Popup_Jewel_Quick::Get_Visible() const { return m_Panel.Is_Shown(); }
@@ -202,9 +167,5 @@ void Popup_Jewel_Quick::Process(float dt) {
     if (!m_Panel.Is_Built()) return;
     if (Purchase_Flow::Poll(&m_Select_Product, dt) == Purchase_Flow::PRODUCT_NONE) return;
     Toast(Text(89).c_str());
-    const int32_t jewels = g_Info.Get_Jewel();
-    if (m_pMain) m_pMain->Set_Jewel(jewels);
-    if (m_pItem_Shop) m_pItem_Shop->Set_Jewel(jewels);
-    if (m_pFail) m_pFail->Set_Jewel(jewels);
-    if (m_pHeart) m_pHeart->Set_Jewel(jewels);
+    if (m_pOwner) m_pOwner->Jewels_Changed(g_Info.Get_Jewel());
 }

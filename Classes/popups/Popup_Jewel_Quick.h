@@ -1,6 +1,6 @@
 // The small jewel store that opens when the player is short of jewels: the smallest pack that
 // covers the price wanted, and the 1,400-jewel pack. Held by value by the hearts popup, the item
-// shop and the continue offer; opens and closes at once.
+// shop and the continue offer, each its Popup_Holder; opens and closes at once.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
-class Main_Popup_Host;
-class Event_Popup_Host;
-class Stage_Popup_Host;
-class Fail_Popup_Host;
-class Popup_Heart;
-class Popup_Item_Shop;
+class Popup_Holder;
 class Menu_Ex;
 
 // One card of the offer.
@@ -36,9 +31,8 @@ public:
     Popup_Jewel_Quick();
     ~Popup_Jewel_Quick() override;
 
-    // Exactly one owner popup (hearts popup, item shop or continue offer) and at most one scene.
-    void Init_Popup_Jewel_Quick(Main_Popup_Host* map, Event_Popup_Host* event, Popup_Heart* heart,
-                                Popup_Item_Shop* itemShop, Stage_Popup_Host* stage, Fail_Popup_Host* fail);
+    // The owner popup (hearts popup, item shop or continue offer) passes itself.
+    void Init_Popup_Jewel_Quick(Popup_Holder* owner);
     // `need` is the price wanted (not the shortfall).
     void Set_Visible(bool show, int32_t need);
     bool Get_Visible() const;
@@ -65,16 +59,10 @@ public:
 
 private:
     void Build();
-    eng::Node* Parent_Layer(int* z) const;
     void Set_Mark(int card, int32_t product);
 
     eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pMain;
-    Event_Popup_Host* m_pEvent;
-    Stage_Popup_Host* m_pStage;
-    Popup_Heart* m_pHeart;
-    Popup_Item_Shop* m_pItem_Shop;
-    Fail_Popup_Host* m_pFail;
+    Popup_Holder* m_pOwner;
     Popup_Panel m_Panel;
     Info_Jewel_Quick_Slot m_Card[2];
     eng::Sprite* m_pMark[2];

@@ -41,8 +41,7 @@ Popup_Rank::Popup_Rank()
       m_pRank_Bar(nullptr),
       m_pConnect_Bar(nullptr),
       m_Stage(0),
-      m_pMain(nullptr),
-      m_pStage(nullptr),
+      m_pHost(nullptr),
       m_pScroll_Layer(nullptr),
       m_pConnect(nullptr),
       m_Count(0),
@@ -52,8 +51,7 @@ Popup_Rank::~Popup_Rank() = default;
 
 void Popup_Rank::Init_Popup_Rank(eng::Node* parent, Main_Popup_Host* map, Stage_Popup_Host* stage) {
     m_pParent = parent;
-    m_pMain = map;
-    m_pStage = stage;
+    m_pHost = map ? static_cast<Scene_Popup_Host*>(map) : stage;
     m_pFrame_Cache = &eng::rt().frames();
     m_pRank_Bar = nullptr;
     m_pConnect_Bar = nullptr;
@@ -180,10 +178,5 @@ void Popup_Rank::Process(float dt) {
 }
 
 void Popup_Rank::Callback_Connect(eng::Node*) {
-    if (m_pMain) {
-        if (Popup_Facebook* login = m_pMain->Get_Popup_Facebook()) login->Set_Visible(true);
-    }
-    if (m_pStage) {
-        if (Popup_Facebook* login = m_pStage->Get_Popup_Facebook()) login->Set_Visible(true);
-    }
+    if (Popup_Facebook* login = m_pHost ? m_pHost->Get_Popup_Facebook() : nullptr) login->Set_Visible(true);
 }

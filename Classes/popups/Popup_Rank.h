@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 
 class Main_Popup_Host;
+class Scene_Popup_Host;
 class Stage_Popup_Host;
 
 // One card of the ranking.
@@ -83,8 +84,7 @@ private:
     eng::Sprite* m_pConnect_Bar;
     Info_Rank_Play m_Rank[CARD_COUNT];
     int32_t m_Stage;
-    Main_Popup_Host* m_pMain;
-    Stage_Popup_Host* m_pStage;
+    Scene_Popup_Host* m_pHost;  // the scene that holds the strip's popup
     LINE_SLID m_Slid;
     eng::Node* m_pScroll_Layer;
 

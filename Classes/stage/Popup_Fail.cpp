@@ -56,8 +56,10 @@ void Popup_Fail::Init_Popup_Fail(Stage_Scene_Host* scene) {
     m_pJewel_Bar = nullptr;
     m_bContinued = false;
     m_Close_Guard = 0;
-    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(nullptr, nullptr, nullptr, nullptr, scene, this);
+    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
 }
+
+eng::Node* Popup_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
 
 int32_t Popup_Fail::Price() { return g_Info.Get_Sale_Continue() == 1 ? PRICE_SALE : PRICE; }
 

@@ -15,7 +15,7 @@
 class Menu_Ex;
 class Stage_Scene_Host;
 
-class Popup_Fail : public eng::Layer, public Fail_Popup_Host {
+class Popup_Fail : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int32_t PRICE = 9;
     static constexpr int32_t PRICE_SALE = 6;
@@ -29,10 +29,18 @@ public:
     // True while the panel shows (also during its slide away) or its quick offer is open.
     bool Get_Visible() const;
     void Process(float dt);
-    // ---- Fail_Popup_Host ----
-    void Set_Hide() override;
-    void Set_Show() override;
-    void Set_Jewel(int jewels) override;
+    // Hide the panel and disable its menu while the quick offer shows, and bring them back.
+    void Set_Hide();
+    void Set_Show();
+    // The offer's jewel count shows `jewels` ("%d").
+    void Set_Jewel(int jewels);
+
+    // ---- Popup_Holder, for the quick jewel offer: it goes over the stage and hides this offer ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Stage; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int jewels) override { Set_Jewel(jewels); }
 
     void Callback_Continue(eng::Node* sender);
     // The close button and the scene's back key.

@@ -64,9 +64,11 @@ void Popup_Result_Fail::Init_Popup_Result_Fail(Stage_Scene_Host* scene) {
     m_pScene = scene;
     m_pPanel = nullptr;
     m_Leaving = 0;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(nullptr, nullptr, scene, nullptr, nullptr, nullptr, this);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
     m_Popup_Rank.Init_Popup_Rank(scene ? scene->Get_Popup_Layer() : nullptr, nullptr, scene);
 }
+
+eng::Node* Popup_Result_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
 
 bool Popup_Result_Fail::Booster_Shown(int index, int32_t count, int32_t stageReached) {
     if (index < 0 || index >= BOOSTER_COUNT) return false;

@@ -19,7 +19,7 @@
 class Menu_Ex;
 class Stage_Scene_Host;
 
-class Popup_Result_Fail : public eng::Layer, public Result_Fail_Popup_Host {
+class Popup_Result_Fail : public eng::Layer, public Result_Fail_Popup_Host, public Popup_Holder {
 public:
     static constexpr int BOOSTER_COUNT = 3;
 
@@ -32,9 +32,17 @@ public:
     void Set_Visible(bool show) override;
     // True once built while the panel shows or its booster shop is open.
     bool Get_Visible() const override;
-    void Set_Show() override;
-    void Set_Hide() override;
     void Set_Blank(bool show) override;
+    // The built popup and its menu back (the boosters disarmed and redrawn), or hidden.
+    void Set_Show();
+    void Set_Hide();
+
+    // ---- Popup_Holder, for the booster shop: it goes over the stage and hides this popup alone (the stage's dimming and music stay) ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Stage; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int) override {}
 
     void Touch_Down(eng::Vec2 point);
     void Touch_Move(eng::Vec2 point);

@@ -115,8 +115,21 @@ void UI_Item::Init_UI_Item(Stage_Scene_Host* scene, eng::Sprite* sceneSprite) {
     m_Select_Item = ITEM_HAMMER;
     m_bMoving = false;
     for (int i = 0; i < ITEM_COUNT; ++i) m_bGift[i] = false;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(nullptr, nullptr, scene, this, nullptr, nullptr, nullptr);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
     Give_Gift();
+}
+
+eng::Node* UI_Item::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
+
+void UI_Item::Popup_Opened() {
+    if (m_pScene) m_pScene->Set_Hide();
+    g_Resource.Pause_Music();
+}
+
+void UI_Item::Popup_Closed() {
+    if (m_pScene) m_pScene->Set_Show();
+    g_Resource.Resume_Music();
+    UpDate();
 }
 
 void UI_Item::Give_Gift() {

@@ -32,7 +32,7 @@ enum {
     ITEM_STATE_USE = 2,     // applying
 };
 
-class UI_Item : public eng::Layer, public Item_Bar_Popup_Host {
+class UI_Item : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int ITEM_COUNT = 4;
 
@@ -43,8 +43,8 @@ public:
     void Init_UI_Item(Stage_Scene_Host* scene, eng::Sprite* sceneSprite);
     void Set_Visible(bool show);
     bool Get_Visible() const;
-    // ---- Item_Bar_Popup_Host ----
-    void UpDate() override;
+    // Redraws the four item buttons with their counts.
+    void UpDate();
     void Process(float dt);
     // Slide in or out (the scene's bottom bar).
     void Set_Show();
@@ -78,6 +78,14 @@ public:
     static bool Button_Shown(int item, int32_t count, int32_t stageReached);
 
     Popup_Item_Shop* Get_Popup_Item_Shop() { return &m_Popup_Item_Shop; }
+
+    // ---- Popup_Holder, for the item shop: it dims the stage and pauses the music while it
+    // shows; closed, the bar shows what was bought ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Stage; }
+    void Popup_Opened() override;
+    void Popup_Closed() override;
+    void Jewels_Changed(int) override {}
 
     // Inspection (tests).
     eng::Sprite* Get_Bar() const { return m_pBar; }
