@@ -45,6 +45,13 @@ public:
         BOX_RESULT_NO = 101,
     };
     enum { SHAPE_NONE = -1, SHAPE_SLOT = 1, SHAPE_BLOCK = 2, SHAPE_CONNECT = 3, SHAPE_BOX = 4 };
+    // The three steps, in the order the arrows go through them.
+    enum {
+        STEP_STRUCTURE = 0,  // used cells, generators, connections, goal boxes
+        STEP_DIRECTION = 1,  // gravity directions
+        STEP_PIECES = 2,     // pieces on the main, top and bottom layers
+        STEP_COUNT = 3,
+    };
 
     static const int kStage_Max = 435;  // 1..420 the stages, 421..435 event maps 1..15
     static const int kEvent_Base = 420;
@@ -129,7 +136,9 @@ public:
     eng::LabelItem* Get_Goal_Item() const { return m_pInfo_Item[0]; }
     eng::LabelItem* Get_Header_Item() const { return m_pInfo_Item[1]; }
     eng::Label* Get_Palette_Countdown() const { return m_pPalette_Countdown; }
-    eng::Node* Get_Step_Layer(int step) const { return step >= 0 && step < 3 ? m_pStep_Layer[step] : nullptr; }
+    eng::Node* Get_Step_Layer(int step) const {
+        return step >= 0 && step < STEP_COUNT ? m_pStep_Layer[step] : nullptr;
+    }
     // The document as a stage map (areas 0 .. count - 1).
     void Get_Stage_Map(Stage_Map* map) const;
     // The document differs from what was last loaded or saved.
@@ -143,9 +152,9 @@ public:
 
 private:
     void Build_Interface();
-    void Build_Step_0(eng::Node* panel);
-    void Build_Step_1(eng::Node* panel);
-    void Build_Step_2(eng::Node* panel);
+    void Build_Structure_Step(eng::Node* panel);
+    void Build_Direction_Step(eng::Node* panel);
+    void Build_Pieces_Step(eng::Node* panel);
     void Make_Title(char* out, size_t size) const;
     void Leave();
     // Leaves at once, or first asks in the confirm box when there are unsaved edits.
@@ -179,8 +188,8 @@ private:
     int32_t m_Area_Count;
     int32_t m_Area_Pos[MAP_AREA_MAX];
     Make_Area m_Make_Area[MAP_AREA_MAX];
-    eng::Node* m_pStep_Layer[3];
-    eng::Menu* m_pStep_Menu[3];
+    eng::Node* m_pStep_Layer[STEP_COUNT];
+    eng::Menu* m_pStep_Menu[STEP_COUNT];
     int32_t m_Stage;
     int32_t m_Area_Current;
     uint8_t m_Step;
