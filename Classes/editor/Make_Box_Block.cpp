@@ -9,19 +9,7 @@
 #include "Scene_Make.h"
 #include "engine/label.h"
 
-Make_Box_Block::Make_Box_Block()
-    : m_pOwner(nullptr),
-      m_pBackdrop(nullptr),
-      m_pPanel(nullptr),
-      m_Type(0),
-      m_Select(-1),
-      m_bRun(true),
-      m_pMenu(nullptr) {
-    for (int i = 0; i < kCell_Count; ++i) {
-        m_pCell[i] = nullptr;
-        m_pCountdown[i] = nullptr;
-    }
-}
+Make_Box_Block::Make_Box_Block() = default;
 
 Make_Box_Block::~Make_Box_Block() = default;
 

@@ -43,40 +43,8 @@ Scene_Make* Scene_Make::create() {
     return p;
 }
 
-Scene_Make::Scene_Make()
-    : m_pPage(nullptr),
-      m_bRun(true),
-      m_Area_Count(0),
-      m_Stage(0),
-      m_Area_Current(0),
-      m_Step(STEP_STRUCTURE),
-      m_pInterface(nullptr),
-      m_pTitle(nullptr),
-      m_pMatch_Item(nullptr),
-      m_pArea_Item(nullptr),
-      m_pMain_Menu(nullptr),
-      m_Shape_Mode(SHAPE_NONE),
-      m_Direction_Mode(-1),
-      m_pPalette_Frame(nullptr),
-      m_Piece_Select(-1),
-      m_pPalette_Countdown(nullptr),
-      m_bBack_Key(false),
-      m_bTouch_Edit(false),
-      m_Last_Result(-1) {
-    for (int i = 0; i < MAP_AREA_MAX; ++i) m_Area_Pos[i] = -1;
-    for (int i = 0; i < STEP_COUNT; ++i) {
-        m_pStep_Layer[i] = nullptr;
-        m_pStep_Menu[i] = nullptr;
-    }
-    for (int i = 0; i < 4; ++i) {
-        m_pShape_Item[i] = nullptr;
-        m_pCount_Item[i] = nullptr;
-        m_pDirection_Item[i] = nullptr;
-        m_Slot_Anchor[i] = -1;
-    }
-    for (int32_t& v : m_Connect_Start) v = -1;
-    m_pInfo_Item[0] = m_pInfo_Item[1] = nullptr;
-    for (eng::Sprite*& p : m_pPalette) p = nullptr;
+Scene_Make::Scene_Make() {
+    for (int32_t& p : m_Area_Pos) p = -1;
 }
 
 Scene_Make::~Scene_Make() = default;
@@ -94,18 +62,7 @@ bool Scene_Make::init() {
     m_pPage = eng::create<eng::Layer>();
     addChild(m_pPage, 0);
 
-    m_bRun = true;
-    m_Stage = 0;
-    m_Area_Count = 0;
-    m_Area_Current = 0;
-    for (int32_t& p : m_Area_Pos) p = -1;
     New();
-    m_Shape_Mode = SHAPE_NONE;
-    m_Direction_Mode = -1;
-    m_Piece_Select = -1;
-    for (int32_t& v : m_Slot_Anchor) v = -1;
-    for (int32_t& v : m_Connect_Start) v = -1;
-    m_bBack_Key = false;
 
     for (int i = 0; i < MAP_AREA_MAX; ++i) {
         m_Make_Area[i].Init_Make_Area(this, m_pPage, i, CResource::Get_Area_Pos_X(i), CResource::Get_Area_Pos_Y(i));

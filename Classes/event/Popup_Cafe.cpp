@@ -20,24 +20,13 @@ constexpr int kTag_Message = 1002;
 constexpr int kTag_Start_Label = 1003;
 }  // namespace
 
-Popup_Cafe::Popup_Cafe()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pText_Board(nullptr),
-      m_pTime(nullptr),
-      m_Time(0),
-      m_pStart(nullptr),
-      m_pClose(nullptr),
-      m_bLeaving(false) {}
+Popup_Cafe::Popup_Cafe() = default;
 
 Popup_Cafe::~Popup_Cafe() = default;
 
 void Popup_Cafe::Init_Popup_Cafe(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pTime = nullptr;
-    m_Time = 0;
-    m_bLeaving = false;
 }
 
 void Popup_Cafe::Build() {

@@ -35,13 +35,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
     Popup_Panel m_Panel;
-    eng::Sprite* m_pText_Board;
-    eng::Label* m_pTime;
-    float m_Time;
-    eng::MenuItem* m_pStart;
-    eng::MenuItem* m_pClose;
-    bool m_bLeaving;  // Start has begun the fade to the event
+    eng::Sprite* m_pText_Board = nullptr;
+    eng::Label* m_pTime = nullptr;
+    float m_Time = 0;
+    eng::MenuItem* m_pStart = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bLeaving = false;  // Start has begun the fade to the event
 };

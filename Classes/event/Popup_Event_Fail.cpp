@@ -11,19 +11,13 @@
 
 using namespace Popup_Util;
 
-Popup_Event_Fail::Popup_Event_Fail()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pRestart(nullptr),
-      m_pClose(nullptr),
-      m_bStarting(false) {}
+Popup_Event_Fail::Popup_Event_Fail() = default;
 
 Popup_Event_Fail::~Popup_Event_Fail() = default;
 
 void Popup_Event_Fail::Init_Popup_Event_Fail(Scene_Event* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_bStarting = false;
 }
 
 void Popup_Event_Fail::Build() {

@@ -34,12 +34,12 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
     Popup_Panel m_Panel;
     Info_Event_Stage m_Strip[5];
 
-    eng::MenuItem* m_pRestart;
-    eng::MenuItem* m_pClose;
-    bool m_bStarting;
+    eng::MenuItem* m_pRestart = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bStarting = false;
 };

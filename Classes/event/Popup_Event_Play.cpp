@@ -61,21 +61,7 @@ void Disarm_Boosters() {
 }
 }  // namespace
 
-Popup_Event_Play::Popup_Event_Play()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Stage(0),
-      m_pTitle(nullptr),
-      m_pMission(nullptr),
-      m_pStart(nullptr),
-      m_pClose(nullptr),
-      m_bStarting(false) {
-    for (int i = 0; i < TARGET_COUNT; ++i) m_pTarget_Plate[i] = m_pTarget_Icon[i] = nullptr;
-    for (int i = 0; i < BOOSTER_COUNT; ++i) {
-        m_pBooster[i] = nullptr;
-        m_pBooster_Badge[i] = nullptr;
-    }
-}
+Popup_Event_Play::Popup_Event_Play() = default;
 
 Popup_Event_Play::~Popup_Event_Play() = default;
 
@@ -84,8 +70,6 @@ int32_t Popup_Event_Play::Get_Booster_Unlock(int i) { return kBooster[Index(i, B
 void Popup_Event_Play::Init_Popup_Event_Play(Scene_Event* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_Stage = 0;
-    m_bStarting = false;
     m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
 }
 

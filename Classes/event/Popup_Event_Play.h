@@ -79,23 +79,23 @@ private:
     void Show_Targets();
     void Refresh_Boosters();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
-    int32_t m_Stage;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
+    int32_t m_Stage = 0;
     Popup_Panel m_Panel;
     Info_Event_Stage m_Strip[5];
-    eng::Sprite* m_pTarget_Plate[TARGET_COUNT];
-    eng::Sprite* m_pTarget_Icon[TARGET_COUNT];
+    eng::Sprite* m_pTarget_Plate[TARGET_COUNT] = {};
+    eng::Sprite* m_pTarget_Icon[TARGET_COUNT] = {};
     SPR_Number m_Target_Number[TARGET_COUNT];
-    eng::MenuItem* m_pBooster[BOOSTER_COUNT];
-    eng::Sprite* m_pBooster_Badge[BOOSTER_COUNT];
+    eng::MenuItem* m_pBooster[BOOSTER_COUNT] = {};
+    eng::Sprite* m_pBooster_Badge[BOOSTER_COUNT] = {};
     SPR_Number m_Booster_Number[BOOSTER_COUNT];
     Popup_Item_Shop m_Popup_Item_Shop;
 
     Map_Info m_Header;
-    eng::Label* m_pTitle;
-    eng::Label* m_pMission;
-    eng::MenuItem* m_pStart;
-    eng::MenuItem* m_pClose;
-    bool m_bStarting;  // Start has begun the fade to the stage
+    eng::Label* m_pTitle = nullptr;
+    eng::Label* m_pMission = nullptr;
+    eng::MenuItem* m_pStart = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bStarting = false;  // Start has begun the fade to the stage
 };

@@ -11,14 +11,7 @@
 
 using namespace Popup_Util;
 
-Popup_Event_Reward::Popup_Event_Reward()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Stage(0),
-      m_pPopup_Event_Play(nullptr),
-      m_pReward(nullptr),
-      m_pContinue(nullptr),
-      m_pClose(nullptr) {}
+Popup_Event_Reward::Popup_Event_Reward() = default;
 
 Popup_Event_Reward::~Popup_Event_Reward() = default;
 
@@ -26,7 +19,6 @@ void Popup_Event_Reward::Init_Popup_Event_Reward(Scene_Event* host, Popup_Event_
     m_pHost = host;
     m_pPopup_Event_Play = play;
     m_pFrame_Cache = &eng::rt().frames();
-    m_Stage = 0;
 }
 
 void Popup_Event_Reward::Build() {

@@ -40,13 +40,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
-    int32_t m_Stage;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
+    int32_t m_Stage = 0;
     Popup_Panel m_Panel;
-    Popup_Event_Play* m_pPopup_Event_Play;
-    eng::Sprite* m_pReward;
+    Popup_Event_Play* m_pPopup_Event_Play = nullptr;
+    eng::Sprite* m_pReward = nullptr;
 
-    eng::MenuItem* m_pContinue;
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pContinue = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

@@ -25,24 +25,13 @@ Daily_Bonus::Day_Reward Daily_Bonus::Reward_Of_Day(int day) {
     return kDays[day - 1];
 }
 
-Daily_Bonus::Daily_Bonus()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Day(0),
-      m_pIcon(nullptr),
-      m_Amount(0),
-      m_pAmount(nullptr),
-      m_pOk(nullptr),
-      m_pClose(nullptr) {}
+Daily_Bonus::Daily_Bonus() = default;
 
 Daily_Bonus::~Daily_Bonus() = default;
 
 void Daily_Bonus::Init(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pIcon = nullptr;
-    m_Amount = 0;
-    m_Day = 0;
 }
 
 void Daily_Bonus::Build() {

@@ -48,13 +48,13 @@ private:
     void Show_Day();
     void Credit();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
     Popup_Panel m_Panel;
-    int m_Day;
-    eng::Sprite* m_pIcon;
-    int32_t m_Amount;
-    eng::Label* m_pAmount;
-    eng::MenuItem* m_pOk;
-    eng::MenuItem* m_pClose;
+    int m_Day = 0;
+    eng::Sprite* m_pIcon = nullptr;
+    int32_t m_Amount = 0;
+    eng::Label* m_pAmount = nullptr;
+    eng::MenuItem* m_pOk = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

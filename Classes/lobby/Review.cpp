@@ -16,13 +16,7 @@ constexpr int kText_Lower = 144;
 constexpr int kText_Thanks = 94;
 }  // namespace
 
-Review::Review()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pText_Down(nullptr),
-      m_pText_Up(nullptr),
-      m_pClose(nullptr),
-      m_pRate(nullptr) {}
+Review::Review() = default;
 
 Review::~Review() = default;
 

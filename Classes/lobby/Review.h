@@ -31,11 +31,11 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
     Popup_Panel m_Panel;
-    eng::Label* m_pText_Down;
-    eng::Label* m_pText_Up;
-    eng::MenuItem* m_pClose;
-    eng::MenuItem* m_pRate;
+    eng::Label* m_pText_Down = nullptr;
+    eng::Label* m_pText_Up = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    eng::MenuItem* m_pRate = nullptr;
 };

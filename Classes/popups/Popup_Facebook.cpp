@@ -10,18 +10,7 @@ namespace {
 using namespace Popup_Util;
 }  // namespace
 
-Popup_Facebook::Popup_Facebook()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pMain(nullptr),
-      m_pStage(nullptr),
-      m_pPanel(nullptr),
-      m_pMenu(nullptr),
-      m_pTitle(nullptr),
-      m_bLeaving(false),
-      m_Covered(COVER_NONE),
-      m_pConfirm(nullptr),
-      m_pClose(nullptr) {}
+Popup_Facebook::Popup_Facebook() = default;
 
 Popup_Facebook::~Popup_Facebook() = default;
 
@@ -30,9 +19,6 @@ void Popup_Facebook::Init_Popup_Facebook(Main_Popup_Host* map, Stage_Popup_Host*
     m_pMain = map;
     m_pStage = stage;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_bLeaving = false;
-    m_Covered = COVER_NONE;
 }
 
 void Popup_Facebook::Build() {

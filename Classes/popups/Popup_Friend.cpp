@@ -27,19 +27,7 @@ bool Is_Friend(const Facebook_Info* f) { return f && f->m_Stage != -1; }
 int Length(const char* text, size_t size) { return static_cast<int>(strnlen(text, size)); }
 }  // namespace
 
-Popup_Friend::Popup_Friend()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pMain(nullptr),
-      m_Touch_Index(-1),
-      m_pList_Layer(nullptr),
-      m_pAll_Check(nullptr),
-      m_bAll_Check(true),
-      m_Friend_Count(0),
-      m_pSend(nullptr),
-      m_pPopup_Heart(nullptr),
-      m_pWindow(nullptr),
-      m_pClose(nullptr) {}
+Popup_Friend::Popup_Friend() = default;
 
 Popup_Friend::~Popup_Friend() = default;
 
@@ -47,12 +35,6 @@ void Popup_Friend::Init_Popup_Friend(Main_Popup_Host* map, Stage_Popup_Host* sta
     m_pHost = map ? static_cast<Scene_Popup_Host*>(map) : stage;
     m_pMain = map;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pList_Layer = nullptr;
-    m_pAll_Check = nullptr;
-    m_bAll_Check = true;
-    m_Touch_Index = -1;
-    m_Friend_Count = 0;
-    m_pPopup_Heart = nullptr;
 }
 
 void Popup_Friend::Set_Popup_Heart(Popup_Heart* heart) { m_pPopup_Heart = heart; }

@@ -25,21 +25,7 @@ eng::Label* Make_Caption(eng::Node* item) {
 }
 }  // namespace
 
-Popup_Heart::Popup_Heart()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pMap(nullptr),
-      m_pMain(nullptr),
-      m_pStage(nullptr),
-      m_pPopup_Friend(nullptr),
-      m_Type(0),
-      m_pTime(nullptr),
-      m_pMessage(nullptr),
-      m_pRefill(nullptr),
-      m_pAsk(nullptr),
-      m_bOpen_Friend(false),
-      m_pJewel_Bar(nullptr),
-      m_pClose(nullptr) {}
+Popup_Heart::Popup_Heart() = default;
 
 Popup_Heart::~Popup_Heart() = default;
 
@@ -49,9 +35,6 @@ void Popup_Heart::Init_Popup_Heart(Main_Popup_Host* map, Event_Popup_Host* event
     m_pMap = map ? static_cast<Map_Popup_Host*>(map) : event;
     m_pHost = m_pMap ? static_cast<Scene_Popup_Host*>(m_pMap) : stage;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPopup_Friend = nullptr;
-    m_pJewel_Bar = nullptr;
-    m_bOpen_Friend = false;
     m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
 }
 

@@ -75,23 +75,23 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Popup_Host* m_pHost;  // the one scene that holds it
-    Map_Popup_Host* m_pMap;     // the world map or the event map, null over a stage
-    Main_Popup_Host* m_pMain;
-    Stage_Popup_Host* m_pStage;
-    Popup_Friend* m_pPopup_Friend;
-    int32_t m_Type;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Popup_Host* m_pHost = nullptr;  // the one scene that holds it
+    Map_Popup_Host* m_pMap = nullptr;     // the world map or the event map, null over a stage
+    Main_Popup_Host* m_pMain = nullptr;
+    Stage_Popup_Host* m_pStage = nullptr;
+    Popup_Friend* m_pPopup_Friend = nullptr;
+    int32_t m_Type = 0;
     Popup_Panel m_Panel;
     SPR_Number m_Heart_Count;
-    eng::Label* m_pTime;
-    eng::Label* m_pMessage;
-    eng::MenuItem* m_pRefill;
-    eng::MenuItem* m_pAsk;
+    eng::Label* m_pTime = nullptr;
+    eng::Label* m_pMessage = nullptr;
+    eng::MenuItem* m_pRefill = nullptr;
+    eng::MenuItem* m_pAsk = nullptr;
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
-    bool m_bOpen_Friend;
-    eng::Sprite* m_pJewel_Bar;
+    bool m_bOpen_Friend = false;
+    eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
 
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pClose = nullptr;
 };

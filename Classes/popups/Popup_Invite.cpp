@@ -14,26 +14,13 @@ using namespace Popup_Util;
 const char kPlaceholder_Name[] = "이름";
 }  // namespace
 
-Popup_Invite::Popup_Invite()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Touch_Index(-1),
-      m_pList_Layer(nullptr),
-      m_pAll_Check(nullptr),
-      m_bAll_Check(true),
-      m_Row_Count(0),
-      m_pInvite(nullptr) {}
+Popup_Invite::Popup_Invite() = default;
 
 Popup_Invite::~Popup_Invite() = default;
 
 void Popup_Invite::Init_Popup_Invite(Main_Popup_Host* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pList_Layer = nullptr;
-    m_pAll_Check = nullptr;
-    m_bAll_Check = true;
-    m_Touch_Index = -1;
-    m_Row_Count = 0;
 }
 
 void Popup_Invite::Build() {

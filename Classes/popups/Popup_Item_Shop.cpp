@@ -34,27 +34,13 @@ bool Kind_Valid(int32_t kind) { return kind >= Popup_Item_Shop::KIND_MIN && kind
 float Row_Y(int i) { return 240.0f - 92.0f * static_cast<float>(i); }
 }  // namespace
 
-Popup_Item_Shop::Popup_Item_Shop()
-    : m_pFrame_Cache(nullptr),
-      m_pHolder(nullptr),
-      m_pPanel(nullptr),
-      m_pTitle(nullptr),
-      m_pDesc(nullptr),
-      m_pMenu(nullptr),
-      m_Kind(0),
-      m_pJewel_Bar(nullptr),
-      m_pClose(nullptr) {
-    for (int i = 0; i < ROW_COUNT; ++i) m_pBuy[i] = nullptr;
-}
+Popup_Item_Shop::Popup_Item_Shop() = default;
 
 Popup_Item_Shop::~Popup_Item_Shop() = default;
 
 void Popup_Item_Shop::Init_Popup_Item_Shop(Popup_Holder* holder) {
     m_pHolder = holder;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pJewel_Bar = nullptr;
-    m_Kind = 0;
     m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
 }
 

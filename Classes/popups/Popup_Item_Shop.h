@@ -17,14 +17,12 @@ class Menu_Ex;
 
 // One row of the shop.
 struct Info_Item_Shop_Slot {
-    eng::Sprite* m_pBoard;
-    eng::Sprite* m_pIcon;
+    eng::Sprite* m_pBoard = nullptr;
+    eng::Sprite* m_pIcon = nullptr;
     SPR_Number m_Quantity_Num;
-    int32_t m_Quantity;
-    eng::Label* m_pPrice;
-    int32_t m_Price;
-
-    Info_Item_Shop_Slot() : m_pBoard(nullptr), m_pIcon(nullptr), m_Quantity(0), m_pPrice(nullptr), m_Price(0) {}
+    int32_t m_Quantity = 0;
+    eng::Label* m_pPrice = nullptr;
+    int32_t m_Price = 0;
 };
 
 class Popup_Item_Shop : public eng::Layer, public Popup_Holder {
@@ -79,18 +77,18 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Popup_Holder* m_pHolder;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pTitle;
-    eng::Label* m_pDesc;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Popup_Holder* m_pHolder = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    eng::Label* m_pDesc = nullptr;
     Info_Item_Shop_Slot m_Row[ROW_COUNT];
-    eng::MenuItem* m_pBuy[ROW_COUNT];
-    Menu_Ex* m_pMenu;
-    int32_t m_Kind;
-    eng::Sprite* m_pJewel_Bar;
+    eng::MenuItem* m_pBuy[ROW_COUNT] = {};
+    Menu_Ex* m_pMenu = nullptr;
+    int32_t m_Kind = 0;
+    eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
 
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pClose = nullptr;
 };

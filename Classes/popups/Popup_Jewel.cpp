@@ -30,23 +30,13 @@ const Row_Art kRow_Art[Popup_Jewel::ROW_COUNT] = {
 float Row_Y(int i) { return 427.0f - 92.0f * static_cast<float>(i); }
 }  // namespace
 
-Popup_Jewel::Popup_Jewel()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Select_Product(-1),
-      m_pClose(nullptr) {
-    for (int i = 0; i < ROW_COUNT; ++i) {
-        m_pMark[i] = nullptr;
-        m_pBuy[i] = nullptr;
-    }
-}
+Popup_Jewel::Popup_Jewel() = default;
 
 Popup_Jewel::~Popup_Jewel() = default;
 
 void Popup_Jewel::Init_Popup_Jewel(Main_Popup_Host* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_Select_Product = -1;
 }
 
 void Popup_Jewel::Build() {

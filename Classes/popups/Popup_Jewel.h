@@ -14,13 +14,11 @@ class Menu_Ex;
 
 // One row of the store.
 struct Info_Jewel_Shop_Slot {
-    eng::Sprite* m_pBoard;
-    eng::Sprite* m_pIcon;
-    eng::Sprite* m_pAmount;
-    eng::Sprite* m_pBonus;  // rows 2 and 3 have none
-    eng::Label* m_pPrice;
-
-    Info_Jewel_Shop_Slot() : m_pBoard(nullptr), m_pIcon(nullptr), m_pAmount(nullptr), m_pBonus(nullptr), m_pPrice(nullptr) {}
+    eng::Sprite* m_pBoard = nullptr;
+    eng::Sprite* m_pIcon = nullptr;
+    eng::Sprite* m_pAmount = nullptr;
+    eng::Sprite* m_pBonus = nullptr;  // rows 2 and 3 have none
+    eng::Label* m_pPrice = nullptr;
 };
 
 class Popup_Jewel : public eng::Layer {
@@ -56,13 +54,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
     Popup_Panel m_Panel;
     Info_Jewel_Shop_Slot m_Row[ROW_COUNT];
-    eng::Sprite* m_pMark[ROW_COUNT];
-    int32_t m_Select_Product;
+    eng::Sprite* m_pMark[ROW_COUNT] = {};
+    int32_t m_Select_Product = -1;
 
-    eng::MenuItem* m_pBuy[ROW_COUNT];
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pBuy[ROW_COUNT] = {};
+    eng::MenuItem* m_pClose = nullptr;
 };

@@ -28,22 +28,13 @@ const Pack_Art kPack_Art[Purchase_Flow::PACK_COUNT] = {
 float Card_X(int m) { return 110.0f + 200.0f * static_cast<float>(m); }
 }  // namespace
 
-Popup_Jewel_Quick::Popup_Jewel_Quick()
-    : m_pFrame_Cache(nullptr),
-      m_pOwner(nullptr),
-      m_Product(2),
-      m_Select_Product(-1),
-      m_pClose(nullptr) {
-    m_pMark[0] = m_pMark[1] = nullptr;
-    m_pBuy[0] = m_pBuy[1] = nullptr;
-}
+Popup_Jewel_Quick::Popup_Jewel_Quick() = default;
 
 Popup_Jewel_Quick::~Popup_Jewel_Quick() = default;
 
 void Popup_Jewel_Quick::Init_Popup_Jewel_Quick(Popup_Holder* owner) {
     m_pOwner = owner;
     m_pFrame_Cache = &eng::rt().frames();
-    m_Select_Product = -1;
 }
 
 int32_t Popup_Jewel_Quick::Just_Enough_Product(int32_t need) {

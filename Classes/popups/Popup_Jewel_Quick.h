@@ -61,14 +61,14 @@ private:
     void Build();
     void Set_Mark(int card, int32_t product);
 
-    eng::FrameStore* m_pFrame_Cache;
-    Popup_Holder* m_pOwner;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Popup_Holder* m_pOwner = nullptr;
     Popup_Panel m_Panel;
     Info_Jewel_Quick_Slot m_Card[2];
-    eng::Sprite* m_pMark[2];
-    int32_t m_Product;
-    int32_t m_Select_Product;
+    eng::Sprite* m_pMark[2] = {};
+    int32_t m_Product = 2;
+    int32_t m_Select_Product = -1;
 
-    eng::MenuItem* m_pBuy[2];
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pBuy[2] = {};
+    eng::MenuItem* m_pClose = nullptr;
 };

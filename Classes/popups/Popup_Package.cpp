@@ -14,25 +14,13 @@ using namespace Popup_Util;
 const eng::Vec2 kOff_Right(900, 380);
 }  // namespace
 
-Popup_Package::Popup_Package()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Type(0),
-      m_pTitle(nullptr),
-      m_pBanner(nullptr),
-      m_pContents(nullptr),
-      m_pDesc(nullptr),
-      m_pPrice(nullptr),
-      m_Select_Product(-1),
-      m_pBuy(nullptr),
-      m_pClose(nullptr) {}
+Popup_Package::Popup_Package() = default;
 
 Popup_Package::~Popup_Package() = default;
 
 void Popup_Package::Init_Popup_Package(Main_Popup_Host* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_Select_Product = -1;
 }
 
 void Popup_Package::Build() {

@@ -45,17 +45,17 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    int32_t m_Type;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    int32_t m_Type = 0;
     Popup_Panel m_Panel;
-    eng::Label* m_pTitle;
-    eng::Skeleton* m_pBanner;
-    eng::Sprite* m_pContents;
-    eng::Label* m_pDesc;
-    eng::Label* m_pPrice;
-    int32_t m_Select_Product;
+    eng::Label* m_pTitle = nullptr;
+    eng::Skeleton* m_pBanner = nullptr;
+    eng::Sprite* m_pContents = nullptr;
+    eng::Label* m_pDesc = nullptr;
+    eng::Label* m_pPrice = nullptr;
+    int32_t m_Select_Product = -1;
 
-    eng::MenuItem* m_pBuy;
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pBuy = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

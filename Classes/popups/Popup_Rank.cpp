@@ -35,17 +35,7 @@ int compareRank(const void* a, const void* b) {
     return (sb > sa) - (sb < sa);
 }
 
-Popup_Rank::Popup_Rank()
-    : m_pFrame_Cache(nullptr),
-      m_pParent(nullptr),
-      m_pRank_Bar(nullptr),
-      m_pConnect_Bar(nullptr),
-      m_Stage(0),
-      m_pHost(nullptr),
-      m_pScroll_Layer(nullptr),
-      m_pConnect(nullptr),
-      m_Count(0),
-      m_bCovered(false) {}
+Popup_Rank::Popup_Rank() = default;
 
 Popup_Rank::~Popup_Rank() = default;
 
@@ -53,10 +43,6 @@ void Popup_Rank::Init_Popup_Rank(eng::Node* parent, Main_Popup_Host* map, Stage_
     m_pParent = parent;
     m_pHost = map ? static_cast<Scene_Popup_Host*>(map) : stage;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pRank_Bar = nullptr;
-    m_pConnect_Bar = nullptr;
-    m_Stage = 0;
-    m_bCovered = false;
     m_pScroll_Layer = eng::create<eng::Layer>();
     if (m_pParent) m_pParent->addChild(m_pScroll_Layer, 110);
     m_Slid.Init_LINE_SLID(m_pScroll_Layer, 0, -600);

@@ -70,19 +70,19 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pPanel;
-    eng::Sprite* m_pPrice_Mark;
-    eng::Sprite* m_pSale_Mark;
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pJewel_Bar;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Sprite* m_pPrice_Mark = nullptr;
+    eng::Sprite* m_pSale_Mark = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
-    bool m_bContinued;
-    int32_t m_Close_Guard;
+    bool m_bContinued = false;
+    int32_t m_Close_Guard = 0;
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
 
-    eng::MenuItem* m_pContinue;
-    eng::MenuItem* m_pClose;
-    bool m_bClosing;  // from the press that closes it to its next show: no button acts
+    eng::MenuItem* m_pContinue = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bClosing = false;  // from the press that closes it to its next show: no button acts
 };

@@ -80,20 +80,20 @@ private:
     void Redraw_Boosters();
     void Hide_All();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pPanel;
-    eng::Skeleton* m_pCharacter;
-    Menu_Ex* m_pMenu;
-    eng::MenuItem* m_pBooster[BOOSTER_COUNT];
-    eng::Sprite* m_pBadge[BOOSTER_COUNT];
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Skeleton* m_pCharacter = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::MenuItem* m_pBooster[BOOSTER_COUNT] = {};
+    eng::Sprite* m_pBadge[BOOSTER_COUNT] = {};
     SPR_Number m_Count[BOOSTER_COUNT];
-    int32_t m_Leaving;
+    int32_t m_Leaving = 0;
     Popup_Item_Shop m_Popup_Item_Shop;
     Popup_Rank m_Popup_Rank;
 
-    eng::Label* m_pCaption;
-    eng::MenuItem* m_pRetry;
-    eng::MenuItem* m_pClose;
+    eng::Label* m_pCaption = nullptr;
+    eng::MenuItem* m_pRetry = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
     SPR_Number m_Level;
 };

@@ -113,30 +113,30 @@ private:
     void Strike_Complete(int track);
     void Lower_Tong_Piece();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pScene_Sprite;
-    eng::Sprite* m_pBar;
-    eng::MenuItem* m_pButton[ITEM_COUNT];
-    eng::Sprite* m_pBadge[ITEM_COUNT];
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pScene_Sprite = nullptr;
+    eng::Sprite* m_pBar = nullptr;
+    eng::MenuItem* m_pButton[ITEM_COUNT] = {};
+    eng::Sprite* m_pBadge[ITEM_COUNT] = {};
     SPR_Number m_Number[ITEM_COUNT];
-    Menu_Ex* m_pMenu;
-    int m_State;
-    int m_Select_Item;
-    eng::Sprite* m_pAim_Strip;
-    eng::Skeleton* m_pAim[ITEM_COUNT];
-    eng::Label* m_pHint;
-    Menu_Ex* m_pAim_Menu;
-    Slot* m_pSlot;
-    Slot* m_pSlot_Sub;
-    CBlock* m_pBlock;
-    CBlock* m_pBlock_Sub;
-    eng::Skeleton* m_pStrike[ITEM_COUNT - 1];
-    eng::Sprite* m_pTong;
+    Menu_Ex* m_pMenu = nullptr;
+    int m_State = ITEM_STATE_NONE;
+    int m_Select_Item = ITEM_HAMMER;
+    eng::Sprite* m_pAim_Strip = nullptr;
+    eng::Skeleton* m_pAim[ITEM_COUNT] = {};
+    eng::Label* m_pHint = nullptr;
+    Menu_Ex* m_pAim_Menu = nullptr;
+    Slot* m_pSlot = nullptr;
+    Slot* m_pSlot_Sub = nullptr;
+    CBlock* m_pBlock = nullptr;
+    CBlock* m_pBlock_Sub = nullptr;
+    eng::Skeleton* m_pStrike[ITEM_COUNT - 1] = {};
+    eng::Sprite* m_pTong = nullptr;
     eng::Weak<eng::Node> m_Tong_Target;
-    bool m_bMoving;
-    eng::Skeleton* m_pGift[ITEM_COUNT];
+    bool m_bMoving = false;
+    eng::Skeleton* m_pGift[ITEM_COUNT] = {};
     Popup_Item_Shop m_Popup_Item_Shop;
 
-    bool m_bGift[ITEM_COUNT];  // gifted on this play: its highlight is made with the bar
+    bool m_bGift[ITEM_COUNT] = {};  // gifted on this play: its highlight is made with the bar
 };
