@@ -758,11 +758,11 @@ void Editor_Tour(Tour& t) {
     t.Tap(kMake_Area_Cancel);
     t.Tap(kMake_Step_Right);
     t.Seconds(0.5);
-    t.Check(make->Get_Step() == 1, "the step arrow goes to step 1");
+    t.Check(make->Get_Step() == Scene_Make::STEP_DIRECTION, "the step arrow goes to step 1");
     t.Screen("editor_step_1");
     t.Tap(kMake_Step_Right);
     t.Seconds(0.5);
-    t.Check(make->Get_Step() == 2, "the step arrow goes to step 2");
+    t.Check(make->Get_Step() == Scene_Make::STEP_PIECES, "the step arrow goes to step 2");
     t.Screen("editor_step_2");
     t.Tap(kMake_Goals);
     t.Seconds(0.5);

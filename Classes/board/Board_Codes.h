@@ -25,6 +25,15 @@ static const uint8_t STAGE_STATE_TUTORIAL = 16;
 static const uint8_t STAGE_STATE_AREA_CLEAR = 17;
 static const uint8_t STAGE_STATE_ITEM = 18;
 
+// ---- end states the board hands its scene (Stage_Host::Set_UI): the turn state less 6 ----
+static const uint8_t STAGE_UI_SUCCESS = 1;  // goals met: the clear celebration follows
+static const uint8_t STAGE_UI_RESULT = 2;   // the end bonus is over: the result is saved
+static const uint8_t STAGE_UI_FAIL = 3;     // out of moves: the continue offer follows
+static const uint8_t STAGE_UI_STOP = 4;     // play only stops
+static_assert(STAGE_STATE_SUCCESS - 6 == STAGE_UI_SUCCESS && STAGE_STATE_RESULT - 6 == STAGE_UI_RESULT &&
+                  STAGE_STATE_FAIL - 6 == STAGE_UI_FAIL && STAGE_STATE_STOP - 6 == STAGE_UI_STOP,
+              "Stage::Set_State hands its end states on as the turn state less 6");
+
 // ---- piece states ----
 static const uint8_t BLOCK_STATE_NONE = 0;
 static const uint8_t BLOCK_STATE_CHANGE = 1;
@@ -81,6 +90,53 @@ static const uint8_t SLOT_DIRECTION_LEFT = 201;
 static const uint8_t SLOT_DIRECTION_RIGHT = 202;
 static const uint8_t SLOT_DIRECTION_UP = 203;
 static const uint8_t SLOT_DIRECTION_DOWN = 204;
+
+// ---- map codes: what a grid's byte makes, band by band (the board reads them so; the map
+// checker and the editor ask here) ----
+struct Code_Range {
+    int First;
+    int Last;
+    int Last_Pictured;  // the band's codes past this one have no picture of their own
+
+    constexpr Code_Range(int first, int last) : First(first), Last(last), Last_Pictured(last) {}
+    constexpr Code_Range(int first, int last, int lastPictured) : First(first), Last(last), Last_Pictured(lastPictured) {}
+    constexpr bool Has(int code) const { return code >= First && code <= Last; }
+    constexpr bool Pictured(int code) const { return code >= First && code <= Last_Pictured; }
+};
+// Main grid.
+constexpr Code_Range CODE_COLOUR(1, 6);             // a plain piece of that colour (0: a random one)
+constexpr Code_Range CODE_CAKE(10, 19, 13);         // code - 9 lives
+constexpr int CODE_GINGERBREAD = 30;
+constexpr Code_Range CODE_LINE_VER(50, 55);         // a vertical line clearer of colour code - 49
+constexpr Code_Range CODE_LINE_HORI(60, 65);        // a horizontal one of colour code - 59
+constexpr Code_Range CODE_AREA_BOMB(70, 75);        // an area bomb of colour code - 69
+constexpr int CODE_COLOUR_BOMB = 80;
+constexpr Code_Range CODE_WAFFLE(90, 94, 91);       // code - 89 lives
+constexpr int CODE_CANDY = 100;
+constexpr Code_Range CODE_COOKIE(140, 142);         // code - 139 lives
+constexpr Code_Range CODE_MOVES(145, 147, 146);     // 145 one move, 146 and 147 three
+constexpr Code_Range CODE_TIMER(150, 209);          // colour by the tens (Get_Bomb_Kind)
+// Top grid.
+constexpr Code_Range CODE_GLASS(110, 119, 113);     // code - 109 lives
+constexpr int CODE_CAGE = 120;
+constexpr Code_Range CODE_LINK(240, 254);           // "link_01.png" to "link_15.png"; the cell need not be used
+constexpr int CODE_TOP_NONE = 255;
+// Bottom grid.
+constexpr Code_Range CODE_CRACKER(20, 29, 22);      // code - 19 lives
+constexpr int CODE_JAM = 40;
+constexpr int CODE_SUGAR = 130;
+
+// ---- target types of a stage header (0: no target) ----
+constexpr Code_Range TARGET_COLOUR(1, 6);      // pieces of that colour
+constexpr int TARGET_SCORE = 10;
+constexpr int TARGET_CRACKER = 20;
+constexpr int TARGET_GINGERBREAD = 30;
+constexpr int TARGET_JAM = 40;                 // recounted: the jam left
+constexpr Code_Range TARGET_SPECIAL(50, 53);   // line clearers, area bombs, colour bombs
+constexpr Code_Range TARGET_WAFFLE(90, 94);    // recounted: the waffles left
+constexpr int TARGET_CANDY = 100;
+constexpr int TARGET_SUGAR = 130;
+constexpr int TARGET_LADYBUG = 140;            // counted on the target of the area played
 
 static const uint8_t SLOT_NONE = 255;  // no area, col or row
 static const float SLOT_SIZE = 52.0f;

@@ -41,7 +41,7 @@ public:
     virtual bool CHK_Effect_Bonus() = 0;      // an end-bonus spark still flies
     virtual bool Is_Tutorial() = 0;           // `Get_SS_Tutorial()->Is_Tutorial()`
 
-    // End states: 1 goals met, 2 end bonus over, 3 failed, 4 stop.
+    // End states: STAGE_UI_SUCCESS, STAGE_UI_RESULT, STAGE_UI_FAIL or STAGE_UI_STOP (Board_Codes.h).
     virtual void Set_UI(uint8_t ui) = 0;
 
     // ---- effects that carry rules ----

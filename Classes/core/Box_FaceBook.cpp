@@ -23,18 +23,7 @@ eng::SpriteItem* Frame_Item(const char* frame, eng::MenuItem::Callback cb) {
 }
 }  // namespace
 
-Box_FaceBook::Box_FaceBook()
-    : m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_pTitle(nullptr),
-      m_pProgress(nullptr),
-      m_pBoard(nullptr),
-      m_pMark(nullptr),
-      m_pText(nullptr),
-      m_pOk(nullptr),
-      m_pClose(nullptr),
-      m_pMenu(nullptr),
-      m_State(STATE_WAIT) {}
+Box_FaceBook::Box_FaceBook() = default;
 
 Box_FaceBook::~Box_FaceBook() = default;
 

@@ -42,15 +42,15 @@ public:
 private:
     void Build();
 
-    Scene_Title* m_pHost;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pTitle;
-    eng::Sprite* m_pProgress;
-    eng::Sprite* m_pBoard;
-    eng::Sprite* m_pMark;
-    eng::Label* m_pText;
-    eng::MenuItem* m_pOk;
-    eng::MenuItem* m_pClose;
-    Menu_Ex* m_pMenu;
-    int m_State;
+    Scene_Title* m_pHost = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    eng::Sprite* m_pProgress = nullptr;
+    eng::Sprite* m_pBoard = nullptr;
+    eng::Sprite* m_pMark = nullptr;
+    eng::Label* m_pText = nullptr;
+    eng::MenuItem* m_pOk = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    int m_State = STATE_WAIT;
 };

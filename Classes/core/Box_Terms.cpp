@@ -40,23 +40,7 @@ std::string Text_Or_Empty(int id) {
 }
 }  // namespace
 
-Box_Terms::Box_Terms()
-    : m_pPanel(nullptr),
-      m_pContent(nullptr),
-      m_pTitle(nullptr),
-      m_pText{nullptr, nullptr, nullptr},
-      m_pMenu(nullptr),
-      m_pCheck(nullptr),
-      m_pButton(nullptr),
-      m_bAgree(false),
-      m_bDrag(false),
-      m_Drag_Offset(0),
-      m_Speed(0),
-      m_Down_Time(0),
-      m_Down_Y(0),
-      m_Limit(0),
-      m_Kind(KIND_SPLIT),
-      m_Line_Count(0) {}
+Box_Terms::Box_Terms() = default;
 
 Box_Terms::~Box_Terms() = default;
 

@@ -49,23 +49,23 @@ public:
 private:
     float Clamp(float y) const;
 
-    eng::Sprite* m_pPanel;
-    eng::Node* m_pContent;
-    eng::Label* m_pTitle;
-    eng::Label* m_pText[3];
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pCheck;
-    eng::MenuItem* m_pButton;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Node* m_pContent = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    eng::Label* m_pText[3] = {nullptr, nullptr, nullptr};
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Sprite* m_pCheck = nullptr;
+    eng::MenuItem* m_pButton = nullptr;
 
-    bool m_bAgree;
-    bool m_bDrag;
-    float m_Drag_Offset;
-    float m_Speed;
+    bool m_bAgree = false;
+    bool m_bDrag = false;
+    float m_Drag_Offset = 0;
+    float m_Speed = 0;
     // Whole milliseconds of a steady clock: seconds since 1970 in a float cannot tell
     // milliseconds apart.
-    uint32_t m_Down_Time;
-    float m_Down_Y;
-    float m_Limit;
-    int m_Kind;
-    int m_Line_Count;
+    uint32_t m_Down_Time = 0;
+    float m_Down_Y = 0;
+    float m_Limit = 0;
+    int m_Kind = KIND_SPLIT;
+    int m_Line_Count = 0;
 };

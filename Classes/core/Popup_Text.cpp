@@ -10,7 +10,7 @@ constexpr float kShow_Time = 2.0f;
 constexpr float kMargin = 15;
 }  // namespace
 
-Popup_Text::Popup_Text() : m_pFrame_Cache(nullptr), m_pHost(nullptr), m_pPanel(nullptr), m_pText(nullptr) {}
+Popup_Text::Popup_Text() = default;
 
 void Popup_Text::Init_Popup_Text(eng::Node* host) {
     m_pFrame_Cache = &eng::rt().frames();

@@ -19,8 +19,8 @@ public:
     eng::Label* Get_Label() const { return m_pText; }
 
 private:
-    eng::FrameStore* m_pFrame_Cache;
-    eng::Node* m_pHost;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pText;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    eng::Node* m_pHost = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pText = nullptr;
 };

@@ -120,33 +120,7 @@ eng::Scene* Scene_Title::createScene() {
     return scene;
 }
 
-Scene_Title::Scene_Title()
-    : m_bRun(true),
-      m_Mode(MODE_LOADING),
-      m_bEntered(false),
-      m_Loading_Step(0),
-      m_Percent(0),
-      m_Terms_Step(0),
-      m_Close_Timer(0),
-      m_Quit_Guard(0),
-      m_Title_Step(0),
-      m_bSigned_In(false),
-      m_bLeaving(false),
-      m_Sign_In_Wait(0),
-      m_Google_Wait(0),
-      m_bBackend_Wait(false),
-      m_pThread_Arg(nullptr),
-      m_pBackground(nullptr),
-      m_pLoading(nullptr),
-      m_pPercent(nullptr),
-      m_pDim(nullptr),
-      m_pTitle_Logo(nullptr),
-      m_pRate_Mark(nullptr),
-      m_pButton{},
-      m_pFacebook_Label(nullptr),
-      m_pMenu(nullptr),
-      m_pQuit_Panel(nullptr),
-      m_pQuit_Menu(nullptr) {}
+Scene_Title::Scene_Title() = default;
 
 Scene_Title::~Scene_Title() {
     std::lock_guard<std::mutex> lock(mutex);

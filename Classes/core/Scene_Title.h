@@ -106,33 +106,33 @@ private:
     Box_Terms m_Box_Terms_B;
     Box_FaceBook m_Box_FaceBook;
 
-    bool m_bRun;
-    std::atomic<int> m_Mode;
-    bool m_bEntered;
-    int m_Loading_Step;
-    std::atomic<int> m_Percent;
-    std::atomic<int> m_Terms_Step;
-    float m_Close_Timer;
-    int m_Quit_Guard;
-    int m_Title_Step;
-    bool m_bSigned_In;
-    bool m_bLeaving;
+    bool m_bRun = true;
+    std::atomic<int> m_Mode = MODE_LOADING;
+    bool m_bEntered = false;
+    int m_Loading_Step = 0;
+    std::atomic<int> m_Percent = 0;
+    std::atomic<int> m_Terms_Step = 0;
+    float m_Close_Timer = 0;
+    int m_Quit_Guard = 0;
+    int m_Title_Step = 0;
+    bool m_bSigned_In = false;
+    bool m_bLeaving = false;
     // Seconds the title has waited for a sign-in answer, and for the game-service answer.
-    float m_Sign_In_Wait;
-    float m_Google_Wait;
-    bool m_bBackend_Wait;  // a check of the backend is waiting to run
+    float m_Sign_In_Wait = 0;
+    float m_Google_Wait = 0;
+    bool m_bBackend_Wait = false;  // a check of the backend is waiting to run
     // The worker's argument while it is pending or running (guarded by the mutex).
-    Title_Thread_Arg* m_pThread_Arg;
+    Title_Thread_Arg* m_pThread_Arg = nullptr;
 
-    eng::Sprite* m_pBackground;
-    eng::Sprite* m_pLoading;
-    eng::Label* m_pPercent;
-    eng::Node* m_pDim;
-    eng::Skeleton* m_pTitle_Logo;
-    eng::Sprite* m_pRate_Mark;
-    eng::MenuItem* m_pButton[7];
-    eng::Label* m_pFacebook_Label;
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pQuit_Panel;
-    Menu_Ex* m_pQuit_Menu;
+    eng::Sprite* m_pBackground = nullptr;
+    eng::Sprite* m_pLoading = nullptr;
+    eng::Label* m_pPercent = nullptr;
+    eng::Node* m_pDim = nullptr;
+    eng::Skeleton* m_pTitle_Logo = nullptr;
+    eng::Sprite* m_pRate_Mark = nullptr;
+    eng::MenuItem* m_pButton[7] = {};
+    eng::Label* m_pFacebook_Label = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Sprite* m_pQuit_Panel = nullptr;
+    Menu_Ex* m_pQuit_Menu = nullptr;
 };

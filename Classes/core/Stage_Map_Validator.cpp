@@ -4,74 +4,76 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
+
+#include "Board_Codes.h"
 
 namespace {
 
 // ---- what the codes mean to the board ----
 
-bool Is_Colour_Target(int t) { return (t >= 1 && t <= 6) || (t >= 50 && t <= 53); }
+bool Is_Colour_Target(int t) { return TARGET_COLOUR.Has(t) || TARGET_SPECIAL.Has(t); }
 
 bool Is_Known_Target(int t) {
-    return (t >= 1 && t <= 6) || t == 10 || t == 20 || t == 30 || t == 40 || (t >= 50 && t <= 53) ||
-           (t >= 90 && t <= 94) || t == 100 || t == 130 || t == 140;
+    return Is_Colour_Target(t) || t == TARGET_SCORE || t == TARGET_CRACKER || t == TARGET_GINGERBREAD ||
+           t == TARGET_JAM || TARGET_WAFFLE.Has(t) || t == TARGET_CANDY || t == TARGET_SUGAR || t == TARGET_LADYBUG;
 }
 
 // Jam and waffle goals are met when none is left, whatever their count says.
-bool Is_Recount_Target(int t) { return t == 40 || (t >= 90 && t <= 94); }
+bool Is_Recount_Target(int t) { return t == TARGET_JAM || TARGET_WAFFLE.Has(t); }
 
 // The board asks whether the area on screen is done only for these first targets (sugar is
-// asked but never done, and waffles of 92-94 are not asked); with any other it never pans on.
-bool Moves_Past_Area(int t) { return t == 20 || t == 30 || t == 40 || t == 90 || t == 91 || t == 100 || t == 140; }
+// asked but never done, and waffles past the first two are not asked); with any other it never
+// pans on.
+bool Moves_Past_Area(int t) {
+    return t == TARGET_CRACKER || t == TARGET_GINGERBREAD || t == TARGET_JAM || t == TARGET_WAFFLE.First ||
+           t == TARGET_WAFFLE.First + 1 || t == TARGET_CANDY || t == TARGET_LADYBUG;
+}
 
 const char* Target_Name(int t) {
-    if (t >= 1 && t <= 6) return "colour";
-    if (t == 10) return "score";
-    if (t == 20) return "cracker";
-    if (t == 30) return "gingerbread";
-    if (t == 40) return "jam";
-    if (t >= 50 && t <= 53) return "special";
-    if (t >= 90 && t <= 94) return "waffle";
-    if (t == 100) return "candy";
-    if (t == 130) return "sugar";
-    if (t == 140) return "ladybug";
+    if (TARGET_COLOUR.Has(t)) return "colour";
+    if (t == TARGET_SCORE) return "score";
+    if (t == TARGET_CRACKER) return "cracker";
+    if (t == TARGET_GINGERBREAD) return "gingerbread";
+    if (t == TARGET_JAM) return "jam";
+    if (TARGET_SPECIAL.Has(t)) return "special";
+    if (TARGET_WAFFLE.Has(t)) return "waffle";
+    if (t == TARGET_CANDY) return "candy";
+    if (t == TARGET_SUGAR) return "sugar";
+    if (t == TARGET_LADYBUG) return "ladybug";
     return "unknown";
 }
 
 // The colour a main-grid code plays as, 0 when it has none of its own.
 int Main_Colour(int c) {
-    if (c >= 1 && c <= 6) return c;
-    if (c >= 50 && c <= 55) return c - 49;
-    if (c >= 60 && c <= 65) return c - 59;
-    if (c >= 70 && c <= 75) return c - 69;
-    if (c >= 150 && c <= 209) return (c - 150) / 10 + 1;
-    return 0;
+    if (CODE_COLOUR.Has(c)) return c;
+    for (const Code_Range& special : {CODE_LINE_VER, CODE_LINE_HORI, CODE_AREA_BOMB}) {
+        if (special.Has(c)) return c - special.First + 1;
+    }
+    return Get_Bomb_Kind(c);
 }
 
-bool Is_Known_Main(int c) {
-    return c == 0 || Main_Colour(c) || (c >= 10 && c <= 19) || c == 30 || c == 80 || (c >= 90 && c <= 94) || c == 100 ||
-           (c >= 140 && c <= 142) || (c >= 145 && c <= 147);
+// A code of a band past the band's pictures.
+bool Unpictured(const Code_Range& band, int c) { return band.Has(c) && !band.Pictured(c); }
+
+bool Has_No_Picture_Main(int c) {
+    return Unpictured(CODE_CAKE, c) || Unpictured(CODE_WAFFLE, c) || Unpictured(CODE_MOVES, c);
 }
-
-bool Has_No_Picture_Main(int c) { return (c >= 14 && c <= 19) || (c >= 92 && c <= 94) || c == 147; }
-
-bool Is_Glass(int c) { return c >= 110 && c <= 119; }
 
 // The colour a placed piece matches in, 0 when it never matches: glass keeps a piece out of
 // every run, a ribbon cage does not.
-int Match_Colour(int base, int top) { return Is_Glass(top) ? 0 : Main_Colour(base); }
+int Match_Colour(int base, int top) { return Is_Glass_Cover(top) ? 0 : Main_Colour(base); }
 
 // Squares take their second pair from plain colour pieces only (no timer pieces).
-bool Square_Piece(int base, int top) { return Match_Colour(base, top) && base < 150; }
+bool Square_Piece(int base, int top) { return Match_Colour(base, top) && !CODE_TIMER.Has(base); }
 
-bool Is_Known_Top(int c) { return c == 0 || c == 255 || Is_Glass(c) || c == 120 || (c >= 240 && c <= 254); }
+bool Is_Link_Or_None(int c) { return c == CODE_TOP_NONE || CODE_LINK.Has(c); }
 
-bool Is_Cracker(int c) { return c >= 20 && c <= 29; }
+bool Is_Known_Top(int c) { return c == 0 || Is_Link_Or_None(c) || Is_Glass_Cover(c) || c == CODE_CAGE; }
 
-bool Is_Known_Bottom(int c) { return c == 0 || Is_Cracker(c) || c == 40 || c == 130; }
-
-bool Is_Direction(int c) { return c >= MAP_DIRECTION_LEFT && c <= MAP_DIRECTION_DOWN; }
+bool Is_Known_Bottom(int c) { return c == 0 || CODE_CRACKER.Has(c) || c == CODE_JAM || c == CODE_SUGAR; }
 
 // " or lower the count to n" when a smaller goal could still be met.
 std::string Lower_To(int n) { return n > 0 ? " or lower the count to " + std::to_string(n) : std::string(); }
@@ -248,8 +250,8 @@ void Checker::Targets() {
                     break;
                 }
             }
-        } else if (t0 == 140) {
-            if (t != 140) {
+        } else if (t0 == TARGET_LADYBUG) {
+            if (t != TARGET_LADYBUG) {
                 Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                     "target %d (%s) counts the ladybugs of area %d after a ladybug first target. Make it type 140.",
                     i + 1, Target_Name(t), i);
@@ -270,7 +272,7 @@ void Checker::Targets() {
                 i + 1, Target_Name(t), Target_Name(t0));
         }
     }
-    if (t0 == 140) {
+    if (t0 == TARGET_LADYBUG) {
         if (n > 3) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "a ladybug stage has %d areas but only 3 targets, one per area. Use at most 3 areas.", n);
@@ -284,7 +286,7 @@ void Checker::Targets() {
             }
         }
     }
-    if (t0 == 130 && n > 1) {
+    if (t0 == TARGET_SUGAR && n > 1) {
         Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
             "a sugar stage has %d areas, but the board never leaves the first area of a sugar stage and its sugar "
             "table cannot tell areas apart. Use one area.",
@@ -407,7 +409,7 @@ void Checker::Area_Grids(int a) {
             const int top = info.Top ? info.Top->Get(col, row) : 0;
             const int bottom = info.Bottom ? info.Bottom->Get(col, row) : 0;
             if (!used) {
-                if (base != 0 || (top != 0 && top != 255 && !(top >= 240 && top <= 254)) || bottom != 0) {
+                if (base != 0 || (top != 0 && !Is_Link_Or_None(top)) || bottom != 0) {
                     Add(Map_Severity::Warning, Map_File::Main, a, col, row,
                         "the cell is not in use, so its codes (main %d, top %d, bottom %d) are ignored. Clear them, or "
                         "add the cell to a use rectangle.",
@@ -415,7 +417,7 @@ void Checker::Area_Grids(int a) {
                 }
                 continue;
             }
-            if (!Is_Known_Main(base)) {
+            if (!Is_Known_Main_Code(base)) {
                 Add(Map_Severity::Error, Map_File::Main, a, col, row,
                     "main code %d means nothing to the board. Use 0-6, 10-13, 30, 50-55, 60-65, 70-75, 80, 90-91, 100, "
                     "140-142, 145, 146 or 150-209.",
@@ -432,7 +434,7 @@ void Checker::Area_Grids(int a) {
                     "again. Use a colour from 1 to %d.",
                     base, colour, k, k);
             }
-            if (base == 100 && !Is_Glass(top)) {
+            if (base == CODE_CANDY && !Is_Glass_Cover(top)) {
                 Add(Map_Severity::Error, Map_File::Main, a, col, row,
                     "the candy has no glass box over it; a candy is collected only when its glass breaks. Put a glass "
                     "box (top code 110-113) on the cell.");
@@ -442,28 +444,28 @@ void Checker::Area_Grids(int a) {
                     "top code %d means nothing to the board. Use 0, 110-113 (glass), 120 (ribbon) or 240-254 (link "
                     "picture).",
                     top);
-            } else if (top >= 114 && top <= 119) {
+            } else if (Unpictured(CODE_GLASS, top)) {
                 Add(Map_Severity::Warning, Map_File::Main, a, col, row,
                     "top code %d is a glass box of %d lives, which shows the one-life picture until 4 lives are left. "
                     "Use 110-113.",
-                    top, top - 109);
+                    top, top - CODE_GLASS.First + 1);
             }
             if (!Is_Known_Bottom(bottom)) {
                 Add(Map_Severity::Error, Map_File::Main, a, col, row,
                     "bottom code %d means nothing to the board. Use 0, 20-22 (cracker), 40 (jam) or 130 (sugar).", bottom);
-            } else if (Is_Cracker(bottom) && t0 != 20) {
+            } else if (CODE_CRACKER.Has(bottom) && t0 != TARGET_CRACKER) {
                 Add(Map_Severity::Warning, Map_File::Main, a, col, row,
                     "the cracker never appears: crackers appear only when target 1 is crackers (20). Remove it.");
-            } else if (bottom == 40 && t0 != 40) {
+            } else if (bottom == CODE_JAM && t0 != TARGET_JAM) {
                 Add(Map_Severity::Warning, Map_File::Main, a, col, row,
                     "the jam never appears: jam appears only when target 1 is jam (40). Remove it.");
-            } else if (bottom == 130 && t0 != 130) {
+            } else if (bottom == CODE_SUGAR && t0 != TARGET_SUGAR) {
                 Add(Map_Severity::Warning, Map_File::Main, a, col, row,
                     "the sugar never appears: sugar appears only when target 1 is sugar (130). Remove it.");
-            } else if (bottom >= 23 && bottom <= 29) {
+            } else if (Unpictured(CODE_CRACKER, bottom)) {
                 Add(Map_Severity::Warning, Map_File::Main, a, col, row,
                     "bottom code %d is a cracker of %d lives, which shows no picture until 3 lives are left. Use 20-22.",
-                    bottom, bottom - 19);
+                    bottom, bottom - CODE_CRACKER.First + 1);
             }
             const int dir = info.Get_Direction(col, row);
             if (!Is_Direction(dir) && link_[a][col * MAP_ROWS + row] < 0) {
@@ -527,23 +529,23 @@ void Checker::Goal_Supply() {
     const int32_t c0 = h.Target[0].Count;
     const int n = Areas();
     int crackers = 0, gingers = 0, jams = 0, waffles = 0, candies = 0, boxes = 0, sugar_cells = 0, sugar_seeds = 0;
-    int colour_pieces[7] = {};
+    int colour_pieces[COLOUR_COUNT + 1] = {};
     for (int a = 0; a < n; ++a) {
         const DATA_AREA_INFO& info = map_.Area[a];
         for (int col = 0; col < MAP_COLS; ++col) {
             for (int row = 0; row < MAP_ROWS; ++row) {
                 if (!Used(a, col, row)) continue;
                 const int base = info.Base.Get(col, row);
-                if (base == 30) ++gingers;
-                if (base >= 90 && base <= 94) ++waffles;
-                if (base == 100 && info.Top && Is_Glass(info.Top->Get(col, row))) ++candies;
+                if (base == CODE_GINGERBREAD) ++gingers;
+                if (CODE_WAFFLE.Has(base)) ++waffles;
+                if (base == CODE_CANDY && info.Top && Is_Glass_Cover(info.Top->Get(col, row))) ++candies;
                 ++colour_pieces[Main_Colour(base)];
                 if (!info.Bottom) continue;
                 const int bottom = info.Bottom->Get(col, row);
-                if (Is_Cracker(bottom)) ++crackers;
-                if (bottom == 40) ++jams;
-                if (a == 0 && !Is_Cracker(bottom) && bottom != 40) ++sugar_cells;
-                if (a == 0 && bottom == 130) ++sugar_seeds;
+                if (CODE_CRACKER.Has(bottom)) ++crackers;
+                if (bottom == CODE_JAM) ++jams;
+                if (a == 0 && !CODE_CRACKER.Has(bottom) && bottom != CODE_JAM) ++sugar_cells;
+                if (a == 0 && bottom == CODE_SUGAR) ++sugar_seeds;
             }
         }
         const int live_boxes = Live(info.Box_Count, info.Box);
@@ -552,7 +554,7 @@ void Checker::Goal_Supply() {
         }
     }
 
-    if (t0 == 20) {
+    if (t0 == TARGET_CRACKER) {
         if (crackers < c0) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "target 1 asks for %d crackers but the map has %d cracker cells in use, so it can never be met. Add "
@@ -564,7 +566,7 @@ void Checker::Goal_Supply() {
                 "a cracker. Make the count equal to the cracker cells.",
                 crackers, c0, c0);
         }
-    } else if (t0 == 30) {
+    } else if (t0 == TARGET_GINGERBREAD) {
         if (gingers < c0) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "target 1 asks for %d gingerbread men but the map has %d on used cells, so it can never be met. Add "
@@ -578,7 +580,7 @@ void Checker::Goal_Supply() {
         } else {
             Gingerbread();
         }
-    } else if (t0 == 40) {
+    } else if (t0 == TARGET_JAM) {
         if (jams == 0) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "target 1 is jam but no used cell has jam, so the stage is won at the first move. Put jam (bottom code 40) "
@@ -587,20 +589,20 @@ void Checker::Goal_Supply() {
             Add(Map_Severity::Warning, Map_File::Main, -1, -1, -1,
                 "the map has %d jam cells but the board keeps at most 128 jams; the rest get none. Use at most 128.", jams);
         }
-    } else if (t0 >= 90 && t0 <= 94) {
+    } else if (TARGET_WAFFLE.Has(t0)) {
         if (waffles == 0) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "target 1 is waffles but no used cell has a waffle, so the stage is won at the first move. Put waffles "
                 "(main code 90 or 91) on used cells.");
         }
-    } else if (t0 == 100) {
+    } else if (t0 == TARGET_CANDY) {
         if (candies < c0) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "target 1 asks for %d %s but the map has %d under glass on used cells, so it can never be met. Add "
                 "candies (main code 100 with a glass box 110-113 on top)%s.",
                 c0, c0 == 1 ? "candy" : "candies", candies, Lower_To(candies).c_str());
         }
-    } else if (t0 == 130 && n >= 1) {
+    } else if (t0 == TARGET_SUGAR && n >= 1) {
         if (!map_.Area[0].Bottom) {
             Add(Map_Severity::Error, Map_File::Main, 0, -1, -1,
                 "a sugar stage needs the bottom layer in its area: without it no cell can take sugar. Write the [Bottom] "
@@ -629,7 +631,7 @@ void Checker::Goal_Supply() {
     const int k = h.Block_Kind_Count;
     for (int i = 0; i < MAP_TARGET_MAX; ++i) {
         const int t = h.Target[i].Type;
-        if (t < 1 || t > 6 || t <= k || (i > 0 && !Is_Colour_Target(t0))) continue;
+        if (!TARGET_COLOUR.Has(t) || t <= k || (i > 0 && !Is_Colour_Target(t0))) continue;
         if (colour_pieces[t] < h.Target[i].Count) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "target %d asks for %d pieces of colour %d, but the stage plays only %d colours and the map holds %d of "

@@ -10,15 +10,7 @@
 #include "Scene_Make.h"
 #include "engine/label.h"
 
-Make_Box::Make_Box()
-    : m_pOwner(nullptr),
-      m_pBox(nullptr),
-      m_pMessage(nullptr),
-      m_pMenu(nullptr),
-      m_pYes(nullptr),
-      m_pNo(nullptr),
-      m_bRun(false),
-      m_Type(0) {}
+Make_Box::Make_Box() = default;
 
 namespace {
 // The box keeps its bottom edge (and so its buttons) where it is and grows upwards.

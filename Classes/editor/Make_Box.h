@@ -35,12 +35,12 @@ public:
     eng::LabelItem* Get_No() const { return m_pNo; }
 
 private:
-    Scene_Make* m_pOwner;
-    eng::Sprite* m_pBox;
-    eng::Label* m_pMessage;
-    eng::Menu* m_pMenu;
-    eng::LabelItem* m_pYes;
-    eng::LabelItem* m_pNo;
-    bool m_bRun;
-    int m_Type;
+    Scene_Make* m_pOwner = nullptr;
+    eng::Sprite* m_pBox = nullptr;
+    eng::Label* m_pMessage = nullptr;
+    eng::Menu* m_pMenu = nullptr;
+    eng::LabelItem* m_pYes = nullptr;
+    eng::LabelItem* m_pNo = nullptr;
+    bool m_bRun = false;
+    int m_Type = 0;
 };

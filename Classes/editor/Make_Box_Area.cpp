@@ -13,11 +13,8 @@ const eng::Vec2 kPage_Pos[MAP_AREA_MAX] = {{140, 600}, {240, 600}, {340, 600}, {
 const eng::Color3 kBlue(0, 0, 255);
 }  // namespace
 
-Make_Box_Area::Make_Box_Area()
-    : m_pOwner(nullptr), m_pBackdrop(nullptr), m_pPanel(nullptr), m_bRun(false), m_pMenu(nullptr) {
+Make_Box_Area::Make_Box_Area() {
     for (int k = 0; k < MAP_AREA_MAX; ++k) {
-        m_pPage[k] = nullptr;
-        m_pList_Slot[k] = nullptr;
         m_Home[k] = k;
         m_List[k] = -1;
     }

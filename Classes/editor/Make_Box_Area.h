@@ -33,14 +33,14 @@ private:
     void Go_Home(int k);
     void Go_List(int k, int j);
 
-    Scene_Make* m_pOwner;
-    eng::Node* m_pBackdrop;
-    eng::Node* m_pPanel;
+    Scene_Make* m_pOwner = nullptr;
+    eng::Node* m_pBackdrop = nullptr;
+    eng::Node* m_pPanel = nullptr;
     Make_Slot_Info m_Tile[MAP_AREA_MAX];
-    eng::Node* m_pPage[MAP_AREA_MAX];
+    eng::Node* m_pPage[MAP_AREA_MAX] = {};
     int m_Home[MAP_AREA_MAX];
-    eng::Node* m_pList_Slot[MAP_AREA_MAX];
+    eng::Node* m_pList_Slot[MAP_AREA_MAX] = {};
     int m_List[MAP_AREA_MAX];
-    bool m_bRun;
-    eng::Menu* m_pMenu;
+    bool m_bRun = false;
+    eng::Menu* m_pMenu = nullptr;
 };

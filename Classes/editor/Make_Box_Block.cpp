@@ -9,19 +9,7 @@
 #include "Scene_Make.h"
 #include "engine/label.h"
 
-Make_Box_Block::Make_Box_Block()
-    : m_pOwner(nullptr),
-      m_pBackdrop(nullptr),
-      m_pPanel(nullptr),
-      m_Type(0),
-      m_Select(-1),
-      m_bRun(true),
-      m_pMenu(nullptr) {
-    for (int i = 0; i < kCell_Count; ++i) {
-        m_pCell[i] = nullptr;
-        m_pCountdown[i] = nullptr;
-    }
-}
+Make_Box_Block::Make_Box_Block() = default;
 
 Make_Box_Block::~Make_Box_Block() = default;
 
@@ -35,7 +23,7 @@ void Make_Box_Block::Init_Make_Box_Block(eng::Node* host, Scene_Make* owner) {
         m_pCell[i] = eng::Sprite::withFrame("block_jelly_blue.png");
         m_pPanel->addChild(m_pCell[i], 0);
         char text[8] = "";
-        if (i < 60) std::snprintf(text, sizeof text, "%d", g_Block_Bomb[i]);
+        if (CODE_TIMER.Has(CODE_TIMER.First + i)) std::snprintf(text, sizeof text, "%d", g_Block_Bomb[i]);
         m_pCountdown[i] = eng::Label::make(text, "Arial", 34);
         m_pCountdown[i]->setColor(eng::Color3::white());
         m_pCountdown[i]->setOutline(eng::Color4(255, 255, 255, 255), 2);
@@ -56,20 +44,22 @@ void Make_Box_Block::Init_Make_Box_Block(eng::Node* host, Scene_Make* owner) {
 int Make_Box_Block::Family_Code(int type, int i, int first_target) {
     if (i < 0) return -1;
     switch (type) {
-        case 1: return i < 6 ? 1 + i : -1;
-        case 2: return i < 6 ? 60 + i : -1;
-        case 3: return i < 6 ? 50 + i : -1;
-        case 4: return i < 6 ? 70 + i : -1;
-        case 5: return i < 1 ? 80 : -1;
-        case 6: return i < 4 ? 10 + i : -1;
-        case 8: return i < 4 ? 110 + i : -1;
-        case 9: return i < 3 ? 140 + i : -1;
-        case 10: return i < 2 ? 145 + i : -1;
-        case 11: return i < 60 ? 150 + i : -1;
-        case 12: return i < 15 ? 240 + i : -1;
+        case 1: return Make_Code_Pictured(CODE_COLOUR, i);
+        case 2: return Make_Code_Pictured(CODE_LINE_HORI, i);
+        case 3: return Make_Code_Pictured(CODE_LINE_VER, i);
+        case 4: return Make_Code_Pictured(CODE_AREA_BOMB, i);
+        case 5: return i < 1 ? CODE_COLOUR_BOMB : -1;
+        case 6: return Make_Code_Pictured(CODE_CAKE, i);
+        case 8: return Make_Code_Pictured(CODE_GLASS, i);
+        case 9: return Make_Code_Pictured(CODE_COOKIE, i);
+        case 10: return Make_Code_Pictured(CODE_MOVES, i);
+        case kTimer_Family: return Make_Code_Pictured(CODE_TIMER, i);
+        case 12: return Make_Code_Pictured(CODE_LINK, i);
         case 13:
-            if (first_target == 20) return i < 3 ? 20 + i : -1;
-            if (first_target == 90 || first_target == 91) return i < 2 ? 90 + i : -1;
+            if (first_target == TARGET_CRACKER) return Make_Code_Pictured(CODE_CRACKER, i);
+            if (first_target == TARGET_WAFFLE.First || first_target == TARGET_WAFFLE.First + 1) {
+                return Make_Code_Pictured(CODE_WAFFLE, i);
+            }
             return -1;
         default: return -1;
     }

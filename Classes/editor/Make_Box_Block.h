@@ -45,13 +45,13 @@ public:
 private:
     int First_Target() const;
 
-    Scene_Make* m_pOwner;
-    eng::Node* m_pBackdrop;
-    eng::Node* m_pPanel;
-    int m_Type;
-    eng::Sprite* m_pCell[kCell_Count];
-    eng::Label* m_pCountdown[kCell_Count];
-    int m_Select;
-    bool m_bRun;
-    eng::Menu* m_pMenu;
+    Scene_Make* m_pOwner = nullptr;
+    eng::Node* m_pBackdrop = nullptr;
+    eng::Node* m_pPanel = nullptr;
+    int m_Type = 0;
+    eng::Sprite* m_pCell[kCell_Count] = {};
+    eng::Label* m_pCountdown[kCell_Count] = {};
+    int m_Select = -1;
+    bool m_bRun = true;
+    eng::Menu* m_pMenu = nullptr;
 };

@@ -48,14 +48,7 @@ int32_t Field_Value(const eng::Label* label) {
 
 }  // namespace
 
-Make_Box_Set::Make_Box_Set()
-    : m_pOwner(nullptr), m_pBackdrop(nullptr), m_pPanel(nullptr), m_Selected(-1), m_bRun(true), m_pMenu(nullptr) {
-    for (int i = 0; i < kField_Count; ++i) {
-        m_pField[i] = nullptr;
-        m_pField_Label[i] = nullptr;
-    }
-    for (eng::Sprite*& k : m_pKey) k = nullptr;
-}
+Make_Box_Set::Make_Box_Set() = default;
 
 Make_Box_Set::~Make_Box_Set() = default;
 

@@ -42,13 +42,13 @@ private:
     bool Select_Field(eng::Vec2 point);
     void Press_Key(eng::Vec2 point);
 
-    Scene_Make* m_pOwner;
-    eng::Node* m_pBackdrop;
-    eng::Node* m_pPanel;
-    eng::Sprite* m_pField[kField_Count];
-    eng::Label* m_pField_Label[kField_Count];
-    int m_Selected;
-    bool m_bRun;
-    eng::Menu* m_pMenu;
-    eng::Sprite* m_pKey[kKey_Count];
+    Scene_Make* m_pOwner = nullptr;
+    eng::Node* m_pBackdrop = nullptr;
+    eng::Node* m_pPanel = nullptr;
+    eng::Sprite* m_pField[kField_Count] = {};
+    eng::Label* m_pField_Label[kField_Count] = {};
+    int m_Selected = -1;
+    bool m_bRun = true;
+    eng::Menu* m_pMenu = nullptr;
+    eng::Sprite* m_pKey[kKey_Count] = {};
 };

@@ -8,8 +8,7 @@
 #include "Scene_Make.h"
 #include "engine/label.h"
 
-Make_Box_Slot::Make_Box_Slot()
-    : m_pOwner(nullptr), m_pBackdrop(nullptr), m_pPanel(nullptr), m_bRun(false), m_pMenu(nullptr) {}
+Make_Box_Slot::Make_Box_Slot() = default;
 
 Make_Box_Slot::~Make_Box_Slot() = default;
 

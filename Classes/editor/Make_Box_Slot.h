@@ -33,11 +33,11 @@ private:
     void Label_Rows();
     void Show_Rows();
 
-    Scene_Make* m_pOwner;
-    eng::Node* m_pBackdrop;
-    eng::Node* m_pPanel;
+    Scene_Make* m_pOwner = nullptr;
+    eng::Node* m_pBackdrop = nullptr;
+    eng::Node* m_pPanel = nullptr;
     SLOT_SLID m_Slide;
     Make_Slot_Info m_Row[MAP_LIST_MAX];
-    bool m_bRun;
-    eng::Menu* m_pMenu;
+    bool m_bRun = false;
+    eng::Menu* m_pMenu = nullptr;
 };

@@ -27,14 +27,7 @@ bool Holds(const Make_Slot_Info& entry, eng::Vec2 p) {
 
 }  // namespace
 
-Make_Box_Stage::Make_Box_Stage()
-    : m_pOwner(nullptr),
-      m_pBackdrop(nullptr),
-      m_pPanel(nullptr),
-      m_bRun(false),
-      m_Touch_Y(0),
-      m_Pressed(-1),
-      m_pMenu(nullptr) {}
+Make_Box_Stage::Make_Box_Stage() = default;
 
 Make_Box_Stage::~Make_Box_Stage() = default;
 

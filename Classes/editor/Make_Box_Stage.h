@@ -36,14 +36,14 @@ private:
     int Hit(eng::Vec2 panel_point) const;
     void Cull();
 
-    Scene_Make* m_pOwner;
-    eng::Node* m_pBackdrop;
-    eng::Node* m_pPanel;
+    Scene_Make* m_pOwner = nullptr;
+    eng::Node* m_pBackdrop = nullptr;
+    eng::Node* m_pPanel = nullptr;
     SLOT_SLID m_Slide;
     Make_Slot_Info m_Stage[kStage_Count];
     Make_Slot_Info m_Event[kEvent_Count];
-    bool m_bRun;
-    float m_Touch_Y;
-    int m_Pressed;
-    eng::Menu* m_pMenu;
+    bool m_bRun = false;
+    float m_Touch_Y = 0;
+    int m_Pressed = -1;
+    eng::Menu* m_pMenu = nullptr;
 };

@@ -122,8 +122,8 @@ void Make_Slot::Set_Block(int code) {
     }
     layer->setFrame(frame);
     layer->setVisible(true);
-    if (Make_Code_Is_Timer(code)) {
-        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%d", g_Block_Bomb[code - 150]);
+    if (CODE_TIMER.Has(code)) {
+        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%d", g_Block_Bomb[code - CODE_TIMER.First]);
         m_pBomb->setText(g_STR_TEMP);
         m_pBomb->setVisible(true);
     }

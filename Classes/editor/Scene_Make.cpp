@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 
+#include "Board_Codes.h"
 #include "CResource.h"
 #include "Global_Func.h"
 #include "Make_Widgets.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const char* const kStep_Names[3] = {"맵 구조", "맵 방향", "맵 블록"};
+const char* const kStep_Names[Scene_Make::STEP_COUNT] = {"맵 구조", "맵 방향", "맵 블록"};
 
 const char* Match_Text() { return g_Match_Move_DEV == 1 ? "매칭 개발자" : "매칭 일반"; }
 
@@ -42,40 +43,8 @@ Scene_Make* Scene_Make::create() {
     return p;
 }
 
-Scene_Make::Scene_Make()
-    : m_pPage(nullptr),
-      m_bRun(true),
-      m_Area_Count(0),
-      m_Stage(0),
-      m_Area_Current(0),
-      m_Step(0),
-      m_pInterface(nullptr),
-      m_pTitle(nullptr),
-      m_pMatch_Item(nullptr),
-      m_pArea_Item(nullptr),
-      m_pMain_Menu(nullptr),
-      m_Shape_Mode(SHAPE_NONE),
-      m_Direction_Mode(-1),
-      m_pPalette_Frame(nullptr),
-      m_Piece_Select(-1),
-      m_pPalette_Countdown(nullptr),
-      m_bBack_Key(false),
-      m_bTouch_Edit(false),
-      m_Last_Result(-1) {
-    for (int i = 0; i < MAP_AREA_MAX; ++i) m_Area_Pos[i] = -1;
-    for (int i = 0; i < 3; ++i) {
-        m_pStep_Layer[i] = nullptr;
-        m_pStep_Menu[i] = nullptr;
-    }
-    for (int i = 0; i < 4; ++i) {
-        m_pShape_Item[i] = nullptr;
-        m_pCount_Item[i] = nullptr;
-        m_pDirection_Item[i] = nullptr;
-        m_Slot_Anchor[i] = -1;
-    }
-    for (int32_t& v : m_Connect_Start) v = -1;
-    m_pInfo_Item[0] = m_pInfo_Item[1] = nullptr;
-    for (eng::Sprite*& p : m_pPalette) p = nullptr;
+Scene_Make::Scene_Make() {
+    for (int32_t& p : m_Area_Pos) p = -1;
 }
 
 Scene_Make::~Scene_Make() = default;
@@ -93,18 +62,7 @@ bool Scene_Make::init() {
     m_pPage = eng::create<eng::Layer>();
     addChild(m_pPage, 0);
 
-    m_bRun = true;
-    m_Stage = 0;
-    m_Area_Count = 0;
-    m_Area_Current = 0;
-    for (int32_t& p : m_Area_Pos) p = -1;
     New();
-    m_Shape_Mode = SHAPE_NONE;
-    m_Direction_Mode = -1;
-    m_Piece_Select = -1;
-    for (int32_t& v : m_Slot_Anchor) v = -1;
-    for (int32_t& v : m_Connect_Start) v = -1;
-    m_bBack_Key = false;
 
     for (int i = 0; i < MAP_AREA_MAX; ++i) {
         m_Make_Area[i].Init_Make_Area(this, m_pPage, i, CResource::Get_Area_Pos_X(i), CResource::Get_Area_Pos_Y(i));
@@ -113,7 +71,7 @@ bool Scene_Make::init() {
 
     schedule("updateTime_Process", [this](float dt) { updateTime_Process(dt); });
     Set_Area(0);
-    Set_Step(0);
+    Set_Step(STEP_STRUCTURE);
 
     m_Box.Init_Make_Box_Stage(this);
     m_Box_Stage.Init_Make_Box_Stage(this, this);
@@ -139,7 +97,7 @@ void Scene_Make::Build_Interface() {
     m_pTitle->setPosition(100, 10);
     bar->addChild(m_pTitle, 0);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < STEP_COUNT; ++i) {
         m_pStep_Layer[i] = eng::create<eng::Layer>();
         m_pInterface->addChild(m_pStep_Layer[i], 0);
     }
@@ -168,12 +126,12 @@ void Scene_Make::Build_Interface() {
     m_pMain_Menu->setPosition(0, 0);
     m_pInterface->addChild(m_pMain_Menu, 0);
 
-    Build_Step_0(m_pStep_Layer[0]);
-    Build_Step_1(m_pStep_Layer[1]);
-    Build_Step_2(m_pStep_Layer[2]);
+    Build_Structure_Step(m_pStep_Layer[STEP_STRUCTURE]);
+    Build_Direction_Step(m_pStep_Layer[STEP_DIRECTION]);
+    Build_Pieces_Step(m_pStep_Layer[STEP_PIECES]);
 }
 
-void Scene_Make::Build_Step_0(eng::Node* layer) {
+void Scene_Make::Build_Structure_Step(eng::Node* layer) {
     const eng::Color3 white = eng::Color3::white();
     eng::SpriteItem* close = make_ui::Close_Item(450, 750, [this](eng::Node* s) { Callback_Close(s); });
     eng::LabelItem* box =
@@ -196,15 +154,15 @@ void Scene_Make::Build_Step_0(eng::Node* layer) {
         make_ui::Text_Item("(0)", 22, white, 240, 680, [this](eng::Node* s) { Callback_Shape_Block_Count(s); });
     m_pCount_Item[SHAPE_CONNECT - 1] =
         make_ui::Text_Item("(0)", 22, white, 340, 680, [this](eng::Node* s) { Callback_Shape_Connect_Count(s); });
-    m_pStep_Menu[0] =
+    m_pStep_Menu[STEP_STRUCTURE] =
         Menu_Ex::create(close, box, slot, block, connect, m_pCount_Item[SHAPE_BOX - 1], m_pCount_Item[SHAPE_SLOT - 1],
                         m_pCount_Item[SHAPE_BLOCK - 1], m_pCount_Item[SHAPE_CONNECT - 1], nullptr);
-    m_pStep_Menu[0]->setAnchor(0, 0);
-    m_pStep_Menu[0]->setPosition(0, 0);
-    layer->addChild(m_pStep_Menu[0], 0);
+    m_pStep_Menu[STEP_STRUCTURE]->setAnchor(0, 0);
+    m_pStep_Menu[STEP_STRUCTURE]->setPosition(0, 0);
+    layer->addChild(m_pStep_Menu[STEP_STRUCTURE], 0);
 }
 
-void Scene_Make::Build_Step_1(eng::Node* layer) {
+void Scene_Make::Build_Direction_Step(eng::Node* layer) {
     const eng::Color3 white = eng::Color3::white();
     eng::SpriteItem* close = make_ui::Close_Item(450, 750, [this](eng::Node* s) { Callback_Close(s); });
     m_pDirection_Item[0] =
@@ -215,14 +173,14 @@ void Scene_Make::Build_Step_1(eng::Node* layer) {
         make_ui::Text_Item("위쪽", 22, white, 290, 690, [this](eng::Node* s) { Callback_Direction_Up(s); });
     m_pDirection_Item[3] =
         make_ui::Text_Item("아래쪽", 22, white, 390, 690, [this](eng::Node* s) { Callback_Direction_Down(s); });
-    m_pStep_Menu[1] = Menu_Ex::create(close, m_pDirection_Item[0], m_pDirection_Item[1], m_pDirection_Item[2],
+    m_pStep_Menu[STEP_DIRECTION] = Menu_Ex::create(close, m_pDirection_Item[0], m_pDirection_Item[1], m_pDirection_Item[2],
                                       m_pDirection_Item[3], nullptr);
-    m_pStep_Menu[1]->setAnchor(0, 0);
-    m_pStep_Menu[1]->setPosition(0, 0);
-    layer->addChild(m_pStep_Menu[1], 0);
+    m_pStep_Menu[STEP_DIRECTION]->setAnchor(0, 0);
+    m_pStep_Menu[STEP_DIRECTION]->setPosition(0, 0);
+    layer->addChild(m_pStep_Menu[STEP_DIRECTION], 0);
 }
 
-void Scene_Make::Build_Step_2(eng::Node* layer) {
+void Scene_Make::Build_Pieces_Step(eng::Node* layer) {
     static const char* const kPalette_Frames[kPalette_Count] = {nullptr,
                                                                 "block_jelly_blue.png",
                                                                 "block_jelly_blue_hori.png",
@@ -266,10 +224,10 @@ void Scene_Make::Build_Step_2(eng::Node* layer) {
     m_pInfo_Item[1] = make_ui::Text_Item("", 20, white, 20, 725, [this](eng::Node* s) { Callback_Set_Info(s); });
     m_pInfo_Item[1]->setAnchor(0, 0.5f);
     eng::SpriteItem* close = make_ui::Close_Item(450, 750, [this](eng::Node* s) { Callback_Close(s); });
-    m_pStep_Menu[2] = Menu_Ex::create(m_pInfo_Item[0], m_pInfo_Item[1], close, nullptr);
-    m_pStep_Menu[2]->setAnchor(0, 0);
-    m_pStep_Menu[2]->setPosition(0, 0);
-    layer->addChild(m_pStep_Menu[2], 0);
+    m_pStep_Menu[STEP_PIECES] = Menu_Ex::create(m_pInfo_Item[0], m_pInfo_Item[1], close, nullptr);
+    m_pStep_Menu[STEP_PIECES]->setAnchor(0, 0);
+    m_pStep_Menu[STEP_PIECES]->setPosition(0, 0);
+    layer->addChild(m_pStep_Menu[STEP_PIECES], 0);
     Show_Info_Items();
 }
 
@@ -313,7 +271,7 @@ int Scene_Make::Get_Area(int area) const { return area >= 0 && area < MAP_AREA_M
 // ---------------------------------------------------------------- steps, areas, run flag
 
 void Scene_Make::Make_Title(char* out, size_t size) const {
-    const char* name = kStep_Names[m_Step < 3 ? m_Step : 0];
+    const char* name = kStep_Names[m_Step < STEP_COUNT ? m_Step : static_cast<int>(STEP_STRUCTURE)];
     if (m_Stage > kEvent_Base) {
         std::snprintf(out, size, "E_%d STAGE %s", m_Stage - kEvent_Base, name);
     } else {
@@ -322,15 +280,15 @@ void Scene_Make::Make_Title(char* out, size_t size) const {
 }
 
 void Scene_Make::Set_Step(unsigned char step) {
-    if (step > 2) return;
+    if (step >= STEP_COUNT) return;
     m_Step = step;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < STEP_COUNT; ++i) {
         m_pStep_Layer[i]->setVisible(i == step);
         m_pStep_Menu[i]->setEnabled(i == step);
     }
     Make_Title(g_STR_TEMP, sizeof g_STR_TEMP);
-    if (step == 0) Enable_Box_Shape();
-    if (step == 1) m_Make_Area[m_Area_Current].Set_Visible(true);
+    if (step == STEP_STRUCTURE) Enable_Box_Shape();
+    if (step == STEP_DIRECTION) m_Make_Area[m_Area_Current].Set_Visible(true);
     m_pTitle->setText(g_STR_TEMP);
     m_Shape_Mode = SHAPE_NONE;
     m_Direction_Mode = -1;
@@ -360,7 +318,10 @@ void Scene_Make::Set_Run(bool run) {
     m_pMain_Menu->setEnabled(run);
 }
 
-void Scene_Make::Enable_Box_Shape() { m_pShape_Item[SHAPE_BOX - 1]->setEnabled(m_Map_Info.Target[0].Type == 30); }
+// Goal boxes collect gingerbread men only.
+void Scene_Make::Enable_Box_Shape() {
+    m_pShape_Item[SHAPE_BOX - 1]->setEnabled(m_Map_Info.Target[0].Type == TARGET_GINGERBREAD);
+}
 
 void Scene_Make::updateTime_Process(float) {
     const float dt = Get_Time_Delta();
@@ -456,11 +417,11 @@ void Scene_Make::Callback_Area_Right(eng::Node*) {
 }
 
 void Scene_Make::Callback_Step_Left(eng::Node*) {
-    if (m_Step > 0) Set_Step(static_cast<unsigned char>(m_Step - 1));
+    if (m_Step > STEP_STRUCTURE) Set_Step(static_cast<unsigned char>(m_Step - 1));
 }
 
 void Scene_Make::Callback_Step_Right(eng::Node*) {
-    if (m_Step < 2) Set_Step(static_cast<unsigned char>(m_Step + 1));
+    if (m_Step + 1 < STEP_COUNT) Set_Step(static_cast<unsigned char>(m_Step + 1));
 }
 
 void Scene_Make::Select_Shape(int shape) {

@@ -45,6 +45,13 @@ public:
         BOX_RESULT_NO = 101,
     };
     enum { SHAPE_NONE = -1, SHAPE_SLOT = 1, SHAPE_BLOCK = 2, SHAPE_CONNECT = 3, SHAPE_BOX = 4 };
+    // The three steps, in the order the arrows go through them.
+    enum {
+        STEP_STRUCTURE = 0,  // used cells, generators, connections, goal boxes
+        STEP_DIRECTION = 1,  // gravity directions
+        STEP_PIECES = 2,     // pieces on the main, top and bottom layers
+        STEP_COUNT = 3,
+    };
 
     static const int kStage_Max = 435;  // 1..420 the stages, 421..435 event maps 1..15
     static const int kEvent_Base = 420;
@@ -129,7 +136,9 @@ public:
     eng::LabelItem* Get_Goal_Item() const { return m_pInfo_Item[0]; }
     eng::LabelItem* Get_Header_Item() const { return m_pInfo_Item[1]; }
     eng::Label* Get_Palette_Countdown() const { return m_pPalette_Countdown; }
-    eng::Node* Get_Step_Layer(int step) const { return step >= 0 && step < 3 ? m_pStep_Layer[step] : nullptr; }
+    eng::Node* Get_Step_Layer(int step) const {
+        return step >= 0 && step < STEP_COUNT ? m_pStep_Layer[step] : nullptr;
+    }
     // The document as a stage map (areas 0 .. count - 1).
     void Get_Stage_Map(Stage_Map* map) const;
     // The document differs from what was last loaded or saved.
@@ -143,9 +152,9 @@ public:
 
 private:
     void Build_Interface();
-    void Build_Step_0(eng::Node* panel);
-    void Build_Step_1(eng::Node* panel);
-    void Build_Step_2(eng::Node* panel);
+    void Build_Structure_Step(eng::Node* panel);
+    void Build_Direction_Step(eng::Node* panel);
+    void Build_Pieces_Step(eng::Node* panel);
     void Make_Title(char* out, size_t size) const;
     void Leave();
     // Leaves at once, or first asks in the confirm box when there are unsaved edits.
@@ -172,40 +181,40 @@ private:
     void Finish_Rectangle(Make_Slot* slot);
 
     // ---- members, in the order the document and the interface are built ----
-    eng::Node* m_pPage;
-    bool m_bRun;
+    eng::Node* m_pPage = nullptr;
+    bool m_bRun = true;
     Map_Info m_Map_Info;
     DATA_AREA m_Data_Area;
-    int32_t m_Area_Count;
+    int32_t m_Area_Count = 0;
     int32_t m_Area_Pos[MAP_AREA_MAX];
     Make_Area m_Make_Area[MAP_AREA_MAX];
-    eng::Node* m_pStep_Layer[3];
-    eng::Menu* m_pStep_Menu[3];
-    int32_t m_Stage;
-    int32_t m_Area_Current;
-    uint8_t m_Step;
-    eng::Sprite* m_pInterface;
-    eng::Label* m_pTitle;
-    eng::LabelItem* m_pMatch_Item;
-    eng::LabelItem* m_pArea_Item;
-    eng::Menu* m_pMain_Menu;
-    eng::LabelItem* m_pShape_Item[4];  // use rectangles, generators, connections, goal boxes
-    int32_t m_Shape_Mode;
-    int32_t m_Slot_Anchor[4];    // first corner Col, Row; second corner Col, Row
-    int32_t m_Connect_Start[3];  // area, Col, Row
-    eng::LabelItem* m_pCount_Item[4];
-    eng::LabelItem* m_pDirection_Item[4];
-    int32_t m_Direction_Mode;
-    eng::LabelItem* m_pInfo_Item[2];
-    eng::Sprite* m_pPalette[kPalette_Count];
-    eng::Sprite* m_pPalette_Frame;
-    int32_t m_Piece_Select;
-    eng::Label* m_pPalette_Countdown;
-    bool m_bBack_Key;
+    eng::Node* m_pStep_Layer[STEP_COUNT] = {};
+    eng::Menu* m_pStep_Menu[STEP_COUNT] = {};
+    int32_t m_Stage = 0;
+    int32_t m_Area_Current = 0;
+    uint8_t m_Step = STEP_STRUCTURE;
+    eng::Sprite* m_pInterface = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    eng::LabelItem* m_pMatch_Item = nullptr;
+    eng::LabelItem* m_pArea_Item = nullptr;
+    eng::Menu* m_pMain_Menu = nullptr;
+    eng::LabelItem* m_pShape_Item[4] = {};  // use rectangles, generators, connections, goal boxes
+    int32_t m_Shape_Mode = SHAPE_NONE;
+    int32_t m_Slot_Anchor[4] = {-1, -1, -1, -1};  // first corner Col, Row; second corner Col, Row
+    int32_t m_Connect_Start[3] = {-1, -1, -1};     // area, Col, Row
+    eng::LabelItem* m_pCount_Item[4] = {};
+    eng::LabelItem* m_pDirection_Item[4] = {};
+    int32_t m_Direction_Mode = -1;
+    eng::LabelItem* m_pInfo_Item[2] = {};
+    eng::Sprite* m_pPalette[kPalette_Count] = {};
+    eng::Sprite* m_pPalette_Frame = nullptr;
+    int32_t m_Piece_Select = -1;
+    eng::Label* m_pPalette_Countdown = nullptr;
+    bool m_bBack_Key = false;
     // The touch in progress began on the editor itself with its interface running (not on
     // a panel), so its end may finish a rectangle.
-    bool m_bTouch_Edit;
-    int m_Last_Result;
+    bool m_bTouch_Edit = false;
+    int m_Last_Result = -1;
     std::string m_Saved_Text;  // the document's files as last loaded or saved
     Make_Box m_Box;
     Make_Box_Stage m_Box_Stage;

@@ -13,20 +13,21 @@
 
 namespace {
 
-bool Is_Main_Code(int c) {
-    return (c >= 1 && c <= 6) || (c >= 10 && c <= 13) || c == 30 || (c >= 50 && c <= 55) || (c >= 60 && c <= 65) ||
-           (c >= 70 && c <= 75) || c == 80 || c == 90 || c == 91 || c == 100 || (c >= 140 && c <= 142) || c == 145 ||
-           c == 146 || (c >= 150 && c <= 209);
-}
+// The editor places what it has a picture for, each on its layer; links go on the top layer of
+// any cell.
+bool Is_Main_Code(int c) { return Make_Code_Layer(c) == Make_Layer::Main; }
 
-bool Is_Top_Code(int c) { return (c >= 110 && c <= 113) || c == 120; }
+bool Is_Top_Code(int c) { return Make_Code_Layer(c) == Make_Layer::Top && !CODE_LINK.Has(c); }
 
-bool Is_Bottom_Code(int c) { return (c >= 20 && c <= 22) || c == 40 || c == 130; }
+bool Is_Bottom_Code(int c) { return Make_Code_Layer(c) == Make_Layer::Bottom; }
 
-bool Is_Link_Code(int c) { return c >= 240 && c <= 255; }
+bool Is_Link_Code(int c) { return CODE_LINK.Has(c) || c == CODE_TOP_NONE; }
 
 // A cage holds only a plain piece or a special.
-bool Cage_Fits(int main) { return main < 10 || (main >= 50 && main <= 80); }
+bool Cage_Fits(int main) { return main < CODE_CAKE.First || (main >= CODE_LINE_VER.First && main <= CODE_COLOUR_BOMB); }
+
+// The editor also reads a first goal of 110 (the candy's glass box) as a candy goal.
+constexpr int kTarget_Candy_Box = 110;
 
 bool Same_Cell(const Data_Connect_Info& c, int area, int col, int row) {
     return c.Area == area && c.Col == col && c.Row == row;
@@ -56,19 +57,19 @@ bool Toggle_Cell(Data_Block_Info* list, int32_t& count, int col, int row) {
 
 // Palette cell and picture of a code picked in the chooser; -1 for a code it has no place for.
 int Palette_Cell_Of(int code) {
-    if (code >= 1 && code <= 6) return 1;
-    if (code >= 10 && code <= 13) return 6;
-    if (code >= 20 && code <= 22) return 13;
-    if (code >= 50 && code <= 55) return 3;
-    if (code >= 60 && code <= 65) return 2;
-    if (code >= 70 && code <= 75) return 4;
-    if (code == 80) return 5;
-    if (code == 90 || code == 91) return 13;
-    if (code >= 110 && code <= 113) return 8;
-    if (code >= 140 && code <= 142) return 9;
-    if (code == 145 || code == 146) return 10;
-    if (Make_Code_Is_Timer(code)) return 11;
-    if (code >= 240 && code <= 254) return 12;
+    if (CODE_COLOUR.Has(code)) return 1;
+    if (CODE_CAKE.Pictured(code)) return 6;
+    if (CODE_CRACKER.Pictured(code)) return 13;
+    if (CODE_LINE_VER.Has(code)) return 3;
+    if (CODE_LINE_HORI.Has(code)) return 2;
+    if (CODE_AREA_BOMB.Has(code)) return 4;
+    if (code == CODE_COLOUR_BOMB) return 5;
+    if (CODE_WAFFLE.Pictured(code)) return 13;
+    if (CODE_GLASS.Pictured(code)) return 8;
+    if (CODE_COOKIE.Has(code)) return 9;
+    if (CODE_MOVES.Pictured(code)) return 10;
+    if (CODE_TIMER.Has(code)) return 11;
+    if (CODE_LINK.Has(code)) return 12;
     return -1;
 }
 
@@ -89,9 +90,9 @@ bool Scene_Make::onTouchBegan(const eng::Touch& touch) {
 
     Make_Slot* slot = m_Make_Area[m_Area_Current].CHK_Collision(p.x, p.y);
     switch (m_Step) {
-        case 0: Touch_Shape(slot, p); break;
-        case 1: Touch_Direction(slot); break;
-        case 2:
+        case STEP_STRUCTURE: Touch_Shape(slot, p); break;
+        case STEP_DIRECTION: Touch_Direction(slot); break;
+        case STEP_PIECES:
             Touch_Palette(p);
             if (m_bRun) Touch_Block(slot);
             break;
@@ -119,7 +120,7 @@ void Scene_Make::onTouchEnded(const eng::Touch& touch) {
     // A touch that began on a panel (a stage picked on release) never finishes a rectangle.
     const bool edit = m_bTouch_Edit;
     m_bTouch_Edit = false;
-    if (!edit || !m_bRun || m_Step != 0 || m_Shape_Mode != SHAPE_SLOT) return;
+    if (!edit || !m_bRun || m_Step != STEP_STRUCTURE || m_Shape_Mode != SHAPE_SLOT) return;
     Finish_Rectangle(m_Make_Area[m_Area_Current].CHK_Collision(p.x, p.y));
 }
 
@@ -329,20 +330,21 @@ void Scene_Make::Touch_Block(Make_Slot* slot) {
     }
 
     // Goal objects of the main layer and goal obstacles of the bottom layer never share a cell.
+    // Only the codes listed go: a waffle of two lives or a cracker of two or three stays.
     switch (m_Map_Info.Target[0].Type) {
-        case 20:
-        case 40:
-        case 130: {
+        case TARGET_CRACKER:
+        case TARGET_JAM:
+        case TARGET_SUGAR: {
             const int main = rec->Base.Get(col, row);
-            if (main == 30 || main == 90 || main == 100) rec->Base.Set(col, row, 0);
+            if (main == CODE_GINGERBREAD || main == CODE_WAFFLE.First || main == CODE_CANDY) rec->Base.Set(col, row, 0);
             break;
         }
-        case 30:
-        case 90:
-        case 100:
-        case 110: {
+        case TARGET_GINGERBREAD:
+        case TARGET_WAFFLE.First:
+        case TARGET_CANDY:
+        case kTarget_Candy_Box: {
             const int under = bottom->Get(col, row);
-            if (under == 20 || under == 40 || under == 130) bottom->Set(col, row, 0);
+            if (under == CODE_CRACKER.First || under == CODE_JAM || under == CODE_SUGAR) bottom->Set(col, row, 0);
             break;
         }
         default: break;
@@ -354,11 +356,11 @@ void Scene_Make::Touch_Block(Make_Slot* slot) {
         bottom->Set(col, row, 0);
     } else if (Is_Main_Code(s)) {
         rec->Base.Set(col, row, static_cast<uint8_t>(s));
-    } else if (s == 120) {
+    } else if (s == CODE_CAGE) {
         if (!Cage_Fits(rec->Base.Get(col, row))) {
             make_ui::Message("고정은 일반 블록과 폭탄만 됩니다");
         } else {
-            top->Set(col, row, 120);
+            top->Set(col, row, CODE_CAGE);
         }
     } else if (Is_Top_Code(s)) {
         top->Set(col, row, static_cast<uint8_t>(s));
@@ -389,14 +391,14 @@ void Scene_Make::Show_Info_Items() {
 void Scene_Make::Show_Goal_Palette() {
     const char* frame = nullptr;
     switch (m_Map_Info.Target[0].Type) {
-        case 20: frame = "block_cracker_01.png"; break;
-        case 30: frame = "block_ginger.png"; break;
-        case 40: frame = "block_jam.png"; break;
-        case 90:
-        case 91: frame = "block_waffle_01.png"; break;
-        case 100:
-        case 110: frame = "block_candy.png"; break;
-        case 130: frame = "block_sugar.png"; break;
+        case TARGET_CRACKER: frame = Make_Code_Frame(CODE_CRACKER.First); break;
+        case TARGET_GINGERBREAD: frame = Make_Code_Frame(CODE_GINGERBREAD); break;
+        case TARGET_JAM: frame = Make_Code_Frame(CODE_JAM); break;
+        case TARGET_WAFFLE.First:
+        case TARGET_WAFFLE.First + 1: frame = Make_Code_Frame(CODE_WAFFLE.First); break;
+        case TARGET_CANDY:
+        case kTarget_Candy_Box: frame = Make_Code_Frame(CODE_CANDY); break;
+        case TARGET_SUGAR: frame = Make_Code_Frame(CODE_SUGAR); break;
         default: break;
     }
     eng::Sprite* cell = m_pPalette[13];
@@ -504,7 +506,7 @@ void Scene_Make::Box_Result(int type) {
             if (cell < 0) break;
             m_pPalette[cell]->setFrame(Make_Code_Frame(m_Piece_Select));
             if (cell == 11) {
-                std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%d", g_Block_Bomb[m_Piece_Select - 150]);
+                std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%d", g_Block_Bomb[m_Piece_Select - CODE_TIMER.First]);
                 m_pPalette_Countdown->setText(g_STR_TEMP);
                 m_pPalette_Countdown->setVisible(true);
             }

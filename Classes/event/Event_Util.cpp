@@ -7,7 +7,9 @@
 #include "CResource.h"
 #include "GAME_TEXT.h"
 #include "Global_Func.h"
+#include "Popup_Panel.h"
 #include "Popup_Util.h"
+#include "Scene_Event.h"
 #include "Scene_Main.h"
 #include "Scene_Stage.h"
 #include "engine/actions.h"
@@ -83,6 +85,14 @@ std::string Format_Count(int32_t textId, int64_t n) {
 int32_t Get_Map_Index(int32_t event, int32_t stage) {
     if (event == 0) return 0;
     return CResource::Get_Event_Map_Index(event, stage);
+}
+
+bool Hand_To_Hearts(Popup_Panel& panel, Scene_Event* host) {
+    // A running unlimited-heart period plays without hearts, as on the world map.
+    if (g_Info.Get_Heart() >= 1 || g_Info.Is_HI()) return false;
+    panel.Close_Now();
+    if (host) host->Callback_Shop_Heart(nullptr);
+    return true;
 }
 
 void Go_Stage() { Replace_Scene(Scene_Stage::create()); }

@@ -11,6 +11,8 @@
 namespace eng {
 class Node;
 }
+class Popup_Panel;
+class Scene_Event;
 
 namespace Event_Util {
 
@@ -44,6 +46,11 @@ std::string Format_Count(int32_t textId, int64_t n);
 // The map index of an event stage for the header previews: 0 while no event runs, -1 for an
 // event number no map belongs to.
 int32_t Get_Map_Index(int32_t event, int32_t stage);
+
+// Start pressed on an event popup with no heart left and no unlimited period running: the
+// popup closes at once and the event map's hearts popup opens. False, doing nothing, while the
+// player may play.
+bool Hand_To_Hearts(Popup_Panel& panel, Scene_Event* host);
 
 // New scenes through a 0.3 s fade: a stage play scene (event play), or the world map.
 void Go_Stage();

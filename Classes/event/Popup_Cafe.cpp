@@ -20,47 +20,30 @@ constexpr int kTag_Message = 1002;
 constexpr int kTag_Start_Label = 1003;
 }  // namespace
 
-Popup_Cafe::Popup_Cafe()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_pText_Board(nullptr),
-      m_pTime(nullptr),
-      m_Time(0),
-      m_pStart(nullptr),
-      m_pClose(nullptr),
-      m_pMenu(nullptr),
-      m_bClosing(false),
-      m_bLeaving(false) {}
+Popup_Cafe::Popup_Cafe() = default;
 
 Popup_Cafe::~Popup_Cafe() = default;
 
 void Popup_Cafe::Init_Popup_Cafe(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pTime = nullptr;
-    m_pMenu = nullptr;
-    m_Time = 0;
-    m_bClosing = false;
-    m_bLeaving = false;
 }
 
 void Popup_Cafe::Build() {
-    m_pPanel = Make_Panel(m_pHost, 100, 420, 510, kSlide_Rest, 1);
-    Make_Sprite(m_pPanel, "window_top_cafe.png", eng::Vec2(210, 505))->setAnchor(0.5f, 0.5f);
-    Make_Label(m_pPanel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, kTag_Title);
+    eng::Sprite* panel = Make_Panel(m_pHost, 100, 420, 510, kSlide_Rest, 1);
+    Make_Sprite(panel, "window_top_cafe.png", eng::Vec2(210, 505))->setAnchor(0.5f, 0.5f);
+    Make_Label(panel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, kTag_Title);
     eng::Skeleton* banner = eng::Skeleton::make("banner.json", "banner.atlas", 1.0f);
     banner->setAnchor(0.5f, 0.5f);
     banner->setPosition(210, 380);
     banner->setAnimation(0, "cafemoon", true);
-    m_pPanel->addChild(banner);
+    panel->addChild(banner);
 
-    m_pText_Board = Make_Sprite(m_pPanel, "board_text.png", eng::Vec2(210, 250));
+    m_pText_Board = Make_Sprite(panel, "board_text.png", eng::Vec2(210, 250));
     m_pText_Board->setAnchor(0.5f, 0.5f);
     Make_Label(m_pText_Board, "", 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(191.5f, 58), 0, kTag_Board_Line);
     m_pTime = Make_Label(m_pText_Board, "", 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(191.5f, 30));
-    Make_Label(m_pPanel, "", 20, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 155), 0, kTag_Message)
+    Make_Label(panel, "", 20, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 155), 0, kTag_Message)
         ->setAlignment(eng::HAlign::Center);
 
     Popup_Cafe* self = this;
@@ -71,49 +54,37 @@ void Popup_Cafe::Build() {
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* s) { self->Callback_Close(s); });
     m_pClose->setAnchor(0.5f, 0.5f);
     m_pClose->setPosition(405, 520);
-    m_pMenu = Menu_Ex::create(m_pStart, m_pClose, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 1);
+    Menu_Ex* menu = Menu_Ex::create(m_pStart, m_pClose, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1);
+    m_Panel.Init(panel, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
 }
 
-bool Popup_Cafe::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
+bool Popup_Cafe::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Cafe::Set_Visible(bool show) {
-    if (!show) {
-        // A close during the slide out, or after Start, changes nothing: one close, one next popup.
-        if (!m_pPanel || !m_pPanel->visible() || m_bClosing || m_bLeaving) return;
-        m_bClosing = true;
-        m_pMenu->setEnabled(false);
-        Popup_Cafe* self = this;
-        Slide_Out(m_pPanel, kSlide_Out, [self] { self->Callback_Close_End(self->m_pPanel); });
-        return;
-    }
-    if (!m_pPanel) Build();
-    m_bClosing = false;
+    // After Start nothing closes: the event is on its way.
+    if (!show && m_bLeaving) return;
+    if (show && !m_Panel.Is_Built()) Build();
+    if (!m_Panel.Slide(show, kSlide_Out, kSlide_Rest)) return;
     m_bLeaving = false;
-    Set_Tag_Text(m_pPanel, kTag_Title, 108);
+    Set_Tag_Text(m_Panel.Get_Panel(), kTag_Title, 108);
     Set_Tag_Text(m_pText_Board, kTag_Board_Line, 109);
-    Set_Tag_Text(m_pPanel, kTag_Message, 110);
+    Set_Tag_Text(m_Panel.Get_Panel(), kTag_Message, 110);
     Set_Tag_Text(m_pStart, kTag_Start_Label, 1);
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    m_pPanel->setVisible(true);
     m_pHost->Set_Hide(0);
-    Slide_In(m_pPanel, kSlide_Out, kSlide_Rest);
     m_Time = static_cast<float>(g_Info.Get_Cafe_Time());
 }
 
 void Popup_Cafe::Callback_Close_End(eng::Node*) {
-    m_bClosing = false;
-    m_pPanel->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Close_End()) return;
     m_pHost->Set_Show(0);
     m_pHost->Popup_Show();
 }
 
 void Popup_Cafe::Process(float dt) {
-    if (!m_pPanel || !m_pPanel->visible() || m_Time <= 0) return;
+    if (!Get_Visible() || m_Time <= 0) return;
     m_Time -= dt;
     if (m_Time <= 0) m_Time = 0;
     const int t = static_cast<int>(m_Time);
@@ -126,9 +97,9 @@ void Popup_Cafe::Process(float dt) {
 }
 
 void Popup_Cafe::Callback_Start(eng::Node*) {
-    if (m_bLeaving || m_bClosing) return;
+    if (m_bLeaving || m_Panel.Is_Closing()) return;
     m_bLeaving = true;
-    m_pMenu->setEnabled(false);
+    m_Panel.Get_Menu()->setEnabled(false);
     Play_Button();
     eng::Scene* scene = eng::create<eng::Scene>();
     if (Scene_Event* event = Scene_Event::create()) scene->addChild(event);
@@ -136,7 +107,7 @@ void Popup_Cafe::Callback_Start(eng::Node*) {
 }
 
 void Popup_Cafe::Callback_Close(eng::Node*) {
-    if (m_bLeaving || m_bClosing) return;
+    if (m_bLeaving || m_Panel.Is_Closing()) return;
     Play_Button();
     Set_Visible(false);
 }

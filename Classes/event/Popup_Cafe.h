@@ -2,6 +2,7 @@
 // left; Start replaces the world map with the event scene.
 #pragma once
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -24,9 +25,9 @@ public:
     void Callback_Close_End(eng::Node* node);
 
     float Get_Time() const { return m_Time; }
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
     eng::Label* Get_Countdown() const { return m_pTime; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::MenuItem* Get_Start() const { return m_pStart; }
     eng::MenuItem* Get_Close() const { return m_pClose; }
     const char* typeName() const override { return "Popup_Cafe"; }
@@ -34,15 +35,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
-    eng::Sprite* m_pPanel;
-    eng::Sprite* m_pText_Board;
-    eng::Label* m_pTime;
-    float m_Time;
-    eng::MenuItem* m_pStart;
-    eng::MenuItem* m_pClose;
-    Menu_Ex* m_pMenu;
-    bool m_bClosing;  // the closing slide runs
-    bool m_bLeaving;  // Start has begun the fade to the event
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
+    Popup_Panel m_Panel;
+    eng::Sprite* m_pText_Board = nullptr;
+    eng::Label* m_pTime = nullptr;
+    float m_Time = 0;
+    eng::MenuItem* m_pStart = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bLeaving = false;  // Start has begun the fade to the event
 };

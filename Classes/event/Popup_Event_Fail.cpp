@@ -11,40 +11,29 @@
 
 using namespace Popup_Util;
 
-Popup_Event_Fail::Popup_Event_Fail()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pBoard(nullptr),
-      m_pMenu(nullptr),
-      m_pRestart(nullptr),
-      m_pClose(nullptr),
-      m_bOpen(false),
-      m_bStarting(false) {}
+Popup_Event_Fail::Popup_Event_Fail() = default;
 
 Popup_Event_Fail::~Popup_Event_Fail() = default;
 
 void Popup_Event_Fail::Init_Popup_Event_Fail(Scene_Event* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pBoard = nullptr;
-    m_bOpen = false;
-    m_bStarting = false;
 }
 
 void Popup_Event_Fail::Build() {
     eng::Node* layer = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
-    m_pBoard = Make_Panel(layer, 100, 420, 510, eng::Vec2(240, 380), 1);
-    Make_Sprite(m_pBoard, "window_top_cafe.png", eng::Vec2(210, 505));
-    Make_Label(m_pBoard, Text(114), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515));
-    Make_Sprite(m_pBoard, "event_base_event_btn.png", eng::Vec2(210, 425));
-    Info_Event_Stage::Build_Strip(m_Strip, m_pBoard, Event_Util::Get_Event_Stage(), true);
+    eng::Sprite* board = Make_Panel(layer, 100, 420, 510, eng::Vec2(240, 380), 1);
+    Make_Sprite(board, "window_top_cafe.png", eng::Vec2(210, 505));
+    Make_Label(board, Text(114), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515));
+    Make_Sprite(board, "event_base_event_btn.png", eng::Vec2(210, 425));
+    Info_Event_Stage::Build_Strip(m_Strip, board, Event_Util::Get_Event_Stage(), true);
 
     eng::Skeleton* fail = eng::Skeleton::make("skell_elements.json", "skell_elements.atlas", 1.0f);
     fail->setPosition(210, 265);
     fail->setAnimation(0, "stagefail", true);
-    m_pBoard->addChild(fail, 10);
+    board->addChild(fail, 10);
 
-    Make_Label(m_pBoard, Text(31), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 145), 0, 1001)
+    Make_Label(board, Text(31), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 145), 0, 1001)
         ->setAlignment(eng::HAlign::Center);
 
     Popup_Event_Fail* self = this;
@@ -53,32 +42,26 @@ void Popup_Event_Fail::Build() {
     Make_Label(m_pRestart, Text(30), 24, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(130, 35));
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     m_pClose->setPosition(405, 520);
-    m_pMenu = Menu_Ex::create(m_pRestart, m_pClose, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pBoard->addChild(m_pMenu, 0);
+    Menu_Ex* menu = Menu_Ex::create(m_pRestart, m_pClose, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    board->addChild(menu, 0);
+    m_Panel.Init(board, menu);
 }
 
 void Popup_Event_Fail::Set_Visible(bool show) {
     if (!show) {
-        if (!m_pBoard || !m_bOpen) return;
-        m_bOpen = false;
-        m_pBoard->setVisible(false);
-        m_pMenu->setVisible(false);
-        if (m_pHost) m_pHost->Set_Show(0);
+        if (m_Panel.Close_Now() && m_pHost) m_pHost->Set_Show(0);
         return;
     }
     if (m_bStarting) return;
-    if (!m_pBoard) Build();
-    m_bOpen = true;
-    m_pBoard->setVisible(true);
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
+    if (!m_Panel.Is_Built()) Build();
+    m_Panel.Open();
     if (m_pHost) m_pHost->Set_Hide(0);
-    Event_Util::Pop_In(m_pBoard);
+    Event_Util::Pop_In(m_Panel.Get_Panel());
 }
 
-bool Popup_Event_Fail::Get_Visible() const { return m_pBoard && m_pBoard->visible(); }
+bool Popup_Event_Fail::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Event_Fail::Callback_Close(eng::Node*) {
     Play_Button();
@@ -88,17 +71,10 @@ void Popup_Event_Fail::Callback_Close(eng::Node*) {
 
 void Popup_Event_Fail::Callback_ReStart(eng::Node*) {
     Play_Button();
-    if (!m_bOpen || m_bStarting) return;
-    // A running unlimited-heart period plays without hearts, as on the world map.
-    if (g_Info.Get_Heart() < 1 && !g_Info.Is_HI()) {
-        m_bOpen = false;
-        m_pBoard->setVisible(false);
-        m_pMenu->setVisible(false);
-        if (m_pHost) m_pHost->Callback_Shop_Heart(nullptr);
-        return;
-    }
+    if (!m_Panel.Is_Open() || m_bStarting) return;
+    if (Event_Util::Hand_To_Hearts(m_Panel, m_pHost)) return;
     m_bStarting = true;
-    m_pMenu->setEnabled(false);
+    m_Panel.Get_Menu()->setEnabled(false);
     Play_Button();
     g_Resource.Stop_Music("MUSIC_PLAY.mp3");
     g_Info.Set_Event_Play(true);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Info_Event_Stage.h"
+#include "Popup_Panel.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
@@ -22,8 +23,8 @@ public:
     void Callback_Close(eng::Node* sender);
 
     // Inspection (tests).
-    eng::Sprite* Get_Board() const { return m_pBoard; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Board() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     const Info_Event_Stage& Get_Strip(int i) const { return m_Strip[i < 0 ? 0 : i > 4 ? 4 : i]; }
     eng::MenuItem* Get_Restart() const { return m_pRestart; }
     eng::MenuItem* Get_Close() const { return m_pClose; }
@@ -33,14 +34,12 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
-    eng::Sprite* m_pBoard;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
+    Popup_Panel m_Panel;
     Info_Event_Stage m_Strip[5];
-    Menu_Ex* m_pMenu;
 
-    eng::MenuItem* m_pRestart;
-    eng::MenuItem* m_pClose;
-    bool m_bOpen;
-    bool m_bStarting;
+    eng::MenuItem* m_pRestart = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bStarting = false;
 };

@@ -61,24 +61,7 @@ void Disarm_Boosters() {
 }
 }  // namespace
 
-Popup_Event_Play::Popup_Event_Play()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Stage(0),
-      m_pBoard(nullptr),
-      m_pMenu(nullptr),
-      m_pTitle(nullptr),
-      m_pMission(nullptr),
-      m_pStart(nullptr),
-      m_pClose(nullptr),
-      m_bOpen(false),
-      m_bStarting(false) {
-    for (int i = 0; i < TARGET_COUNT; ++i) m_pTarget_Plate[i] = m_pTarget_Icon[i] = nullptr;
-    for (int i = 0; i < BOOSTER_COUNT; ++i) {
-        m_pBooster[i] = nullptr;
-        m_pBooster_Badge[i] = nullptr;
-    }
-}
+Popup_Event_Play::Popup_Event_Play() = default;
 
 Popup_Event_Play::~Popup_Event_Play() = default;
 
@@ -87,12 +70,10 @@ int32_t Popup_Event_Play::Get_Booster_Unlock(int i) { return kBooster[Index(i, B
 void Popup_Event_Play::Init_Popup_Event_Play(Scene_Event* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pBoard = nullptr;
-    m_Stage = 0;
-    m_bOpen = false;
-    m_bStarting = false;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(nullptr, nullptr, nullptr, nullptr, host, this, nullptr);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
 }
+
+eng::Node* Popup_Event_Play::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
 
 void Popup_Event_Play::Read_Header(int32_t stage) {
     m_Stage = stage < 0 ? 0 : stage > Event_Util::STAGE_COUNT - 1 ? Event_Util::STAGE_COUNT - 1 : stage;
@@ -107,18 +88,18 @@ void Popup_Event_Play::Read_Header(int32_t stage) {
 
 void Popup_Event_Play::Build() {
     eng::Node* layer = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
-    m_pBoard = Make_Panel(layer, 100, 420, 510, eng::Vec2(240, 380), 1);
+    eng::Sprite* board = Make_Panel(layer, 100, 420, 510, eng::Vec2(240, 380), 1);
     const int32_t stage = Event_Util::Get_Event_Stage();
 
-    Make_Sprite(m_pBoard, "window_top_cafe.png", eng::Vec2(210, 505));
-    m_pTitle = Make_Label(m_pBoard, Event_Util::Format_Count(113, Event_Util::STAGE_COUNT - stage), 20,
+    Make_Sprite(board, "window_top_cafe.png", eng::Vec2(210, 505));
+    m_pTitle = Make_Label(board, Event_Util::Format_Count(113, Event_Util::STAGE_COUNT - stage), 20,
                           eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515));
-    Make_Sprite(m_pBoard, "event_base_event_btn.png", eng::Vec2(210, 425));
-    Info_Event_Stage::Build_Strip(m_Strip, m_pBoard, stage, false);
-    Make_Label(m_pBoard, Text(21), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 360));
+    Make_Sprite(board, "event_base_event_btn.png", eng::Vec2(210, 425));
+    Info_Event_Stage::Build_Strip(m_Strip, board, stage, false);
+    Make_Label(board, Text(21), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 360));
 
     for (int i = 0; i < TARGET_COUNT; ++i) {
-        m_pTarget_Plate[i] = Make_Sprite(m_pBoard, "icon_score.png", eng::Vec2(210, 300));
+        m_pTarget_Plate[i] = Make_Sprite(board, "icon_score.png", eng::Vec2(210, 300));
         m_pTarget_Plate[i]->setVisible(false);
         m_pTarget_Icon[i] = eng::Sprite::make();
         m_pTarget_Icon[i]->setPosition(41, 41);
@@ -128,10 +109,10 @@ void Popup_Event_Play::Build() {
         m_Target_Number[i].Set_AnchorPoint(eng::Vec2(0.5f, 0));
         m_Target_Number[i].Set_Position(eng::Vec2(50, 0));
     }
-    m_pMission = Make_Label(m_pBoard, Text(112), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 240), 0, 1001);
+    m_pMission = Make_Label(board, Text(112), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 240), 0, 1001);
     m_pMission->setAlignment(eng::HAlign::Center);
     for (int i = 0; i < BOOSTER_COUNT; ++i) {
-        Make_Sprite(m_pBoard, kBooster_Plate[i], eng::Vec2(115.0f + 95.0f * static_cast<float>(i), 160));
+        Make_Sprite(board, kBooster_Plate[i], eng::Vec2(115.0f + 95.0f * static_cast<float>(i), 160));
     }
 
     Popup_Event_Play* self = this;
@@ -156,34 +137,30 @@ void Popup_Event_Play::Build() {
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     m_pClose->setPosition(405, 520);
     items.push_back(m_pClose);
-    m_pMenu = Menu_Ex::createWithArray(items);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pBoard->addChild(m_pMenu, 0);
+    Menu_Ex* menu = Menu_Ex::createWithArray(items);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    board->addChild(menu, 0);
+    m_Panel.Init(board, menu);
 }
 
 void Popup_Event_Play::Set_Visible(bool open, int32_t stage) {
     Read_Header(stage);
     if (!open) {
-        if (!m_pBoard || !m_bOpen) return;
+        if (!m_Panel.Is_Open()) return;
         // What this popup opened goes with it.
         m_Popup_Item_Shop.Close_All();
-        m_bOpen = false;
-        m_pBoard->setVisible(false);
-        m_pMenu->setVisible(false);
+        m_Panel.Close_Now();
         if (m_pHost) m_pHost->Set_Show(0);
         return;
     }
     if (m_bStarting) return;
-    if (!m_pBoard) Build();
-    m_bOpen = true;
-    m_pBoard->setVisible(true);
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
+    if (!m_Panel.Is_Built()) Build();
+    m_Panel.Open();
     Disarm_Boosters();
     Set_Show();
     Show_Targets();
-    Event_Util::Pop_In(m_pBoard);
+    Event_Util::Pop_In(m_Panel.Get_Panel());
     if (m_pHost) m_pHost->Set_Hide(0);
 }
 
@@ -234,23 +211,23 @@ void Popup_Event_Play::Show_Targets() {
 }
 
 bool Popup_Event_Play::Get_Visible() const {
-    return m_pBoard && (m_pBoard->visible() || m_Popup_Item_Shop.Get_Visible());
+    return m_Panel.Is_Built() && (m_Panel.Is_Shown() || m_Popup_Item_Shop.Get_Visible());
 }
 
 void Popup_Event_Play::Process(float dt) { m_Popup_Item_Shop.Process(dt); }
 
 void Popup_Event_Play::Set_Show() {
-    if (!m_pBoard) return;
-    m_pBoard->setVisible(true);
-    m_pMenu->setVisible(true);
+    if (!m_Panel.Is_Built()) return;
+    m_Panel.Get_Panel()->setVisible(true);
+    m_Panel.Get_Menu()->setVisible(true);
     Disarm_Boosters();
     Refresh_Boosters();
 }
 
 void Popup_Event_Play::Set_Hide() {
-    if (!m_pBoard) return;
-    m_pBoard->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Is_Built()) return;
+    m_Panel.Get_Panel()->setVisible(false);
+    m_Panel.Get_Menu()->setVisible(false);
 }
 
 void Popup_Event_Play::Refresh_Boosters() {
@@ -274,7 +251,7 @@ void Popup_Event_Play::Refresh_Boosters() {
 
 void Popup_Event_Play::Callback_Item(eng::Node* sender) {
     Play_Button();
-    if (!sender || !m_bOpen || m_bStarting) return;
+    if (!sender || !m_Panel.Is_Open() || m_bStarting) return;
     const int i = sender->tag();
     if (i < 0 || i >= BOOSTER_COUNT) return;
     const Booster& b = kBooster[i];
@@ -290,17 +267,10 @@ void Popup_Event_Play::Callback_Item(eng::Node* sender) {
 
 void Popup_Event_Play::Callback_Start(eng::Node*) {
     Play_Button();
-    if (!m_bOpen || m_bStarting) return;
-    // A running unlimited-heart period plays without hearts, as on the world map.
-    if (g_Info.Get_Heart() < 1 && !g_Info.Is_HI()) {
-        m_bOpen = false;
-        m_pBoard->setVisible(false);
-        m_pMenu->setVisible(false);
-        if (m_pHost) m_pHost->Callback_Shop_Heart(nullptr);
-        return;
-    }
+    if (!m_Panel.Is_Open() || m_bStarting) return;
+    if (Event_Util::Hand_To_Hearts(m_Panel, m_pHost)) return;
     m_bStarting = true;
-    m_pMenu->setEnabled(false);
+    m_Panel.Get_Menu()->setEnabled(false);
     g_Resource.Stop_Music("MUSIC_PLAY.mp3");
     g_Info.Set_Event_Stage(m_Stage);
     g_Info.Set_Event_Play(true);

@@ -10,6 +10,7 @@
 #include "Map_Info.h"
 #include "Popup_Host.h"
 #include "Popup_Item_Shop.h"
+#include "Popup_Panel.h"
 #include "SPR_Number.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -18,7 +19,7 @@
 class Scene_Event;
 class Menu_Ex;
 
-class Popup_Event_Play : public eng::Layer, public Event_Play_Popup_Host {
+class Popup_Event_Play : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int TARGET_COUNT = 3;
     static constexpr int BOOSTER_COUNT = 3;
@@ -33,8 +34,15 @@ public:
     bool Get_Visible() const;
     void Process(float dt);
     // Board and menu back (the boosters come back disarmed and redrawn), or hidden under the shop.
-    void Set_Show() override;
-    void Set_Hide() override;
+    void Set_Show();
+    void Set_Hide();
+
+    // ---- Popup_Holder, for the item shop: it goes over the event map and hides this popup ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Event_Map; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int) override {}
 
     void Callback_Start(eng::Node* sender);
     void Callback_Item(eng::Node* sender);
@@ -48,8 +56,8 @@ public:
     // Inspection (tests).
     int32_t Get_Stage() const { return m_Stage; }
     const Map_Info& Get_Header() const { return m_Header; }
-    eng::Sprite* Get_Board() const { return m_pBoard; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Board() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Label* Get_Title() const { return m_pTitle; }
     eng::Label* Get_Mission() const { return m_pMission; }
     const Info_Event_Stage& Get_Strip(int i) const { return m_Strip[Index(i, 5)]; }
@@ -71,25 +79,23 @@ private:
     void Show_Targets();
     void Refresh_Boosters();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
-    int32_t m_Stage;
-    eng::Sprite* m_pBoard;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
+    int32_t m_Stage = 0;
+    Popup_Panel m_Panel;
     Info_Event_Stage m_Strip[5];
-    eng::Sprite* m_pTarget_Plate[TARGET_COUNT];
-    eng::Sprite* m_pTarget_Icon[TARGET_COUNT];
+    eng::Sprite* m_pTarget_Plate[TARGET_COUNT] = {};
+    eng::Sprite* m_pTarget_Icon[TARGET_COUNT] = {};
     SPR_Number m_Target_Number[TARGET_COUNT];
-    eng::MenuItem* m_pBooster[BOOSTER_COUNT];
-    eng::Sprite* m_pBooster_Badge[BOOSTER_COUNT];
+    eng::MenuItem* m_pBooster[BOOSTER_COUNT] = {};
+    eng::Sprite* m_pBooster_Badge[BOOSTER_COUNT] = {};
     SPR_Number m_Booster_Number[BOOSTER_COUNT];
-    Menu_Ex* m_pMenu;
     Popup_Item_Shop m_Popup_Item_Shop;
 
     Map_Info m_Header;
-    eng::Label* m_pTitle;
-    eng::Label* m_pMission;
-    eng::MenuItem* m_pStart;
-    eng::MenuItem* m_pClose;
-    bool m_bOpen;      // from opening to closing (or handing over to the hearts popup)
-    bool m_bStarting;  // Start has begun the fade to the stage
+    eng::Label* m_pTitle = nullptr;
+    eng::Label* m_pMission = nullptr;
+    eng::MenuItem* m_pStart = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bStarting = false;  // Start has begun the fade to the stage
 };

@@ -10,16 +10,13 @@
 
 using namespace Popup_Util;
 
-Popup_Event_Rank::Popup_Event_Rank()
-    : m_pFrame_Cache(nullptr), m_pHost(nullptr), m_pRank(nullptr), m_pConnect(nullptr), m_pConnect_Item(nullptr) {}
+Popup_Event_Rank::Popup_Event_Rank() = default;
 
 Popup_Event_Rank::~Popup_Event_Rank() = default;
 
 void Popup_Event_Rank::Init_Popup_Event_Rank(Scene_Event* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pRank = nullptr;
-    m_pConnect = nullptr;
 }
 
 eng::Sprite* Popup_Event_Rank::Make_Strip() {

@@ -15,10 +15,9 @@ public:
     static constexpr int ROW_COUNT = 4;
 
     struct Row {
-        eng::Sprite* m_pFrame;
-        eng::Sprite* m_pCrown;
-        eng::Label* m_pName;
-        Row() : m_pFrame(nullptr), m_pCrown(nullptr), m_pName(nullptr) {}
+        eng::Sprite* m_pFrame = nullptr;
+        eng::Sprite* m_pCrown = nullptr;
+        eng::Label* m_pName = nullptr;
     };
 
     Popup_Event_Rank();
@@ -44,11 +43,11 @@ public:
 private:
     eng::Sprite* Make_Strip();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
-    eng::Sprite* m_pRank;
-    eng::Sprite* m_pConnect;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
+    eng::Sprite* m_pRank = nullptr;
+    eng::Sprite* m_pConnect = nullptr;
     Row m_Row[ROW_COUNT];
 
-    eng::MenuItem* m_pConnect_Item;
+    eng::MenuItem* m_pConnect_Item = nullptr;
 };

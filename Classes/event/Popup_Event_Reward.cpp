@@ -11,17 +11,7 @@
 
 using namespace Popup_Util;
 
-Popup_Event_Reward::Popup_Event_Reward()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Stage(0),
-      m_pBoard(nullptr),
-      m_pMenu(nullptr),
-      m_pPopup_Event_Play(nullptr),
-      m_pReward(nullptr),
-      m_pContinue(nullptr),
-      m_pClose(nullptr),
-      m_bClosing(false) {}
+Popup_Event_Reward::Popup_Event_Reward() = default;
 
 Popup_Event_Reward::~Popup_Event_Reward() = default;
 
@@ -29,23 +19,20 @@ void Popup_Event_Reward::Init_Popup_Event_Reward(Scene_Event* host, Popup_Event_
     m_pHost = host;
     m_pPopup_Event_Play = play;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pBoard = nullptr;
-    m_Stage = 0;
-    m_bClosing = false;
 }
 
 void Popup_Event_Reward::Build() {
     eng::Node* layer = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
-    m_pBoard = Make_Panel(layer, 100, 420, 400, eng::Vec2(240, 380), 2);
-    eng::Sprite* gift = Make_Sprite(m_pBoard, "wifi_base.png", eng::Vec2(210, 215));
+    eng::Sprite* board = Make_Panel(layer, 100, 420, 400, eng::Vec2(240, 380), 2);
+    eng::Sprite* gift = Make_Sprite(board, "wifi_base.png", eng::Vec2(210, 215));
     Make_Sprite(gift, "icon_giftbox.png", eng::Vec2(68, 68))->setScale(0.6f);
-    eng::Sprite* prize = Make_Sprite(m_pBoard, "event_bg_reward.png", eng::Vec2(210, 310));
+    eng::Sprite* prize = Make_Sprite(board, "event_bg_reward.png", eng::Vec2(210, 310));
     m_pReward = eng::Sprite::make();
     m_pReward->setPosition(130, 55);
     prize->addChild(m_pReward);
-    Make_Sprite(m_pBoard, "window_top_cafe.png", eng::Vec2(210, 400));
-    Make_Label(m_pBoard, Text(111), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 410));
-    Make_Label(m_pBoard, Text(112), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 117))
+    Make_Sprite(board, "window_top_cafe.png", eng::Vec2(210, 400));
+    Make_Label(board, Text(111), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 410));
+    Make_Label(board, Text(112), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 117))
         ->setAlignment(eng::HAlign::Center);
 
     Popup_Event_Reward* self = this;
@@ -54,44 +41,32 @@ void Popup_Event_Reward::Build() {
     Make_Label(m_pContinue, Text(118), 24, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(130, 35));
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     m_pClose->setPosition(405, 420);
-    m_pMenu = Menu_Ex::create(m_pContinue, m_pClose, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pBoard->addChild(m_pMenu, 0);
+    Menu_Ex* menu = Menu_Ex::create(m_pContinue, m_pClose, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    board->addChild(menu, 0);
+    m_Panel.Init(board, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
 }
 
 void Popup_Event_Reward::Set_Visible(bool open, int32_t stage) {
     m_Stage = stage;
     if (!open) {
-        // A second close during the shrink ends in one close-end only.
-        if (!Get_Visible() || m_bClosing) return;
-        m_bClosing = true;
-        m_pMenu->setEnabled(false);
-        Popup_Event_Reward* self = this;
-        m_pBoard->stopAllActions();
-        m_pBoard->runAction(eng::seq({eng::easeIn(eng::scaleTo(0.2f, 0), 3.0f),
-                                      eng::callN([self](eng::Node* node) { self->Callback_Close_End(node); })}));
+        m_Panel.Close(eng::easeIn(eng::scaleTo(0.2f, 0), 3.0f));
         return;
     }
-    if (!m_pBoard) Build();
-    m_bClosing = false;
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    m_pBoard->setVisible(true);
+    if (!m_Panel.Is_Built()) Build();
+    m_Panel.Open();
     if (m_pHost) m_pHost->Set_Hide(0);
     if (const Event_Util::Event_Prize* prize = Event_Util::Get_Prize(g_Info.Get_Cafe())) {
         m_pReward->setFrame(prize->Picture);
     }
-    Event_Util::Pop_In(m_pBoard);
+    Event_Util::Pop_In(m_Panel.Get_Panel());
 }
 
-bool Popup_Event_Reward::Get_Visible() const { return m_pBoard && m_pBoard->visible(); }
+bool Popup_Event_Reward::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Event_Reward::Callback_Close_End(eng::Node*) {
-    if (!m_bClosing) return;
-    m_bClosing = false;
-    m_pBoard->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Close_End()) return;
     if (m_pHost) m_pHost->Set_Show(0);
 }
 
@@ -102,9 +77,8 @@ void Popup_Event_Reward::Callback_Close(eng::Node*) {
 
 void Popup_Event_Reward::Callback_Continue(eng::Node*) {
     Play_Button();
-    if (!Get_Visible() || m_bClosing) return;
-    m_pBoard->stopAllActions();
-    m_pBoard->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Is_Open() || m_Panel.Is_Closing()) return;
+    m_Panel.Get_Panel()->stopAllActions();
+    m_Panel.Close_Now();
     if (m_pPopup_Event_Play) m_pPopup_Event_Play->Set_Visible(true, m_Stage);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
@@ -28,8 +29,8 @@ public:
 
     // Inspection (tests).
     int32_t Get_Stage() const { return m_Stage; }
-    eng::Sprite* Get_Board() const { return m_pBoard; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Board() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Sprite* Get_Reward_Picture() const { return m_pReward; }
     eng::MenuItem* Get_Continue() const { return m_pContinue; }
     eng::MenuItem* Get_Close() const { return m_pClose; }
@@ -39,15 +40,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
-    int32_t m_Stage;
-    eng::Sprite* m_pBoard;
-    Menu_Ex* m_pMenu;
-    Popup_Event_Play* m_pPopup_Event_Play;
-    eng::Sprite* m_pReward;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
+    int32_t m_Stage = 0;
+    Popup_Panel m_Panel;
+    Popup_Event_Play* m_pPopup_Event_Play = nullptr;
+    eng::Sprite* m_pReward = nullptr;
 
-    eng::MenuItem* m_pContinue;
-    eng::MenuItem* m_pClose;
-    bool m_bClosing;  // the closing shrink runs
+    eng::MenuItem* m_pContinue = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

@@ -12,24 +12,13 @@
 
 using namespace Popup_Util;
 
-Popup_Event_Success::Popup_Event_Success()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pBoard(nullptr),
-      m_pMenu(nullptr),
-      m_pReward(nullptr),
-      m_pReward_Item(nullptr),
-      m_pClose(nullptr),
-      m_bCollected(false) {}
+Popup_Event_Success::Popup_Event_Success() = default;
 
 Popup_Event_Success::~Popup_Event_Success() = default;
 
 void Popup_Event_Success::Init_Popup_Event_Success(Scene_Event* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pBoard = nullptr;
-    m_pMenu = nullptr;
-    m_bCollected = false;
 }
 
 void Popup_Event_Success::Build() {

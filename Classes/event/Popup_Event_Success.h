@@ -33,13 +33,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Event* m_pHost;
-    eng::Sprite* m_pBoard;
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pReward;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Event* m_pHost = nullptr;
+    eng::Sprite* m_pBoard = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Sprite* m_pReward = nullptr;
 
-    eng::MenuItem* m_pReward_Item;
-    eng::MenuItem* m_pClose;
-    bool m_bCollected;  // the prize is paid once per chain, whatever presses follow
+    eng::MenuItem* m_pReward_Item = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bCollected = false;  // the prize is paid once per chain, whatever presses follow
 };

@@ -80,18 +80,7 @@ eng::Scene* Scene_Event::createScene() {
     return scene;
 }
 
-Scene_Event::Scene_Event()
-    : m_pFrame_Cache(nullptr),
-      m_pBG_Black(nullptr),
-      m_bMap_Input(false),
-      m_Leaving(0),
-      m_Select_Stage(0),
-      m_pStage_Effect(nullptr),
-      m_pQuit(nullptr),
-      m_pMenu(nullptr),
-      m_pBanner(nullptr),
-      m_pCharacter(nullptr),
-      m_Heart_Time(0) {}
+Scene_Event::Scene_Event() = default;
 
 Scene_Event::~Scene_Event() = default;
 
@@ -112,7 +101,6 @@ bool Scene_Event::init() {
         g_MUSIC_TYPE = 1;
         g_Resource.Play_Music("MUSIC_LOBBY.mp3", true);
     }
-    m_Leaving = 0;
     m_bMap_Input = true;
 
     g_Info.Load_Event();

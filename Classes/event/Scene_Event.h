@@ -36,9 +36,8 @@ public:
     };
     // A marker on the map: the photo and its frame (only the player's avatar is ever made).
     struct CHAR_Info {
-        eng::Sprite* m_pPhoto;
-        eng::Sprite* m_pFrame;
-        CHAR_Info() : m_pPhoto(nullptr), m_pFrame(nullptr) {}
+        eng::Sprite* m_pPhoto = nullptr;
+        eng::Sprite* m_pFrame = nullptr;
     };
 
     static Scene_Event* create();
@@ -104,19 +103,19 @@ private:
     void Tick_Hearts(float dt);
     void Clean_Up_Purchases();
 
-    eng::FrameStore* m_pFrame_Cache;
-    eng::Sprite* m_pBG_Black;
-    bool m_bMap_Input;
-    int32_t m_Leaving;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    eng::Sprite* m_pBG_Black = nullptr;
+    bool m_bMap_Input = false;
+    int32_t m_Leaving = 0;
     Info_Stage m_Stage[5];
-    int32_t m_Select_Stage;
-    eng::Skeleton* m_pStage_Effect;
-    eng::MenuItem* m_pQuit;
-    Menu_Ex* m_pMenu;
-    eng::Skeleton* m_pBanner;
-    eng::Skeleton* m_pCharacter;
+    int32_t m_Select_Stage = 0;
+    eng::Skeleton* m_pStage_Effect = nullptr;
+    eng::MenuItem* m_pQuit = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Skeleton* m_pBanner = nullptr;
+    eng::Skeleton* m_pCharacter = nullptr;
     Popup_Heart m_Popup_Heart;
-    float m_Heart_Time;
+    float m_Heart_Time = 0;
     CHAR_Info m_CHAR[MARKER_COUNT];
     eng::Vec2 m_Avatar_Pos;
     Popup_Event_Reward m_Popup_Event_Reward;

@@ -5,8 +5,6 @@
 #include "engine/sprite.h"
 
 struct CHAR_Info {
-    eng::Sprite* m_pPhoto;
-    eng::Sprite* m_pFrame;
-
-    CHAR_Info() : m_pPhoto(nullptr), m_pFrame(nullptr) {}
+    eng::Sprite* m_pPhoto = nullptr;
+    eng::Sprite* m_pFrame = nullptr;
 };

@@ -25,45 +25,29 @@ Daily_Bonus::Day_Reward Daily_Bonus::Reward_Of_Day(int day) {
     return kDays[day - 1];
 }
 
-Daily_Bonus::Daily_Bonus()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pBoard(nullptr),
-      m_pMenu(nullptr),
-      m_Day(0),
-      m_pIcon(nullptr),
-      m_Amount(0),
-      m_pAmount(nullptr),
-      m_pOk(nullptr),
-      m_pClose(nullptr),
-      m_bOpen(false) {}
+Daily_Bonus::Daily_Bonus() = default;
 
 Daily_Bonus::~Daily_Bonus() = default;
 
 void Daily_Bonus::Init(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pBoard = nullptr;
-    m_pIcon = nullptr;
-    m_Amount = 0;
-    m_Day = 0;
-    m_bOpen = false;
 }
 
 void Daily_Bonus::Build() {
-    m_pBoard = Make_Panel(m_pHost, 100, 420, 320, eng::Vec2(240, 400), 0);
-    Make_Label(m_pBoard, "DAILY BONUS", 22, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 315));
-    Make_Sprite(m_pBoard, "board_target.png", eng::Vec2(210, 200))->setScale(1.2f);
+    eng::Sprite* board = Make_Panel(m_pHost, 100, 420, 320, eng::Vec2(240, 400), 0);
+    Make_Label(board, "DAILY BONUS", 22, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 315));
+    Make_Sprite(board, "board_target.png", eng::Vec2(210, 200))->setScale(1.2f);
 
     m_pIcon = eng::Sprite::make();
     m_pIcon->setPosition(210, 200);
-    m_pBoard->addChild(m_pIcon);
-    m_pAmount = Make_Label(m_pBoard, "", 26, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 130));
+    board->addChild(m_pIcon);
+    m_pAmount = Make_Label(board, "", 26, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 130));
 
     eng::Skeleton* mascot = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
     mascot->setPosition(210, 420);
     mascot->setAnimation(0, "vuppet_popup", true);
-    m_pBoard->addChild(mascot, 20);
+    board->addChild(mascot, 20);
 
     Daily_Bonus* self = this;
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* s) { self->Callback_Close(s); });
@@ -73,13 +57,14 @@ void Daily_Bonus::Build() {
     m_pOk->setAnchor(0.5f, 0.5f);
     m_pOk->setPosition(210, 60);
     Make_Sprite(m_pOk, "icon_btn_check.png", eng::Vec2(90, 35))->setAnchor(0.5f, 0.5f);
-    m_pMenu = Menu_Ex::create(m_pClose, m_pOk, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pBoard->addChild(m_pMenu, 0);
+    Menu_Ex* menu = Menu_Ex::create(m_pClose, m_pOk, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    board->addChild(menu, 0);
+    m_Panel.Init(board, menu);
 }
 
-bool Daily_Bonus::Get_Visible() const { return m_pBoard && m_pBoard->visible(); }
+bool Daily_Bonus::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 // The day due when the popup opens is the one shown and credited.
 void Daily_Bonus::Show_Day() {
@@ -95,22 +80,16 @@ void Daily_Bonus::Show_Day() {
 
 void Daily_Bonus::Set_Visible(bool show) {
     if (show) {
-        if (!m_pBoard) Build();
+        if (!m_Panel.Is_Built()) Build();
         Show_Day();
-        m_bOpen = true;
-        m_pMenu->setVisible(true);
-        m_pMenu->setEnabled(true);
-        m_pBoard->setVisible(true);
+        m_Panel.Open();
         m_pHost->Set_Hide(0);
-        Pop_In(m_pBoard, 0.5f, 0.8f);
+        Pop_In(m_Panel.Get_Panel(), 0.5f, 0.8f);
         return;
     }
     // Both buttons pressed in one frame, or a second close, credit and advance the queue once.
-    if (!m_pBoard || !m_bOpen) return;
-    m_bOpen = false;
-    m_pMenu->setVisible(false);
-    m_pMenu->setEnabled(false);
-    m_pBoard->setVisible(false);
+    if (!m_Panel.Close_Now()) return;
+    m_Panel.Get_Menu()->setEnabled(false);
     Credit();
     g_Info.Save();
     m_pHost->Set_Show(0);

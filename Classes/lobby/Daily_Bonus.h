@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -34,10 +35,10 @@ public:
 
     int Get_Day() const { return m_Day; }
     int32_t Get_Amount() const { return m_Amount; }
-    eng::Sprite* Get_Board() const { return m_pBoard; }
+    eng::Sprite* Get_Board() const { return m_Panel.Get_Panel(); }
     eng::Sprite* Get_Icon() const { return m_pIcon; }
     eng::Label* Get_Amount_Label() const { return m_pAmount; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::MenuItem* Get_Ok() const { return m_pOk; }
     eng::MenuItem* Get_Close() const { return m_pClose; }
     const char* typeName() const override { return "Daily_Bonus"; }
@@ -47,15 +48,13 @@ private:
     void Show_Day();
     void Credit();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
-    eng::Sprite* m_pBoard;
-    Menu_Ex* m_pMenu;
-    int m_Day;
-    eng::Sprite* m_pIcon;
-    int32_t m_Amount;
-    eng::Label* m_pAmount;
-    eng::MenuItem* m_pOk;
-    eng::MenuItem* m_pClose;
-    bool m_bOpen;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
+    Popup_Panel m_Panel;
+    int m_Day = 0;
+    eng::Sprite* m_pIcon = nullptr;
+    int32_t m_Amount = 0;
+    eng::Label* m_pAmount = nullptr;
+    eng::MenuItem* m_pOk = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

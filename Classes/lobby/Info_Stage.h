@@ -6,9 +6,7 @@
 #include "engine/sprite.h"
 
 struct Info_Stage {
-    eng::Sprite* m_pBtn;
+    eng::Sprite* m_pBtn = nullptr;
     SPR_Number m_Level;
-    eng::Sprite* m_pStar[3];
-
-    Info_Stage() : m_pBtn(nullptr), m_pStar{nullptr, nullptr, nullptr} {}
+    eng::Sprite* m_pStar[3] = {nullptr, nullptr, nullptr};
 };

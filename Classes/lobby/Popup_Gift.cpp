@@ -37,35 +37,13 @@ const char* Popup_Gift::Reward_Icon(int32_t type) {
     return type >= 1 && type <= 8 ? kIcons[type - 1] : nullptr;
 }
 
-Popup_Gift::Popup_Gift()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_State(STATE_CLOSED),
-      m_pIcon(nullptr),
-      m_pCount(nullptr),
-      m_pBox(nullptr),
-      m_pBox_Open(nullptr),
-      m_pSparkle(nullptr),
-      m_pMenu(nullptr),
-      m_pOk(nullptr),
-      m_bOpen(false) {}
+Popup_Gift::Popup_Gift() = default;
 
 Popup_Gift::~Popup_Gift() = default;
 
 void Popup_Gift::Init_Popup_Gift(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_State = STATE_CLOSED;
-    m_pIcon = nullptr;
-    m_pCount = nullptr;
-    m_pBox = nullptr;
-    m_pBox_Open = nullptr;
-    m_pSparkle = nullptr;
-    m_pMenu = nullptr;
-    m_pOk = nullptr;
-    m_bOpen = false;
 }
 
 void Popup_Gift::Build() {

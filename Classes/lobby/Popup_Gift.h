@@ -48,16 +48,16 @@ private:
     void Build();
     void Give_Reward();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
-    eng::Sprite* m_pPanel;
-    int m_State;
-    eng::Sprite* m_pIcon;
-    eng::Label* m_pCount;
-    eng::Skeleton* m_pBox;
-    eng::Skeleton* m_pBox_Open;
-    eng::Skeleton* m_pSparkle;
-    Menu_Ex* m_pMenu;
-    eng::MenuItem* m_pOk;
-    bool m_bOpen;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    int m_State = STATE_CLOSED;
+    eng::Sprite* m_pIcon = nullptr;
+    eng::Label* m_pCount = nullptr;
+    eng::Skeleton* m_pBox = nullptr;
+    eng::Skeleton* m_pBox_Open = nullptr;
+    eng::Skeleton* m_pSparkle = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::MenuItem* m_pOk = nullptr;
+    bool m_bOpen = false;
 };

@@ -18,16 +18,13 @@ const char* Popup_New_CHAR::Picture(int index) {
     return index >= 0 && index < 6 ? kPictures[index] : "btn_vupkong.png";
 }
 
-Popup_New_CHAR::Popup_New_CHAR()
-    : m_pFrame_Cache(nullptr), m_pHost(nullptr), m_pPanel(nullptr), m_pTitle(nullptr), m_pPicture(nullptr),
-      m_pMenu(nullptr), m_pOk(nullptr) {}
+Popup_New_CHAR::Popup_New_CHAR() = default;
 
 Popup_New_CHAR::~Popup_New_CHAR() = default;
 
 void Popup_New_CHAR::Init_Popup_New_CHAR(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
 }
 
 void Popup_New_CHAR::Build(int index) {

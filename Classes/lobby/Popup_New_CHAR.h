@@ -34,11 +34,11 @@ public:
 private:
     void Build(int index);
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pTitle;
-    eng::Sprite* m_pPicture;
-    Menu_Ex* m_pMenu;
-    eng::MenuItem* m_pOk;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    eng::Sprite* m_pPicture = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::MenuItem* m_pOk = nullptr;
 };

@@ -87,43 +87,15 @@ const char* Popup_Play::Icon_Frame(uint8_t type) {
     }
 }
 
-Popup_Play::Popup_Play()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pBoard(nullptr),
-      m_pCaption(nullptr),
-      m_pStar{nullptr, nullptr, nullptr},
-      m_pTarget_Board{nullptr, nullptr, nullptr},
-      m_pTarget_Icon{nullptr, nullptr, nullptr},
-      m_pItem{nullptr, nullptr, nullptr},
-      m_pItem_Mark{nullptr, nullptr, nullptr},
-      m_pStart(nullptr),
-      m_pClose(nullptr),
-      m_pMenu(nullptr),
-      m_Stage(0),
-      m_pHint(nullptr),
-      m_Hint_Loop(0),
-      m_pHint_Title(nullptr),
-      m_pHint_Body(nullptr),
-      m_pLight_Color(nullptr),
-      m_pLight_Move(nullptr),
-      m_bLeaving(false) {}
+Popup_Play::Popup_Play() = default;
 
 Popup_Play::~Popup_Play() = default;
 
 void Popup_Play::Init_Popup_Play(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pBoard = nullptr;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(host, this, nullptr, nullptr, nullptr, nullptr, nullptr);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
     m_Popup_Rank.Init_Popup_Rank(host, host, nullptr);
-    m_pHint = nullptr;
-    m_Hint_Loop = 0;
-    m_pHint_Title = nullptr;
-    m_pHint_Body = nullptr;
-    m_pLight_Color = nullptr;
-    m_pLight_Move = nullptr;
-    m_bLeaving = false;
 }
 
 int32_t Popup_Play::Booster_Count(int i) {
@@ -398,6 +370,17 @@ void Popup_Play::Set_Show() {
             m_Item_Num[i].Set_Visible(false);
         }
     }
+}
+
+eng::Node* Popup_Play::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
+
+void Popup_Play::Popup_Closed() {
+    Set_Show();
+    Jewels_Changed(g_Info.Get_Jewel());
+}
+
+void Popup_Play::Jewels_Changed(int jewels) {
+    if (m_pHost) m_pHost->Set_Jewel(jewels);
 }
 
 void Popup_Play::Set_Hide() {

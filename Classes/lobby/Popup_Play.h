@@ -19,7 +19,7 @@
 class Scene_Main;
 class Menu_Ex;
 
-class Popup_Play : public eng::Layer, public Play_Popup_Host {
+class Popup_Play : public eng::Layer, public Play_Popup_Host, public Popup_Holder {
 public:
     static constexpr int BOOSTER_COUNT = 3;
     // A booster is offered from this furthest stage on, or whenever one is owned.
@@ -40,8 +40,17 @@ public:
     void Touch_Move(eng::Vec2 point);
     void Touch_Up(eng::Vec2 point);
     void Process(float dt);
-    void Set_Show() override;
-    void Set_Hide() override;
+    // Board and menu back (the boosters come back disarmed and redrawn), or hidden under the shop.
+    void Set_Show();
+    void Set_Hide();
+
+    // ---- Popup_Holder, for the item shop: the world map holds its nodes; the map's jewel count
+    // follows what the shop sold or bought ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::World_Map; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override;
+    void Jewels_Changed(int jewels) override;
 
     void Callback_Start(eng::Node* sender);
     void Callback_Item(eng::Node* sender);
@@ -83,30 +92,30 @@ private:
     void Set_Booster_Armed(int i, bool on) const;
     static int32_t Booster_Count(int i);
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
-    eng::Sprite* m_pBoard;
-    eng::Sprite* m_pCaption;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
+    eng::Sprite* m_pBoard = nullptr;
+    eng::Sprite* m_pCaption = nullptr;
     SPR_Number m_Level;
-    eng::Sprite* m_pStar[3];
-    eng::Sprite* m_pTarget_Board[MAP_TARGET_MAX];
-    eng::Sprite* m_pTarget_Icon[MAP_TARGET_MAX];
+    eng::Sprite* m_pStar[3] = {nullptr, nullptr, nullptr};
+    eng::Sprite* m_pTarget_Board[MAP_TARGET_MAX] = {nullptr, nullptr, nullptr};
+    eng::Sprite* m_pTarget_Icon[MAP_TARGET_MAX] = {nullptr, nullptr, nullptr};
     SPR_Number m_Target_Num[MAP_TARGET_MAX];
-    eng::MenuItem* m_pItem[BOOSTER_COUNT];
-    eng::Sprite* m_pItem_Mark[BOOSTER_COUNT];
+    eng::MenuItem* m_pItem[BOOSTER_COUNT] = {nullptr, nullptr, nullptr};
+    eng::Sprite* m_pItem_Mark[BOOSTER_COUNT] = {nullptr, nullptr, nullptr};
     SPR_Number m_Item_Num[BOOSTER_COUNT];
-    eng::MenuItem* m_pStart;
-    eng::MenuItem* m_pClose;
-    Menu_Ex* m_pMenu;
-    int32_t m_Stage;
+    eng::MenuItem* m_pStart = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    int32_t m_Stage = 0;
     Map_Info m_Map_Info;
     Popup_Item_Shop m_Popup_Item_Shop;
     Popup_Rank m_Popup_Rank;
-    eng::Skeleton* m_pHint;
-    int m_Hint_Loop;
-    eng::Label* m_pHint_Title;
-    eng::Label* m_pHint_Body;
-    eng::Skeleton* m_pLight_Color;
-    eng::Skeleton* m_pLight_Move;
-    bool m_bLeaving;  // Start has begun the fade to the stage
+    eng::Skeleton* m_pHint = nullptr;
+    int m_Hint_Loop = 0;
+    eng::Label* m_pHint_Title = nullptr;
+    eng::Label* m_pHint_Body = nullptr;
+    eng::Skeleton* m_pLight_Color = nullptr;
+    eng::Skeleton* m_pLight_Move = nullptr;
+    bool m_bLeaving = false;  // Start has begun the fade to the stage
 };

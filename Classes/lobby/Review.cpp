@@ -16,35 +16,24 @@ constexpr int kText_Lower = 144;
 constexpr int kText_Thanks = 94;
 }  // namespace
 
-Review::Review()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_pMenu(nullptr),
-      m_pText_Down(nullptr),
-      m_pText_Up(nullptr),
-      m_pClose(nullptr),
-      m_pRate(nullptr),
-      m_bOpen(false) {}
+Review::Review() = default;
 
 Review::~Review() = default;
 
 void Review::Init(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_bOpen = false;
 }
 
 void Review::Build() {
-    m_pPanel = Make_Panel(m_pHost, 100, 420, 320, eng::Vec2(240, 400), 0);
-    m_pText_Up = Make_Label(m_pPanel, Text(kText_Upper), 22, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 210));
-    m_pText_Down = Make_Label(m_pPanel, Text(kText_Lower), 22, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 150));
+    eng::Sprite* panel = Make_Panel(m_pHost, 100, 420, 320, eng::Vec2(240, 400), 0);
+    m_pText_Up = Make_Label(panel, Text(kText_Upper), 22, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 210));
+    m_pText_Down = Make_Label(panel, Text(kText_Lower), 22, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 150));
     m_pText_Down->setAlignment(eng::HAlign::Center);
     eng::Skeleton* mascot = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
     mascot->setPosition(210, 300);
     mascot->setAnimation(0, "vuppet_popup", true);
-    m_pPanel->addChild(mascot, 20);
+    panel->addChild(mascot, 20);
 
     Review* self = this;
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* s) { self->Callback_Close(s); });
@@ -54,32 +43,28 @@ void Review::Build() {
     m_pRate->setAnchor(0.5f, 0.5f);
     m_pRate->setPosition(210, 60);
     Make_Sprite(m_pRate, "icon_btn_check.png", eng::Vec2(90, 35))->setAnchor(0.5f, 0.5f);
-    m_pMenu = Menu_Ex::create(m_pClose, m_pRate, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 0);
+    Menu_Ex* menu = Menu_Ex::create(m_pClose, m_pRate, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 0);
+    m_Panel.Init(panel, menu);
 }
 
-bool Review::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
+bool Review::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Review::Set_Visible(bool visible) {
-    if (visible && !m_pPanel) Build();
-    // A second close (both buttons, or a button and the back key) must not walk or queue twice.
-    if (!visible && !m_bOpen) return;
-    if (m_pPanel) {
-        m_pPanel->setVisible(visible);
-        m_pMenu->setVisible(visible);
-        m_pMenu->setEnabled(visible);
-    }
     if (visible) {
-        m_bOpen = true;
+        if (!m_Panel.Is_Built()) Build();
+        m_Panel.Open();
         g_Info.Set_Review(1);
         g_Info.Save();
         m_pHost->Set_Hide(0);
-        Pop_In(m_pPanel, 0.5f, 0.8f);
+        Pop_In(m_Panel.Get_Panel(), 0.5f, 0.8f);
         return;
     }
-    m_bOpen = false;
+    // A second close (both buttons, or a button and the back key) must not walk or queue twice.
+    if (!m_Panel.Close_Now()) return;
+    m_Panel.Get_Menu()->setEnabled(false);
     if (g_Info.Get_Result_Last() == GAME_RESULT_TYPE_SUCCESS) {
         if (g_Info.Get_New_Stage() && g_Info.Get_Finish() == 0) {
             m_pHost->Set_Show(3);
@@ -102,7 +87,7 @@ void Review::Callback_Close(eng::Node*) {
 }
 
 void Review::Callback_Review(eng::Node*) {
-    if (!m_bOpen) return;
+    if (!m_Panel.Is_Open()) return;
     Play_Button();
     Set_Visible(false);
     Review_View();

@@ -3,6 +3,7 @@
 // or the map and the lobby popup queue).
 #pragma once
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -21,8 +22,8 @@ public:
     void Callback_Close(eng::Node* sender);
     void Callback_Review(eng::Node* sender);
 
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::MenuItem* Get_Close() const { return m_pClose; }
     eng::MenuItem* Get_Rate() const { return m_pRate; }
     const char* typeName() const override { return "Review"; }
@@ -30,13 +31,11 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Scene_Main* m_pHost;
-    eng::Sprite* m_pPanel;
-    Menu_Ex* m_pMenu;
-    eng::Label* m_pText_Down;
-    eng::Label* m_pText_Up;
-    eng::MenuItem* m_pClose;
-    eng::MenuItem* m_pRate;
-    bool m_bOpen;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Main* m_pHost = nullptr;
+    Popup_Panel m_Panel;
+    eng::Label* m_pText_Down = nullptr;
+    eng::Label* m_pText_Up = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    eng::MenuItem* m_pRate = nullptr;
 };

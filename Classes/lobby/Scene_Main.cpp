@@ -70,38 +70,7 @@ eng::Scene* Scene_Main::createScene() {
     return scene;
 }
 
-Scene_Main::Scene_Main()
-    : m_pFrame_Cache(nullptr),
-      m_pBG_Black(nullptr),
-      m_bMap_Input(true),
-      m_bEntered(false),
-      m_Leaving(0),
-      m_Popup_Queue{0, 0, 0, 0, 0},
-      m_Queue_Pos(0),
-      m_Walking(0),
-      m_Chapter(0),
-      m_pMap_Layer(nullptr),
-      m_Touch_Stage(0),
-      m_pPortal_Bottom(nullptr),
-      m_pPortal_Top(nullptr),
-      m_Touch_Portal(-1),
-      m_pStage_Eff(nullptr),
-      m_pPortal_Eff{nullptr, nullptr},
-      m_pJewel_Bar(nullptr),
-      m_pHeart_Bar(nullptr),
-      m_pOption_Btn(nullptr),
-      m_pCafe_Btn(nullptr),
-      m_pSale_Btn(nullptr),
-      m_pGift_Btn(nullptr),
-      m_pMenu(nullptr),
-      m_pSale_Mark(nullptr),
-      m_pHeart_Infinity(nullptr),
-      m_bHeart_Infinity(false),
-      m_pHeart_Full(nullptr),
-      m_pHeart_Time(nullptr),
-      m_Heart_Time(0),
-      m_pPeriod_Time{nullptr, nullptr, nullptr},
-      m_Post_Requested(0) {}
+Scene_Main::Scene_Main() = default;
 
 Scene_Main::~Scene_Main() = default;
 
@@ -128,19 +97,8 @@ bool Scene_Main::init() {
         g_Resource.Play_Music("MUSIC_LOBBY.mp3", true);
     }
 
-    m_Leaving = 0;
-    m_Walking = 0;
-    m_Post_Requested = 0;
-    m_Chapter = 0;
-    m_Touch_Stage = 0;
-    m_Touch_Down = eng::Vec2();
-    m_Touch_Portal = -1;
-    m_bMap_Input = true;
-    m_bEntered = false;
     // The map is built from the state as it is now.
     g_Info.Take_Save_Replaced();
-    for (uint8_t& q : m_Popup_Queue) q = QUEUE_END;
-    m_Queue_Pos = 0;
 
     m_pBG_Black = eng::Sprite::make();
     m_pBG_Black->setColor(eng::Color3::black());

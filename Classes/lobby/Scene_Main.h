@@ -166,45 +166,45 @@ private:
     bool Panel_Or_Result_Busy() const;
     void Start_Walk();
 
-    eng::FrameStore* m_pFrame_Cache;
-    eng::Sprite* m_pBG_Black;
-    bool m_bMap_Input;
-    bool m_bEntered;
-    int m_Leaving;
-    uint8_t m_Popup_Queue[QUEUE_SIZE];
-    uint8_t m_Queue_Pos;
-    int m_Walking;
-    int m_Chapter;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    eng::Sprite* m_pBG_Black = nullptr;
+    bool m_bMap_Input = true;
+    bool m_bEntered = false;
+    int m_Leaving = 0;
+    uint8_t m_Popup_Queue[QUEUE_SIZE] = {};  // QUEUE_END throughout
+    uint8_t m_Queue_Pos = 0;
+    int m_Walking = 0;
+    int m_Chapter = 0;
     SLOT_SLID m_Map_Slid;
-    eng::Node* m_pMap_Layer;
+    eng::Node* m_pMap_Layer = nullptr;
     Info_Stage m_Stage[CHAPTER_STAGES];
-    int m_Touch_Stage;
+    int m_Touch_Stage = 0;
     eng::Vec2 m_Touch_Down;
-    eng::Sprite* m_pPortal_Bottom;
-    eng::Sprite* m_pPortal_Top;
-    int m_Touch_Portal;
+    eng::Sprite* m_pPortal_Bottom = nullptr;
+    eng::Sprite* m_pPortal_Top = nullptr;
+    int m_Touch_Portal = -1;
     eng::Vec2 m_Portal_Point[2];
-    eng::Skeleton* m_pStage_Eff;
-    eng::Skeleton* m_pPortal_Eff[2];
+    eng::Skeleton* m_pStage_Eff = nullptr;
+    eng::Skeleton* m_pPortal_Eff[2] = {nullptr, nullptr};
     eng::Vec2 m_Stage_Point[CHAPTER_STAGES];
-    eng::MenuItem* m_pJewel_Bar;
-    eng::MenuItem* m_pHeart_Bar;
-    eng::MenuItem* m_pOption_Btn;
-    eng::MenuItem* m_pCafe_Btn;
-    eng::MenuItem* m_pSale_Btn;
-    eng::MenuItem* m_pGift_Btn;
-    Menu_Ex* m_pMenu;
+    eng::MenuItem* m_pJewel_Bar = nullptr;
+    eng::MenuItem* m_pHeart_Bar = nullptr;
+    eng::MenuItem* m_pOption_Btn = nullptr;
+    eng::MenuItem* m_pCafe_Btn = nullptr;
+    eng::MenuItem* m_pSale_Btn = nullptr;
+    eng::MenuItem* m_pGift_Btn = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
     SPR_Number m_Jewel_Count;
-    eng::Sprite* m_pSale_Mark;
+    eng::Sprite* m_pSale_Mark = nullptr;
     SPR_Number m_Heart_Count;
-    eng::Sprite* m_pHeart_Infinity;
-    bool m_bHeart_Infinity;  // the heart bar shows an unlimited period
-    eng::Sprite* m_pHeart_Full;
-    eng::Label* m_pHeart_Time;
-    float m_Heart_Time;
-    eng::Label* m_pPeriod_Time[3];  // event, sale, gift
+    eng::Sprite* m_pHeart_Infinity = nullptr;
+    bool m_bHeart_Infinity = false;  // the heart bar shows an unlimited period
+    eng::Sprite* m_pHeart_Full = nullptr;
+    eng::Label* m_pHeart_Time = nullptr;
+    float m_Heart_Time = 0;
+    eng::Label* m_pPeriod_Time[3] = {nullptr, nullptr, nullptr};  // event, sale, gift
     Slide_CP m_Slide_CP;
-    int m_Post_Requested;
+    int m_Post_Requested = 0;
     Popup_Jewel m_Popup_Jewel;
     Popup_Heart m_Popup_Heart;
     Popup_Invite m_Popup_Invite;

@@ -96,37 +96,14 @@ std::string Slide_CP::Post_Text(int32_t type, const char* name) {
     return out;
 }
 
-Slide_CP::Slide_CP()
-    : m_pFrame_Cache(nullptr),
-      m_bShow(false),
-      m_bMove(false),
-      m_Tab(TAB_NONE),
-      m_Touch_Control(CONTROL_NONE),
-      m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_pChar_Layer(nullptr),
-      m_pPost_Layer(nullptr),
-      m_pTitle(nullptr),
-      m_pChar_Tab(nullptr),
-      m_pPost_Tab(nullptr),
-      m_pPost_Badge(nullptr),
-      m_Touch_Char(-1),
-      m_Touch_Post(-1),
-      m_pNo_Post(nullptr),
-      m_pNo_Post_Label(nullptr) {}
+Slide_CP::Slide_CP() = default;
 
 Slide_CP::~Slide_CP() = default;
 
 void Slide_CP::Init_Slide_CP(Scene_Main* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_bShow = false;
-    m_bMove = false;
-    m_Tab = TAB_NONE;
-    m_Touch_Control = CONTROL_NONE;
     m_Touch_Point = eng::Vec2();
-    m_Touch_Char = -1;
-    m_Touch_Post = -1;
 
     m_pPanel = eng::Sprite::make();
     m_pPanel->setTextureRect(eng::Rect(0, 0, 340, 800));

@@ -41,21 +41,7 @@ bool Is_Game_Id(const std::string& id) {
 }
 }  // namespace
 
-Popup_CS::Popup_CS()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pOwner(nullptr),
-      m_Stage(STAGE_ASK),
-      m_Request(0),
-      m_pPanel(nullptr),
-      m_pMenu(nullptr),
-      m_pTitle(nullptr),
-      m_pBody(nullptr),
-      m_pJewel(nullptr),
-      m_pAmount(nullptr),
-      m_Amount(0),
-      m_pOK(nullptr),
-      m_pClose(nullptr) {}
+Popup_CS::Popup_CS() = default;
 
 Popup_CS::~Popup_CS() = default;
 
@@ -63,11 +49,6 @@ void Popup_CS::Init_Popup_CS(Main_Popup_Host* host, Popup_Option* owner) {
     m_pHost = host;
     m_pOwner = owner;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pJewel = nullptr;
-    m_Stage = STAGE_ASK;
-    m_Request = 0;
-    m_Amount = 0;
 }
 
 void Popup_CS::Build() {

@@ -68,19 +68,19 @@ private:
     void Build();
     void Send_Request();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    Popup_Option* m_pOwner;
-    int m_Stage;
-    int m_Request;
-    eng::Sprite* m_pPanel;
-    Menu_Ex* m_pMenu;
-    eng::Label* m_pTitle;
-    eng::Label* m_pBody;
-    eng::Sprite* m_pJewel;
-    eng::Label* m_pAmount;
-    int32_t m_Amount;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    Popup_Option* m_pOwner = nullptr;
+    int m_Stage = STAGE_ASK;
+    int m_Request = 0;
+    eng::Sprite* m_pPanel = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    eng::Label* m_pBody = nullptr;
+    eng::Sprite* m_pJewel = nullptr;
+    eng::Label* m_pAmount = nullptr;
+    int32_t m_Amount = 0;
 
-    eng::MenuItem* m_pOK;
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pOK = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

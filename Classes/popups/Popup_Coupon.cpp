@@ -24,21 +24,7 @@ bool Popup_Coupon::Is_Request_Out() { return s_Request_Out; }
 
 void Popup_Coupon::Forget_Request() { s_Request_Out = false; }
 
-Popup_Coupon::Popup_Coupon()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pOwner(nullptr),
-      m_pPanel(nullptr),
-      m_pNotice(nullptr),
-      m_pKeypad_Label(nullptr),
-      m_pOK(nullptr),
-      m_pPaste(nullptr),
-      m_pMenu(nullptr),
-      m_Keypad_Count(0),
-      m_pCode_Box(nullptr),
-      m_pText_Field(nullptr) {
-    std::memset(m_Keypad_Code, 0, sizeof m_Keypad_Code);
-}
+Popup_Coupon::Popup_Coupon() = default;
 
 Popup_Coupon::~Popup_Coupon() = default;
 
@@ -46,10 +32,7 @@ void Popup_Coupon::Init_Popup_Coupon(Main_Popup_Host* host, Popup_Option* owner)
     m_pHost = host;
     m_pOwner = owner;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pText_Field = nullptr;
     std::memset(m_Keypad_Code, 0, sizeof m_Keypad_Code);
-    m_Keypad_Count = 0;
 }
 
 void Popup_Coupon::Build() {

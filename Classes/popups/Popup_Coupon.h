@@ -54,17 +54,17 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    Popup_Option* m_pOwner;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pNotice;
-    eng::Label* m_pKeypad_Label;  // never made: the keypad has no picture
-    eng::MenuItem* m_pOK;
-    eng::MenuItem* m_pPaste;
-    Menu_Ex* m_pMenu;
-    char m_Keypad_Code[KEYPAD_MAX + 1];
-    int32_t m_Keypad_Count;
-    eng::Sprite* m_pCode_Box;
-    eng::TextField* m_pText_Field;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    Popup_Option* m_pOwner = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pNotice = nullptr;
+    eng::Label* m_pKeypad_Label = nullptr;  // never made: the keypad has no picture
+    eng::MenuItem* m_pOK = nullptr;
+    eng::MenuItem* m_pPaste = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    char m_Keypad_Code[KEYPAD_MAX + 1] = {};
+    int32_t m_Keypad_Count = 0;
+    eng::Sprite* m_pCode_Box = nullptr;
+    eng::TextField* m_pText_Field = nullptr;
 };

@@ -10,31 +10,19 @@ namespace {
 using namespace Popup_Util;
 }  // namespace
 
-Popup_Facebook::Popup_Facebook()
-    : m_pFrame_Cache(nullptr),
-      m_pMain(nullptr),
-      m_pStage(nullptr),
-      m_pPanel(nullptr),
-      m_pMenu(nullptr),
-      m_pTitle(nullptr),
-      m_bLeaving(false),
-      m_Covered(COVER_NONE),
-      m_pConfirm(nullptr),
-      m_pClose(nullptr) {}
+Popup_Facebook::Popup_Facebook() = default;
 
 Popup_Facebook::~Popup_Facebook() = default;
 
 void Popup_Facebook::Init_Popup_Facebook(Main_Popup_Host* map, Stage_Popup_Host* stage) {
+    m_pHost = map ? static_cast<Scene_Popup_Host*>(map) : stage;
     m_pMain = map;
     m_pStage = stage;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_bLeaving = false;
-    m_Covered = COVER_NONE;
 }
 
 void Popup_Facebook::Build() {
-    eng::Node* host = m_pMain ? m_pMain->Get_Popup_Layer() : m_pStage ? m_pStage->Get_Popup_Layer() : nullptr;
+    eng::Node* host = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
     m_pPanel = Make_Panel(host, 100, 420, 320, eng::Vec2(240, 400), 0);
     m_pTitle = Make_Label(m_pPanel, "FACEBOOK", 22, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 313));
     Make_Label(m_pPanel, Text(159), 22, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 220))

@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 
 class Main_Popup_Host;
+class Scene_Popup_Host;
 class Stage_Popup_Host;
 class Menu_Ex;
 
@@ -46,15 +47,16 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pMain;
-    Stage_Popup_Host* m_pStage;
-    eng::Sprite* m_pPanel;
-    Menu_Ex* m_pMenu;
-    eng::Label* m_pTitle;
-    bool m_bLeaving;
-    int m_Covered;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Popup_Host* m_pHost = nullptr;  // the one scene that holds it
+    Main_Popup_Host* m_pMain = nullptr;
+    Stage_Popup_Host* m_pStage = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    bool m_bLeaving = false;
+    int m_Covered = COVER_NONE;
 
-    eng::MenuItem* m_pConfirm;
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pConfirm = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

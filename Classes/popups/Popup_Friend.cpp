@@ -27,43 +27,21 @@ bool Is_Friend(const Facebook_Info* f) { return f && f->m_Stage != -1; }
 int Length(const char* text, size_t size) { return static_cast<int>(strnlen(text, size)); }
 }  // namespace
 
-Popup_Friend::Popup_Friend()
-    : m_pFrame_Cache(nullptr),
-      m_pMain(nullptr),
-      m_pStage(nullptr),
-      m_pPanel(nullptr),
-      m_Touch_Index(-1),
-      m_pList_Layer(nullptr),
-      m_pAll_Check(nullptr),
-      m_bAll_Check(true),
-      m_Friend_Count(0),
-      m_pSend(nullptr),
-      m_pMenu(nullptr),
-      m_pPopup_Heart(nullptr),
-      m_pWindow(nullptr),
-      m_pClose(nullptr),
-      m_bClosing(false) {}
+Popup_Friend::Popup_Friend() = default;
 
 Popup_Friend::~Popup_Friend() = default;
 
 void Popup_Friend::Init_Popup_Friend(Main_Popup_Host* map, Stage_Popup_Host* stage) {
+    m_pHost = map ? static_cast<Scene_Popup_Host*>(map) : stage;
     m_pMain = map;
-    m_pStage = stage;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pList_Layer = nullptr;
-    m_pAll_Check = nullptr;
-    m_bAll_Check = true;
-    m_Touch_Index = -1;
-    m_Friend_Count = 0;
-    m_pPopup_Heart = nullptr;
 }
 
 void Popup_Friend::Set_Popup_Heart(Popup_Heart* heart) { m_pPopup_Heart = heart; }
 
 void Popup_Friend::Build() {
-    eng::Node* host = m_pMain ? m_pMain->Get_Popup_Layer() : m_pStage ? m_pStage->Get_Popup_Layer() : nullptr;
-    m_pPanel = Make_Panel(host, 100, 420, 510, kSlide_Rest, 1);
+    eng::Node* host = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
+    eng::Sprite* panel = Make_Panel(host, 100, 420, 510, kSlide_Rest, 1);
 
     eng::Shape* stencil = eng::Shape::make();
     stencil->addPolygon({eng::Vec2(0, 0), eng::Vec2(kWindow.w, 0), eng::Vec2(kWindow.w, kWindow.h), eng::Vec2(0, kWindow.h)},
@@ -72,14 +50,14 @@ void Popup_Friend::Build() {
     window->setInverted(false);
     window->setAnchor(0, 0);
     window->setPosition(10, 15);
-    m_pPanel->addChild(window);
+    panel->addChild(window);
     m_pWindow = window;
     m_pList_Layer = eng::create<eng::Layer>();
     m_pList_Layer->setPosition(0, 0);
     window->addChild(m_pList_Layer, 0);
 
-    Make_Label(m_pPanel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
-    m_pAll_Check = Make_Sprite(m_pPanel, "checkbox_off.png", eng::Vec2(50, 513));
+    Make_Label(panel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
+    m_pAll_Check = Make_Sprite(panel, "checkbox_off.png", eng::Vec2(50, 513));
 
     for (int i = 0; i < ROW_COUNT; ++i) {
         Info_Friend_Slot& slot = m_Slot[i];
@@ -98,10 +76,11 @@ void Popup_Friend::Build() {
     Make_Label(m_pSend, "", 22, kText_Brown, eng::Vec2(1, 0.5f), eng::Vec2(230, 35), 0, 1000);
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     m_pClose->setPosition(405, 520);
-    m_pMenu = Menu_Ex::create(m_pSend, m_pClose, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 1);
+    Menu_Ex* menu = Menu_Ex::create(m_pSend, m_pClose, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1);
+    m_Panel.Init(panel, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
 
     m_Slid.Init_SLOT_SLID(m_pList_Layer, 1, ROW_STEP * ROW_COUNT - WINDOW_HEIGHT);
 }
@@ -112,20 +91,10 @@ void Popup_Friend::Set_Check(Info_Friend_Slot& slot, bool on) {
 }
 
 void Popup_Friend::Set_Visible(bool show) {
-    if (!show) {
-        if (!m_pPanel || !m_pPanel->visible() || m_bClosing) return;
-        m_bClosing = true;
-        m_pMenu->setEnabled(false);
-        Popup_Friend* self = this;
-        Slide_Out(m_pPanel, kSlide_Out, [self] { self->Callback_Close_End(self->m_pPanel); });
-        return;
-    }
-    if (!m_pPanel) Build();
-    m_bClosing = false;
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    m_pPanel->setVisible(true);
-    Set_Tag_Text(m_pPanel, 1000, 151);
+    if (show && !m_Panel.Is_Built()) Build();
+    Popup_Friend* self = this;
+    if (!m_Panel.Slide(show, kSlide_Out, kSlide_Rest, [self] { self->Callback_Open_End(self->m_Panel.Get_Panel()); })) return;
+    Set_Tag_Text(m_Panel.Get_Panel(), 1000, 151);
     Set_Tag_Text(m_pSend, 1000, 10);
     if (m_pMain) m_pMain->Set_Hide(0);
 
@@ -147,12 +116,9 @@ void Popup_Friend::Set_Visible(bool show) {
     m_Slot[ROW_COUNT - 1].m_pRow->setVisible(false);
     m_Slid.Set_Hight_Sliding(static_cast<float>(m_Friend_Count) * ROW_STEP - WINDOW_HEIGHT);
     m_pAll_Check->setFrame(m_Friend_Count == 0 ? "checkbox_off.png" : "checkbox_on.png");
-
-    Popup_Friend* self = this;
-    Slide_In(m_pPanel, kSlide_Out, kSlide_Rest, [self] { self->Callback_Open_End(self->m_pPanel); });
 }
 
-bool Popup_Friend::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
+bool Popup_Friend::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Friend::Callback_Open_End(eng::Node*) {
     if (m_Friend_Count == 0) return;
@@ -162,10 +128,7 @@ void Popup_Friend::Callback_Open_End(eng::Node*) {
 }
 
 void Popup_Friend::Callback_Close_End(eng::Node*) {
-    if (!m_bClosing) return;
-    m_bClosing = false;
-    m_pPanel->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Close_End()) return;
     if (m_pMain) m_pMain->Set_Show(0);
     if (Popup_Heart* heart = m_pPopup_Heart) {
         m_pPopup_Heart = nullptr;
@@ -177,7 +140,7 @@ void Popup_Friend::Callback_Close_End(eng::Node*) {
 
 void Popup_Friend::Callback_Send(eng::Node*) {
     Play_Button();
-    if (!m_pPanel || m_bClosing) return;
+    if (!m_Panel.Is_Built() || m_Panel.Is_Closing()) return;
     const bool signedIn = IsFaceBook();
     const bool request = m_pPopup_Heart != nullptr;
     for (int i = 0; i < ROW_COUNT; ++i) {
@@ -210,10 +173,10 @@ bool Popup_Friend::In_Window(eng::Vec2 listPoint) const {
 }
 
 void Popup_Friend::Touch_Down(eng::Vec2 point) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     m_Touch_Index = -1;
     m_Slid.Touch_Down(point);
-    const eng::Vec2 onPanel = m_pPanel->toNodeSpace(point);
+    const eng::Vec2 onPanel = m_Panel.Get_Panel()->toNodeSpace(point);
     const eng::Vec2 onList = m_pList_Layer->toNodeSpace(point);
     if (m_pAll_Check->boundingBox().contains(onPanel)) {
         for (Info_Friend_Slot& slot : m_Slot) {
@@ -235,7 +198,7 @@ void Popup_Friend::Touch_Down(eng::Vec2 point) {
 }
 
 void Popup_Friend::Touch_Move(eng::Vec2 point) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     if (!m_Slid.Touch_Move(point) && m_Touch_Index >= 0) {
         m_Slot[m_Touch_Index].m_pRow->stopAllActions();
         m_Slot[m_Touch_Index].m_pRow->runAction(eng::scaleTo(0.1f, 1.0f));
@@ -244,7 +207,7 @@ void Popup_Friend::Touch_Move(eng::Vec2 point) {
 }
 
 void Popup_Friend::Touch_Up(eng::Vec2 point) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     const bool tap = m_Slid.Touch_Up(point);
     if (m_Touch_Index >= 0) {
         Info_Friend_Slot& slot = m_Slot[m_Touch_Index];
@@ -271,6 +234,6 @@ void Popup_Friend::Touch_Up(eng::Vec2 point) {
 }
 
 void Popup_Friend::Process(float dt) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     m_Slid.Process(dt);
 }

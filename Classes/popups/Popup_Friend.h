@@ -6,25 +6,25 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "SLOT_SLID.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
 class Main_Popup_Host;
+class Scene_Popup_Host;
 class Stage_Popup_Host;
 class Popup_Heart;
 class Menu_Ex;
 
 // One row; row i shows friend-list entry i + 1 (entry 0 is the player).
 struct Info_Friend_Slot {
-    eng::Sprite* m_pRow;
-    eng::Sprite* m_pPhoto;
-    eng::Sprite* m_pCheck;
-    eng::Label* m_pName;
-    bool m_bCheck;
-
-    Info_Friend_Slot() : m_pRow(nullptr), m_pPhoto(nullptr), m_pCheck(nullptr), m_pName(nullptr), m_bCheck(false) {}
+    eng::Sprite* m_pRow = nullptr;
+    eng::Sprite* m_pPhoto = nullptr;
+    eng::Sprite* m_pCheck = nullptr;
+    eng::Label* m_pName = nullptr;
+    bool m_bCheck = false;
 };
 
 class Popup_Friend : public eng::Layer {
@@ -52,8 +52,8 @@ public:
     void Callback_Close_End(eng::Node* node);
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Node* Get_List_Layer() const { return m_pList_Layer; }
     eng::Sprite* Get_Select_All() const { return m_pAll_Check; }
     bool Get_Select_All_Flag() const { return m_bAll_Check; }
@@ -71,22 +71,20 @@ private:
     void Set_Check(Info_Friend_Slot& slot, bool on);
     bool In_Window(eng::Vec2 listPoint) const;
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pMain;
-    Stage_Popup_Host* m_pStage;
-    eng::Sprite* m_pPanel;
-    int32_t m_Touch_Index;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Popup_Host* m_pHost = nullptr;  // the one scene that holds it
+    Main_Popup_Host* m_pMain = nullptr;
+    Popup_Panel m_Panel;
+    int32_t m_Touch_Index = -1;
     SLOT_SLID m_Slid;
-    eng::Node* m_pList_Layer;
-    eng::Sprite* m_pAll_Check;
-    bool m_bAll_Check;
+    eng::Node* m_pList_Layer = nullptr;
+    eng::Sprite* m_pAll_Check = nullptr;
+    bool m_bAll_Check = true;
     Info_Friend_Slot m_Slot[ROW_COUNT];
-    int32_t m_Friend_Count;
-    eng::MenuItem* m_pSend;
-    Menu_Ex* m_pMenu;
-    Popup_Heart* m_pPopup_Heart;
+    int32_t m_Friend_Count = 0;
+    eng::MenuItem* m_pSend = nullptr;
+    Popup_Heart* m_pPopup_Heart = nullptr;
 
-    eng::Node* m_pWindow;
-    eng::MenuItem* m_pClose;
-    bool m_bClosing;
+    eng::Node* m_pWindow = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

@@ -25,71 +25,48 @@ eng::Label* Make_Caption(eng::Node* item) {
 }
 }  // namespace
 
-Popup_Heart::Popup_Heart()
-    : m_pFrame_Cache(nullptr),
-      m_pMain(nullptr),
-      m_pEvent(nullptr),
-      m_pStage(nullptr),
-      m_pPopup_Friend(nullptr),
-      m_Type(0),
-      m_pPanel(nullptr),
-      m_pTime(nullptr),
-      m_pMessage(nullptr),
-      m_pRefill(nullptr),
-      m_pAsk(nullptr),
-      m_pMenu(nullptr),
-      m_bOpen_Friend(false),
-      m_pJewel_Bar(nullptr),
-      m_pClose(nullptr),
-      m_bOpen(false),
-      m_bClosing(false) {}
+Popup_Heart::Popup_Heart() = default;
 
 Popup_Heart::~Popup_Heart() = default;
 
 void Popup_Heart::Init_Popup_Heart(Main_Popup_Host* map, Event_Popup_Host* event, Stage_Popup_Host* stage) {
     m_pMain = map;
-    m_pEvent = event;
     m_pStage = stage;
+    m_pMap = map ? static_cast<Map_Popup_Host*>(map) : event;
+    m_pHost = m_pMap ? static_cast<Scene_Popup_Host*>(m_pMap) : stage;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pPopup_Friend = nullptr;
-    m_pJewel_Bar = nullptr;
-    m_bOpen_Friend = false;
-    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(map, event, this, nullptr, stage, nullptr);
+    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
 }
 
 void Popup_Heart::Set_Popup_Friend(Popup_Friend* friends) { m_pPopup_Friend = friends; }
 
-eng::Node* Popup_Heart::Host_Layer() const {
-    if (m_pMain) return m_pMain->Get_Popup_Layer();
-    if (m_pEvent) return m_pEvent->Get_Popup_Layer();
-    if (m_pStage) return m_pStage->Get_Popup_Layer();
-    return nullptr;
+eng::Node* Popup_Heart::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
+
+Popup_Scene Popup_Heart::Get_Popup_Scene() const {
+    return m_pHost ? m_pHost->Get_Popup_Scene() : Popup_Scene::World_Map;
 }
 
-float Popup_Heart::Host_Heart_Time() const {
-    if (m_pMain) return m_pMain->Get_Heart_Time();
-    if (m_pEvent) return m_pEvent->Get_Heart_Time();
-    if (m_pStage) return m_pStage->Get_Heart_Time();
-    return 0;
+void Popup_Heart::Jewels_Changed(int jewels) {
+    if (m_pMain) m_pMain->Set_Jewel(jewels);
+    Set_Jewel(jewels);
 }
 
 void Popup_Heart::Build() {
-    m_pPanel = Make_Panel(Host_Layer(), 100, 420, 510, kSlide_Rest, 1);
+    eng::Sprite* panel = Make_Panel(Get_Popup_Layer(), 100, 420, 510, kSlide_Rest, 1);
 
     eng::Skeleton* heart = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
     heart->setAnchor(0.5f, 0.5f);
     heart->setPosition(210, 365);
     heart->setAnimation(0, "heartadd", true);
-    m_pPanel->addChild(heart);
-    m_Heart_Count.Init_SPR_Number(m_pPanel, 1);
+    panel->addChild(heart);
+    m_Heart_Count.Init_SPR_Number(panel, 1);
     m_Heart_Count.Set_Position(eng::Vec2(210, 365));
     m_Heart_Count.Set_Scale(1.3f);
     m_Heart_Count.Set_Num("0");
 
-    m_pTime = Make_Label(m_pPanel, "00:00", 18, eng::Color3::black(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 311));
-    Make_Label(m_pPanel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
-    m_pMessage = Make_Label(m_pPanel, "", 20, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 245));
+    m_pTime = Make_Label(panel, "00:00", 18, eng::Color3::black(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 311));
+    Make_Label(panel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
+    m_pMessage = Make_Label(panel, "", 20, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 245));
 
     Popup_Heart* self = this;
     m_pRefill = Make_Item("btn_long_yellow.png", [self](eng::Node* sender) { self->Callback_Jewel(sender); });
@@ -105,13 +82,15 @@ void Popup_Heart::Build() {
 
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     m_pClose->setPosition(405, 520);
-    m_pMenu = Menu_Ex::create(m_pRefill, m_pAsk, m_pClose, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 1);
+    Menu_Ex* menu = Menu_Ex::create(m_pRefill, m_pAsk, m_pClose, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1);
+    m_Panel.Init(panel, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
 
-    if (!m_pMain && (m_pStage || m_pEvent)) {
-        eng::Node* host = m_pStage ? m_pStage->Get_Popup_Layer() : m_pEvent->Get_Popup_Layer();
+    // The world map shows the jewels in its own bar; elsewhere the popup brings one.
+    if (m_pHost && Get_Popup_Scene() != Popup_Scene::World_Map) {
+        eng::Node* host = Get_Popup_Layer();
         m_pJewel_Bar = eng::Sprite::withFrame("btn_bar.png");
         m_pJewel_Bar->setPosition(100, 740);
         m_pJewel_Bar->setVisible(false);
@@ -127,25 +106,16 @@ void Popup_Heart::Set_Visible(bool show, int32_t type) {
     m_Type = type;
     if (!show) {
         // The back key during the slide, or a refill pressed twice, closes once.
-        if (!m_pPanel || !m_bOpen || m_bClosing) return;
-        m_bClosing = true;
-        m_pMenu->setEnabled(false);
-        Popup_Heart* self = this;
-        Slide_Out(m_pPanel, kSlide_Out, [self] { self->Callback_Close_End(self->m_pPanel); });
-        if (m_pJewel_Bar) Bar_Shrink(m_pJewel_Bar);
+        if (m_Panel.Slide_Out(kSlide_Out) && m_pJewel_Bar) Bar_Shrink(m_pJewel_Bar);
         return;
     }
-    if (!m_pPanel) Build();
-    m_bOpen = true;
-    m_bClosing = false;
+    if (!m_Panel.Is_Built()) Build();
     if (m_pJewel_Bar) {
         Bar_Pop_In(m_pJewel_Bar);
         m_Jewel_Count.Set_Num(Number(g_Info.Get_Jewel()).c_str());
     }
-    m_pPanel->setVisible(true);
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    Set_Tag_Text(m_pPanel, 1000, 13);
+    m_Panel.Slide_In(kSlide_Out, kSlide_Rest);
+    Set_Tag_Text(m_Panel.Get_Panel(), 1000, 13);
     Set_Tag_Text(m_pRefill, 1000, 16);
     Set_Tag_Text(m_pAsk, 1000, 17);
     m_pTime->setVisible(g_Info.Get_Heart() <= 4);
@@ -153,27 +123,18 @@ void Popup_Heart::Set_Visible(bool show, int32_t type) {
     m_pMessage->setText(Text(empty ? 15 : 14));
     m_pRefill->setVisible(empty);
     m_pRefill->setEnabled(empty);
-    const int mode = empty ? 2 : 0;
-    if (m_pMain) {
-        m_pMain->Set_Hide(mode);
-    } else if (m_pEvent) {
-        m_pEvent->Set_Hide(mode);
-    }
-    Slide_In(m_pPanel, kSlide_Out, kSlide_Rest);
+    if (m_pMap) m_pMap->Set_Hide(empty ? 2 : 0);
 }
 
 bool Popup_Heart::Get_Visible() const {
-    return m_pPanel && (m_pPanel->visible() || m_Popup_Jewel_Quick.Get_Visible());
+    return m_Panel.Is_Built() && (m_Panel.Is_Shown() || m_Popup_Jewel_Quick.Get_Visible());
 }
 
 void Popup_Heart::Callback_Close_End(eng::Node*) {
-    if (!m_pPanel || !m_bOpen) return;
-    m_bOpen = false;
-    m_bClosing = false;
+    if (!m_Panel.Is_Open()) return;
     // Called directly by the login prompt while the slide may still run.
-    m_pPanel->stopAllActions();
-    m_pPanel->setVisible(false);
-    m_pMenu->setVisible(false);
+    m_Panel.Get_Panel()->stopAllActions();
+    m_Panel.Close_Now();
     if (m_bOpen_Friend && m_pPopup_Friend) {
         m_bOpen_Friend = false;
         m_pPopup_Friend->Set_Popup_Heart(this);
@@ -181,11 +142,8 @@ void Popup_Heart::Callback_Close_End(eng::Node*) {
         return;
     }
     m_bOpen_Friend = false;
-    const int mode = m_Type == TYPE_EMPTY ? 2 : 0;
-    if (m_pMain) {
-        m_pMain->Set_Show(mode);
-    } else if (m_pEvent) {
-        m_pEvent->Set_Show(mode);
+    if (m_pMap) {
+        m_pMap->Set_Show(m_Type == TYPE_EMPTY ? 2 : 0);
     } else if (m_pStage) {
         if (Result_Fail_Popup_Host* fail = m_pStage->Get_Popup_Result_Fail()) fail->Set_Visible(true);
     }
@@ -194,7 +152,7 @@ void Popup_Heart::Callback_Close_End(eng::Node*) {
 void Popup_Heart::Callback_Jewel(eng::Node*) {
     Play_Button();
     // One refill per opening, and only when the popup offered it.
-    if (!m_bOpen || m_bClosing || m_Type != TYPE_EMPTY) return;
+    if (!m_Panel.Is_Open() || m_Panel.Is_Closing() || m_Type != TYPE_EMPTY) return;
     const int32_t jewels = g_Info.Get_Jewel();
     if (jewels < REFILL_PRICE) {
         m_Popup_Jewel_Quick.Set_Visible(true, REFILL_PRICE);
@@ -214,7 +172,7 @@ void Popup_Heart::Callback_Jewel(eng::Node*) {
 
 void Popup_Heart::Callback_Friend(eng::Node*) {
     Play_Button();
-    if (!m_bOpen || m_bClosing) return;
+    if (!m_Panel.Is_Open() || m_Panel.Is_Closing()) return;
     const bool signedIn = IsFaceBook();
     if (signedIn) {
         if (!m_pPopup_Friend) return;
@@ -222,12 +180,9 @@ void Popup_Heart::Callback_Friend(eng::Node*) {
         m_bOpen_Friend = true;
         return;
     }
-    if (m_pMain) {
-        if (Popup_Facebook* login = m_pMain->Get_Popup_Facebook()) login->Set_Visible(true);
-    } else if (m_pStage) {
-        Set_Call_Friend(true);
-        if (Popup_Facebook* login = m_pStage->Get_Popup_Facebook()) login->Set_Visible(true);
-    }
+    // The event map has no login prompt.
+    if (m_pStage) Set_Call_Friend(true);
+    if (Popup_Facebook* login = m_pHost ? m_pHost->Get_Popup_Facebook() : nullptr) login->Set_Visible(true);
 }
 
 void Popup_Heart::Callback_Close(eng::Node*) {
@@ -240,14 +195,14 @@ void Popup_Heart::Callback_Close(eng::Node*) {
 }
 
 void Popup_Heart::Process(float dt) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     m_Popup_Jewel_Quick.Process(dt);
     if (!Get_Visible()) return;
     const int32_t hearts = g_Info.Get_Heart();
     if (hearts >= 5) {
         m_pTime->setVisible(false);
     } else {
-        float left = Host_Heart_Time();
+        float left = m_pHost ? m_pHost->Get_Heart_Time() : 0;
         if (left > 0) {
             if (left > kCountdown_Max) left = kCountdown_Max;
             const int t = static_cast<int>(left);
@@ -264,21 +219,21 @@ void Popup_Heart::Set_Jewel(int32_t jewels) {
 }
 
 void Popup_Heart::Set_Hide() {
-    if (!m_pPanel) return;
-    m_pPanel->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Is_Built()) return;
+    m_Panel.Get_Panel()->setVisible(false);
+    m_Panel.Get_Menu()->setVisible(false);
 }
 
 void Popup_Heart::Set_Show() {
-    if (!m_pPanel) return;
-    m_pPanel->setVisible(true);
-    m_pMenu->setVisible(true);
+    if (!m_Panel.Is_Built()) return;
+    m_Panel.Get_Panel()->setVisible(true);
+    m_Panel.Get_Menu()->setVisible(true);
 }
 
 void Popup_Heart::Set_Blank(bool show) {
-    if (!m_pPanel) return;
-    m_pPanel->setVisible(show);
-    m_pMenu->setEnabled(show);
+    if (!m_Panel.Is_Built()) return;
+    m_Panel.Get_Panel()->setVisible(show);
+    m_Panel.Get_Menu()->setEnabled(show);
 }
 
 void Popup_Heart::Set_Call_Friend(bool) {}

@@ -5,19 +5,18 @@
 
 #include <cstdint>
 
+#include "Popup_Host.h"
 #include "Popup_Jewel_Quick.h"
+#include "Popup_Panel.h"
 #include "SPR_Number.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
-class Main_Popup_Host;
-class Event_Popup_Host;
-class Stage_Popup_Host;
 class Popup_Friend;
 class Menu_Ex;
 
-class Popup_Heart : public eng::Layer {
+class Popup_Heart : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int32_t REFILL_PRICE = 9;
 
@@ -52,9 +51,16 @@ public:
 
     Popup_Jewel_Quick* Get_Popup_Jewel_Quick() { return &m_Popup_Jewel_Quick; }
 
+    // ---- Popup_Holder, for the quick offer: it goes where this popup goes and hides it ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override;
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int jewels) override;
+
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Label* Get_Countdown() const { return m_pTime; }
     eng::Label* Get_Message() const { return m_pMessage; }
     eng::MenuItem* Get_Refill() const { return m_pRefill; }
@@ -68,28 +74,24 @@ public:
 
 private:
     void Build();
-    eng::Node* Host_Layer() const;
-    float Host_Heart_Time() const;
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pMain;
-    Event_Popup_Host* m_pEvent;
-    Stage_Popup_Host* m_pStage;
-    Popup_Friend* m_pPopup_Friend;
-    int32_t m_Type;
-    eng::Sprite* m_pPanel;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Scene_Popup_Host* m_pHost = nullptr;  // the one scene that holds it
+    Map_Popup_Host* m_pMap = nullptr;     // the world map or the event map, null over a stage
+    Main_Popup_Host* m_pMain = nullptr;
+    Stage_Popup_Host* m_pStage = nullptr;
+    Popup_Friend* m_pPopup_Friend = nullptr;
+    int32_t m_Type = 0;
+    Popup_Panel m_Panel;
     SPR_Number m_Heart_Count;
-    eng::Label* m_pTime;
-    eng::Label* m_pMessage;
-    eng::MenuItem* m_pRefill;
-    eng::MenuItem* m_pAsk;
-    Menu_Ex* m_pMenu;
+    eng::Label* m_pTime = nullptr;
+    eng::Label* m_pMessage = nullptr;
+    eng::MenuItem* m_pRefill = nullptr;
+    eng::MenuItem* m_pAsk = nullptr;
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
-    bool m_bOpen_Friend;
-    eng::Sprite* m_pJewel_Bar;
+    bool m_bOpen_Friend = false;
+    eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
 
-    eng::MenuItem* m_pClose;
-    bool m_bOpen;     // from opening to the end of the close
-    bool m_bClosing;  // the closing slide runs
+    eng::MenuItem* m_pClose = nullptr;
 };

@@ -14,46 +14,29 @@ using namespace Popup_Util;
 const char kPlaceholder_Name[] = "이름";
 }  // namespace
 
-Popup_Invite::Popup_Invite()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_Touch_Index(-1),
-      m_pList_Layer(nullptr),
-      m_pAll_Check(nullptr),
-      m_bAll_Check(true),
-      m_Row_Count(0),
-      m_pInvite(nullptr),
-      m_pMenu(nullptr),
-      m_bClosing(false) {}
+Popup_Invite::Popup_Invite() = default;
 
 Popup_Invite::~Popup_Invite() = default;
 
 void Popup_Invite::Init_Popup_Invite(Main_Popup_Host* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pList_Layer = nullptr;
-    m_pAll_Check = nullptr;
-    m_bAll_Check = true;
-    m_Touch_Index = -1;
-    m_Row_Count = 0;
 }
 
 void Popup_Invite::Build() {
-    m_pPanel = Make_Panel(m_pHost ? m_pHost->Get_Popup_Layer() : nullptr, 100, 420, 510, kSlide_Rest, 1);
+    eng::Sprite* panel = Make_Panel(m_pHost ? m_pHost->Get_Popup_Layer() : nullptr, 100, 420, 510, kSlide_Rest, 1);
     eng::Shape* stencil = eng::Shape::make();
     stencil->addPolygon({eng::Vec2(0, 0), eng::Vec2(405, 0), eng::Vec2(405, 460), eng::Vec2(0, 460)},
                         eng::Color4(255, 255, 255, 255));
     eng::ClipNode* window = eng::ClipNode::make(stencil);
     window->setAnchor(0, 0);
     window->setPosition(10, 15);
-    m_pPanel->addChild(window);
+    panel->addChild(window);
     m_pList_Layer = eng::create<eng::Layer>();
     window->addChild(m_pList_Layer, 0);
 
-    Make_Label(m_pPanel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
-    m_pAll_Check = Make_Sprite(m_pPanel, "checkbox_off.png", eng::Vec2(50, 513));
+    Make_Label(panel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
+    m_pAll_Check = Make_Sprite(panel, "checkbox_off.png", eng::Vec2(50, 513));
     for (int i = 0; i < ROW_COUNT; ++i) {
         Info_Invite_Slot& slot = m_Slot[i];
         slot.m_pRow = Make_Sprite(m_pList_Layer, "btn_list.png",
@@ -69,10 +52,11 @@ void Popup_Invite::Build() {
     Make_Label(m_pInvite, "", 20, kText_Brown, eng::Vec2(1, 0.5f), eng::Vec2(230, 35), 0, 1000);
     eng::MenuItem* close = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     close->setPosition(405, 520);
-    m_pMenu = Menu_Ex::create(m_pInvite, close, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 1);
+    Menu_Ex* menu = Menu_Ex::create(m_pInvite, close, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1);
+    m_Panel.Init(panel, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
     m_Slid.Init_SLOT_SLID(m_pList_Layer, 1, 180);
 }
 
@@ -82,20 +66,10 @@ void Popup_Invite::Set_Check(Info_Invite_Slot& slot, bool on) {
 }
 
 void Popup_Invite::Set_Visible(bool show) {
-    if (!show) {
-        if (!m_pPanel || !m_pPanel->visible() || m_bClosing) return;
-        m_bClosing = true;
-        m_pMenu->setEnabled(false);
-        Popup_Invite* self = this;
-        Slide_Out(m_pPanel, kSlide_Out, [self] { self->Callback_Close_End(self->m_pPanel); });
-        return;
-    }
-    if (!m_pPanel) Build();
-    m_bClosing = false;
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    m_pPanel->setVisible(true);
-    Set_Tag_Text(m_pPanel, 1000, 7);
+    if (show && !m_Panel.Is_Built()) Build();
+    Popup_Invite* self = this;
+    if (!m_Panel.Slide(show, kSlide_Out, kSlide_Rest, [self] { self->Callback_Open_End(self->m_Panel.Get_Panel()); })) return;
+    Set_Tag_Text(m_Panel.Get_Panel(), 1000, 7);
     Set_Tag_Text(m_pInvite, 1000, 26);
     if (m_pHost) m_pHost->Set_Hide(0);
     m_Row_Count = 0;
@@ -105,11 +79,9 @@ void Popup_Invite::Set_Visible(bool show) {
         ++m_Row_Count;
     }
     if (m_Row_Count > 0) m_pAll_Check->setFrame("checkbox_on.png");
-    Popup_Invite* self = this;
-    Slide_In(m_pPanel, kSlide_Out, kSlide_Rest, [self] { self->Callback_Open_End(self->m_pPanel); });
 }
 
-bool Popup_Invite::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
+bool Popup_Invite::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Invite::Callback_Open_End(eng::Node*) {
     if (m_Row_Count < 1) return;
@@ -119,18 +91,15 @@ void Popup_Invite::Callback_Open_End(eng::Node*) {
 }
 
 void Popup_Invite::Callback_Close_End(eng::Node*) {
-    if (!m_bClosing) return;
-    m_bClosing = false;
-    m_pPanel->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Close_End()) return;
     if (m_pHost) m_pHost->Set_Show(0);
 }
 
 void Popup_Invite::Touch_Down(eng::Vec2 point) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     m_Touch_Index = -1;
     m_Slid.Touch_Down(point);
-    const eng::Vec2 onPanel = m_pPanel->toNodeSpace(point);
+    const eng::Vec2 onPanel = m_Panel.Get_Panel()->toNodeSpace(point);
     const eng::Vec2 onList = m_pList_Layer->toNodeSpace(point);
     if (m_pAll_Check->boundingBox().contains(onPanel)) {
         for (Info_Invite_Slot& slot : m_Slot) Set_Check(slot, !m_bAll_Check);
@@ -148,12 +117,12 @@ void Popup_Invite::Touch_Down(eng::Vec2 point) {
 }
 
 void Popup_Invite::Touch_Move(eng::Vec2 point) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     m_Slid.Touch_Move(point);
 }
 
 void Popup_Invite::Touch_Up(eng::Vec2 point) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     const bool tap = m_Slid.Touch_Up(point);
     if (m_Touch_Index < 0) return;
     Info_Invite_Slot& slot = m_Slot[m_Touch_Index];
@@ -167,7 +136,7 @@ void Popup_Invite::Touch_Up(eng::Vec2 point) {
 }
 
 void Popup_Invite::Process(float dt) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     m_Slid.Process(dt);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "SLOT_SLID.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -14,12 +15,10 @@ class Main_Popup_Host;
 class Menu_Ex;
 
 struct Info_Invite_Slot {
-    eng::Sprite* m_pRow;
-    eng::Sprite* m_pCheck;
-    eng::Label* m_pName;
-    bool m_bCheck;
-
-    Info_Invite_Slot() : m_pRow(nullptr), m_pCheck(nullptr), m_pName(nullptr), m_bCheck(false) {}
+    eng::Sprite* m_pRow = nullptr;
+    eng::Sprite* m_pCheck = nullptr;
+    eng::Label* m_pName = nullptr;
+    bool m_bCheck = false;
 };
 
 class Popup_Invite : public eng::Layer {
@@ -42,7 +41,7 @@ public:
     void Callback_Close_End(eng::Node* node);
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
     eng::Sprite* Get_Select_All() const { return m_pAll_Check; }
     const Info_Invite_Slot& Get_Row(int i) const { return m_Slot[i ? 1 : 0]; }
     eng::MenuItem* Get_Invite() const { return m_pInvite; }
@@ -53,18 +52,15 @@ private:
     void Build();
     void Set_Check(Info_Invite_Slot& slot, bool on);
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    eng::Sprite* m_pPanel;
-    int32_t m_Touch_Index;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    Popup_Panel m_Panel;
+    int32_t m_Touch_Index = -1;
     SLOT_SLID m_Slid;
-    eng::Node* m_pList_Layer;
-    eng::Sprite* m_pAll_Check;
-    bool m_bAll_Check;
+    eng::Node* m_pList_Layer = nullptr;
+    eng::Sprite* m_pAll_Check = nullptr;
+    bool m_bAll_Check = true;
     Info_Invite_Slot m_Slot[ROW_COUNT];
-    int32_t m_Row_Count;
-    eng::MenuItem* m_pInvite;
-    Menu_Ex* m_pMenu;
-
-    bool m_bClosing;
+    int32_t m_Row_Count = 0;
+    eng::MenuItem* m_pInvite = nullptr;
 };

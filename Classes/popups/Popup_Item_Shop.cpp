@@ -1,9 +1,7 @@
 #include "Popup_Item_Shop.h"
 
-#include "CResource.h"
 #include "Info.h"
 #include "Menu_Ex.h"
-#include "Popup_Host.h"
 #include "Popup_Util.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -36,42 +34,25 @@ bool Kind_Valid(int32_t kind) { return kind >= Popup_Item_Shop::KIND_MIN && kind
 float Row_Y(int i) { return 240.0f - 92.0f * static_cast<float>(i); }
 }  // namespace
 
-Popup_Item_Shop::Popup_Item_Shop()
-    : m_pFrame_Cache(nullptr),
-      m_pMain(nullptr),
-      m_pPlay(nullptr),
-      m_pStage(nullptr),
-      m_pItem_Bar(nullptr),
-      m_pEvent(nullptr),
-      m_pEvent_Play(nullptr),
-      m_pResult_Fail(nullptr),
-      m_pPanel(nullptr),
-      m_pTitle(nullptr),
-      m_pDesc(nullptr),
-      m_pMenu(nullptr),
-      m_Kind(0),
-      m_pJewel_Bar(nullptr),
-      m_pClose(nullptr) {
-    for (int i = 0; i < ROW_COUNT; ++i) m_pBuy[i] = nullptr;
-}
+Popup_Item_Shop::Popup_Item_Shop() = default;
 
 Popup_Item_Shop::~Popup_Item_Shop() = default;
 
-void Popup_Item_Shop::Init_Popup_Item_Shop(Main_Popup_Host* map, Play_Popup_Host* play, Stage_Popup_Host* stage,
-                                           Item_Bar_Popup_Host* itemBar, Event_Popup_Host* event,
-                                           Event_Play_Popup_Host* eventPlay, Result_Fail_Popup_Host* resultFail) {
-    m_pMain = map;
-    m_pPlay = play;
-    m_pStage = stage;
-    m_pItem_Bar = itemBar;
-    m_pEvent = event;
-    m_pEvent_Play = eventPlay;
-    m_pResult_Fail = resultFail;
+void Popup_Item_Shop::Init_Popup_Item_Shop(Popup_Holder* holder) {
+    m_pHolder = holder;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pJewel_Bar = nullptr;
-    m_Kind = 0;
-    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(map, event, nullptr, this, stage, nullptr);
+    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
+}
+
+eng::Node* Popup_Item_Shop::Get_Popup_Layer() { return m_pHolder ? m_pHolder->Get_Popup_Layer() : nullptr; }
+
+Popup_Scene Popup_Item_Shop::Get_Popup_Scene() const {
+    return m_pHolder ? m_pHolder->Get_Popup_Scene() : Popup_Scene::World_Map;
+}
+
+void Popup_Item_Shop::Jewels_Changed(int jewels) {
+    if (m_pHolder) m_pHolder->Jewels_Changed(jewels);
+    Set_Jewel(jewels);
 }
 
 int32_t Popup_Item_Shop::Get_Price(int32_t kind, int row) {
@@ -80,16 +61,9 @@ int32_t Popup_Item_Shop::Get_Price(int32_t kind, int row) {
 }
 
 void Popup_Item_Shop::Build() {
-    eng::Node* host = nullptr;
-    int z = 102;
-    if (m_pMain) {
-        host = m_pMain->Get_Popup_Layer();
-        z = 100;
-    } else if (m_pStage) {
-        host = m_pStage->Get_Popup_Layer();
-    } else if (m_pEvent) {
-        host = m_pEvent->Get_Popup_Layer();
-    }
+    // Off the world map the shop covers its holder's own board, which sits at z 100.
+    eng::Node* host = Get_Popup_Layer();
+    const int z = Get_Popup_Scene() == Popup_Scene::World_Map ? 100 : 102;
     m_pPanel = Make_Panel(host, z, 420, 400, eng::Vec2(240, 380), 2);
 
     m_pJewel_Bar = eng::Sprite::withFrame("btn_bar.png");
@@ -155,7 +129,8 @@ void Popup_Item_Shop::Set_Visible(bool show, int32_t kind) {
             m_Popup_Jewel_Quick.Set_Visible(false, 0);
             return;
         }
-        Restore_Holder();
+        // The holder gets back exactly what the opening took from it.
+        if (m_pHolder) m_pHolder->Popup_Closed();
         if (m_pJewel_Bar) Bar_Shrink(m_pJewel_Bar);
         return;
     }
@@ -178,16 +153,7 @@ void Popup_Item_Shop::Set_Visible(bool show, int32_t kind) {
         row.m_pPrice->setText(Number(row.m_Price));
         Set_Tag_Text(m_pBuy[i], 1000, 37);
     }
-    if (m_pPlay) {
-        m_pPlay->Set_Hide();
-    } else if (m_pResult_Fail) {
-        m_pResult_Fail->Set_Hide();
-    } else if (m_pStage) {
-        m_pStage->Set_Hide();
-        g_Resource.Pause_Music();
-    } else if (m_pEvent_Play) {
-        m_pEvent_Play->Set_Hide();
-    }
+    if (m_pHolder) m_pHolder->Popup_Opened();
     m_Jewel_Count.Set_Num(Number(g_Info.Get_Jewel()).c_str());
     Bar_Pop_In(m_pJewel_Bar);
 }
@@ -195,22 +161,6 @@ void Popup_Item_Shop::Set_Visible(bool show, int32_t kind) {
 void Popup_Item_Shop::Close_All() {
     if (m_Popup_Jewel_Quick.Get_Visible()) Set_Visible(false, m_Kind);
     Set_Visible(false, m_Kind);
-}
-
-// Each holder gets back exactly what the opening took from it.
-void Popup_Item_Shop::Restore_Holder() {
-    if (m_pPlay) {
-        m_pPlay->Set_Show();
-        if (m_pMain) m_pMain->Set_Jewel(g_Info.Get_Jewel());
-    } else if (m_pResult_Fail) {
-        m_pResult_Fail->Set_Show();
-    } else if (m_pStage) {
-        m_pStage->Set_Show();
-        g_Resource.Resume_Music();
-        if (m_pItem_Bar) m_pItem_Bar->UpDate();
-    } else if (m_pEvent_Play) {
-        m_pEvent_Play->Set_Show();
-    }
 }
 
 bool Popup_Item_Shop::Get_Visible() const {

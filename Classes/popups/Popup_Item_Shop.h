@@ -1,38 +1,31 @@
 // Sells one kind of booster or item for jewels in packs of 1, 3 and 12; opens its quick jewel
 // offer when the jewels are short. Held by value by the stage-entry popup, the event
-// stage-entry popup, the item bar and the stage-failed result popup.
+// stage-entry popup, the item bar and the stage-failed result popup, each its Popup_Holder; it
+// is the holder of its own quick offer.
 #pragma once
 
 #include <cstdint>
 
+#include "Popup_Host.h"
 #include "Popup_Jewel_Quick.h"
 #include "SPR_Number.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
-class Main_Popup_Host;
-class Play_Popup_Host;
-class Stage_Popup_Host;
-class Item_Bar_Popup_Host;
-class Event_Popup_Host;
-class Event_Play_Popup_Host;
-class Result_Fail_Popup_Host;
 class Menu_Ex;
 
 // One row of the shop.
 struct Info_Item_Shop_Slot {
-    eng::Sprite* m_pBoard;
-    eng::Sprite* m_pIcon;
+    eng::Sprite* m_pBoard = nullptr;
+    eng::Sprite* m_pIcon = nullptr;
     SPR_Number m_Quantity_Num;
-    int32_t m_Quantity;
-    eng::Label* m_pPrice;
-    int32_t m_Price;
-
-    Info_Item_Shop_Slot() : m_pBoard(nullptr), m_pIcon(nullptr), m_Quantity(0), m_pPrice(nullptr), m_Price(0) {}
+    int32_t m_Quantity = 0;
+    eng::Label* m_pPrice = nullptr;
+    int32_t m_Price = 0;
 };
 
-class Popup_Item_Shop : public eng::Layer {
+class Popup_Item_Shop : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int ROW_COUNT = 3;
     static constexpr int KIND_MIN = 1;
@@ -41,10 +34,8 @@ public:
     Popup_Item_Shop();
     ~Popup_Item_Shop() override;
 
-    // The holder passes itself and its scene; null in every other slot.
-    void Init_Popup_Item_Shop(Main_Popup_Host* map, Play_Popup_Host* play, Stage_Popup_Host* stage,
-                              Item_Bar_Popup_Host* itemBar, Event_Popup_Host* event, Event_Play_Popup_Host* eventPlay,
-                              Result_Fail_Popup_Host* resultFail);
+    // The holder passes itself.
+    void Init_Popup_Item_Shop(Popup_Holder* holder);
     // true opens the shop for kind 1..7; false closes the quick offer when it shows, else the shop.
     void Set_Visible(bool show, int32_t kind);
     // Closes the quick offer and the shop, whichever show: the holder itself is closing.
@@ -63,6 +54,13 @@ public:
     int32_t Get_Kind() const { return m_Kind; }
     Popup_Jewel_Quick* Get_Popup_Jewel_Quick() { return &m_Popup_Jewel_Quick; }
 
+    // ---- Popup_Holder, for the quick offer: it goes where this shop goes and hides it ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override;
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int jewels) override;
+
     // Inspection (tests).
     eng::Sprite* Get_Panel() const { return m_pPanel; }
     eng::Sprite* Get_Jewel_Bar() const { return m_pJewel_Bar; }
@@ -78,26 +76,19 @@ public:
 
 private:
     void Build();
-    void Restore_Holder();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pMain;
-    Play_Popup_Host* m_pPlay;
-    Stage_Popup_Host* m_pStage;
-    Item_Bar_Popup_Host* m_pItem_Bar;
-    Event_Popup_Host* m_pEvent;
-    Event_Play_Popup_Host* m_pEvent_Play;
-    Result_Fail_Popup_Host* m_pResult_Fail;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pTitle;
-    eng::Label* m_pDesc;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Popup_Holder* m_pHolder = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    eng::Label* m_pDesc = nullptr;
     Info_Item_Shop_Slot m_Row[ROW_COUNT];
-    eng::MenuItem* m_pBuy[ROW_COUNT];
-    Menu_Ex* m_pMenu;
-    int32_t m_Kind;
-    eng::Sprite* m_pJewel_Bar;
+    eng::MenuItem* m_pBuy[ROW_COUNT] = {};
+    Menu_Ex* m_pMenu = nullptr;
+    int32_t m_Kind = 0;
+    eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
 
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pClose = nullptr;
 };

@@ -30,39 +30,25 @@ const Row_Art kRow_Art[Popup_Jewel::ROW_COUNT] = {
 float Row_Y(int i) { return 427.0f - 92.0f * static_cast<float>(i); }
 }  // namespace
 
-Popup_Jewel::Popup_Jewel()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_pMenu(nullptr),
-      m_Select_Product(-1),
-      m_pClose(nullptr),
-      m_bClosing(false) {
-    for (int i = 0; i < ROW_COUNT; ++i) {
-        m_pMark[i] = nullptr;
-        m_pBuy[i] = nullptr;
-    }
-}
+Popup_Jewel::Popup_Jewel() = default;
 
 Popup_Jewel::~Popup_Jewel() = default;
 
 void Popup_Jewel::Init_Popup_Jewel(Main_Popup_Host* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_Select_Product = -1;
 }
 
 void Popup_Jewel::Build() {
-    m_pPanel = Make_Panel(m_pHost ? m_pHost->Get_Popup_Layer() : nullptr, 100, 420, 510, kSlide_Rest, 1);
-    Make_Label(m_pPanel, Text(18), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
+    eng::Sprite* panel = Make_Panel(m_pHost ? m_pHost->Get_Popup_Layer() : nullptr, 100, 420, 510, kSlide_Rest, 1);
+    Make_Label(panel, Text(18), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515), 0, 1000);
 
     Popup_Jewel* self = this;
     std::vector<eng::MenuItem*> items;
     for (int i = 0; i < ROW_COUNT; ++i) {
         Info_Jewel_Shop_Slot& row = m_Row[i];
         const Row_Art& art = kRow_Art[i];
-        row.m_pBoard = Make_Sprite(m_pPanel, "board_text.png", eng::Vec2(210, Row_Y(i)));
+        row.m_pBoard = Make_Sprite(panel, "board_text.png", eng::Vec2(210, Row_Y(i)));
         row.m_pIcon = Make_Sprite(row.m_pBoard, art.icon, eng::Vec2(50, 44));
         row.m_pAmount = Make_Sprite(row.m_pBoard, art.amount, eng::Vec2(160, 41));
         if (art.bonus) {
@@ -92,30 +78,18 @@ void Popup_Jewel::Build() {
     m_pClose->setPosition(405, 520);
     items.push_back(m_pClose);
 
-    m_pMenu = Menu_Ex::createWithArray(items);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 1);
+    Menu_Ex* menu = Menu_Ex::createWithArray(items);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1);
+    m_Panel.Init(panel, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
 }
 
 void Popup_Jewel::Set_Visible(bool show) {
-    if (!show) {
-        // A second close (the back key during the slide) must not restore the map twice.
-        if (!m_pPanel || !m_pPanel->visible() || m_bClosing) return;
-        m_bClosing = true;
-        m_pMenu->setEnabled(false);
-        Popup_Jewel* self = this;
-        Slide_Out(m_pPanel, kSlide_Out, [self] { self->Callback_Close_End(self->m_pPanel); });
-        return;
-    }
-    if (!m_pPanel) Build();
-    m_bClosing = false;
-    m_pPanel->setVisible(true);
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    Set_Tag_Text(m_pPanel, 1000, 18);
+    if (show && !m_Panel.Is_Built()) Build();
+    if (!m_Panel.Slide(show, kSlide_Out, kSlide_Rest)) return;
+    Set_Tag_Text(m_Panel.Get_Panel(), 1000, 18);
     if (m_pHost) m_pHost->Set_Hide(2);
-    Slide_In(m_pPanel, kSlide_Out, kSlide_Rest);
 
     for (int product = 0; product < ROW_COUNT; ++product) {
         m_Row[product].m_pPrice->setText(g_Info.Get_Price_Item(product));
@@ -130,13 +104,10 @@ void Popup_Jewel::Set_Visible(bool show) {
     }
 }
 
-bool Popup_Jewel::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
+bool Popup_Jewel::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Jewel::Callback_Close_End(eng::Node*) {
-    if (!m_bClosing) return;
-    m_bClosing = false;
-    m_pPanel->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Close_End()) return;
     if (m_pHost) m_pHost->Set_Show(2);
 }
 
@@ -153,7 +124,7 @@ void Popup_Jewel::Callback_Jewel(eng::Node* sender) {
 }
 
 void Popup_Jewel::Process(float dt) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     if (Purchase_Flow::Poll(&m_Select_Product, dt) == Purchase_Flow::PRODUCT_NONE) return;
     Toast(Text(89).c_str());
     if (m_pHost) m_pHost->Set_Jewel(g_Info.Get_Jewel());

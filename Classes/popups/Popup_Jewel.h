@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -13,13 +14,11 @@ class Menu_Ex;
 
 // One row of the store.
 struct Info_Jewel_Shop_Slot {
-    eng::Sprite* m_pBoard;
-    eng::Sprite* m_pIcon;
-    eng::Sprite* m_pAmount;
-    eng::Sprite* m_pBonus;  // rows 2 and 3 have none
-    eng::Label* m_pPrice;
-
-    Info_Jewel_Shop_Slot() : m_pBoard(nullptr), m_pIcon(nullptr), m_pAmount(nullptr), m_pBonus(nullptr), m_pPrice(nullptr) {}
+    eng::Sprite* m_pBoard = nullptr;
+    eng::Sprite* m_pIcon = nullptr;
+    eng::Sprite* m_pAmount = nullptr;
+    eng::Sprite* m_pBonus = nullptr;  // rows 2 and 3 have none
+    eng::Label* m_pPrice = nullptr;
 };
 
 class Popup_Jewel : public eng::Layer {
@@ -43,8 +42,8 @@ public:
     int32_t Get_Select_Product() const { return m_Select_Product; }
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     const Info_Jewel_Shop_Slot& Get_Row(int i) const { return m_Row[i < 0 ? 0 : i % ROW_COUNT]; }
     eng::MenuItem* Get_Buy(int i) const { return m_pBuy[i < 0 ? 0 : i % ROW_COUNT]; }
     eng::Sprite* Get_Mark(int i) const { return m_pMark[i < 0 ? 0 : i % ROW_COUNT]; }
@@ -55,15 +54,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    eng::Sprite* m_pPanel;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    Popup_Panel m_Panel;
     Info_Jewel_Shop_Slot m_Row[ROW_COUNT];
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pMark[ROW_COUNT];
-    int32_t m_Select_Product;
+    eng::Sprite* m_pMark[ROW_COUNT] = {};
+    int32_t m_Select_Product = -1;
 
-    eng::MenuItem* m_pBuy[ROW_COUNT];
-    eng::MenuItem* m_pClose;
-    bool m_bClosing;
+    eng::MenuItem* m_pBuy[ROW_COUNT] = {};
+    eng::MenuItem* m_pClose = nullptr;
 };

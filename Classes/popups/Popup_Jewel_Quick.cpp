@@ -3,9 +3,7 @@
 #include "Host_Call.h"
 #include "Info.h"
 #include "Menu_Ex.h"
-#include "Popup_Heart.h"
 #include "Popup_Host.h"
-#include "Popup_Item_Shop.h"
 #include "Popup_Util.h"
 #include "Purchase_Flow.h"
 #include "engine/actions.h"
@@ -30,37 +28,13 @@ const Pack_Art kPack_Art[Purchase_Flow::PACK_COUNT] = {
 float Card_X(int m) { return 110.0f + 200.0f * static_cast<float>(m); }
 }  // namespace
 
-Popup_Jewel_Quick::Popup_Jewel_Quick()
-    : m_pFrame_Cache(nullptr),
-      m_pMain(nullptr),
-      m_pEvent(nullptr),
-      m_pStage(nullptr),
-      m_pHeart(nullptr),
-      m_pItem_Shop(nullptr),
-      m_pFail(nullptr),
-      m_pPanel(nullptr),
-      m_Product(2),
-      m_Select_Product(-1),
-      m_pMenu(nullptr),
-      m_pClose(nullptr) {
-    m_pMark[0] = m_pMark[1] = nullptr;
-    m_pBuy[0] = m_pBuy[1] = nullptr;
-}
+Popup_Jewel_Quick::Popup_Jewel_Quick() = default;
 
 Popup_Jewel_Quick::~Popup_Jewel_Quick() = default;
 
-void Popup_Jewel_Quick::Init_Popup_Jewel_Quick(Main_Popup_Host* map, Event_Popup_Host* event, Popup_Heart* heart,
-                                               Popup_Item_Shop* itemShop, Stage_Popup_Host* stage,
-                                               Fail_Popup_Host* fail) {
-    m_pMain = map;
-    m_pEvent = event;
-    m_pHeart = heart;
-    m_pItem_Shop = itemShop;
-    m_pStage = stage;
-    m_pFail = fail;
+void Popup_Jewel_Quick::Init_Popup_Jewel_Quick(Popup_Holder* owner) {
+    m_pOwner = owner;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_Select_Product = -1;
 }
 
 int32_t Popup_Jewel_Quick::Just_Enough_Product(int32_t need) {
@@ -71,25 +45,16 @@ int32_t Popup_Jewel_Quick::Just_Enough_Product(int32_t need) {
     return 1;
 }
 
-eng::Node* Popup_Jewel_Quick::Parent_Layer(int* z) const {
-    *z = 100;
-    if (m_pMain) return m_pMain->Get_Popup_Layer();
-    if (m_pEvent) return m_pEvent->Get_Popup_Layer();
-    *z = 102;
-    if (m_pStage) return m_pStage->Get_Popup_Layer();
-    return nullptr;
-}
-
 void Popup_Jewel_Quick::Build() {
-    int z = 100;
-    eng::Node* parent = Parent_Layer(&z);
-    m_pPanel = Make_Panel(parent, z, 420, 320, eng::Vec2(240, 430), 0);
-    Make_Label(m_pPanel, Text(19), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 312), 0, 1000);
+    eng::Node* parent = m_pOwner ? m_pOwner->Get_Popup_Layer() : nullptr;
+    const int z = m_pOwner && m_pOwner->Get_Popup_Scene() == Popup_Scene::Stage ? 102 : 100;
+    eng::Sprite* panel = Make_Panel(parent, z, 420, 320, eng::Vec2(240, 430), 0);
+    Make_Label(panel, Text(19), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 312), 0, 1000);
 
     Popup_Jewel_Quick* self = this;
     for (int m = 0; m < 2; ++m) {
         Info_Jewel_Quick_Slot& card = m_Card[m];
-        card.m_pCard = Make_Sprite(m_pPanel, "board_quickshop.png", eng::Vec2(Card_X(m), 140));
+        card.m_pCard = Make_Sprite(panel, "board_quickshop.png", eng::Vec2(Card_X(m), 140));
         if (m == 1) Make_Sprite(card.m_pCard, "board_quickshop_best_bg.png", eng::Vec2(95.5f, 128));
         card.m_pIcon = m == 1 ? Make_Sprite(card.m_pCard, "img_jewel_04.png", eng::Vec2(95.5f, 170))
                               : Make_Sprite(card.m_pCard, kPack_Art[2].icon, eng::Vec2(95.5f, 170));
@@ -130,10 +95,11 @@ void Popup_Jewel_Quick::Build() {
     }
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     m_pClose->setPosition(405, 320);
-    m_pMenu = Menu_Ex::create(m_pBuy[0], m_pBuy[1], m_pClose, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 1);
+    Menu_Ex* menu = Menu_Ex::create(m_pBuy[0], m_pBuy[1], m_pClose, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1);
+    m_Panel.Init(panel, menu);
 }
 
 void Popup_Jewel_Quick::Set_Mark(int card, int32_t product) {
@@ -153,23 +119,13 @@ void Popup_Jewel_Quick::Set_Mark(int card, int32_t product) {
 void Popup_Jewel_Quick::Set_Visible(bool show, int32_t need) {
     if (!show) {
         // Only an offer that shows has an owner to give back.
-        if (!Get_Visible()) return;
-        m_pPanel->setVisible(false);
-        m_pMenu->setVisible(false);
-        if (m_pHeart) {
-            m_pHeart->Set_Show();
-        } else if (m_pItem_Shop) {
-            m_pItem_Shop->Set_Show();
-        } else if (m_pFail) {
-            m_pFail->Set_Show();
-        }
+        if (!m_Panel.Close_Now()) return;
+        if (m_pOwner) m_pOwner->Popup_Closed();
         return;
     }
-    if (!m_pPanel) Build();
-    m_pPanel->setVisible(true);
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    Set_Tag_Text(m_pPanel, 1000, 19);
+    if (!m_Panel.Is_Built()) Build();
+    m_Panel.Open();
+    Set_Tag_Text(m_Panel.Get_Panel(), 1000, 19);
 
     m_Product = Just_Enough_Product(need);
     m_Card[0].m_pIcon->setFrame(kPack_Art[m_Product].icon);
@@ -181,16 +137,10 @@ void Popup_Jewel_Quick::Set_Visible(bool show, int32_t need) {
     m_Card[1].m_pPrice->setText(g_Info.Get_Price_Item(kBest_Product));
     Set_Mark(1, kBest_Product);
 
-    if (m_pHeart) {
-        m_pHeart->Set_Hide();
-    } else if (m_pItem_Shop) {
-        m_pItem_Shop->Set_Hide();
-    } else if (m_pFail) {
-        m_pFail->Set_Hide();
-    }
+    if (m_pOwner) m_pOwner->Popup_Opened();
 }
 
-bool Popup_Jewel_Quick::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
+bool Popup_Jewel_Quick::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Jewel_Quick::Callback_Jewel(eng::Node* sender) {
     Play_Button();
@@ -205,12 +155,8 @@ void Popup_Jewel_Quick::Callback_Close(eng::Node*) {
 }
 
 void Popup_Jewel_Quick::Process(float dt) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     if (Purchase_Flow::Poll(&m_Select_Product, dt) == Purchase_Flow::PRODUCT_NONE) return;
     Toast(Text(89).c_str());
-    const int32_t jewels = g_Info.Get_Jewel();
-    if (m_pMain) m_pMain->Set_Jewel(jewels);
-    if (m_pItem_Shop) m_pItem_Shop->Set_Jewel(jewels);
-    if (m_pFail) m_pFail->Set_Jewel(jewels);
-    if (m_pHeart) m_pHeart->Set_Jewel(jewels);
+    if (m_pOwner) m_pOwner->Jewels_Changed(g_Info.Get_Jewel());
 }

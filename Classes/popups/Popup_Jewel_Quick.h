@@ -1,20 +1,16 @@
 // The small jewel store that opens when the player is short of jewels: the smallest pack that
 // covers the price wanted, and the 1,400-jewel pack. Held by value by the hearts popup, the item
-// shop and the continue offer; opens and closes at once.
+// shop and the continue offer, each its Popup_Holder; opens and closes at once.
 #pragma once
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 
-class Main_Popup_Host;
-class Event_Popup_Host;
-class Stage_Popup_Host;
-class Fail_Popup_Host;
-class Popup_Heart;
-class Popup_Item_Shop;
+class Popup_Holder;
 class Menu_Ex;
 
 // One card of the offer.
@@ -35,9 +31,8 @@ public:
     Popup_Jewel_Quick();
     ~Popup_Jewel_Quick() override;
 
-    // Exactly one owner popup (hearts popup, item shop or continue offer) and at most one scene.
-    void Init_Popup_Jewel_Quick(Main_Popup_Host* map, Event_Popup_Host* event, Popup_Heart* heart,
-                                Popup_Item_Shop* itemShop, Stage_Popup_Host* stage, Fail_Popup_Host* fail);
+    // The owner popup (hearts popup, item shop or continue offer) passes itself.
+    void Init_Popup_Jewel_Quick(Popup_Holder* owner);
     // `need` is the price wanted (not the shortfall).
     void Set_Visible(bool show, int32_t need);
     bool Get_Visible() const;
@@ -52,8 +47,8 @@ public:
     static int32_t Just_Enough_Product(int32_t need);
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     const Info_Jewel_Quick_Slot& Get_Card(int m) const { return m_Card[m ? 1 : 0]; }
     eng::Sprite* Get_Mark(int m) const { return m_pMark[m ? 1 : 0]; }
     eng::MenuItem* Get_Buy(int m) const { return m_pBuy[m ? 1 : 0]; }
@@ -64,23 +59,16 @@ public:
 
 private:
     void Build();
-    eng::Node* Parent_Layer(int* z) const;
     void Set_Mark(int card, int32_t product);
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pMain;
-    Event_Popup_Host* m_pEvent;
-    Stage_Popup_Host* m_pStage;
-    Popup_Heart* m_pHeart;
-    Popup_Item_Shop* m_pItem_Shop;
-    Fail_Popup_Host* m_pFail;
-    eng::Sprite* m_pPanel;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Popup_Holder* m_pOwner = nullptr;
+    Popup_Panel m_Panel;
     Info_Jewel_Quick_Slot m_Card[2];
-    eng::Sprite* m_pMark[2];
-    int32_t m_Product;
-    int32_t m_Select_Product;
-    Menu_Ex* m_pMenu;
+    eng::Sprite* m_pMark[2] = {};
+    int32_t m_Product = 2;
+    int32_t m_Select_Product = -1;
 
-    eng::MenuItem* m_pBuy[2];
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pBuy[2] = {};
+    eng::MenuItem* m_pClose = nullptr;
 };

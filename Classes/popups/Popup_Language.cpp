@@ -24,16 +24,7 @@ int Current_Language() {
 }
 }  // namespace
 
-Popup_Language::Popup_Language()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pOwner(nullptr),
-      m_pPanel(nullptr),
-      m_pHeader(nullptr),
-      m_pMenu(nullptr),
-      m_Touch_Index(0),
-      m_pList_Layer(nullptr),
-      m_pClose(nullptr) {}
+Popup_Language::Popup_Language() = default;
 
 Popup_Language::~Popup_Language() = default;
 
@@ -41,9 +32,6 @@ void Popup_Language::Init_Popup_Language(Main_Popup_Host* host, Popup_Option* ow
     m_pHost = host;
     m_pOwner = owner;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pList_Layer = nullptr;
-    m_Touch_Index = 0;
 }
 
 void Popup_Language::Build() {

@@ -14,11 +14,9 @@ class Popup_Option;
 class Menu_Ex;
 
 struct Info_Language_Slot {
-    eng::Sprite* m_pRow;
-    eng::Sprite* m_pRadio;
-    eng::Label* m_pName;
-
-    Info_Language_Slot() : m_pRow(nullptr), m_pRadio(nullptr), m_pName(nullptr) {}
+    eng::Sprite* m_pRow = nullptr;
+    eng::Sprite* m_pRadio = nullptr;
+    eng::Label* m_pName = nullptr;
 };
 
 class Popup_Language : public eng::Layer {
@@ -51,16 +49,16 @@ private:
     void Build();
     void Choose(int language);
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    Popup_Option* m_pOwner;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pHeader;
-    Menu_Ex* m_pMenu;
-    int32_t m_Touch_Index;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    Popup_Option* m_pOwner = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pHeader = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    int32_t m_Touch_Index = 0;
     SLOT_SLID m_Slid;
-    eng::Node* m_pList_Layer;
+    eng::Node* m_pList_Layer = nullptr;
     Info_Language_Slot m_Slot[LANGUAGE_COUNT];
 
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pClose = nullptr;
 };

@@ -29,33 +29,13 @@ const Button_Art kButton_Art[Popup_Option::BUTTON_COUNT] = {
 eng::Vec2 Cell(int i) { return eng::Vec2(120.0f + 120.0f * static_cast<float>(i % 3), 530.0f - 120.0f * static_cast<float>(i / 3)); }
 }  // namespace
 
-Popup_Option::Popup_Option()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_pPanel(nullptr),
-      m_pTitle(nullptr),
-      m_pMenu(nullptr),
-      m_pMusic_Icon(nullptr),
-      m_pSound_Icon(nullptr),
-      m_pGoogle_Icon(nullptr),
-      m_pCoupon_Item(nullptr),
-      m_Google_Signed(0),
-      m_pUser_Id(nullptr),
-      m_bOpen(false),
-      m_bGoogle_Wait(false),
-      m_bLeaving(false) {
-    for (eng::MenuItem*& b : m_pButton) b = nullptr;
-}
+Popup_Option::Popup_Option() = default;
 
 Popup_Option::~Popup_Option() = default;
 
 void Popup_Option::Init_Popup_Option(Main_Popup_Host* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_pGoogle_Icon = nullptr;
-    m_pCoupon_Item = nullptr;
-    m_Google_Signed = 0;
     m_Popup_Language.Init_Popup_Language(host, this);
     m_Popup_Coupon.Init_Popup_Coupon(host, this);
     m_Popup_CS.Init_Popup_CS(host, this);

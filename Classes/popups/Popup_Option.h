@@ -69,23 +69,23 @@ private:
     void Build();
     void Show_Coupon_Item();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pTitle;
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pMusic_Icon;
-    eng::Sprite* m_pSound_Icon;
-    eng::Sprite* m_pGoogle_Icon;
-    eng::MenuItem* m_pCoupon_Item;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Sprite* m_pMusic_Icon = nullptr;
+    eng::Sprite* m_pSound_Icon = nullptr;
+    eng::Sprite* m_pGoogle_Icon = nullptr;
+    eng::MenuItem* m_pCoupon_Item = nullptr;
     Popup_Language m_Popup_Language;
     Popup_Coupon m_Popup_Coupon;
     Popup_CS m_Popup_CS;
-    uint8_t m_Google_Signed;
+    uint8_t m_Google_Signed = 0;
 
-    eng::MenuItem* m_pButton[BUTTON_COUNT];
-    eng::Label* m_pUser_Id;
-    bool m_bOpen;
-    bool m_bGoogle_Wait;  // a sign-in or sign-out went to the host and has no answer yet
-    bool m_bLeaving;
+    eng::MenuItem* m_pButton[BUTTON_COUNT] = {};
+    eng::Label* m_pUser_Id = nullptr;
+    bool m_bOpen = false;
+    bool m_bGoogle_Wait = false;  // a sign-in or sign-out went to the host and has no answer yet
+    bool m_bLeaving = false;
 };

@@ -14,44 +14,28 @@ using namespace Popup_Util;
 const eng::Vec2 kOff_Right(900, 380);
 }  // namespace
 
-Popup_Package::Popup_Package()
-    : m_pFrame_Cache(nullptr),
-      m_pHost(nullptr),
-      m_Type(0),
-      m_pPanel(nullptr),
-      m_pTitle(nullptr),
-      m_pBanner(nullptr),
-      m_pContents(nullptr),
-      m_pDesc(nullptr),
-      m_pMenu(nullptr),
-      m_pPrice(nullptr),
-      m_Select_Product(-1),
-      m_pBuy(nullptr),
-      m_pClose(nullptr),
-      m_bClosing(false) {}
+Popup_Package::Popup_Package() = default;
 
 Popup_Package::~Popup_Package() = default;
 
 void Popup_Package::Init_Popup_Package(Main_Popup_Host* host) {
     m_pHost = host;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pPanel = nullptr;
-    m_Select_Product = -1;
 }
 
 void Popup_Package::Build() {
-    m_pPanel = Make_Panel(m_pHost ? m_pHost->Get_Popup_Layer() : nullptr, 101, 420, 510, kSlide_Rest, 1);
-    Make_Sprite(m_pPanel, "window_top_sale.png", eng::Vec2(210, 505));
-    m_pTitle = Make_Label(m_pPanel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515));
+    eng::Sprite* panel = Make_Panel(m_pHost ? m_pHost->Get_Popup_Layer() : nullptr, 101, 420, 510, kSlide_Rest, 1);
+    Make_Sprite(panel, "window_top_sale.png", eng::Vec2(210, 505));
+    m_pTitle = Make_Label(panel, "", 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515));
     m_pBanner = eng::Skeleton::make("banner.json", "banner.atlas", 1.0f);
     m_pBanner->setAnchor(0.5f, 0.5f);
     m_pBanner->setPosition(210, 380);
-    m_pPanel->addChild(m_pBanner, 0);
-    eng::Sprite* board = Make_Sprite(m_pPanel, "board_text.png", eng::Vec2(210, 250));
+    panel->addChild(m_pBanner, 0);
+    eng::Sprite* board = Make_Sprite(panel, "board_text.png", eng::Vec2(210, 250));
     m_pContents = eng::Sprite::make();
     m_pContents->setPosition(191.5f, 44);
     board->addChild(m_pContents);
-    m_pDesc = Make_Label(m_pPanel, "", 20, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 150));
+    m_pDesc = Make_Label(panel, "", 20, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 150));
     m_pDesc->setAlignment(eng::HAlign::Center);
 
     Popup_Package* self = this;
@@ -60,27 +44,17 @@ void Popup_Package::Build() {
     m_pPrice = Make_Label(m_pBuy, "", 24, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(130, 35));
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });
     m_pClose->setPosition(405, 520);
-    m_pMenu = Menu_Ex::create(m_pBuy, m_pClose, nullptr);
-    m_pMenu->setAnchor(0, 0);
-    m_pMenu->setPosition(0, 0);
-    m_pPanel->addChild(m_pMenu, 1);
+    Menu_Ex* menu = Menu_Ex::create(m_pBuy, m_pClose, nullptr);
+    menu->setAnchor(0, 0);
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 1);
+    m_Panel.Init(panel, menu, [self] { self->Callback_Close_End(self->m_Panel.Get_Panel()); });
 }
 
 void Popup_Package::Set_Visible(bool show) {
     m_Type = g_Info.Get_Package();
-    if (!show) {
-        if (!m_pPanel || !m_pPanel->visible() || m_bClosing) return;
-        m_bClosing = true;
-        m_pMenu->setEnabled(false);
-        Popup_Package* self = this;
-        Slide_Out(m_pPanel, kOff_Right, [self] { self->Callback_Close_End(self->m_pPanel); });
-        return;
-    }
-    if (!m_pPanel) Build();
-    m_bClosing = false;
-    m_pMenu->setVisible(true);
-    m_pMenu->setEnabled(true);
-    m_pPanel->setVisible(true);
+    if (show && !m_Panel.Is_Built()) Build();
+    if (!m_Panel.Slide(show, kOff_Right, kSlide_Rest)) return;
     if (m_Type == 1 || m_Type == 2) {
         const bool special = m_Type == 1;
         m_pTitle->setText(Text(special ? 35 : 36));
@@ -90,16 +64,12 @@ void Popup_Package::Set_Visible(bool show) {
     }
     m_pDesc->setText(Text(38));
     if (m_pHost) m_pHost->Set_Hide(0);
-    Slide_In(m_pPanel, kOff_Right, kSlide_Rest);
 }
 
-bool Popup_Package::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
+bool Popup_Package::Get_Visible() const { return m_Panel.Is_Shown(); }
 
 void Popup_Package::Callback_Close_End(eng::Node*) {
-    if (!m_bClosing) return;
-    m_bClosing = false;
-    m_pPanel->setVisible(false);
-    m_pMenu->setVisible(false);
+    if (!m_Panel.Close_End()) return;
     if (m_pHost) {
         m_pHost->Set_Show(0);
         m_pHost->Popup_Show();
@@ -118,7 +88,7 @@ void Popup_Package::Callback_Buy(eng::Node*) {
 }
 
 void Popup_Package::Process(float dt) {
-    if (!m_pPanel) return;
+    if (!m_Panel.Is_Built()) return;
     if (Purchase_Flow::Poll(&m_Select_Product, dt) == Purchase_Flow::PRODUCT_NONE) return;
     if (m_pHost) m_pHost->Set_Jewel(g_Info.Get_Jewel());
 }

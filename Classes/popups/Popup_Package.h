@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/skeleton.h"
@@ -30,8 +31,8 @@ public:
     int32_t Get_Select_Product() const { return m_Select_Product; }
 
     // Inspection (tests).
-    eng::Sprite* Get_Panel() const { return m_pPanel; }
-    Menu_Ex* Get_Menu() const { return m_pMenu; }
+    eng::Sprite* Get_Panel() const { return m_Panel.Get_Panel(); }
+    Menu_Ex* Get_Menu() const { return m_Panel.Get_Menu(); }
     eng::Label* Get_Title() const { return m_pTitle; }
     eng::Label* Get_Price() const { return m_pPrice; }
     eng::Skeleton* Get_Banner() const { return m_pBanner; }
@@ -44,19 +45,17 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Main_Popup_Host* m_pHost;
-    int32_t m_Type;
-    eng::Sprite* m_pPanel;
-    eng::Label* m_pTitle;
-    eng::Skeleton* m_pBanner;
-    eng::Sprite* m_pContents;
-    eng::Label* m_pDesc;
-    Menu_Ex* m_pMenu;
-    eng::Label* m_pPrice;
-    int32_t m_Select_Product;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Main_Popup_Host* m_pHost = nullptr;
+    int32_t m_Type = 0;
+    Popup_Panel m_Panel;
+    eng::Label* m_pTitle = nullptr;
+    eng::Skeleton* m_pBanner = nullptr;
+    eng::Sprite* m_pContents = nullptr;
+    eng::Label* m_pDesc = nullptr;
+    eng::Label* m_pPrice = nullptr;
+    int32_t m_Select_Product = -1;
 
-    eng::MenuItem* m_pBuy;
-    eng::MenuItem* m_pClose;
-    bool m_bClosing;
+    eng::MenuItem* m_pBuy = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
 };

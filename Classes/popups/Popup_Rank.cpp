@@ -35,30 +35,14 @@ int compareRank(const void* a, const void* b) {
     return (sb > sa) - (sb < sa);
 }
 
-Popup_Rank::Popup_Rank()
-    : m_pFrame_Cache(nullptr),
-      m_pParent(nullptr),
-      m_pRank_Bar(nullptr),
-      m_pConnect_Bar(nullptr),
-      m_Stage(0),
-      m_pMain(nullptr),
-      m_pStage(nullptr),
-      m_pScroll_Layer(nullptr),
-      m_pConnect(nullptr),
-      m_Count(0),
-      m_bCovered(false) {}
+Popup_Rank::Popup_Rank() = default;
 
 Popup_Rank::~Popup_Rank() = default;
 
 void Popup_Rank::Init_Popup_Rank(eng::Node* parent, Main_Popup_Host* map, Stage_Popup_Host* stage) {
     m_pParent = parent;
-    m_pMain = map;
-    m_pStage = stage;
+    m_pHost = map ? static_cast<Scene_Popup_Host*>(map) : stage;
     m_pFrame_Cache = &eng::rt().frames();
-    m_pRank_Bar = nullptr;
-    m_pConnect_Bar = nullptr;
-    m_Stage = 0;
-    m_bCovered = false;
     m_pScroll_Layer = eng::create<eng::Layer>();
     if (m_pParent) m_pParent->addChild(m_pScroll_Layer, 110);
     m_Slid.Init_LINE_SLID(m_pScroll_Layer, 0, -600);
@@ -180,10 +164,5 @@ void Popup_Rank::Process(float dt) {
 }
 
 void Popup_Rank::Callback_Connect(eng::Node*) {
-    if (m_pMain) {
-        if (Popup_Facebook* login = m_pMain->Get_Popup_Facebook()) login->Set_Visible(true);
-    }
-    if (m_pStage) {
-        if (Popup_Facebook* login = m_pStage->Get_Popup_Facebook()) login->Set_Visible(true);
-    }
+    if (Popup_Facebook* login = m_pHost ? m_pHost->Get_Popup_Facebook() : nullptr) login->Set_Visible(true);
 }

@@ -11,26 +11,23 @@
 #include "engine/sprite.h"
 
 class Main_Popup_Host;
+class Scene_Popup_Host;
 class Stage_Popup_Host;
 
 // One card of the ranking.
 struct Info_Rank_Play {
-    eng::Sprite* m_pCard;
-    eng::Sprite* m_pFrame;
-    eng::Sprite* m_pMedal;
-    eng::Label* m_pPlace;
-    eng::Label* m_pName;
-    eng::Label* m_pScore;
-
-    Info_Rank_Play() : m_pCard(nullptr), m_pFrame(nullptr), m_pMedal(nullptr), m_pPlace(nullptr), m_pName(nullptr), m_pScore(nullptr) {}
+    eng::Sprite* m_pCard = nullptr;
+    eng::Sprite* m_pFrame = nullptr;
+    eng::Sprite* m_pMedal = nullptr;
+    eng::Label* m_pPlace = nullptr;
+    eng::Label* m_pName = nullptr;
+    eng::Label* m_pScore = nullptr;
 };
 
 // A friend's place in the ranking: friend-list index and score.
 struct Player_Sort {
-    int32_t m_Index;
-    int32_t m_Score;
-
-    Player_Sort() : m_Index(0), m_Score(0) {}
+    int32_t m_Index = 0;
+    int32_t m_Score = 0;
 };
 
 // For the C library's sort: higher scores first.
@@ -77,18 +74,17 @@ private:
     void Build_Rank_Bar();
     void Build_Connect_Bar();
 
-    eng::FrameStore* m_pFrame_Cache;
-    eng::Node* m_pParent;
-    eng::Sprite* m_pRank_Bar;
-    eng::Sprite* m_pConnect_Bar;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    eng::Node* m_pParent = nullptr;
+    eng::Sprite* m_pRank_Bar = nullptr;
+    eng::Sprite* m_pConnect_Bar = nullptr;
     Info_Rank_Play m_Rank[CARD_COUNT];
-    int32_t m_Stage;
-    Main_Popup_Host* m_pMain;
-    Stage_Popup_Host* m_pStage;
+    int32_t m_Stage = 0;
+    Scene_Popup_Host* m_pHost = nullptr;  // the scene that holds the strip's popup
     LINE_SLID m_Slid;
-    eng::Node* m_pScroll_Layer;
+    eng::Node* m_pScroll_Layer = nullptr;
 
-    eng::MenuItem* m_pConnect;
-    int32_t m_Count;
-    bool m_bCovered;  // hidden by Set_Covered, to show again when uncovered
+    eng::MenuItem* m_pConnect = nullptr;
+    int32_t m_Count = 0;
+    bool m_bCovered = false;  // hidden by Set_Covered, to show again when uncovered
 };

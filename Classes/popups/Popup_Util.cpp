@@ -64,21 +64,6 @@ void Set_Tag_Text(eng::Node* parent, int tag, int32_t textId) {
     if (auto* label = dynamic_cast<eng::Label*>(parent->childByTag(tag))) label->setText(Text(textId));
 }
 
-void Slide_In(eng::Node* panel, eng::Vec2 from, eng::Vec2 to, std::function<void()> end) {
-    panel->stopAllActions();
-    panel->setPosition(from);
-    if (end) {
-        panel->runAction(eng::seq({eng::wait(0.2f), eng::easeOut(eng::moveTo(0.3f, to), 2.5f), eng::call(std::move(end))}));
-    } else {
-        panel->runAction(eng::seq({eng::wait(0.2f), eng::easeOut(eng::moveTo(0.3f, to), 2.5f)}));
-    }
-}
-
-void Slide_Out(eng::Node* panel, eng::Vec2 to, std::function<void()> end) {
-    panel->stopAllActions();
-    panel->runAction(eng::seq({eng::easeIn(eng::moveTo(0.3f, to), 2.0f), eng::call(std::move(end))}));
-}
-
 void Pop_In(eng::Node* panel, float seconds, float period) {
     panel->stopAllActions();
     panel->setScale(0);

@@ -1,9 +1,8 @@
 // What the shop, social and settings popups share: the panel and its frame, buttons, labels,
-// the slide and pop animations, texts by id and tag, jewel sums and the way back to the title.
+// the pop animations, texts by id and tag, jewel sums and the way back to the title.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/label.h"
@@ -15,7 +14,7 @@ namespace Popup_Util {
 const eng::Color3 kPanel_Color(244, 237, 200);
 const eng::Color3 kText_Brown(68, 24, 0);
 
-// Where a sliding popup waits off screen, and where it rests.
+// Where a sliding popup waits off screen, and where it rests (Popup_Panel::Slide_In).
 const eng::Vec2 kSlide_Out(-420, 380);
 const eng::Vec2 kSlide_Rest(240, 380);
 
@@ -39,11 +38,6 @@ eng::Sprite* Make_Sprite(eng::Node* parent, const char* frame, eng::Vec2 positio
 // The label child of `parent` with this tag gets the text of `textId`; nothing when there is none.
 void Set_Tag_Text(eng::Node* parent, int tag, int32_t textId);
 
-// The slide of the hearts, friends, store and invite popups: from `from`, after 0.2 s, to `to` in
-// 0.3 s (ease-out 2.5), then `end` when given. Earlier moves of the panel are stopped.
-void Slide_In(eng::Node* panel, eng::Vec2 from, eng::Vec2 to, std::function<void()> end = nullptr);
-// Back out to `to` in 0.3 s (ease-in 2.0), then `end`.
-void Slide_Out(eng::Node* panel, eng::Vec2 to, std::function<void()> end);
 // Scale 0 to 1 with an elastic ease-out.
 void Pop_In(eng::Node* panel, float seconds, float period);
 // A jewel bar appearing (elastic scale to 1 and a fade in, 0.3 s) and going (0.15 s).

@@ -32,32 +32,17 @@ eng::Label* Text_Label(int32_t id, eng::Vec2 anchor, eng::Vec2 position, eng::HA
 
 }  // namespace
 
-Popup_Fail::Popup_Fail()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pPanel(nullptr),
-      m_pPrice_Mark(nullptr),
-      m_pSale_Mark(nullptr),
-      m_pMenu(nullptr),
-      m_pJewel_Bar(nullptr),
-      m_bContinued(false),
-      m_Close_Guard(0),
-      m_pContinue(nullptr),
-      m_pClose(nullptr),
-      m_bClosing(false) {}
+Popup_Fail::Popup_Fail() = default;
 
 Popup_Fail::~Popup_Fail() = default;
 
 void Popup_Fail::Init_Popup_Fail(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
-    m_pPanel = nullptr;
-    m_pSale_Mark = nullptr;
-    m_pJewel_Bar = nullptr;
-    m_bContinued = false;
-    m_Close_Guard = 0;
-    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(nullptr, nullptr, nullptr, nullptr, scene, this);
+    m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
 }
+
+eng::Node* Popup_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
 
 int32_t Popup_Fail::Price() { return g_Info.Get_Sale_Continue() == 1 ? PRICE_SALE : PRICE; }
 

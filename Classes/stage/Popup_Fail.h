@@ -15,7 +15,7 @@
 class Menu_Ex;
 class Stage_Scene_Host;
 
-class Popup_Fail : public eng::Layer, public Fail_Popup_Host {
+class Popup_Fail : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int32_t PRICE = 9;
     static constexpr int32_t PRICE_SALE = 6;
@@ -29,10 +29,18 @@ public:
     // True while the panel shows (also during its slide away) or its quick offer is open.
     bool Get_Visible() const;
     void Process(float dt);
-    // ---- Fail_Popup_Host ----
-    void Set_Hide() override;
-    void Set_Show() override;
-    void Set_Jewel(int jewels) override;
+    // Hide the panel and disable its menu while the quick offer shows, and bring them back.
+    void Set_Hide();
+    void Set_Show();
+    // The offer's jewel count shows `jewels` ("%d").
+    void Set_Jewel(int jewels);
+
+    // ---- Popup_Holder, for the quick jewel offer: it goes over the stage and hides this offer ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Stage; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int jewels) override { Set_Jewel(jewels); }
 
     void Callback_Continue(eng::Node* sender);
     // The close button and the scene's back key.
@@ -62,19 +70,19 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pPanel;
-    eng::Sprite* m_pPrice_Mark;
-    eng::Sprite* m_pSale_Mark;
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pJewel_Bar;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Sprite* m_pPrice_Mark = nullptr;
+    eng::Sprite* m_pSale_Mark = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
-    bool m_bContinued;
-    int32_t m_Close_Guard;
+    bool m_bContinued = false;
+    int32_t m_Close_Guard = 0;
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
 
-    eng::MenuItem* m_pContinue;
-    eng::MenuItem* m_pClose;
-    bool m_bClosing;  // from the press that closes it to its next show: no button acts
+    eng::MenuItem* m_pContinue = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
+    bool m_bClosing = false;  // from the press that closes it to its next show: no button acts
 };

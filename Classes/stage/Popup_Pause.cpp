@@ -25,19 +25,7 @@ eng::SpriteItem* Circle_Button(const char* icon, eng::Sprite** iconOut, eng::Men
 
 }  // namespace
 
-Popup_Pause::Popup_Pause()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pRoot(nullptr),
-      m_pTitle(nullptr),
-      m_pMenu(nullptr),
-      m_pMusic_Icon(nullptr),
-      m_pSound_Icon(nullptr),
-      m_Guard(0),
-      m_pMusic(nullptr),
-      m_pSound(nullptr),
-      m_pExit(nullptr),
-      m_bExited(false) {}
+Popup_Pause::Popup_Pause() = default;
 
 Popup_Pause::~Popup_Pause() = default;
 

@@ -44,17 +44,17 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pRoot;
-    eng::Label* m_pTitle;
-    Menu_Ex* m_pMenu;
-    eng::Sprite* m_pMusic_Icon;
-    eng::Sprite* m_pSound_Icon;
-    float m_Guard;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pRoot = nullptr;
+    eng::Label* m_pTitle = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::Sprite* m_pMusic_Icon = nullptr;
+    eng::Sprite* m_pSound_Icon = nullptr;
+    float m_Guard = 0;
 
-    eng::MenuItem* m_pMusic;
-    eng::MenuItem* m_pSound;
-    eng::MenuItem* m_pExit;
-    bool m_bExited;  // the stage was given up: nothing here acts again
+    eng::MenuItem* m_pMusic = nullptr;
+    eng::MenuItem* m_pSound = nullptr;
+    eng::MenuItem* m_pExit = nullptr;
+    bool m_bExited = false;  // the stage was given up: nothing here acts again
 };

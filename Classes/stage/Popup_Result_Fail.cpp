@@ -41,32 +41,18 @@ void Disarm_All() {
 
 }  // namespace
 
-Popup_Result_Fail::Popup_Result_Fail()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pPanel(nullptr),
-      m_pCharacter(nullptr),
-      m_pMenu(nullptr),
-      m_Leaving(0),
-      m_pCaption(nullptr),
-      m_pRetry(nullptr),
-      m_pClose(nullptr) {
-    for (int i = 0; i < BOOSTER_COUNT; ++i) {
-        m_pBooster[i] = nullptr;
-        m_pBadge[i] = nullptr;
-    }
-}
+Popup_Result_Fail::Popup_Result_Fail() = default;
 
 Popup_Result_Fail::~Popup_Result_Fail() = default;
 
 void Popup_Result_Fail::Init_Popup_Result_Fail(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
-    m_pPanel = nullptr;
-    m_Leaving = 0;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(nullptr, nullptr, scene, nullptr, nullptr, nullptr, this);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
     m_Popup_Rank.Init_Popup_Rank(scene ? scene->Get_Popup_Layer() : nullptr, nullptr, scene);
 }
+
+eng::Node* Popup_Result_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
 
 bool Popup_Result_Fail::Booster_Shown(int index, int32_t count, int32_t stageReached) {
     if (index < 0 || index >= BOOSTER_COUNT) return false;

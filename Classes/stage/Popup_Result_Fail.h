@@ -19,7 +19,7 @@
 class Menu_Ex;
 class Stage_Scene_Host;
 
-class Popup_Result_Fail : public eng::Layer, public Result_Fail_Popup_Host {
+class Popup_Result_Fail : public eng::Layer, public Result_Fail_Popup_Host, public Popup_Holder {
 public:
     static constexpr int BOOSTER_COUNT = 3;
 
@@ -32,9 +32,17 @@ public:
     void Set_Visible(bool show) override;
     // True once built while the panel shows or its booster shop is open.
     bool Get_Visible() const override;
-    void Set_Show() override;
-    void Set_Hide() override;
     void Set_Blank(bool show) override;
+    // The built popup and its menu back (the boosters disarmed and redrawn), or hidden.
+    void Set_Show();
+    void Set_Hide();
+
+    // ---- Popup_Holder, for the booster shop: it goes over the stage and hides this popup alone (the stage's dimming and music stay) ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Stage; }
+    void Popup_Opened() override { Set_Hide(); }
+    void Popup_Closed() override { Set_Show(); }
+    void Jewels_Changed(int) override {}
 
     void Touch_Down(eng::Vec2 point);
     void Touch_Move(eng::Vec2 point);
@@ -72,20 +80,20 @@ private:
     void Redraw_Boosters();
     void Hide_All();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pPanel;
-    eng::Skeleton* m_pCharacter;
-    Menu_Ex* m_pMenu;
-    eng::MenuItem* m_pBooster[BOOSTER_COUNT];
-    eng::Sprite* m_pBadge[BOOSTER_COUNT];
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Skeleton* m_pCharacter = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    eng::MenuItem* m_pBooster[BOOSTER_COUNT] = {};
+    eng::Sprite* m_pBadge[BOOSTER_COUNT] = {};
     SPR_Number m_Count[BOOSTER_COUNT];
-    int32_t m_Leaving;
+    int32_t m_Leaving = 0;
     Popup_Item_Shop m_Popup_Item_Shop;
     Popup_Rank m_Popup_Rank;
 
-    eng::Label* m_pCaption;
-    eng::MenuItem* m_pRetry;
-    eng::MenuItem* m_pClose;
+    eng::Label* m_pCaption = nullptr;
+    eng::MenuItem* m_pRetry = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
     SPR_Number m_Level;
 };

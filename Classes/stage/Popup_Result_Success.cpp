@@ -31,24 +31,13 @@ eng::SpriteItem* Button(const char* frame, eng::MenuItem::Callback cb) {
 
 }  // namespace
 
-Popup_Result_Success::Popup_Result_Success()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pPanel(nullptr),
-      m_pCharacter(nullptr),
-      m_pMenu(nullptr),
-      m_Leaving(0),
-      m_pNext(nullptr),
-      m_pClose(nullptr),
-      m_Stars(0) {}
+Popup_Result_Success::Popup_Result_Success() = default;
 
 Popup_Result_Success::~Popup_Result_Success() = default;
 
 void Popup_Result_Success::Init_Popup_Result_Success(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
-    m_pPanel = nullptr;
-    m_Leaving = 0;
     m_Popup_Rank.Init_Popup_Rank(scene ? scene->Get_Popup_Layer() : nullptr, nullptr, scene);
 }
 

@@ -58,17 +58,17 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pPanel;
-    eng::Skeleton* m_pCharacter;
-    Menu_Ex* m_pMenu;
-    int32_t m_Leaving;
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pPanel = nullptr;
+    eng::Skeleton* m_pCharacter = nullptr;
+    Menu_Ex* m_pMenu = nullptr;
+    int32_t m_Leaving = 0;
     Popup_Rank m_Popup_Rank;
 
-    eng::MenuItem* m_pNext;
-    eng::MenuItem* m_pClose;
+    eng::MenuItem* m_pNext = nullptr;
+    eng::MenuItem* m_pClose = nullptr;
     SPR_Number m_Level;
     SPR_Number m_Score;
-    int m_Stars;  // star sprites scheduled by the last pop-in
+    int m_Stars = 0;  // star sprites scheduled by the last pop-in
 };

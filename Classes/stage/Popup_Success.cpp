@@ -10,24 +10,13 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 
-Popup_Success::Popup_Success()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pBanner(nullptr),
-      m_pCharacter(nullptr),
-      m_Complete_Count(0),
-      m_bDimmed(false),
-      m_bBanner_Done(false),
-      m_bBonus_Started(false) {}
+Popup_Success::Popup_Success() = default;
 
 Popup_Success::~Popup_Success() = default;
 
 void Popup_Success::Init_Popup_Success(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
-    m_pBanner = nullptr;
-    m_pCharacter = nullptr;
-    m_Complete_Count = 0;
 }
 
 void Popup_Success::Build() {

@@ -36,12 +36,12 @@ private:
     void Banner_Complete();
     void Character_Complete();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Skeleton* m_pBanner;
-    eng::Skeleton* m_pCharacter;
-    int32_t m_Complete_Count;
-    bool m_bDimmed;         // the host is dimmed by the banner
-    bool m_bBanner_Done;    // the banner's end ran
-    bool m_bBonus_Started;  // board state 11 was asked for
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Skeleton* m_pBanner = nullptr;
+    eng::Skeleton* m_pCharacter = nullptr;
+    int32_t m_Complete_Count = 0;
+    bool m_bDimmed = false;         // the host is dimmed by the banner
+    bool m_bBanner_Done = false;    // the banner's end ran
+    bool m_bBonus_Started = false;  // board state 11 was asked for
 };

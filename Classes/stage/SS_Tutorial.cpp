@@ -51,20 +51,7 @@ int SS_Tutorial::Page_Count(int32_t stageNumber) {
     return !r ? 0 : r->text2 ? 2 : 1;
 }
 
-SS_Tutorial::SS_Tutorial()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pStage(nullptr),
-      m_pParent(nullptr),
-      m_Stage_Number(0),
-      m_Page(0),
-      m_pDim(nullptr),
-      m_pAni(nullptr),
-      m_pMenu(nullptr),
-      m_pButton(nullptr),
-      m_pIcon(nullptr),
-      m_pLabel(nullptr),
-      m_pPoint(nullptr) {}
+SS_Tutorial::SS_Tutorial() = default;
 
 SS_Tutorial::~SS_Tutorial() = default;
 

@@ -7,7 +7,7 @@
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 
-Scene_Restart::Scene_Restart() : m_Entered(0), m_pCache(nullptr) {}
+Scene_Restart::Scene_Restart() = default;
 
 Scene_Restart::~Scene_Restart() = default;
 

@@ -30,6 +30,6 @@ public:
     const char* typeName() const override { return "Scene_Restart"; }
 
 private:
-    int32_t m_Entered;
-    eng::FrameStore* m_pCache;
+    int32_t m_Entered = 0;
+    eng::FrameStore* m_pCache = nullptr;
 };

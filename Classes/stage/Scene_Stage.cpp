@@ -33,41 +33,7 @@ Target_Text::Target_Text() : SPR_Icon(nullptr), SPR_Check(nullptr), Type(0), Cou
 
 Target_Text::~Target_Text() = default;
 
-Scene_Stage::Scene_Stage()
-    : m_pCache(nullptr),
-      m_pBackground(nullptr),
-      m_pUI_Top(nullptr),
-      m_pLoading_Label(nullptr),
-      m_pLevel_Label(nullptr),
-      m_Loading_Step(0),
-      m_pBG_Black(nullptr),
-      m_pMain_Menu(nullptr),
-      m_pPause_Button(nullptr),
-      m_Score(0),
-      m_Moves(0),
-      m_Moves_Pre(0),
-      m_Moves_Shown(-1),
-      m_Run_Flag(true),
-      m_Start_Phase(0),
-      m_Direction_Count(0),
-      m_Direction_Time(0),
-      m_Direction_State(2),
-      m_pCHAR_Ani(nullptr),
-      m_pHelp_SPR(nullptr),
-      m_Heart_Time(0),
-      m_Popup_Pending(0),
-      m_Item_Used(0),
-      m_pTouch_Down_Slot(nullptr),
-      m_Entered(false),
-      m_Heart_Spent(false),
-      m_Heart_Recount(false),
-      m_Map_Missing(false),
-      m_Result_Saved(false) {
-    for (int i = 0; i < DIRECTION_MAX; ++i) {
-        m_pDirection_SPR[i] = nullptr;
-        m_pDirection_Slot[i] = nullptr;
-    }
-}
+Scene_Stage::Scene_Stage() = default;
 
 Scene_Stage::~Scene_Stage() {
     if (g_pScene_Stage == this) g_pScene_Stage = nullptr;
@@ -100,13 +66,8 @@ bool Scene_Stage::init() {
     g_bBIG_CROSS = false;
     g_SOUND_TARGET_STAR = 0;
     m_pCache = &eng::rt().frames();
-    m_pBG_Black = nullptr;
     g_Info.Reset_Stage();
-    m_Run_Flag = true;
     g_Info.Set_New_Stage(false);
-    m_Moves_Pre = 0;
-    m_Moves_Shown = -1;
-    m_Start_Phase = 0;
     m_Effects.Set_Explosion(false);
     g_Info.Set_Sale_Continue(0);
 
@@ -130,7 +91,6 @@ bool Scene_Stage::init() {
     m_pHelp_SPR->setPosition(240, 450);
     addChild(m_pHelp_SPR);
 
-    m_Loading_Step = 0;
     schedule("updateTime_Process", [this](float dt) { updateTime_Process(dt); });
     return true;
 }

@@ -239,56 +239,56 @@ private:
 
     // Members in the order the scene is built and torn down: the head-up display, the board
     // and its effects, then the widgets and popups shown over play.
-    eng::FrameStore* m_pCache;
-    eng::Sprite* m_pBackground;
-    eng::Sprite* m_pUI_Top;
-    eng::Label* m_pLoading_Label;
-    eng::Label* m_pLevel_Label;
-    int32_t m_Loading_Step;
-    eng::Sprite* m_pBG_Black;
+    eng::FrameStore* m_pCache = nullptr;
+    eng::Sprite* m_pBackground = nullptr;
+    eng::Sprite* m_pUI_Top = nullptr;
+    eng::Label* m_pLoading_Label = nullptr;
+    eng::Label* m_pLevel_Label = nullptr;
+    int32_t m_Loading_Step = 0;
+    eng::Sprite* m_pBG_Black = nullptr;
     Util_Rank_Gage m_Rank_Gage;
     Util_Number m_Score_Number;
     Target_Text m_Target[GOAL_MAX];
     SPR_Number m_Moves_Number;
-    Menu_Ex* m_pMain_Menu;
-    eng::MenuItem* m_pPause_Button;
-    int32_t m_Score;
-    int32_t m_Moves;
-    int32_t m_Moves_Pre;
-    int32_t m_Moves_Shown;
-    bool m_Run_Flag;
+    Menu_Ex* m_pMain_Menu = nullptr;
+    eng::MenuItem* m_pPause_Button = nullptr;
+    int32_t m_Score = 0;
+    int32_t m_Moves = 0;
+    int32_t m_Moves_Pre = 0;
+    int32_t m_Moves_Shown = -1;
+    bool m_Run_Flag = true;
     Stage m_Stage;
-    int32_t m_Start_Phase;
+    int32_t m_Start_Phase = 0;
     Stage_Effects m_Effects;
-    eng::Sprite* m_pDirection_SPR[DIRECTION_MAX];
-    Slot* m_pDirection_Slot[DIRECTION_MAX];
-    int32_t m_Direction_Count;
-    float m_Direction_Time;
-    int32_t m_Direction_State;
+    eng::Sprite* m_pDirection_SPR[DIRECTION_MAX] = {};
+    Slot* m_pDirection_Slot[DIRECTION_MAX] = {};
+    int32_t m_Direction_Count = 0;
+    float m_Direction_Time = 0;
+    int32_t m_Direction_State = 2;
     UI_Ready m_UI_Ready;
-    eng::Skeleton* m_pCHAR_Ani;
+    eng::Skeleton* m_pCHAR_Ani = nullptr;
     UI_Item m_UI_Item;
     Popup_Pause m_Popup_Pause;
     Popup_Success m_Popup_Success;
     Popup_Fail m_Popup_Fail;
     SS_Tutorial m_SS_Tutorial;
-    eng::Sprite* m_pHelp_SPR;
+    eng::Sprite* m_pHelp_SPR = nullptr;
     Popup_Result_Success m_Popup_Result_Success;
     Popup_Result_Fail m_Popup_Result_Fail;
     Popup_Heart m_Popup_Heart;
-    float m_Heart_Time;
+    float m_Heart_Time = 0;
     Popup_Facebook m_Popup_Facebook;
     Popup_Friend m_Popup_Friend;
-    int32_t m_Popup_Pending;
-    int32_t m_Item_Used;
-    Slot* m_pTouch_Down_Slot;
+    int32_t m_Popup_Pending = 0;
+    int32_t m_Item_Used = 0;
+    Slot* m_pTouch_Down_Slot = nullptr;
 
     // Bookkeeping of our own.
-    bool m_Entered;         // the entering fade is over: the banner may open
-    bool m_Heart_Spent;     // the entering fade took a heart
-    bool m_Heart_Recount;   // back from the background: count the hearts from the wall clock
-    bool m_Map_Missing;     // the stage cannot be played; the scene is leaving
-    bool m_Result_Saved;    // the win is saved once
+    bool m_Entered = false;         // the entering fade is over: the banner may open
+    bool m_Heart_Spent = false;     // the entering fade took a heart
+    bool m_Heart_Recount = false;   // back from the background: count the hearts from the wall clock
+    bool m_Map_Missing = false;     // the stage cannot be played; the scene is leaving
+    bool m_Result_Saved = false;    // the win is saved once
 };
 
 // The stage play scene from loading step 38 until it leaves.

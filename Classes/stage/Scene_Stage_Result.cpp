@@ -31,14 +31,14 @@ uint8_t Scene_Stage::Stars_For(int32_t score, int32_t one, int32_t two, int32_t 
 
 void Scene_Stage::Set_UI(uint8_t ui) {
     switch (ui) {
-        case 1:
+        case STAGE_UI_SUCCESS:
             runAction(eng::seq({eng::wait(0.75f), eng::callN([this](eng::Node* n) { Callback_CHAR_Success_Show(n); })}));
             break;
-        case 3:
+        case STAGE_UI_FAIL:
             runAction(eng::seq({eng::wait(0.75f), eng::callN([this](eng::Node* n) { Callback_CHAR_Fail_Show(n); })}));
             break;
-        case 2: Final_Success(); break;
-        default: break;
+        case STAGE_UI_RESULT: Final_Success(); break;
+        default: break;  // STAGE_UI_STOP: play only stops
     }
     // Last: hiding the celebration in the final success turns play input back on.
     Set_Run(false);

@@ -8,7 +8,7 @@
 // and passes `this` to every Init_ of the classes above. One override serves both bases where
 // the board's host declares the same operation (Set_Moves, Set_Item_Used, Set_Effect_Small_Cross,
 // Set_Effect_Core). Because it derives the shop popups' Stage_Popup_Host, the same pointer also
-// goes to the item shops, the quick jewel offer and the rank strips that these popups embed.
+// goes to the hearts popup, the friends list, the login prompt and the rank strips.
 //
 // Everything is called on the main thread, from a button handler, a touch the scene passed on,
 // a per-frame function or the end of an action or skeleton animation. A scene change asked for
@@ -33,12 +33,6 @@ public:
     //   Get_Popup_Layer()  the scene layer itself (the default); the popups add their nodes there
     //                      (the banner and the pause popup at z 102, the celebration at 103, the
     //                      result panels at 100, the item bar at 10, the strikes at 11).
-    //   Set_Hide()         the dim layer shows at opacity 0 and fades to 80 in 0.3 s;
-    //                      Set_Run(false); the item bar's Set_Run(false).
-    //   Set_Show()         the dim layer fades to 0 in 0.3 s and then hides; unless the tutorial
-    //                      shows, Set_Run(true) and the item bar's Set_Run(true).
-    //                      The popups call Set_Hide and Set_Show in pairs: every Set_Hide one of
-    //                      them makes is matched by exactly one Set_Show.
     //   Get_Heart_Time()   seconds until the next heart, 0 when the clock is stopped.
     //   Get_Popup_Facebook(), Get_Popup_Heart()              the scene's members.
     //   Get_Popup_Result_Success(), Get_Popup_Result_Fail()  the scene's Popup_Result_Success and
@@ -47,6 +41,14 @@ public:
 
     // The board the scene holds by value (never null once the scene exists).
     virtual Stage* Get_Stage() = 0;
+
+    // The dim layer shows at opacity 0 and fades to 80 in 0.3 s; Set_Run(false); the item
+    // bar's Set_Run(false).
+    virtual void Set_Hide() = 0;
+    // The dim layer fades to 0 in 0.3 s and then hides; unless the tutorial shows, Set_Run(true)
+    // and the item bar's Set_Run(true). The popups call Set_Hide and Set_Show in pairs: every
+    // Set_Hide one of them makes is matched by exactly one Set_Show.
+    virtual void Set_Show() = 0;
 
     // The head-up frame and the star gauge slide away (false: to (240, 500) and (40, 880), eased
     // in) or back (true: (240, 400) and (40, 780), eased out), in 0.15 s; with `board` true the

@@ -61,32 +61,7 @@ bool Takes_Hit(const CBlock* b) {
 
 }  // namespace
 
-UI_Item::UI_Item()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pScene_Sprite(nullptr),
-      m_pBar(nullptr),
-      m_pMenu(nullptr),
-      m_State(ITEM_STATE_NONE),
-      m_Select_Item(ITEM_HAMMER),
-      m_pAim_Strip(nullptr),
-      m_pHint(nullptr),
-      m_pAim_Menu(nullptr),
-      m_pSlot(nullptr),
-      m_pSlot_Sub(nullptr),
-      m_pBlock(nullptr),
-      m_pBlock_Sub(nullptr),
-      m_pTong(nullptr),
-      m_bMoving(false) {
-    for (int i = 0; i < ITEM_COUNT; ++i) {
-        m_pButton[i] = nullptr;
-        m_pBadge[i] = nullptr;
-        m_pAim[i] = nullptr;
-        m_pGift[i] = nullptr;
-        m_bGift[i] = false;
-    }
-    for (eng::Skeleton*& s : m_pStrike) s = nullptr;
-}
+UI_Item::UI_Item() = default;
 
 UI_Item::~UI_Item() = default;
 
@@ -104,19 +79,25 @@ void UI_Item::Init_UI_Item(Stage_Scene_Host* scene, eng::Sprite* sceneSprite) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
     m_pScene_Sprite = sceneSprite;
-    m_pBar = nullptr;
-    m_pMenu = nullptr;
-    m_pAim_Strip = nullptr;
     m_pSlot = m_pSlot_Sub = nullptr;
     m_pBlock = m_pBlock_Sub = nullptr;
-    m_pTong = nullptr;
     m_Tong_Target.reset();
-    m_State = ITEM_STATE_NONE;
-    m_Select_Item = ITEM_HAMMER;
-    m_bMoving = false;
     for (int i = 0; i < ITEM_COUNT; ++i) m_bGift[i] = false;
-    m_Popup_Item_Shop.Init_Popup_Item_Shop(nullptr, nullptr, scene, this, nullptr, nullptr, nullptr);
+    m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
     Give_Gift();
+}
+
+eng::Node* UI_Item::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
+
+void UI_Item::Popup_Opened() {
+    if (m_pScene) m_pScene->Set_Hide();
+    g_Resource.Pause_Music();
+}
+
+void UI_Item::Popup_Closed() {
+    if (m_pScene) m_pScene->Set_Show();
+    g_Resource.Resume_Music();
+    UpDate();
 }
 
 void UI_Item::Give_Gift() {

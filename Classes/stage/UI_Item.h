@@ -32,7 +32,7 @@ enum {
     ITEM_STATE_USE = 2,     // applying
 };
 
-class UI_Item : public eng::Layer, public Item_Bar_Popup_Host {
+class UI_Item : public eng::Layer, public Popup_Holder {
 public:
     static constexpr int ITEM_COUNT = 4;
 
@@ -43,8 +43,8 @@ public:
     void Init_UI_Item(Stage_Scene_Host* scene, eng::Sprite* sceneSprite);
     void Set_Visible(bool show);
     bool Get_Visible() const;
-    // ---- Item_Bar_Popup_Host ----
-    void UpDate() override;
+    // Redraws the four item buttons with their counts.
+    void UpDate();
     void Process(float dt);
     // Slide in or out (the scene's bottom bar).
     void Set_Show();
@@ -79,6 +79,14 @@ public:
 
     Popup_Item_Shop* Get_Popup_Item_Shop() { return &m_Popup_Item_Shop; }
 
+    // ---- Popup_Holder, for the item shop: it dims the stage and pauses the music while it
+    // shows; closed, the bar shows what was bought ----
+    eng::Node* Get_Popup_Layer() override;
+    Popup_Scene Get_Popup_Scene() const override { return Popup_Scene::Stage; }
+    void Popup_Opened() override;
+    void Popup_Closed() override;
+    void Jewels_Changed(int) override {}
+
     // Inspection (tests).
     eng::Sprite* Get_Bar() const { return m_pBar; }
     eng::MenuItem* Get_Button(int i) const { return m_pButton[Index(i)]; }
@@ -105,30 +113,30 @@ private:
     void Strike_Complete(int track);
     void Lower_Tong_Piece();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pScene_Sprite;
-    eng::Sprite* m_pBar;
-    eng::MenuItem* m_pButton[ITEM_COUNT];
-    eng::Sprite* m_pBadge[ITEM_COUNT];
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pScene_Sprite = nullptr;
+    eng::Sprite* m_pBar = nullptr;
+    eng::MenuItem* m_pButton[ITEM_COUNT] = {};
+    eng::Sprite* m_pBadge[ITEM_COUNT] = {};
     SPR_Number m_Number[ITEM_COUNT];
-    Menu_Ex* m_pMenu;
-    int m_State;
-    int m_Select_Item;
-    eng::Sprite* m_pAim_Strip;
-    eng::Skeleton* m_pAim[ITEM_COUNT];
-    eng::Label* m_pHint;
-    Menu_Ex* m_pAim_Menu;
-    Slot* m_pSlot;
-    Slot* m_pSlot_Sub;
-    CBlock* m_pBlock;
-    CBlock* m_pBlock_Sub;
-    eng::Skeleton* m_pStrike[ITEM_COUNT - 1];
-    eng::Sprite* m_pTong;
+    Menu_Ex* m_pMenu = nullptr;
+    int m_State = ITEM_STATE_NONE;
+    int m_Select_Item = ITEM_HAMMER;
+    eng::Sprite* m_pAim_Strip = nullptr;
+    eng::Skeleton* m_pAim[ITEM_COUNT] = {};
+    eng::Label* m_pHint = nullptr;
+    Menu_Ex* m_pAim_Menu = nullptr;
+    Slot* m_pSlot = nullptr;
+    Slot* m_pSlot_Sub = nullptr;
+    CBlock* m_pBlock = nullptr;
+    CBlock* m_pBlock_Sub = nullptr;
+    eng::Skeleton* m_pStrike[ITEM_COUNT - 1] = {};
+    eng::Sprite* m_pTong = nullptr;
     eng::Weak<eng::Node> m_Tong_Target;
-    bool m_bMoving;
-    eng::Skeleton* m_pGift[ITEM_COUNT];
+    bool m_bMoving = false;
+    eng::Skeleton* m_pGift[ITEM_COUNT] = {};
     Popup_Item_Shop m_Popup_Item_Shop;
 
-    bool m_bGift[ITEM_COUNT];  // gifted on this play: its highlight is made with the bar
+    bool m_bGift[ITEM_COUNT] = {};  // gifted on this play: its highlight is made with the bar
 };

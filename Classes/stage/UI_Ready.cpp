@@ -16,23 +16,13 @@ const eng::Vec2 kGone(240, -200);
 
 }  // namespace
 
-UI_Ready::UI_Ready()
-    : m_pFrame_Cache(nullptr),
-      m_pScene(nullptr),
-      m_pBanner(nullptr),
-      m_pMission(nullptr),
-      m_Goal_Total(0),
-      m_bSkipping(false),
-      m_bDimmed(false) {
-    for (eng::Sprite*& icon : m_pIcon) icon = nullptr;
-}
+UI_Ready::UI_Ready() = default;
 
 UI_Ready::~UI_Ready() = default;
 
 void UI_Ready::Init_UI_Ready(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
-    m_pBanner = nullptr;
 }
 
 const char* UI_Ready::Goal_Picture(uint8_t type) {

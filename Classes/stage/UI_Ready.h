@@ -44,13 +44,13 @@ public:
 private:
     void Build();
 
-    eng::FrameStore* m_pFrame_Cache;
-    Stage_Scene_Host* m_pScene;
-    eng::Sprite* m_pBanner;
-    eng::Sprite* m_pIcon[GOAL_MAX];
+    eng::FrameStore* m_pFrame_Cache = nullptr;
+    Stage_Scene_Host* m_pScene = nullptr;
+    eng::Sprite* m_pBanner = nullptr;
+    eng::Sprite* m_pIcon[GOAL_MAX] = {};
     SPR_Number m_Count[GOAL_MAX];
-    eng::Label* m_pMission;
-    int m_Goal_Total;
-    bool m_bSkipping;  // the short slide-out of a touch runs
-    bool m_bDimmed;    // the host is dimmed by this banner
+    eng::Label* m_pMission = nullptr;
+    int m_Goal_Total = 0;
+    bool m_bSkipping = false;  // the short slide-out of a touch runs
+    bool m_bDimmed = false;    // the host is dimmed by this banner
 };

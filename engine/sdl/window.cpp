@@ -266,23 +266,24 @@ std::optional<Image> Window::readBack() {
     return img;
 }
 
-void Window::pushMouse(int kind, Vec2 design) {
+void Window::pushMouse(Mouse event, Vec2 design) {
     const Size s = size();
     const Size d = rt().designSize();
     const int x = static_cast<int>(design.x * s.w / d.w);
     const int y = static_cast<int>((d.h - design.y) * s.h / d.h);
     SDL_Event e{};
-    if (kind == 1) {
+    if (event == Mouse::Move) {
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = id();
         e.motion.state = SDL_BUTTON_LMASK;
         e.motion.x = x;
         e.motion.y = y;
     } else {
-        e.type = kind == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        const bool press = event == Mouse::Press;
+        e.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.windowID = id();
         e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = kind == 0 ? SDL_PRESSED : SDL_RELEASED;
+        e.button.state = press ? SDL_PRESSED : SDL_RELEASED;
         e.button.clicks = 1;
         e.button.x = x;
         e.button.y = y;

@@ -70,8 +70,9 @@ public:
     uint32_t id() const;
 
     // Puts a mouse event for this design point into SDL's queue, as if the player did it, so
-    // scripted input takes the same path as a real mouse. Kind: 0 press, 1 move, 2 release.
-    void pushMouse(int kind, Vec2 design);
+    // scripted input takes the same path as a real mouse.
+    enum class Mouse { Press, Move, Release };
+    void pushMouse(Mouse event, Vec2 design);
     void pushKey(int sdlKeycode);  // a key press and its release
     // Focus lost (background) or gained (foreground), through the window's own events.
     void pushFocus(bool gained);
@@ -101,9 +102,9 @@ private:
 class WindowScriptDriver : public ScriptDriver {
 public:
     explicit WindowScriptDriver(Window& w) : w_(w) {}
-    void touchDown(Vec2 p) override { w_.pushMouse(0, p); }
-    void touchMove(Vec2 p) override { w_.pushMouse(1, p); }
-    void touchUp(Vec2 p) override { w_.pushMouse(2, p); }
+    void touchDown(Vec2 p) override { w_.pushMouse(Window::Mouse::Press, p); }
+    void touchMove(Vec2 p) override { w_.pushMouse(Window::Mouse::Move, p); }
+    void touchUp(Vec2 p) override { w_.pushMouse(Window::Mouse::Release, p); }
     void back() override;
     // Focus goes, real time passes with the window still answering, focus comes back.
     void background(double seconds) override;

@@ -155,7 +155,7 @@ protected:
 
     // Opens the settings form, sets the given fields, confirms.
     void Set_Header(const std::vector<std::pair<int, std::string>>& fields) {
-        Go_Step(2);
+        Go_Step(Scene_Make::STEP_PIECES);
         Press(kGoals);
         for (const auto& f : fields) Type_Field(f.first, f.second);
         Press(kSet_OK);

@@ -20,7 +20,7 @@ protected:
         return n;
     }
     void Use_All() {
-        Go_Step(0);
+        Go_Step(Scene_Make::STEP_STRUCTURE);
         Press(kShape_Slot);
         Drag_Cells(Cell(0, 0), Cell(8, 8));
     }
@@ -83,7 +83,7 @@ TEST_F(Make_Edit_Test, GeneratorsToggleAndStopAt63) {
 
 TEST_F(Make_Edit_Test, GoalBoxesToggleLikeGenerators) {
     Set_Header({{0, "30"}, {1, "2"}});
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     Press(kShape_Box);
     Touch_Cell(0, 4);
     ASSERT_EQ(1, Rec().Box_Count);
@@ -98,7 +98,7 @@ TEST_F(Make_Edit_Test, GoalBoxesToggleLikeGenerators) {
 
 TEST_F(Make_Edit_Test, ConnectionJoinsTwoAreasAndBelongsToTheAreaWhereItStarted) {
     Set_Layout({0, 1});
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     Press(kShape_Block);
     Touch_Cell(8, 0);  // a generator: never a connection end
     Press(kShape_Connect);
@@ -175,7 +175,7 @@ TEST_F(Make_Edit_Test, AreaHoldsAtMost64Connections) {
 }
 
 TEST_F(Make_Edit_Test, DirectionsAreWrittenForAnyCellOnlyWithADirectionChosen) {
-    Go_Step(1);
+    Go_Step(Scene_Make::STEP_DIRECTION);
     Touch_Cell(3, 3);
     EXPECT_EQ(204, Rec().Direction->Get(3, 3));
     const int codes[5] = {0, 201, 202, 203, 204};
@@ -194,7 +194,7 @@ TEST_F(Make_Edit_Test, DirectionsAreWrittenForAnyCellOnlyWithADirectionChosen) {
 TEST_F(Make_Edit_Test, PiecesGoToTheirLayersOnUsedCellsAndLinksOnlyOffThem) {
     Press(kShape_Slot);
     Drag_Cells(Cell(0, 0), Cell(4, 8));  // cols 0..4 used, 5..8 not
-    Go_Step(2);
+    Go_Step(Scene_Make::STEP_PIECES);
 
     Choose(1, 2);  // orange
     EXPECT_EQ(3, make_->Get_Piece_Select());
@@ -241,7 +241,7 @@ TEST_F(Make_Edit_Test, PiecesGoToTheirLayersOnUsedCellsAndLinksOnlyOffThem) {
 
 TEST_F(Make_Edit_Test, CageOnlyOverPlainPiecesAndSpecials) {
     Use_All();
-    Go_Step(2);
+    Go_Step(Scene_Make::STEP_PIECES);
     struct Row {
         int main;
         bool caged;
@@ -343,7 +343,7 @@ TEST_F(Make_Edit_Test, GoalPaletteCellFollowsTheFirstGoal) {
 }
 
 TEST_F(Make_Edit_Test, ChooserPickShowsTheVariantOnItsPaletteCell) {
-    Go_Step(2);
+    Go_Step(Scene_Make::STEP_PIECES);
     struct Row {
         int palette, pick, code;
         const char* frame;
@@ -388,7 +388,7 @@ TEST_F(Make_Edit_Test, ChooserPickShowsTheVariantOnItsPaletteCell) {
 
 TEST_F(Make_Edit_Test, TimerPiecesShowTheirCountdownAndThePlayedColour) {
     Use_All();
-    Go_Step(2);
+    Go_Step(Scene_Make::STEP_PIECES);
     Choose(11, 19);  // code 169: green band, countdown 23
     Touch_Cell(2, 2);
     EXPECT_EQ(169, Rec().Base.Get(2, 2));

@@ -62,7 +62,7 @@ TEST_F(Make_Map_Test, StageMadeInTheEditorReadsBackAsTheSameRecords) {
     ASSERT_EQ(2, make_->Get_Area_Count());
 
     // Area 0: all in use, generators along the top, a goal box, a connection into area 1.
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     Press(kShape_Slot);
     Drag_Cells(Cell(0, 0), Cell(8, 8));
     Press(kShape_Block);
@@ -78,7 +78,7 @@ TEST_F(Make_Map_Test, StageMadeInTheEditorReadsBackAsTheSameRecords) {
     Drag_Cells(Cell(4, 8), Cell(0, 0));
 
     // Directions in both areas.
-    Go_Step(1);
+    Go_Step(Scene_Make::STEP_DIRECTION);
     Press(kDir[2]);
     Touch_Cell(0, 0);
     Press(kArea_Left);
@@ -88,7 +88,7 @@ TEST_F(Make_Map_Test, StageMadeInTheEditorReadsBackAsTheSameRecords) {
     Touch_Cell(3, 4);
 
     // Pieces: main, top and bottom layers; the goal changes to crackers for the underlay.
-    Go_Step(2);
+    Go_Step(Scene_Make::STEP_PIECES);
     Touch(Palette(13));  // gingerbread man while the goal is 30
     Touch_Cell(5, 5);
     Choose(1, 1);
@@ -274,7 +274,7 @@ TEST_F(Make_Map_Test, MissingStageGivesTheClearedDocumentMainGridsIncluded) {
     Rec(0).Base.Set(1, 1, 4);
     Rec(2).Base.Set(1, 1, 4);
     Rec(0).Top->Set(1, 1, 110);
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     Press(kShape_Connect);
     Touch_Cell(0, 0);  // a started connection must not survive the load
 

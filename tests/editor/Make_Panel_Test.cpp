@@ -276,7 +276,7 @@ TEST_F(Make_Slot_List_Test, DeletingFromAFullListLeavesTheLastRowEmpty) {
 class Make_Set_Test : public Editor_Test {
 protected:
     void Open_Form() {
-        Go_Step(2);
+        Go_Step(Scene_Make::STEP_PIECES);
         Press(kHeader);
         ASSERT_TRUE(make_->Get_Box_Set().Get_Visible());
     }
@@ -381,7 +381,7 @@ TEST_F(Make_Set_Test, ValuesBeyondTheirFieldsWrapOrSaturate) {
 TEST_F(Make_Panel_Test, ChooserTakesTouchesOnlyOnAShownCellWhileOpen) {
     Make_Box_Block& chooser = make_->Get_Box_Block();
     EXPECT_FALSE(chooser.Touch_Down(Chooser_Cell(1, 0)));
-    Go_Step(2);
+    Go_Step(Scene_Make::STEP_PIECES);
     Touch(Palette(1));
     ASSERT_TRUE(chooser.Get_Visible());
     EXPECT_FALSE(make_->Get_Run());

@@ -120,7 +120,7 @@ TEST_F(Make_Save_Test, ALoadThatFindsFilesOfTwoSavesSaysSo) {
 TEST_F(Make_Save_Test, TheMapsProblemsShowBeforeWritingAndTheDesignerMayStillSave) {
     make_->Set_Stage(9);
     // A generator on a cell not in use, and no use rectangle at all.
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     Press(kShape_Block);
     Touch_Cell(8, 0);
     Press(kSave);
@@ -138,7 +138,7 @@ TEST_F(Make_Save_Test, TheMapsProblemsShowBeforeWritingAndTheDesignerMayStillSav
 TEST_F(Make_Save_Test, TheBackKeyWithUnsavedEditsAsksFirst) {
     // Nothing changed: the back key leaves at once.
     EXPECT_FALSE(make_->Has_Unsaved_Edits());
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     Press(kShape_Block);
     Touch_Cell(8, 0);
     ASSERT_TRUE(make_->Has_Unsaved_Edits());
@@ -167,7 +167,7 @@ TEST_F(Make_Save_Test, TheBackKeyWithUnsavedEditsAsksFirst) {
 }
 
 TEST_F(Make_Save_Test, SavedEditsLeaveWithoutAQuestion) {
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     Press(kShape_Block);
     Touch_Cell(8, 0);
     make_->Set_Stage(5);

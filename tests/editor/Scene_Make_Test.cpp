@@ -17,13 +17,13 @@ TEST_F(Scene_Make_Test, FreshSceneShowsStepZeroOfAnEmptyOneAreaStage) {
     EXPECT_EQ("0 STAGE 맵 구조", make_->Get_Title()->text());
     EXPECT_EQ("Area(1/1)", Text_Of(make_->Get_Area_Item()));
     EXPECT_EQ("매칭 일반", Text_Of(make_->Get_Match_Item()));
-    EXPECT_EQ(0, make_->Get_Step());
+    EXPECT_EQ(Scene_Make::STEP_STRUCTURE, make_->Get_Step());
     EXPECT_EQ(1, make_->Get_Area_Count());
     EXPECT_EQ(0, make_->Get_Area(0));
     for (int a = 1; a < 6; ++a) EXPECT_EQ(-1, make_->Get_Area(a));
-    EXPECT_TRUE(make_->Get_Step_Layer(0)->visible());
-    EXPECT_FALSE(make_->Get_Step_Layer(1)->visible());
-    EXPECT_FALSE(make_->Get_Step_Layer(2)->visible());
+    EXPECT_TRUE(make_->Get_Step_Layer(Scene_Make::STEP_STRUCTURE)->visible());
+    EXPECT_FALSE(make_->Get_Step_Layer(Scene_Make::STEP_DIRECTION)->visible());
+    EXPECT_FALSE(make_->Get_Step_Layer(Scene_Make::STEP_PIECES)->visible());
     EXPECT_EQ(-1, make_->Get_Shape_Mode());
     EXPECT_EQ(-1, make_->Get_Piece_Select());
 
@@ -60,8 +60,12 @@ TEST_F(Scene_Make_Test, TitleNamesTheStageAndStepEventMapsWithTheirOwnNumber) {
     struct Row {
         int stage, step;
         const char* title;
-    } rows[] = {{420, 0, "420 STAGE 맵 구조"}, {421, 0, "E_1 STAGE 맵 구조"}, {435, 0, "E_15 STAGE 맵 구조"},
-                {7, 1, "7 STAGE 맵 방향"},     {7, 2, "7 STAGE 맵 블록"},     {430, 2, "E_10 STAGE 맵 블록"}};
+    };
+    constexpr int kStructure = Scene_Make::STEP_STRUCTURE, kDirection = Scene_Make::STEP_DIRECTION,
+                  kPieces = Scene_Make::STEP_PIECES;
+    const Row rows[] = {{420, kStructure, "420 STAGE 맵 구조"}, {421, kStructure, "E_1 STAGE 맵 구조"},
+                        {435, kStructure, "E_15 STAGE 맵 구조"}, {7, kDirection, "7 STAGE 맵 방향"},
+                        {7, kPieces, "7 STAGE 맵 블록"},         {430, kPieces, "E_10 STAGE 맵 블록"}};
     for (const Row& r : rows) {
         make_->Set_Stage(r.stage);
         make_->Set_Step(static_cast<unsigned char>(r.step));
@@ -73,7 +77,7 @@ TEST_F(Scene_Make_Test, TitleNamesTheStageAndStepEventMapsWithTheirOwnNumber) {
 
 TEST_F(Scene_Make_Test, StepArrowsStopAtBothEndsAndAStepChangeClearsTheChoices) {
     Press(kStep_Left);
-    EXPECT_EQ(0, make_->Get_Step());
+    EXPECT_EQ(Scene_Make::STEP_STRUCTURE, make_->Get_Step());
 
     Press(kShape_Connect);
     EXPECT_EQ(Scene_Make::SHAPE_CONNECT, make_->Get_Shape_Mode());
@@ -81,25 +85,25 @@ TEST_F(Scene_Make_Test, StepArrowsStopAtBothEndsAndAStepChangeClearsTheChoices) 
     EXPECT_EQ(eng::Color3(150, 150, 150), make_->Get_Shape_Item(Scene_Make::SHAPE_SLOT)->color());
 
     Press(kStep_Right);
-    EXPECT_EQ(1, make_->Get_Step());
+    EXPECT_EQ(Scene_Make::STEP_DIRECTION, make_->Get_Step());
     EXPECT_EQ(-1, make_->Get_Shape_Mode());
     EXPECT_EQ(eng::Color3::white(), make_->Get_Shape_Item(Scene_Make::SHAPE_CONNECT)->color());  // colours stay
-    EXPECT_TRUE(make_->Get_Step_Layer(1)->visible());
-    EXPECT_FALSE(make_->Get_Step_Layer(0)->visible());
+    EXPECT_TRUE(make_->Get_Step_Layer(Scene_Make::STEP_DIRECTION)->visible());
+    EXPECT_FALSE(make_->Get_Step_Layer(Scene_Make::STEP_STRUCTURE)->visible());
 
     Press(kDir[3]);
     EXPECT_EQ(3, make_->Get_Direction_Mode());
     Press(kStep_Right);
-    EXPECT_EQ(2, make_->Get_Step());
+    EXPECT_EQ(Scene_Make::STEP_PIECES, make_->Get_Step());
     EXPECT_EQ(-1, make_->Get_Direction_Mode());
     EXPECT_EQ("0 STAGE 맵 블록", make_->Get_Title()->text());
 
     Touch(Palette(0));
     EXPECT_EQ(0, make_->Get_Piece_Select());
     Press(kStep_Right);
-    EXPECT_EQ(2, make_->Get_Step());
+    EXPECT_EQ(Scene_Make::STEP_PIECES, make_->Get_Step());
     Press(kStep_Left);
-    EXPECT_EQ(1, make_->Get_Step());
+    EXPECT_EQ(Scene_Make::STEP_DIRECTION, make_->Get_Step());
     EXPECT_EQ(-1, make_->Get_Piece_Select());
 }
 
@@ -131,7 +135,7 @@ TEST_F(Scene_Make_Test, GoalBoxShapeIsOfferedOnlyForGingerbreadStages) {
     EXPECT_EQ(30, make_->Get_MAP_INFO()->Target[0].Type);
     // The settings result does not touch the shape item; entering step 0 does.
     EXPECT_FALSE(make_->Get_Shape_Item(Scene_Make::SHAPE_BOX)->isEnabled());
-    Go_Step(0);
+    Go_Step(Scene_Make::STEP_STRUCTURE);
     EXPECT_TRUE(make_->Get_Shape_Item(Scene_Make::SHAPE_BOX)->isEnabled());
     Press(kShape_Box);
     EXPECT_EQ(Scene_Make::SHAPE_BOX, make_->Get_Shape_Mode());
@@ -164,7 +168,7 @@ TEST_F(Scene_Make_Test, APanelStopsTheEditorUntilItReports) {
     const std::string question = make_->Get_Box().Get_Message()->text();
     EXPECT_EQ(question.size() - std::strlen("저장하시겠습니까?"), question.rfind("저장하시겠습니까?")) << question;
     EXPECT_FALSE(make_->Get_Run());
-    EXPECT_FALSE(make_->Get_Step_Layer(0)->visible());
+    EXPECT_FALSE(make_->Get_Step_Layer(Scene_Make::STEP_STRUCTURE)->visible());
     // The confirm box has no backdrop, yet neither the cells nor the main menu take touches.
     Touch_Cell(0, 0);
     EXPECT_EQ(0, make_->Get_Record(0)->Create_Count);
@@ -174,7 +178,7 @@ TEST_F(Scene_Make_Test, APanelStopsTheEditorUntilItReports) {
     Press(kNo);
     EXPECT_EQ(Scene_Make::BOX_RESULT_NO, make_->Get_Last_Result());
     EXPECT_TRUE(make_->Get_Run());
-    EXPECT_TRUE(make_->Get_Step_Layer(0)->visible());
+    EXPECT_TRUE(make_->Get_Step_Layer(Scene_Make::STEP_STRUCTURE)->visible());
     EXPECT_FALSE(make_->Get_Box().Get_Visible());
     Touch_Cell(0, 0);
     EXPECT_EQ(1, make_->Get_Record(0)->Create_Count);

@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Renderers, Window_Display_Test, ::testing::Values(false
 TEST_F(Window_Test, Focus_And_Minimise_Move_The_App_To_The_Background_And_Back) {
     Open(480, 800);
     Touch_Recorder* rec = Show_Scene();
-    window->pushMouse(0, Vec2(50, 60));
+    window->pushMouse(eng::sdl::Window::Mouse::Press, Vec2(50, 60));
     window->pumpEvents();
     window->pushFocus(false);
     window->pumpEvents();

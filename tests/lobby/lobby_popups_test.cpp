@@ -73,11 +73,15 @@ TEST_F(Lobby_Popups_Test, ArmingTogglesAndTheItemShopDisarms) {
     EXPECT_FALSE(play->Get_Board()->visible());
     EXPECT_TRUE(play->Get_Visible());
     Settle();
+    g_Info.Set_Jewel(37);
+    EXPECT_EQ(nullptr, test::Find_Node(map->Get_Jewel_Count()->Get_Container(), "frame:no_wb_07.png"));
     back();  // closes the shop first
     Settle();
     EXPECT_FALSE(play->Get_Popup_Item_Shop()->Get_Visible());
     EXPECT_TRUE(play->Get_Board()->visible());
     EXPECT_FALSE(g_Info.Get_Item_Move_CHK()) << "back from the shop, every booster is disarmed";
+    EXPECT_NE(nullptr, test::Find_Node(map->Get_Jewel_Count()->Get_Container(), "frame:no_wb_07.png"))
+        << "the map shows the jewels the shop left";
 }
 
 TEST_F(Lobby_Popups_Test, ColourGiftAtStage20GivesFiveOnceWithItsHint) {

@@ -66,48 +66,39 @@ struct Call_Log {
     void clear() { lines.clear(); }
 };
 
-class Fake_Play : public Play_Popup_Host {
+// A holder of a shared popup over a scene's layer, by name ("Play.Popup_Opened").
+class Fake_Holder : public Popup_Holder {
 public:
-    explicit Fake_Play(Call_Log* log) : log_(log) {}
-    void Set_Hide() override { log_->add("Play.Set_Hide"); }
-    void Set_Show() override { log_->add("Play.Set_Show"); }
+    Fake_Holder(Call_Log* log, const char* name, Popup_Scene scene) : log_(log), name_(name), scene_(scene) {}
+    eng::Node* Get_Popup_Layer() override { return layer; }
+    Popup_Scene Get_Popup_Scene() const override { return scene_; }
+    void Popup_Opened() override { log_->add("%s.Popup_Opened", name_); }
+    void Popup_Closed() override { log_->add("%s.Popup_Closed", name_); }
+    void Jewels_Changed(int jewels) override { log_->add("%s.Jewels_Changed %d", name_, jewels); }
+    eng::Node* layer = nullptr;
+
+protected:
+    Call_Log* log_;
+
+private:
+    const char* name_;
+    Popup_Scene scene_;
+};
+
+class Fake_Play : public Fake_Holder, public Play_Popup_Host {
+public:
+    explicit Fake_Play(Call_Log* log) : Fake_Holder(log, "Play", Popup_Scene::World_Map) {}
     bool Get_Visible() const override { return visible; }
     void Set_Visible(bool open, int stage) override {
         visible = open;
         log_->add("Play.Set_Visible %d %d", open ? 1 : 0, stage);
     }
     bool visible = false;
-
-private:
-    Call_Log* log_;
 };
 
-class Fake_Event_Play : public Event_Play_Popup_Host {
+class Fake_Result_Fail : public Fake_Holder, public Result_Fail_Popup_Host {
 public:
-    explicit Fake_Event_Play(Call_Log* log) : log_(log) {}
-    void Set_Hide() override { log_->add("Event_Play.Set_Hide"); }
-    void Set_Show() override { log_->add("Event_Play.Set_Show"); }
-
-private:
-    Call_Log* log_;
-};
-
-class Fake_Fail : public Fail_Popup_Host {
-public:
-    explicit Fake_Fail(Call_Log* log) : log_(log) {}
-    void Set_Hide() override { log_->add("Fail.Set_Hide"); }
-    void Set_Show() override { log_->add("Fail.Set_Show"); }
-    void Set_Jewel(int jewels) override { log_->add("Fail.Set_Jewel %d", jewels); }
-
-private:
-    Call_Log* log_;
-};
-
-class Fake_Result_Fail : public Result_Fail_Popup_Host {
-public:
-    explicit Fake_Result_Fail(Call_Log* log) : log_(log) {}
-    void Set_Hide() override { log_->add("Result_Fail.Set_Hide"); }
-    void Set_Show() override { log_->add("Result_Fail.Set_Show"); }
+    explicit Fake_Result_Fail(Call_Log* log) : Fake_Holder(log, "Result_Fail", Popup_Scene::Stage) {}
     void Set_Visible(bool show) override {
         visible = show;
         log_->add("Result_Fail.Set_Visible %d", show ? 1 : 0);
@@ -119,9 +110,6 @@ public:
     }
     bool visible = false;
     bool blank = false;
-
-private:
-    Call_Log* log_;
 };
 
 class Fake_Result_Success : public Result_Success_Popup_Host {
@@ -139,15 +127,6 @@ private:
     Call_Log* log_;
 };
 
-class Fake_Item_Bar : public Item_Bar_Popup_Host {
-public:
-    explicit Fake_Item_Bar(Call_Log* log) : log_(log) {}
-    void UpDate() override { log_->add("Item_Bar.UpDate"); }
-
-private:
-    Call_Log* log_;
-};
-
 // The world map's part: its own popups, the stage-entry popup's item shop and rank strip, the
 // frame order, the touch routing and the back key as the world map runs them.
 class Fake_Main : public eng::Layer, public Main_Popup_Host {
@@ -157,6 +136,7 @@ public:
     bool init() override {
         setTouchEnabled(true);
         setKeysEnabled(true);
+        play.layer = this;
         jewel.Init_Popup_Jewel(this);
         heart.Init_Popup_Heart(this, nullptr, nullptr);
         heart.Set_Popup_Friend(&friends);
@@ -165,7 +145,7 @@ public:
         option.Init_Popup_Option(this);
         package.Init_Popup_Package(this);
         facebook.Init_Popup_Facebook(this, nullptr);
-        play_shop.Init_Popup_Item_Shop(this, &play, nullptr, nullptr, nullptr, nullptr, nullptr);
+        play_shop.Init_Popup_Item_Shop(&play);
         rank.Init_Popup_Rank(this, this, nullptr);
         schedule("update", [this](float dt) { Frame(dt); });
         return true;
@@ -284,17 +264,19 @@ private:
 class Fake_Stage : public eng::Layer, public Stage_Popup_Host {
 public:
     explicit Fake_Stage(Call_Log* log)
-        : result_fail(log), result_success(log), bar(log), cont(log), log_(log) {}
+        : result_fail(log), result_success(log), bar(log, "Item_Bar", Popup_Scene::Stage),
+          cont(log, "Fail", Popup_Scene::Stage), log_(log) {}
 
     bool init() override {
         setTouchEnabled(true);
+        result_fail.layer = bar.layer = cont.layer = this;
         facebook.Init_Popup_Facebook(nullptr, this);
         friends.Init_Popup_Friend(nullptr, this);
         heart.Init_Popup_Heart(nullptr, nullptr, this);
         heart.Set_Popup_Friend(&friends);
-        bar_shop.Init_Popup_Item_Shop(nullptr, nullptr, this, &bar, nullptr, nullptr, nullptr);
-        fail_shop.Init_Popup_Item_Shop(nullptr, nullptr, this, nullptr, nullptr, nullptr, &result_fail);
-        cont_quick.Init_Popup_Jewel_Quick(nullptr, nullptr, nullptr, nullptr, this, &cont);
+        bar_shop.Init_Popup_Item_Shop(&bar);
+        fail_shop.Init_Popup_Item_Shop(&result_fail);
+        cont_quick.Init_Popup_Jewel_Quick(&cont);
         rank.Init_Popup_Rank(this, nullptr, this);
         schedule("update", [this](float dt) {
             heart.Process(dt);
@@ -334,8 +316,6 @@ public:
     }
 
     // ---- Stage_Popup_Host ----
-    void Set_Hide() override { log_->add("Stage.Set_Hide"); }
-    void Set_Show() override { log_->add("Stage.Set_Show"); }
     float Get_Heart_Time() override { return heart_time; }
     Popup_Facebook* Get_Popup_Facebook() override { return &facebook; }
     Popup_Heart* Get_Popup_Heart() override { return &heart; }
@@ -349,10 +329,10 @@ public:
     Popup_Heart heart;
     Fake_Result_Fail result_fail;
     Fake_Result_Success result_success;
-    Fake_Item_Bar bar;
+    Fake_Holder bar;
     Popup_Item_Shop bar_shop;
     Popup_Item_Shop fail_shop;
-    Fake_Fail cont;
+    Fake_Holder cont;
     Popup_Jewel_Quick cont_quick;
     Popup_Rank rank;
     float heart_time = 0;
@@ -364,11 +344,12 @@ private:
 // The event map's part: its hearts popup and the event stage-entry popup's item shop.
 class Fake_Event : public eng::Layer, public Event_Popup_Host {
 public:
-    explicit Fake_Event(Call_Log* log) : event_play(log), log_(log) {}
+    explicit Fake_Event(Call_Log* log) : event_play(log, "Event_Play", Popup_Scene::Event_Map), log_(log) {}
 
     bool init() override {
+        event_play.layer = this;
         heart.Init_Popup_Heart(nullptr, this, nullptr);
-        event_shop.Init_Popup_Item_Shop(nullptr, nullptr, nullptr, nullptr, this, &event_play, nullptr);
+        event_shop.Init_Popup_Item_Shop(&event_play);
         schedule("update", [this](float dt) {
             heart.Process(dt);
             event_shop.Process(dt);
@@ -383,7 +364,7 @@ public:
     const char* typeName() const override { return "Fake_Event"; }
 
     Popup_Heart heart;
-    Fake_Event_Play event_play;
+    Fake_Holder event_play;
     Popup_Item_Shop event_shop;
     float heart_time = 0;
 

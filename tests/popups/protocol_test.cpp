@@ -1,5 +1,5 @@
 // What every popup shares: texts found again by tag at each opening, so a language change shows
-// the next time a popup opens.
+// the next time a popup opens; one close per opening, however many are asked for.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,8 @@ namespace popup_test {
 namespace {
 
 class Protocol_Test : public Popup_Test {};
+
+const eng::Vec2 kSlide_Rest_Point(240, 380);
 
 TEST_F(Protocol_Test, ALanguageChangeShowsAtTheNextOpening) {
     struct Case {
@@ -61,6 +63,67 @@ TEST_F(Protocol_Test, ALanguageChangeShowsAtTheNextOpening) {
         EXPECT_EQ(g_TEXT.Get_Text(c.text), label->text()) << c.name;
         c.close(*map);
         Settle();
+    }
+}
+
+TEST_F(Protocol_Test, EveryOpeningOfASlidingPopupClosesOnceAndAReopeningKeepsItOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(Fake_Main&, bool)> show;
+        std::function<bool(Fake_Main&)> visible;
+        std::function<eng::Node*(Fake_Main&)> panel;
+        const char* restore;  // the world map's call when the slide has ended
+    };
+    const Case kCases[] = {
+        {"jewel store", [](Fake_Main& m, bool on) { m.jewel.Set_Visible(on); },
+         [](Fake_Main& m) { return m.jewel.Get_Visible(); }, [](Fake_Main& m) -> eng::Node* { return m.jewel.Get_Panel(); },
+         "Main.Set_Show 2"},
+        {"sale package", [](Fake_Main& m, bool on) { m.package.Set_Visible(on); },
+         [](Fake_Main& m) { return m.package.Get_Visible(); },
+         [](Fake_Main& m) -> eng::Node* { return m.package.Get_Panel(); }, "Main.Set_Show 0"},
+        {"hearts", [](Fake_Main& m, bool on) { m.heart.Set_Visible(on, Popup_Heart::TYPE_FULL); },
+         [](Fake_Main& m) { return m.heart.Get_Visible(); }, [](Fake_Main& m) -> eng::Node* { return m.heart.Get_Panel(); },
+         "Main.Set_Show 0"},
+        {"friends", [](Fake_Main& m, bool on) { m.friends.Set_Visible(on); },
+         [](Fake_Main& m) { return m.friends.Get_Visible(); },
+         [](Fake_Main& m) -> eng::Node* { return m.friends.Get_Panel(); }, "Main.Set_Show 0"},
+        {"invite list", [](Fake_Main& m, bool on) { m.invite.Set_Visible(on); },
+         [](Fake_Main& m) { return m.invite.Get_Visible(); }, [](Fake_Main& m) -> eng::Node* { return m.invite.Get_Panel(); },
+         "Main.Set_Show 0"},
+    };
+    for (const Case& c : kCases) {
+        Fake_Main* map = Run_Host<Fake_Main>();
+        c.show(*map, true);
+        Settle();
+        calls.clear();
+        // The close button, then the back key during the slide: the one slide of 0.3 s goes on
+        // and ends in one restore.
+        c.show(*map, false);
+        step(20, 10);
+        EXPECT_TRUE(c.visible(*map)) << c.name << ": still visible while it slides out";
+        c.show(*map, false);
+        step(12, 10);
+        EXPECT_FALSE(c.visible(*map)) << c.name;
+        Settle();
+        EXPECT_EQ(1, calls.count(c.restore)) << c.name << ": " << calls.joined();
+        c.show(*map, false);
+        Settle();
+        EXPECT_EQ(1, calls.count(c.restore)) << c.name << ": closing a closed popup gives nothing back";
+
+        // Opened again during its slide out, it stays open and the stale end restores nothing.
+        c.show(*map, true);
+        Settle();
+        calls.clear();
+        c.show(*map, false);
+        step(5, 10);
+        c.show(*map, true);
+        Settle();
+        EXPECT_TRUE(c.visible(*map)) << c.name;
+        EXPECT_EQ(kSlide_Rest_Point, c.panel(*map)->position()) << c.name;
+        EXPECT_EQ(0, calls.count(c.restore)) << c.name << ": " << calls.joined();
+        c.show(*map, false);
+        Settle();
+        EXPECT_EQ(1, calls.count(c.restore)) << c.name;
     }
 }
 

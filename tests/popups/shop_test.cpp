@@ -2,18 +2,14 @@
 // what a purchase takes and adds.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Popup_Fixture.h"
 
 namespace popup_test {
 namespace {
 
 using eng::Vec2;
-
-int Audio_Count(const std::string& op) {
-    int n = 0;
-    for (const eng::Audio::Event& e : eng::rt().audio().events()) n += e.op == op;
-    return n;
-}
 
 class Quick_Test : public Popup_Test {};
 
@@ -61,11 +57,11 @@ TEST_F(Quick_Test, HidesItsOwnerAndGivesItBackOnce) {
     EXPECT_EQ(stage, quick.Get_Panel()->parent());
     EXPECT_EQ(102, quick.Get_Panel()->localZ());
     EXPECT_EQ(Vec2(240, 430), quick.Get_Panel()->position());
-    EXPECT_EQ("Fail.Set_Hide", calls.joined());
+    EXPECT_EQ("Fail.Popup_Opened", calls.joined());
     Press(quick.Get_Close());
     quick.Set_Visible(false, 0);
     EXPECT_FALSE(quick.Get_Visible());
-    EXPECT_EQ("Fail.Set_Hide, Fail.Set_Show", calls.joined());
+    EXPECT_EQ("Fail.Popup_Opened, Fail.Popup_Closed", calls.joined());
 }
 
 TEST_F(Quick_Test, ASuccessRefreshesEveryJewelCountOfItsOwners) {
@@ -76,7 +72,7 @@ TEST_F(Quick_Test, ASuccessRefreshesEveryJewelCountOfItsOwners) {
     EXPECT_EQ(2, Product_Asked(0));
     Purchase_Result(1);
     EXPECT_EQ(13, g_Info.Get_Jewel());
-    EXPECT_EQ(1, calls.count("Fail.Set_Jewel 13"));
+    EXPECT_EQ(1, calls.count("Fail.Jewels_Changed 13"));
     EXPECT_EQ(1, Toasts(89));
     EXPECT_TRUE(stage->cont_quick.Get_Visible()) << "the offer stays open";
 
@@ -99,9 +95,41 @@ TEST_F(Quick_Test, ASuccessRefreshesEveryJewelCountOfItsOwners) {
     EXPECT_EQ("Main.Set_Jewel 1402", calls.joined());
 }
 
+TEST_F(Quick_Test, TheItemShopsOfferSitsWhereTheShopsScenePutsItAndRefreshesHolderThenShop) {
+    struct Case {
+        const char* name;
+        std::function<Popup_Item_Shop*()> shop;
+        int z;
+        const char* holder_jewels;
+    };
+    const Case kCases[] = {
+        {"world map", [this] { return &Run_Host<Fake_Main>()->play_shop; }, 100, "Play.Jewels_Changed 10"},
+        {"event map", [this] { return &Run_Host<Fake_Event>()->event_shop; }, 100,
+         "Event_Play.Jewels_Changed 10"},
+        {"stage", [this] { return &Run_Host<Fake_Stage>()->bar_shop; }, 102, "Item_Bar.Jewels_Changed 10"},
+    };
+    for (const Case& c : kCases) {
+        g_Info.Set_Jewel(0);
+        Popup_Item_Shop* shop = c.shop();
+        shop->Set_Visible(true, 1);
+        Press(shop->Get_Buy(0));
+        Popup_Jewel_Quick* quick = shop->Get_Popup_Jewel_Quick();
+        ASSERT_TRUE(quick->Get_Visible()) << c.name;
+        EXPECT_EQ(shop->Get_Panel()->parent(), quick->Get_Panel()->parent()) << c.name;
+        EXPECT_EQ(c.z, quick->Get_Panel()->localZ()) << c.name;
+        calls.clear();
+        Press(quick->Get_Buy(0));
+        Purchase_Result(1);
+        EXPECT_EQ(c.holder_jewels, calls.joined()) << c.name;
+        EXPECT_EQ(2, shop->Get_Jewel_Count().Get_Container()->children().size()) << c.name << ": 10 on the shop's bar";
+        quick->Set_Visible(false, 0);
+        shop->Set_Visible(false, 0);
+    }
+}
+
 class Item_Shop_Test : public Popup_Test {};
 
-TEST_F(Item_Shop_Test, EachHolderIsHiddenAndGivenBackExactly) {
+TEST_F(Item_Shop_Test, EachHolderIsHiddenAndGivenBackOnceAndPlacesTheShop) {
     // Stage-entry popup on the world map.
     {
         Fake_Main* map = Run_Host<Fake_Main>();
@@ -110,25 +138,23 @@ TEST_F(Item_Shop_Test, EachHolderIsHiddenAndGivenBackExactly) {
         EXPECT_EQ(100, map->play_shop.Get_Panel()->localZ());
         EXPECT_EQ(100, map->play_shop.Get_Jewel_Bar()->localZ());
         map->play_shop.Callback_Close(nullptr);
-        EXPECT_EQ("Play.Set_Hide, Play.Set_Show, Main.Set_Jewel 0", calls.joined());
+        EXPECT_EQ("Play.Popup_Opened, Play.Popup_Closed", calls.joined());
         calls.clear();
     }
-    // The item bar and the failed result popup in a stage.
+    // The item bar and the failed result popup in a stage: over the stage's dim layer.
     {
         Fake_Stage* stage = Run_Host<Fake_Stage>();
-        eng::rt().audio().clearEvents();
         stage->bar_shop.Set_Visible(true, 4);
+        EXPECT_EQ(stage, stage->bar_shop.Get_Panel()->parent());
         EXPECT_EQ(102, stage->bar_shop.Get_Panel()->localZ());
+        EXPECT_EQ(102, stage->bar_shop.Get_Jewel_Bar()->localZ());
         stage->bar_shop.Callback_Close(nullptr);
-        EXPECT_EQ("Stage.Set_Hide, Stage.Set_Show, Item_Bar.UpDate", calls.joined());
-        EXPECT_EQ(1, Audio_Count("pause"));
-        EXPECT_EQ(1, Audio_Count("resume"));
+        EXPECT_EQ("Item_Bar.Popup_Opened, Item_Bar.Popup_Closed", calls.joined());
         calls.clear();
 
         stage->fail_shop.Set_Visible(true, 1);
         stage->fail_shop.Callback_Close(nullptr);
-        EXPECT_EQ("Result_Fail.Set_Hide, Result_Fail.Set_Show", calls.joined()) << "the stage's dimming and music stay";
-        EXPECT_EQ(1, Audio_Count("pause"));
+        EXPECT_EQ("Result_Fail.Popup_Opened, Result_Fail.Popup_Closed", calls.joined());
         calls.clear();
     }
     // The event stage-entry popup.
@@ -139,7 +165,7 @@ TEST_F(Item_Shop_Test, EachHolderIsHiddenAndGivenBackExactly) {
         EXPECT_EQ(102, event->event_shop.Get_Panel()->localZ());
         event->event_shop.Callback_Close(nullptr);
         event->event_shop.Callback_Close(nullptr);  // a second close gives back nothing more
-        EXPECT_EQ("Event_Play.Set_Hide, Event_Play.Set_Show", calls.joined());
+        EXPECT_EQ("Event_Play.Popup_Opened, Event_Play.Popup_Closed", calls.joined());
     }
 }
 

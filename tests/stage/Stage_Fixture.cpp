@@ -152,11 +152,11 @@ void Fake_Scene::Callback_Shop_Heart(eng::Node*) {
 
 void Fake_Scene::Set_UI(uint8_t ui) {
     Board_Host::Set_UI(ui);
-    if (ui == 1) {
+    if (ui == STAGE_UI_SUCCESS) {
         runAction(eng::seq({eng::wait(0.75f), eng::call([this] { success.Set_Visible(true); })}));
-    } else if (ui == 3) {
+    } else if (ui == STAGE_UI_FAIL) {
         runAction(eng::seq({eng::wait(0.75f), eng::call([this] { fail.Set_Visible(true); })}));
-    } else if (ui == 2) {
+    } else if (ui == STAGE_UI_RESULT) {
         g_Info.Set_Result_Last(GAME_RESULT_TYPE_SUCCESS);
         success.Set_Visible(false);
         result_success.Set_Visible(true);

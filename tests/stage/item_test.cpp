@@ -93,18 +93,32 @@ TEST_F(Item_Test, AnItemNotOwnedOpensTheShopAndPressesOutsidePlayDoNothing) {
     UI_Item& bar = scene().item;
     bar.UpDate();
     const int hides = scene().hides;
+    const int pauses = Music_Ops("pause"), resumes = Music_Ops("resume");
     Press(bar.Get_Button(ITEM_HAMMER_CROSS));
     Popup_Item_Shop* shop = bar.Get_Popup_Item_Shop();
     ASSERT_TRUE(shop->Get_Visible());
     EXPECT_EQ(5, shop->Get_Kind());
-    EXPECT_EQ(hides + 1, scene().hides);
+    EXPECT_EQ(hides + 1, scene().hides) << "the shop dims the stage";
+    EXPECT_EQ(pauses + 1, Music_Ops("pause"));
     EXPECT_TRUE(bar.CHK_BackKey());
     back();
     step(1, 10);
     stepSeconds(0.3);
     EXPECT_FALSE(shop->Get_Visible());
     EXPECT_EQ(scene().hides, scene().shows);
+    EXPECT_EQ(resumes + 1, Music_Ops("resume"));
     EXPECT_EQ(ITEM_STATE_NONE, bar.Get_State());
+
+    // What the shop sold shows on the bar once it has closed.
+    g_Info.Set_Jewel(20);
+    Press(bar.Get_Button(ITEM_HAMMER_CROSS));
+    ASSERT_TRUE(shop->Get_Visible());
+    EXPECT_FALSE(bar.Get_Number(ITEM_HAMMER_CROSS).Get_Visible());
+    Press(shop->Get_Buy(0));
+    EXPECT_FALSE(shop->Get_Visible());
+    EXPECT_EQ(1, g_Info.Get_Item_Hammer_Cross_Count());
+    EXPECT_TRUE(bar.Get_Number(ITEM_HAMMER_CROSS).Get_Visible());
+    stepSeconds(0.3);
 
     // While the board cascades the buttons are dead.
     g_Info.Set_Item_Hammer_Count(1);

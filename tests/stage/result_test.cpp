@@ -156,6 +156,7 @@ TEST_F(Result_Test, BoostersArmAndTheShopComesBackDisarmed) {
 
     // No colour booster: the shop opens over this popup only; the back key closes only the shop.
     const int hides = scene().hides, shows = scene().shows;
+    const int pauses = Music_Ops("pause");
     Press(r.Get_Booster(0));
     Popup_Item_Shop* shop = r.Get_Popup_Item_Shop();
     ASSERT_TRUE(shop->Get_Visible());
@@ -171,6 +172,7 @@ TEST_F(Result_Test, BoostersArmAndTheShopComesBackDisarmed) {
     EXPECT_FALSE(g_Info.Get_Item_Move_CHK()) << "back from the shop, every booster is disarmed";
     EXPECT_EQ(hides, scene().hides);
     EXPECT_EQ(shows, scene().shows);
+    EXPECT_EQ(pauses, Music_Ops("pause")) << "the stage's music goes on";
 }
 
 TEST_F(Result_Test, RetryWithAHeartGoesThroughTheRetrySceneOnce) {

@@ -412,7 +412,7 @@ TEST_F(Scene_Stage_Input_Test, GoingToTheBackgroundPausesOnlyAWaitingBoard) {
     stepSeconds(0.5);
     ASSERT_FALSE(s.Get_Pause()->Get_Visible());
     // During the end of the stage it does not.
-    s.Set_UI(1);
+    s.Set_UI(STAGE_UI_SUCCESS);
     s.On_Pause();
     EXPECT_FALSE(s.Get_Pause()->Get_Visible());
 }
@@ -425,7 +425,7 @@ protected:
     void Win_With(int score) {
         Scene_Stage& s = play();
         s.Set_Score(score, false);
-        s.Set_UI(2);
+        s.Set_UI(STAGE_UI_RESULT);
         step(1, 10);
     }
 };
@@ -470,7 +470,7 @@ TEST_F(Scene_Stage_Result_Test, AWinSavesStarsBestScoreAndTheStageReached) {
         EXPECT_EQ(hearts + 1, saved.Get_Heart()) << "the entry's heart comes back";
         EXPECT_TRUE(play().Get_Popup_Result_Success()->Get_Visible());
         // The board reports its result once; a second report saves nothing more.
-        play().Set_UI(2);
+        play().Set_UI(STAGE_UI_RESULT);
         EXPECT_EQ(hearts + 1, g_Info.Get_Heart());
         Restart();
     }
