@@ -9,8 +9,12 @@
 //    "animations": {
 //      "title": {"duration": 2.0,                         seconds, >= 0, required
 //                "keys": [{"t": 0, "scale": 1, "rotation": 0, "alpha": 255, "x": 0, "y": 0},
-//                         {"t": 1, "scale": 1.2}]}}}
+//                         {"t": 1, "scale": 1.2}],
+//                "parts": [{"frame": "banner_star.png"}]}}}          optional
 //
+//
+// An animation with parts of its own is drawn with them in place of the skeleton's while it
+// plays on track 0 (one file can show a different picture per animation); bounds stay the file's.
 // The origin is the node's anchor point: the content size is bounds w x h and the anchor is
 // (-x / w, -y / h). A frame part is centred at (x, y); a rect part is [x, y, w, h]. Frames come
 // from the loaded atlases; a missing one draws nothing. Keys move the whole skeleton around
@@ -103,9 +107,10 @@ bool readBounds(const JValue& root, Rect& out, std::string& err) {
     return true;
 }
 
-bool readParts(const JValue& root, std::vector<SkeletonData::Part>& out, std::string& err) {
+bool readParts(const JValue& root, std::vector<SkeletonData::Part>& out, std::string& err, bool* present = nullptr) {
     auto it = root.FindMember("parts");
     if (it == root.MemberEnd()) return true;
+    if (present) *present = true;
     if (!it->value.IsArray()) {
         err = "\"parts\" is not a list";
         return false;
@@ -161,6 +166,7 @@ bool readAnimation(const JValue& a, SkeletonData::Animation& out, std::string& e
         err = "an animation has a negative duration";
         return false;
     }
+    if (!readParts(a, out.parts, err, &out.ownParts)) return false;
     auto keys = a.FindMember("keys");
     if (keys == a.MemberEnd()) return true;
     if (!keys->value.IsArray()) {
@@ -263,6 +269,11 @@ float lerp(float a, float b, float f) { return a + (b - a) * f; }
 namespace {
 constexpr int kMaxLoopsPerStep = 64;
 }  // namespace
+
+const std::vector<SkeletonData::Part>& SkeletonData::partsOf(const std::string& animation) const {
+    auto it = animations.find(animation);
+    return it != animations.end() && it->second.ownParts ? it->second.parts : parts;
+}
 
 SkeletonPose SkeletonData::poseAt(const std::string& animation, float time) const {
     auto it = animations.find(animation);

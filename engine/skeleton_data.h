@@ -33,6 +33,8 @@ struct SkeletonData {
     struct Animation {
         float duration = 0;
         std::vector<Key> keys;  // sorted by time, every value filled in
+        bool ownParts = false;  // drawn with `parts` instead of the skeleton's
+        std::vector<Part> parts;
     };
 
     std::string name;
@@ -42,6 +44,8 @@ struct SkeletonData {
 
     // Linear between keys, held before the first and after the last; unknown names give the setup pose.
     SkeletonPose poseAt(const std::string& animation, float time) const;
+    // The parts drawn while the animation plays on track 0: its own, or the skeleton's.
+    const std::vector<Part>& partsOf(const std::string& animation) const;
 };
 
 }  // namespace eng

@@ -31,7 +31,10 @@ uint8_t mul(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 
 }  // namespace
 
 void Skeleton::draw(Renderer& r, const Affine& world) const {
-    if (!data_ || data_->parts.empty()) return;
+    if (!data_) return;
+    const std::string shown = tracks_.empty() ? std::string() : tracks_[0].name;
+    const std::vector<SkeletonData::Part>& parts = data_->partsOf(shown);
+    if (parts.empty()) return;
     SkeletonPose pose;
     if (!tracks_.empty()) pose = data_->poseAt(tracks_[0].name, tracks_[0].time);
     const uint8_t poseAlpha = static_cast<uint8_t>(std::lround(pose.alpha));
@@ -41,7 +44,7 @@ void Skeleton::draw(Renderer& r, const Affine& world) const {
     const Affine m = world * partsToContent(origin, pose, scale_);
     const Color3 tint = color();
 
-    for (const SkeletonData::Part& part : data_->parts) {
+    for (const SkeletonData::Part& part : parts) {
         DrawQuad q;
         q.blend = blend_;
         q.color = Color4(mul(part.color.r, tint.r), mul(part.color.g, tint.g), mul(part.color.b, tint.b),

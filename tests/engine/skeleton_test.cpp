@@ -355,6 +355,40 @@ TEST_F(Skeleton_Test, DrawsPartsWithTheBlendAndTheCurrentKeyOfTrackZero) {
     eng::rt().setRenderer(nullptr);
 }
 
+// One file, one picture per animation: an animation with parts of its own shows them while it
+// plays on track 0 (and only there); the others, and no animation, show the file's parts.
+TEST_F(Skeleton_Test, AnAnimationWithItsOwnPartsIsDrawnWithThem) {
+    std::string path = Write("looks.json", R"({"bounds": {"x": -10, "y": -10, "w": 20, "h": 20},
+      "parts": [{"rect": [-10, -10, 20, 20], "color": [255, 0, 0]}],
+      "animations": {"plain": {"duration": 1},
+                     "heart": {"duration": 1, "parts": [{"rect": [-4, -4, 8, 8], "color": [0, 0, 255]},
+                                                        {"rect": [-2, -2, 4, 4], "color": [0, 255, 0]}]}}})");
+    eng::Skeleton* s = eng::Skeleton::make(path, "looks.atlas", 1.0f);
+    scene_->addChild(s);
+    EXPECT_EQ(s->contentSize(), eng::Size(20, 20)) << "bounds are the file's, whatever the animation";
+    Recording_Renderer r;
+    eng::rt().setRenderer(&r);
+    auto colours = [&] {
+        r.drawn.clear();
+        eng::rt().drawFrame();
+        std::vector<eng::Color4> c;
+        for (const eng::DrawQuad& q : r.drawn) c.push_back(q.color);
+        return c;
+    };
+    const eng::Color4 red(255, 0, 0, 255), blue(0, 0, 255, 255), green(0, 255, 0, 255);
+    EXPECT_EQ(colours(), std::vector<eng::Color4>{red});
+    s->setAnimation(0, "heart", true);
+    EXPECT_EQ(colours(), (std::vector<eng::Color4>{blue, green}));
+    s->setAnimation(0, "plain", true);
+    s->setAnimation(1, "heart", true);
+    EXPECT_EQ(colours(), std::vector<eng::Color4>{red}) << "track 1 does not choose the picture";
+    eng::rt().setRenderer(nullptr);
+
+    std::string bad = Write("bad_looks.json", R"({"animations": {"a": {"duration": 1, "parts": [{"x": 1}]}}})");
+    EXPECT_EQ(eng::Skeleton::make(bad, "", 1.0f)->contentSize(), eng::Size()) << "a malformed part is a malformed file";
+    eng::missing::clear();
+}
+
 TEST_F(Skeleton_Test, FramePartWithAnUnknownFrameDrawsNothingAndIsReported) {
     std::string path = Write("framed.json", R"({"bounds": {"x": -5, "y": -5, "w": 10, "h": 10},
       "parts": [{"frame": "skel_unknown_part.png"}, {"rect": [-5, -5, 10, 10]}]})");
