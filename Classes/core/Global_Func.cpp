@@ -69,6 +69,8 @@ void g_Get_Line(const char* text, size_t length, size_t* pos, char* out, size_t 
 
 char* g_Next_Field(char* line, char** save) { return strtok_r(line, "\t", save); }
 
+const char g_Legal_Notice[] = "(C) Quorvan. All rights reserved.";
+
 std::string g_Get_File_Path(const char* name) { return eng::rt().files().writablePath() + (name ? name : ""); }
 
 std::string g_Get_Storage_Path(const char* name) {

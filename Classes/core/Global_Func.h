@@ -33,6 +33,9 @@ void g_Get_Line(const char* text, size_t length, size_t* pos, char* out, size_t 
 // Works like strtok_r on the line in place.
 char* g_Next_Field(char* line, char** save);
 
+// The one-line legal notice under the title and in the options popup, in the publisher's name.
+extern const char g_Legal_Notice[];
+
 std::string g_Get_File_Path(const char* name);     // writable folder + name
 std::string g_Get_Storage_Path(const char* name);  // external storage + name
 

@@ -49,7 +49,6 @@ void Wait_For_Worker() {
 }
 
 const char kTerms_File[] = "Terms.txt";
-const char kLegal_Notice[] = "(C) Quillon Games. All rights reserved.";
 const eng::Color3 kPanel_Color(244, 237, 200);
 constexpr int kScale_Action = 7001;
 // After a "backend not ready" answer the backend is checked at once, then after waits that
@@ -501,7 +500,7 @@ void Scene_Title::Build_Title() {
     strip->setAnchor(0.5f, 0);
     strip->setPosition(240, 0);
     addChild(strip);
-    eng::Label* notice = eng::Label::make(kLegal_Notice, "Arial", 13);
+    eng::Label* notice = eng::Label::make(g_Legal_Notice, "Arial", 13);
     notice->setColor(eng::Color3::black());
     notice->setAnchor(0.5f, 0.5f);
     notice->setPosition(240, 12.5f);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Global_Func.h"
 #include "Host_Call.h"
 #include "Info.h"
 #include "Menu_Ex.h"
@@ -16,7 +17,6 @@ namespace {
 using namespace Popup_Util;
 
 const char kVersion[] = "ver.1.0.20";
-const char kNotice[] = "(c) Quorvan. All rights reserved.";
 
 struct Button_Art {
     const char* icon;  // null: the icon gets its frame at every opening
@@ -73,7 +73,7 @@ void Popup_Option::Build() {
         items.push_back(button);
     }
     Make_Sprite(m_pPanel, "text_company.png", eng::Vec2(240, 100))->setAnchor(0.5f, 0.5f);
-    Make_Label(m_pPanel, kNotice, 14, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(240, 40));
+    Make_Label(m_pPanel, g_Legal_Notice, 14, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(240, 40));
 
     m_pMenu = Menu_Ex::createWithArray(items);
     m_pMenu->setAnchor(0, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Core_Test.h"
+#include "Global_Func.h"
 #include "Title_Harness.h"
 #include "engine/audio.h"
 #include "engine/http.h"
@@ -197,6 +198,9 @@ TEST_F(Title_Test, TheMenuHasItsSevenButtonsInPlace) {
     EXPECT_EQ(nullptr, find("frame:mark_rate.png")) << "the rating mark is for Korean only";
     EXPECT_EQ(2u, findAll("Skeleton").size());
     EXPECT_EQ(Vec2(0, 0), menu->position());
+    // The legal notice names the publisher, as the options popup's does (one text for both).
+    EXPECT_NE(nullptr, find(std::string("text:") + g_Legal_Notice));
+    EXPECT_NE(std::string::npos, std::string(g_Legal_Notice).find("Quorvan"));
 }
 
 TEST_F(Title_Test, ButtonsCallTheHost) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Global_Func.h"
 #include "Popup_Fixture.h"
 #include "engine/textfield.h"
 
@@ -63,6 +64,7 @@ TEST_F(Settings_Test, OptionsOpenAfterADelayWithEightButtons) {
     EXPECT_EQ(0u, id.rfind("User ID : ", 0));
     EXPECT_EQ(10u + 12u, id.size());
     for (const std::string& line : logs()) EXPECT_EQ(std::string::npos, line.find(id.substr(10))) << "never logged";
+    EXPECT_NE(nullptr, test::Find_Node(map->option.Get_Panel(), std::string("text:") + g_Legal_Notice)) << "the title's notice";
 
     // Korean shows the coupon button.
     map->option.Set_Visible(false);
