@@ -155,6 +155,8 @@ void Slide_CP::Init_Slide_CP(Scene_Main* host) {
         p.m_pPhoto = Make_Sprite(p.m_pRow, "no_photo.png", eng::Vec2(37, 44));
         p.m_pCheck = Make_Sprite(p.m_pRow, "btn_square_check.png", eng::Vec2(260, 44));
         p.m_pText = Make_Label(p.m_pRow, "", 14, kText_Brown, eng::Vec2(0, 0.5f), eng::Vec2(75, 42));
+        // Anchored on its left, so a two-line post reads from one left edge.
+        p.m_pText->setAlignment(eng::HAlign::Left);
     }
 
     m_pNo_Post = Make_Sprite(m_pPanel, "img_no_message.png", eng::Vec2(170, 115));

@@ -132,6 +132,7 @@ TEST_F(Slide_CP_Test, PostsArriveAndAreAccepted) {
         ASSERT_TRUE(panel->Get_Post_Slot(0).m_pRow->visible());
         EXPECT_EQ(c.type, panel->Get_Post_Slot(0).m_Type);
         EXPECT_STREQ("Name0", panel->Get_Post_Slot(0).m_Name);
+        EXPECT_EQ(eng::HAlign::Left, panel->Get_Post_Slot(0).m_pText->halign()) << "a two-line post keeps one left edge";
         EXPECT_EQ(c.type != 2, panel->Get_Post_Slot(0).m_pHeart && panel->Get_Post_Slot(0).m_pHeart->visible());
         Tap_Tab(panel->Get_Post_Tab());
         ASSERT_TRUE(panel->Get_Post_Layer()->visible());
