@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -191,6 +192,163 @@ TEST_F(Art_Test, AnimationsCompleteAfterTheirLength) {
     EXPECT_EQ(0, completions);
     sk->advance(0.02f);
     EXPECT_EQ(1, completions);
+}
+
+// The goal star's end listener does nothing, so the star must end unseen, or it stays over the
+// goal's count for the rest of the stage.
+TEST_F(Art_Test, TheGoalStarEndsUnseen) {
+    loadAllAtlases();
+    eng::Skeleton* star = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
+    eng::NullRenderer r;
+    star->setAnimation(0, "stareff", false);
+    star->draw(r, eng::Affine::identity());
+    EXPECT_EQ(r.quads, 1) << "seen while it plays";
+    star->advance(star->duration("stareff") + 0.1f);
+    r.quads = 0;
+    star->draw(r, eng::Affine::identity());
+    EXPECT_EQ(r.quads, 0) << "still seen after its end";
+}
+
+// Every animation with a look shows that look's picture, and the look is a frame of the atlases.
+TEST_F(Art_Test, LooksAreFramesTheirAnimationsShow) {
+    loadAllAtlases();
+    struct Recorder : eng::NullRenderer {
+        void drawQuad(const eng::DrawQuad& q) override {
+            NullRenderer::drawQuad(q);
+            texRects.push_back(q.texRect);
+        }
+        std::vector<eng::Rect> texRects;
+    };
+    int looks = 0;
+    for (const artgen::SkeletonEntry& s : Art().skeletons) {
+        eng::Skeleton* sk = eng::Skeleton::make(s.name + ".json", s.name + ".atlas", 1.0f);
+        for (const artgen::AnimEntry& a : s.anims) {
+            const std::string frame = a.look.empty() ? s.part.name : s.lookFrame(a.look);
+            const eng::SpriteFrame* f = eng::rt().frames().find(frame);
+            ASSERT_NE(nullptr, f) << frame;
+            sk->setAnimation(0, a.name, true);
+            sk->advance(a.seconds * 0.3f);
+            Recorder r;
+            sk->draw(r, eng::Affine::identity());
+            if (r.texRects.empty()) continue;  // unseen at that moment (ti_star)
+            EXPECT_EQ(f->rect, r.texRects.front()) << s.name << " " << a.name;
+            looks += a.look.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(looks, 20);
+    EXPECT_TRUE(eng::missing::names().empty());
+}
+
+// The pictures a player tells apart at a glance differ in shape, not only in colour: the six
+// colours; the specials of a colour (their marks); the obstacles and the goal pictures among
+// themselves. Two shapes differ when their silhouettes disagree on enough of the picture's pixels
+// (a circle inside a rounded square: the corners).
+TEST_F(Art_Test, PicturesToTellApartDifferInShape) {
+    loadAllAtlases();
+    // Opaque pixels of a frame, or those that differ from another frame's (a special's mark).
+    auto pixels = [](const std::string& name) {
+        const eng::SpriteFrame* f = eng::rt().frames().find(name);
+        EXPECT_NE(nullptr, f) << name;
+        std::vector<std::array<uint8_t, 4>> out;
+        if (!f) return out;
+        const eng::Image* img = f->texture->image();
+        for (int y = static_cast<int>(f->rect.y); y < static_cast<int>(f->rect.y + f->rect.h); ++y) {
+            for (int x = static_cast<int>(f->rect.x); x < static_cast<int>(f->rect.x + f->rect.w); ++x) {
+                const uint8_t* p = &img->rgba[(static_cast<size_t>(y) * img->width + x) * 4];
+                out.push_back({p[0], p[1], p[2], p[3]});
+            }
+        }
+        return out;
+    };
+    auto shape = [&](const std::string& name) {
+        std::vector<bool> s;
+        for (const auto& p : pixels(name)) s.push_back(p[3] >= 128);
+        return s;
+    };
+    auto mark = [&](const std::string& name, const std::string& plain) {
+        const auto a = pixels(name), b = pixels(plain);
+        std::vector<bool> s;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            int d = 0;
+            for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(a[i][c] - b[i][c]));
+            s.push_back(d > 60);
+        }
+        return s;
+    };
+    auto differing = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+        int d = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) d += a[i] != b[i];
+        return a.empty() ? 0.0 : static_cast<double>(d) / a.size();
+    };
+    auto apart = [&](const std::vector<std::string>& names, const std::vector<std::vector<bool>>& shapes, double least) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            for (size_t j = i + 1; j < names.size(); ++j) {
+                EXPECT_GE(differing(shapes[i], shapes[j]), least) << names[i] << " and " << names[j] << " look alike";
+            }
+        }
+    };
+    const std::vector<std::string> colours = {"blue", "green", "orange", "pink", "purple", "yellow"};
+    std::vector<std::string> names;
+    std::vector<std::vector<bool>> shapes;
+    for (const std::string& c : colours) {
+        names.push_back("block_jelly_" + c + ".png");
+        shapes.push_back(shape(names.back()));
+    }
+    apart(names, shapes, 0.1);
+    for (const std::string& c : colours) {
+        const std::string plain = "block_jelly_" + c + ".png";
+        names.clear();
+        shapes.clear();
+        for (const char* kind : {"_ver", "_hori", "_circle", "_timer"}) {
+            names.push_back("block_jelly_" + c + kind + ".png");
+            shapes.push_back(mark(names.back(), plain));
+        }
+        apart(names, shapes, 0.1);
+    }
+    // Obstacles and every goal picture of the HUD (the colours above are goals too).
+    names = {"block_cake_01.png",   "block_cookie_01.png", "block_waffle_01.png", "block_box_01.png",
+             "block_ribbon.png",    "block_cracker_01.png", "block_jam.png",      "block_sugar.png",
+             "block_candy.png",     "block_ginger.png",    "block_moves_01.png",  "block_jelly_ver.png",
+             "block_jelly_hori.png", "block_jelly_circle.png", "block_jelly_special.png", "icon_bug.png",
+             "block_jelly_green.png", "block_jelly_blue.png"};
+    shapes.clear();
+    for (const std::string& n : names) shapes.push_back(shape(n));
+    apart(names, shapes, 0.1);
+}
+
+// Pictures tell what they mean with shapes, symbols and numbers: no label of any picture holds
+// a letter of any script (a word the player reads is a text of the table, in their language).
+TEST(Art_Manifest, PicturesCarryNoWords) {
+    auto letter = [](uint32_t c) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+        if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;  // Latin letters, not x and ÷
+        const uint32_t scripts[][2] = {{0x370, 0x6FF},   {0x900, 0xDFF},   {0xE00, 0xEFF},   {0x1100, 0x11FF},
+                                       {0x1E00, 0x1FFF}, {0x3040, 0x30FF}, {0x3400, 0x9FFF}, {0xAC00, 0xD7AF}};
+        for (const auto& s : scripts) {
+            if (c >= s[0] && c <= s[1]) return true;
+        }
+        return false;
+    };
+    std::vector<const artgen::PictureEntry*> pictures;
+    for (const artgen::AtlasEntry& a : Art().atlases) {
+        for (const artgen::PictureEntry& f : a.frames) pictures.push_back(&f);
+    }
+    for (const artgen::PictureEntry& t : Art().textures) pictures.push_back(&t);
+    int labelled = 0;
+    for (const artgen::PictureEntry* p : pictures) {
+        if (p->shape == "charsheet") continue;  // the character-atlas label's own glyphs
+        const std::string& l = p->label;
+        labelled += l.empty() ? 0 : 1;
+        for (size_t i = 0; i < l.size();) {
+            const unsigned char b = static_cast<unsigned char>(l[i]);
+            const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            uint32_t c = n == 1 ? b : b & (0x7F >> n);
+            for (int k = 1; k < n && i + k < l.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(l[i + k]) & 0x3F);
+            i += static_cast<size_t>(n);
+            EXPECT_FALSE(letter(c)) << p->name << " \"" << l << "\" (line " << p->line << ")";
+        }
+    }
+    EXPECT_GT(labelled, 100) << "the symbols and numbers are still there";
 }
 
 TEST_F(Art_Test, SoundsAreSixteenBitMonoWavs) {

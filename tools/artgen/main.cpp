@@ -20,8 +20,9 @@ namespace {
 constexpr int kAtlasWidth = 1024;
 
 const char* kUsage =
-    "usage: quillon_artgen --manifest FILE --out DIR [--font TTF]\n"
-    "Writes the atlases, frame sheets, skeletons, sounds and music the manifest lists into DIR.\n";
+    "usage: quillon_artgen --manifest FILE --out DIR [--font TTF] [--symbols TTF]\n"
+    "Writes the atlases, frame sheets, skeletons, sounds and music the manifest lists into DIR.\n"
+    "Labels are drawn with --font; the symbols it lacks with --symbols.\n";
 
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -54,12 +55,12 @@ int fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string manifestPath, outDir, fontPath;
+    std::string manifestPath, outDir, fontPath, symbolPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--manifest" || a == "--out" || a == "--font") && i + 1 < argc) {
+        if ((a == "--manifest" || a == "--out" || a == "--font" || a == "--symbols") && i + 1 < argc) {
             std::string v = argv[++i];
-            (a == "--manifest" ? manifestPath : a == "--out" ? outDir : fontPath) = v;
+            (a == "--manifest" ? manifestPath : a == "--out" ? outDir : a == "--font" ? fontPath : symbolPath) = v;
         } else if (a == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     std::string err;
     if (!artgen::loadManifest(manifestPath, m, err)) return fail(err);
 
-    artgen::Fonts fonts(fontPath);
+    artgen::Fonts fonts(fontPath, symbolPath);
     if (!fonts.ok()) std::fprintf(stderr, "quillon_artgen: no label font (\"%s\"); pictures get no labels\n", fontPath.c_str());
     const std::string dir = outDir + "/";
 

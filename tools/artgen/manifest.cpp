@@ -87,7 +87,9 @@ const std::set<std::string>& shapes() {
         "rect",  "rrect", "circle", "ring",     "diamond", "triangle", "star",   "star4", "heart",
         "hex",   "arrowl", "arrowr", "arrowd", "check",   "cross",    "plus",   "glow",  "gradient",
         "frame", "none",  "tile",   "bolt",    "sheet",   "charsheet", "hud",   "hole",  "crown",
-        "blob",  "person", "candy", "bug",     "gift"};
+        "blob",  "person", "candy", "bug",     "gift",    "burst",    "cake",   "bitten", "oct",
+        "shield", "cube", "scallop", "arrowv", "arrowh",  "tag",      "pill",   "medal", "bust",
+        "donut", "split"};
     return s;
 }
 
@@ -97,7 +99,8 @@ const std::set<std::string>& waves() {
 }
 
 const std::set<std::string>& motions() {
-    static const std::set<std::string> s = {"none", "pulse", "pop", "spin", "bob", "fade", "flash", "swing", "grow", "hidden"};
+    static const std::set<std::string> s = {"none",  "pulse", "pop",  "spin",   "bob",    "fade",
+                                            "flash", "swing", "grow", "hidden", "popfade"};
     return s;
 }
 
@@ -151,7 +154,7 @@ bool parsePicture(const std::vector<Token>& t, size_t first, PictureEntry& p, st
 
 bool parseAnim(const std::vector<Token>& t, AnimEntry& a, std::string& err) {
     if (t.size() < 3) {
-        err = "expected anim NAME SECONDS [MOTION] [x= y= s= a=]";
+        err = "expected anim NAME SECONDS [MOTION] [x= y= s= a= look=]";
         return false;
     }
     a.name = t[1].text;
@@ -171,6 +174,14 @@ bool parseAnim(const std::vector<Token>& t, AnimEntry& a, std::string& err) {
             continue;
         }
         std::string key = s.substr(0, eq);
+        if (key == "look") {
+            a.look = s.substr(eq + 1);
+            if (a.look.empty()) {
+                err = "look= needs the name of a look of the skeleton";
+                return false;
+            }
+            continue;
+        }
         float v = 0;
         if (!parseFloat(s.substr(eq + 1), v)) {
             err = "bad number in \"" + s + "\"";
@@ -317,6 +328,8 @@ const PictureEntry* Manifest::findFrame(const std::string& name, std::string* at
     return nullptr;
 }
 
+std::string SkeletonEntry::lookFrame(const std::string& look) const { return "skel_" + name + "_" + look + ".png"; }
+
 const SkeletonEntry* Manifest::findSkeleton(const std::string& name) const {
     for (const SkeletonEntry& s : skeletons) {
         if (s.name == name) return &s;
@@ -373,7 +386,7 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& err) {
         if (!tokenize(line, t, why)) return fail(why);
         const std::string& kw = t[0].text;
 
-        if (kw != "anim") skeleton = kw == "skeleton" ? skeleton : nullptr;
+        if (kw != "anim" && kw != "look") skeleton = kw == "skeleton" ? skeleton : nullptr;
         if (kw != "voice") music = kw == "music" ? music : nullptr;
 
         if (kw == "atlas") {
@@ -410,10 +423,26 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& err) {
             atlas->frames.push_back(s.part);
             out.skeletons.push_back(s);
             skeleton = &out.skeletons.back();
+        } else if (kw == "look") {
+            if (!skeleton) return fail("look outside a skeleton");
+            PictureEntry p;
+            if (!parsePicture(t, 1, p, why)) return fail(why);
+            for (const PictureEntry& other : skeleton->looks) {
+                if (other.name == p.name) return fail("look \"" + p.name + "\" twice");
+            }
+            p.line = number;
+            skeleton->looks.push_back(p);
+            PictureEntry frame = p;
+            frame.name = skeleton->lookFrame(p.name);
+            if (!pictureNames.insert(frame.name).second) return fail("frame \"" + frame.name + "\" twice");
+            atlas->frames.push_back(frame);
         } else if (kw == "anim") {
             if (!skeleton) return fail("anim outside a skeleton");
             AnimEntry a;
             if (!parseAnim(t, a, why)) return fail(why);
+            bool known = a.look.empty();
+            for (const PictureEntry& l : skeleton->looks) known = known || l.name == a.look;
+            if (!known) return fail("anim \"" + a.name + "\" has no look \"" + a.look + "\" (a look line comes first)");
             for (const AnimEntry& other : skeleton->anims) {
                 if (other.name == a.name) return fail("anim \"" + a.name + "\" twice");
             }

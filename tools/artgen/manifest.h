@@ -43,6 +43,7 @@ struct AnimEntry {
     float seconds = 0;
     std::string motion = "none";
     float x = 0, y = 0, scale = 1, alpha = 255;
+    std::string look;  // a look of the skeleton drawn in place of its part while this plays; empty: the part
     int line = 0;
 };
 
@@ -50,8 +51,10 @@ struct SkeletonEntry {
     std::string name;   // files NAME.json and NAME.atlas
     std::string atlas;  // the atlas that holds its part frame
     PictureEntry part;   // frame "skel_NAME.png"; the bounds are its size, centred on the origin
+    std::vector<PictureEntry> looks;  // other pictures for animations: frames "skel_NAME_LOOK.png"
     std::vector<AnimEntry> anims;
     int line = 0;
+    std::string lookFrame(const std::string& look) const;
 };
 
 struct SoundEntry {

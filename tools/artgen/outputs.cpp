@@ -55,6 +55,8 @@ std::vector<Key> motionKeys(const AnimEntry& a) {
     if (m == "swing") return {{0, s, 0, al, x, y}, {d / 3, s, -20, al, x, y}, {d * 2 / 3, s, 20, al, x, y}, {d, s, 0, al, x, y}};
     if (m == "grow") return {{0, s * 0.2f, 0, al, x, y}, {d, s, 0, al, x, y}};
     if (m == "hidden") return {{0, s, 0, 0, x, y}};
+    // Bursts out and fades away, ending unseen.
+    if (m == "popfade") return {{0, 0, 0, al, x, y}, {d * 0.35f, s * 1.2f, 0, al, x, y}, {d * 0.6f, s, 0, al, x, y}, {d, s * 1.1f, 0, 0, x, y}};
     return {{0, s, 0, al, x, y}};
 }
 
@@ -129,7 +131,9 @@ std::string skeletonJson(const SkeletonEntry& s) {
               << ", \"rotation\": " << num(key.rotation) << ", \"alpha\": " << num(key.alpha)
               << ", \"x\": " << num(key.x) << ", \"y\": " << num(key.y) << "}";
         }
-        o << "]}";
+        o << "]";
+        if (!a.look.empty()) o << ", \"parts\": [{\"frame\": \"" << jsonEscape(s.lookFrame(a.look)) << "\", \"x\": 0, \"y\": 0}]";
+        o << "}";
     }
     o << "\n  }\n}\n";
     return o.str();

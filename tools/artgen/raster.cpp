@@ -98,7 +98,8 @@ std::vector<Pt> starPolygon(int points, float inner) {
 // A shape test in unit coordinates: u, v in [-1, 1] across the picture (v grows downward).
 using UnitTest = std::function<bool(float u, float v)>;
 
-UnitTest unitShape(const std::string& shape) {
+// aspect: the picture's width over its height, for shapes that must stay round.
+UnitTest unitShape(const std::string& shape, float aspect) {
     if (shape == "rect" || shape == "gift") return [](float u, float v) { return std::fabs(u) <= 1 && std::fabs(v) <= 1; };
     if (shape == "circle") return [](float u, float v) { return u * u + v * v <= 1; };
     if (shape == "ring") return [](float u, float v) { return u * u + v * v <= 1; };
@@ -177,11 +178,111 @@ UnitTest unitShape(const std::string& shape) {
             return (u * u) / 0.3f + (v * v) / 0.4f <= 1 || inPolygon(left, u, v) || inPolygon(right, u, v);
         };
     }
-    if (shape == "bug") {
+    if (shape == "burst") {
+        std::vector<Pt> poly = starPolygon(8, 0.62f);
+        return [poly](float u, float v) { return inPolygon(poly, u, v); };
+    }
+    if (shape == "cake") {
+        // Three tiers, narrower upwards.
         return [](float u, float v) {
-            bool body = u * u + (v - 0.12f) * (v - 0.12f) <= 0.74f;
-            bool head = u * u + (v + 0.7f) * (v + 0.7f) <= 0.09f;
-            return body || head;
+            const float a = std::fabs(u);
+            return (a <= 0.95f && v >= 0.25f && v <= 0.95f) || (a <= 0.72f && v >= -0.35f && v < 0.25f) ||
+                   (a <= 0.45f && v >= -0.9f && v < -0.35f);
+        };
+    }
+    if (shape == "bitten") {
+        return [](float u, float v) {
+            const float du = u - 0.72f, dv = v + 0.72f;
+            return u * u + v * v <= 0.92f && du * du + dv * dv > 0.2f;
+        };
+    }
+    if (shape == "oct") {
+        return [](float u, float v) { return std::fabs(u) <= 0.92f && std::fabs(v) <= 0.92f && std::fabs(u) + std::fabs(v) <= 1.3f; };
+    }
+    if (shape == "shield") {
+        std::vector<Pt> poly = {{-0.9f, -0.95f}, {0.9f, -0.95f}, {0.9f, 0.15f}, {0, 1}, {-0.9f, 0.15f}};
+        return [poly](float u, float v) { return inPolygon(poly, u, v); };
+    }
+    if (shape == "cube") {
+        std::vector<Pt> poly = {{0, -1}, {0.9f, -0.5f}, {0.9f, 0.5f}, {0, 1}, {-0.9f, 0.5f}, {-0.9f, -0.5f}};
+        return [poly](float u, float v) { return inPolygon(poly, u, v); };
+    }
+    if (shape == "scallop") {
+        // A biscuit: a square with deep round bumps along each side.
+        return [](float u, float v) {
+            if (std::fabs(u) <= 0.66f && std::fabs(v) <= 0.66f) return true;
+            for (int i = 0; i < 3; ++i) {
+                const float t = -0.44f + 0.44f * static_cast<float>(i);
+                const Pt c[4] = {{t, -0.72f}, {t, 0.72f}, {-0.72f, t}, {0.72f, t}};
+                for (const Pt& p : c) {
+                    if ((u - p.x) * (u - p.x) + (v - p.y) * (v - p.y) <= 0.048f) return true;
+                }
+            }
+            return false;
+        };
+    }
+    if (shape == "split") {
+        // A tile broken in two along a zigzag crack.
+        std::vector<Pt> crack = {{0.1f, -1}, {-0.2f, -0.45f}, {0.2f, 0.05f}, {-0.15f, 0.5f}, {0.1f, 1}};
+        return [crack](float u, float v) {
+            return std::fabs(u) <= 0.86f && std::fabs(v) <= 0.86f && polylineDistance(crack, {u, v}) > 0.11f;
+        };
+    }
+    if (shape == "donut") {
+        return [](float u, float v) {
+            const float r = u * u + v * v;
+            return r <= 0.92f && r >= 0.2f;
+        };
+    }
+    if (shape == "arrowv" || shape == "arrowh") {
+        std::vector<Pt> poly = {{0, -1}, {0.75f, -0.3f}, {0.3f, -0.3f}, {0.3f, 0.3f}, {0.75f, 0.3f},
+                                {0, 1}, {-0.75f, 0.3f}, {-0.3f, 0.3f}, {-0.3f, -0.3f}, {-0.75f, -0.3f}};
+        const bool h = shape == "arrowh";
+        return [poly, h](float u, float v) { return h ? inPolygon(poly, v, u) : inPolygon(poly, u, v); };
+    }
+    if (shape == "tag") {
+        std::vector<Pt> poly = {{-1, 0}, {-0.55f, -0.92f}, {1, -0.92f}, {1, 0.92f}, {-0.55f, 0.92f}};
+        return [poly](float u, float v) { return inPolygon(poly, u, v); };
+    }
+    if (shape == "pill") {
+        // Round ends whatever the proportions.
+        return [aspect](float u, float v) {
+            if (aspect >= 1) {
+                const float r = 1 / aspect, x = std::max(0.0f, std::fabs(u) - (1 - r)) / r;
+                return x * x + v * v <= 1;
+            }
+            const float r = aspect, y = std::max(0.0f, std::fabs(v) - (1 - r)) / r;
+            return u * u + y * y <= 1;
+        };
+    }
+    if (shape == "medal") {
+        // A disc hanging from a ribbon of two tails.
+        std::vector<Pt> left = {{-0.55f, -1}, {-0.1f, -1}, {0.15f, -0.2f}, {-0.25f, -0.2f}};
+        std::vector<Pt> right = {{0.55f, -1}, {0.1f, -1}, {-0.15f, -0.2f}, {0.25f, -0.2f}};
+        return [left, right](float u, float v) {
+            return u * u + (v - 0.28f) * (v - 0.28f) <= 0.5f || inPolygon(left, u, v) || inPolygon(right, u, v);
+        };
+    }
+    if (shape == "bust") {
+        // A head above the shoulders, both round whatever the proportions.
+        return [aspect](float u, float v) {
+            const float x = u * aspect;
+            const bool head = x * x + (v + 0.58f) * (v + 0.58f) <= 0.13f;
+            const bool body = v >= -0.12f && (x * x) / 0.55f + ((v - 0.55f) * (v - 0.55f)) / 0.45f <= 1;
+            return head || body;
+        };
+    }
+    if (shape == "bug") {
+        // A round back, a head and three legs a side.
+        return [](float u, float v) {
+            bool body = (u * u) / 0.5f + (v - 0.15f) * (v - 0.15f) / 0.6f <= 1;
+            bool head = u * u + (v + 0.68f) * (v + 0.68f) <= 0.07f;
+            bool legs = false;
+            for (int i = 0; i < 3; ++i) {
+                const float y = -0.15f + 0.35f * static_cast<float>(i);
+                legs = legs || (std::fabs(v - y - (std::fabs(u) - 0.7f) * 0.3f) <= 0.07f && std::fabs(u) >= 0.6f && std::fabs(u) <= 0.98f);
+            }
+            return body || head || legs;
         };
     }
     return nullptr;
@@ -226,19 +327,40 @@ std::vector<float> erode(const std::vector<float>& m, int w, int h, int radius) 
 
 // ---- labels ----
 
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += static_cast<size_t>(n);
+        out.push_back(cp);
+    }
+    return out;
+}
+
 void drawText(Image& img, Fonts& fonts, const std::string& text, float cx, float cy, float boxW, float boxH, int px,
-              Colour fill, Colour line) {
+              Colour fill, Colour line, int outlineWidth) {
     if (text.empty() || !fonts.ok()) return;
     int size = px > 0 ? px : std::max(6, static_cast<int>(boxH * 0.55f));
     TTF_Font* font = nullptr;
+    bool symbols = false;
     int tw = 0, th = 0;
     for (; size >= 6; --size) {
-        font = fonts.get(size);
+        font = fonts.forText(text, size, &symbols);
         if (!font || TTF_SizeUTF8(font, text.c_str(), &tw, &th) != 0) return;
         if (px > 0 || (tw <= boxW * 0.9f && th <= boxH * 1.05f)) break;
     }
     if (!font) return;
-    const int outline = size >= 16 ? 2 : 1;
+    // A single symbol is centred by its ink, not by the line it sits on.
+    const std::vector<uint32_t> cps = codePoints(text);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (symbols && cps.size() == 1 && TTF_GlyphMetrics32(font, cps[0], &minx, &maxx, &miny, &maxy, &advance) == 0) {
+        cx -= (minx + maxx) / 2.0f - tw / 2.0f;
+        cy -= (TTF_FontAscent(font) - (miny + maxy) / 2.0f) - th / 2.0f;
+    }
+    const int outline = outlineWidth > 0 ? outlineWidth : size >= 16 ? 2 : 1;
     auto blend = [&](SDL_Surface* s, int ox, int oy) {
         if (!s) return;
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -297,8 +419,9 @@ void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inne
             return (r >= 0.48f && r <= 0.62f) || r <= 0.2f;
         };
         else if (m == "timer") {
-            // A dark face under the game's white countdown number.
-            test = [](float u, float v) { return u * u + v * v <= 0.24f; };
+            // A dark face under the game's white countdown number; face=PERCENT of the picture across.
+            const float r = static_cast<float>(p.optInt("face", 49)) / 100.0f;
+            test = [r](float u, float v) { return u * u + v * v <= r * r; };
             colour = {0.12f, 0.1f, 0.1f};
             alpha = 0.8f;
         }
@@ -334,7 +457,7 @@ void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inne
                 return (cx + cy) % 2 == 0;
             };
             colour = white;
-            alpha = 0.12f;
+            alpha = static_cast<float>(p.optInt("cellalpha", 12)) / 100.0f;
         } else if (m == "shine") {
             test = [](float u, float v) {
                 float du = (u + 0.3f) / 0.4f, dv = (v + 0.45f) / 0.22f;
@@ -358,6 +481,114 @@ void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inne
             test = [line](float u, float v) { return polylineDistance(line, {u, v}) <= 0.15f; };
             colour = {0.18f, 0.6f, 0.25f};
             clip = false;
+        } else if (m == "pips") {
+            // Lives: one dot each, ringed in dark, in the lower left (clear of a count on the
+            // lower right and of the editor's labels in the middle).
+            const int n = std::clamp(p.optInt("pips", 1), 1, 4);
+            static const Pt kAt[4][4] = {{{-0.55f, 0.6f}},
+                                         {{-0.72f, 0.6f}, {-0.38f, 0.6f}},
+                                         {{-0.72f, 0.7f}, {-0.38f, 0.7f}, {-0.55f, 0.4f}},
+                                         {{-0.72f, 0.72f}, {-0.38f, 0.72f}, {-0.72f, 0.4f}, {-0.38f, 0.4f}}};
+            auto dot = [n](float u, float v, float r2) {
+                for (int i = 0; i < n; ++i) {
+                    const Pt& c = kAt[n - 1][i];
+                    if ((u - c.x) * (u - c.x) + (v - c.y) * (v - c.y) <= r2) return true;
+                }
+                return false;
+            };
+            std::vector<float> ring = coverage(w, h, [&](float x, float y) {
+                float u, v;
+                unit(x, y, u, v);
+                return dot(u, v, 0.036f);
+            });
+            for (size_t i = 0; i < ring.size(); ++i) over(&img.rgba[i * 4], Rgb{0.12f, 0.06f, 0.02f}, ring[i]);
+            test = [dot](float u, float v) { return dot(u, v, 0.018f); };
+            colour = {1, 1, 1};
+            alpha = 1;
+            clip = false;
+        } else if (m == "arrowsv" || m == "arrowsh") {
+            // The line a striped special clears: a double arrow across it, with a dark rim.
+            UnitTest arrow = unitShape(m == "arrowsv" ? "arrowv" : "arrowh", 1);
+            std::vector<float> rim = coverage(w, h, [&](float x, float y) {
+                float u, v;
+                unit(x, y, u, v);
+                return arrow(u / 0.92f, v / 0.92f);
+            });
+            for (size_t i = 0; i < rim.size(); ++i) over(&img.rgba[i * 4], Rgb{0.1f, 0.08f, 0.08f}, rim[i] * 0.85f);
+            test = [arrow](float u, float v) { return arrow(u / 0.72f, v / 0.72f); };
+            colour = {1, 1, 1};
+            alpha = 1;
+            clip = false;
+        } else if (m == "faces") {
+            // A cube: a lit top face and a shaded right face.
+            std::vector<Pt> top = {{0, -1}, {0.9f, -0.5f}, {0, 0}, {-0.9f, -0.5f}};
+            std::vector<Pt> right = {{0, 0}, {0.9f, -0.5f}, {0.9f, 0.5f}, {0, 1}};
+            std::vector<float> shade = coverage(w, h, [&](float x, float y) {
+                float u, v;
+                unit(x, y, u, v);
+                return inPolygon(right, u, v);
+            });
+            for (size_t i = 0; i < shade.size(); ++i) over(&img.rgba[i * 4], Rgb{0.35f, 0.35f, 0.5f}, shade[i] * 0.45f * inner[i]);
+            test = [top](float u, float v) { return inPolygon(top, u, v); };
+            colour = {1, 1, 1};
+            alpha = 0.55f;
+        } else if (m == "window") {
+            // A dark window in a button, win=X0,X1 pixels across, for a white number on a light button.
+            int x0 = 0, x1 = 0;
+            char comma = 0;
+            std::stringstream ws(p.opt("win", "0,0"));
+            ws >> x0 >> comma >> x1;
+            const float y0 = h * 0.2f, y1 = h * 0.8f, r = (y1 - y0) * 0.3f;
+            test = [=](float u, float v) {
+                const float x = u * rx + w / 2.0f, y = v * ry + h / 2.0f;
+                const float dx = std::max({x0 + r - x, x - (x1 - r), 0.0f}), dy = std::max({y0 + r - y, y - (y1 - r), 0.0f});
+                return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= r * r;
+            };
+            colour = scaled(rgbOf(p.colour), 0.38f);
+            alpha = 1;
+        } else if (m == "speaker") {
+            std::vector<Pt> cone = {{-0.62f, -0.22f}, {-0.3f, -0.22f}, {0.05f, -0.58f}, {0.05f, 0.58f}, {-0.3f, 0.22f}, {-0.62f, 0.22f}};
+            test = [cone](float u, float v) {
+                if (inPolygon(cone, u, v)) return true;
+                const float r = std::sqrt((u + 0.05f) * (u + 0.05f) + v * v);
+                const bool arc = u > 0.12f && std::fabs(v) < (u + 0.05f) * 1.1f;
+                return arc && ((r >= 0.3f && r <= 0.4f) || (r >= 0.5f && r <= 0.6f));
+            };
+            colour = {1, 1, 1};
+            alpha = 1;
+        } else if (m == "globe") {
+            test = [](float u, float v) {
+                const float r = std::sqrt(u * u + v * v);
+                if (r > 0.66f) return false;
+                if (r >= 0.56f) return true;
+                const float e = (u * u) / 0.09f + (v * v) / 0.36f;
+                return (e >= 0.8f && e <= 1.2f) || std::fabs(u) <= 0.045f || std::fabs(v) <= 0.045f ||
+                       std::fabs(std::fabs(v) - 0.3f) <= 0.04f;
+            };
+            colour = {1, 1, 1};
+            alpha = 1;
+        } else if (m == "band") {
+            // A band along the bottom, band=H pixels high, in c2, and an arrow up from it at x arrow=X.
+            const float bandH = static_cast<float>(p.optInt("band", h / 2));
+            const float ax = static_cast<float>(p.optInt("arrow", -1000));
+            const Rgb fill = rgbOf(parseHex(p.opt("c2"), Colour{40, 30, 70, 255}));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const float fy = h - 0.5f - y, fx = x + 0.5f;
+                    bool in = fy < bandH;
+                    const float dx = std::fabs(fx - ax);
+                    if (!in && fy < h - 2) {
+                        const float head = h - 2 - fy;  // from the tip down
+                        in = (head < 30 && dx <= head * 0.9f) || (head >= 30 && dx <= 10);
+                    }
+                    if (in) over(img.at(x, y), fy > bandH - 4 && fy < bandH ? scaled(fill, 1.8f) : fill, 1.0f);
+                }
+            }
+            continue;
+        } else if (m == "bars") {
+            test = [](float u, float v) { return std::fabs(std::fabs(u) - 0.28f) <= 0.13f && std::fabs(v) <= 0.45f; };
+            colour = light ? Rgb{0.35f, 0.19f, 0.0f} : Rgb{1, 1, 1};
+            alpha = 1;
         } else if (m == "rainbow") {
             continue;  // handled in the fill
         } else {
@@ -465,15 +696,19 @@ void drawBolts(const PictureEntry& p, Image& img) {
     }
 }
 
+// The HUD frame: bands along the top and the bottom (clear between them); cap=PX: the top band's
+// first rows in c2, so a light band can carry a dark text and the cap a light one.
 void drawHud(const PictureEntry& p, Image& img) {
-    const int top = p.optInt("top", 95), bottom = p.optInt("bottom", 100);
+    const int top = p.optInt("top", 95), bottom = p.optInt("bottom", 100), cap = p.optInt("cap", 0);
     Rgb c = rgbOf(p.colour);
+    Rgb capColour = rgbOf(parseHex(p.opt("c2"), p.colour));
     Rgb edge = scaled(c, 0.55f);
     for (int y = 0; y < img.h; ++y) {
         bool inTop = y < top, inBottom = y >= img.h - bottom;
         if (!inTop && !inBottom) continue;
-        bool rim = y == top - 1 || y == top - 2 || y == img.h - bottom || y == img.h - bottom + 1;
-        for (int x = 0; x < img.w; ++x) over(img.at(x, y), rim ? edge : c, rim ? 1.0f : p.colour.a / 255.0f);
+        bool rim = y == top - 1 || y == top - 2 || (bottom > 0 && (y == img.h - bottom || y == img.h - bottom + 1));
+        const Rgb band = y < cap ? capColour : c;
+        for (int x = 0; x < img.w; ++x) over(img.at(x, y), rim ? edge : band, rim || y < cap ? 1.0f : p.colour.a / 255.0f);
     }
 }
 
@@ -503,13 +738,13 @@ void drawCharSheet(const PictureEntry& p, Image& img, Fonts& fonts) {
         int code = first + i;
         if (code < 33 || code > 126) continue;
         std::string s(1, static_cast<char>(code));
-        drawText(img, fonts, s, (i % cols) * cw + cw / 2.0f, (i / cols) * ch + ch / 2.0f, cw, ch, 0, fill, line);
+        drawText(img, fonts, s, (i % cols) * cw + cw / 2.0f, (i / cols) * ch + ch / 2.0f, cw, ch, 0, fill, line, 0);
     }
 }
 
 }  // namespace
 
-Fonts::Fonts(const std::string& path) : path_(path) {
+Fonts::Fonts(const std::string& path, const std::string& symbols) : path_(path), symbolPath_(symbols) {
     if (path.empty()) return;
     if (!TTF_WasInit() && TTF_Init() != 0) return;
     TTF_Font* probe = TTF_OpenFont(path.c_str(), 12);
@@ -520,16 +755,36 @@ Fonts::Fonts(const std::string& path) : path_(path) {
 
 Fonts::~Fonts() {
     for (auto& f : open_) TTF_CloseFont(f.second);
+    for (auto& f : symbols_) TTF_CloseFont(f.second);
     if (TTF_WasInit()) TTF_Quit();
 }
 
-TTF_Font* Fonts::get(int px) {
-    if (!ok_) return nullptr;
-    auto it = open_.find(px);
-    if (it != open_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path_.c_str(), px);
-    if (f) open_[px] = f;
+TTF_Font* Fonts::open(const std::string& path, int px, std::map<int, TTF_Font*>& cache) {
+    if (!ok_ || path.empty()) return nullptr;
+    auto it = cache.find(px);
+    if (it != cache.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (f) cache[px] = f;
     return f;
+}
+
+TTF_Font* Fonts::get(int px) { return open(path_, px, open_); }
+
+TTF_Font* Fonts::forText(const std::string& text, int px, bool* symbols) {
+    auto covers = [&](TTF_Font* f) {
+        if (!f) return false;
+        for (uint32_t cp : codePoints(text)) {
+            if (!TTF_GlyphIsProvided32(f, cp)) return false;
+        }
+        return true;
+    };
+    TTF_Font* label = get(px);
+    if (symbols) *symbols = false;
+    if (covers(label)) return label;
+    TTF_Font* sym = open(symbolPath_, px, symbols_);
+    if (!covers(sym)) return nullptr;
+    if (symbols) *symbols = true;
+    return sym;
 }
 
 void blitCopy(const Image& src, Image& dst, int x, int y) {
@@ -543,6 +798,27 @@ void blitCopy(const Image& src, Image& dst, int x, int y) {
 }
 
 bool drawPicture(const PictureEntry& p, Fonts& fonts, Image& out, std::string& err) {
+    // inset=L,T,R,B: the picture fills only what is left of the frame inside these margins (a
+    // mark in its corner, a face above a name plate); the rest of the frame stays clear.
+    if (p.has("inset")) {
+        int l = 0, t = 0, r = 0, b = 0;
+        char c1 = 0, c2 = 0, c3 = 0;
+        std::stringstream ss(p.opt("inset"));
+        ss >> l >> c1 >> t >> c2 >> r >> c3 >> b;
+        if (!ss || c1 != ',' || c2 != ',' || c3 != ',' || l < 0 || t < 0 || r < 0 || b < 0 || l + r >= p.w || t + b >= p.h) {
+            err = "bad inset \"" + p.opt("inset") + "\" (L,T,R,B pixels inside the frame)";
+            return false;
+        }
+        PictureEntry inner = p;
+        inner.opts.erase("inset");
+        inner.w = p.w - l - r;
+        inner.h = p.h - t - b;
+        Image part;
+        if (!drawPicture(inner, fonts, part, err)) return false;
+        out = Image(p.w, p.h);
+        blitCopy(part, out, l, t);
+        return true;
+    }
     out = Image(p.w, p.h);
     const int w = p.w, h = p.h;
     const std::string& s = p.shape;
@@ -574,7 +850,7 @@ bool drawPicture(const PictureEntry& p, Fonts& fonts, Image& out, std::string& e
                 return x >= 1 && y >= 1 && x <= w - 1 && y <= h - 1 && dx * dx + dy * dy <= radius * radius;
             };
         } else {
-            UnitTest unit = unitShape(s);
+            UnitTest unit = unitShape(s, static_cast<float>(w) / static_cast<float>(h));
             if (!unit) {
                 err = "shape \"" + s + "\" cannot be drawn";
                 return false;
@@ -612,8 +888,8 @@ bool drawPicture(const PictureEntry& p, Fonts& fonts, Image& out, std::string& e
     if (!p.label.empty()) {
         Colour fill = parseHex(p.opt("text"), Colour{255, 255, 255, 255});
         Colour line = parseHex(p.opt("tline"), Colour{40, 25, 10, 220});
-        const float ly = static_cast<float>(p.optInt("ly", 0));
-        drawText(out, fonts, p.label, w / 2.0f, h / 2.0f + ly, w, h, p.optInt("font", 0), fill, line);
+        const float lx = static_cast<float>(p.optInt("lx", 0)), ly = static_cast<float>(p.optInt("ly", 0));
+        drawText(out, fonts, p.label, w / 2.0f + lx, h / 2.0f + ly, w, h, p.optInt("font", 0), fill, line, p.optInt("tw", 0));
     }
     return true;
 }
