@@ -21,6 +21,9 @@ const char* Host_Usage() {
            "                      coordinates are design units, 480 x 800, origin bottom-left; # comments\n"
            "  --host-profile NAME the stand-in host activity: signed-out (default), signed-in,\n"
            "                      purchase-fail, purchase-never-answer, backend-late, backend-never\n"
+           "  --language CODE     the device's language code (default en): ko ja fr ru pt de es th it in\n"
+           "                      vi zh-rCN zh-rTW hi tr, any other is the default column; a first run\n"
+           "                      (an empty save folder) takes its language from it\n"
            "  --network           real HTTP requests (the default in a window)\n"
            "  --offline           no HTTP at all: every request fails at once (the default headless,\n"
            "                      so headless runs do the same on every machine;\n"
@@ -37,10 +40,11 @@ const char* Host_Usage() {
            "                      (an edited one, say) can be played on a new save\n"
            "  --tour ENTRY        headless: visit every screen of an entry point (launch, stages, event,\n"
            "                      editor, or edited: the editor tour's stage played, on its save folder\n"
-           "                      with --edited-maps) and fail on anything missing or any sound the mixer\n"
-           "                      cannot load (SDL's dummy audio driver unless SDL_AUDIODRIVER is set);\n"
-           "                      with --screenshot DIR each screen's picture and node tree go to\n"
-           "                      DIR/ENTRY/ (an earlier tour's there are removed first)\n"
+           "                      with --edited-maps) and fail on anything missing, any sound the mixer\n"
+           "                      cannot load (SDL's dummy audio driver unless SDL_AUDIODRIVER is set)\n"
+           "                      or a screen that does not read (the screen check); with --screenshot\n"
+           "                      DIR each screen's picture and node tree go to DIR/ENTRY/ (an earlier\n"
+           "                      tour's there are removed first)\n"
            "  --renderer NAME     gles (OpenGL ES 2) or soft (our CPU rasteriser); a window uses gles\n"
            "                      when it can get an OpenGL ES 2 context, headless runs use soft; with\n"
            "                      gles headless, screenshots are drawn through EGL without a display;\n"
@@ -113,6 +117,15 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
                 return false;
             }
             if (out.renderer == "both") out.headless = true;
+        } else if (a == "--language") {
+            if (!value(out.language)) return false;
+            const bool code = !out.language.empty() && out.language.size() < 16 &&
+                              out.language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-") ==
+                                  std::string::npos;
+            if (!code) {
+                error = "--language needs a language code such as ko or zh-rTW";
+                return false;
+            }
         } else if (a == "--editor") {
             out.editor = true;
         } else if (a == "--config") {

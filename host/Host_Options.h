@@ -15,6 +15,7 @@ struct Host_Options {
     int every = 0;          // a screenshot every K frames; 0: only scene changes and the last
     std::string scriptFile;
     std::string hostProfile = "signed-out";  // the stand-in host activity's profile
+    std::string language = "en";  // the device's language code the stand-in delivers
     bool editor = false;    // open the level editor once the game has launched
     int network = -1;       // 1 real HTTP, 0 none; -1: real HTTP in a window, none headless
     long long startTime = -1;  // headless clock's first second (Unix time); -1: now

@@ -199,8 +199,8 @@ Stand_In_Host::~Stand_In_Host() {
     shared_->answers.clear();
 }
 
-void Stand_In_Host::Deliver_Environment() {
-    nc::LanguageMy("en");
+void Stand_In_Host::Deliver_Environment(const std::string& language) {
+    nc::LanguageMy(language.c_str());
     nc::StorageDirectory("/sdcard/quillon");
     nc::ContryKr(0);
 }
@@ -384,7 +384,7 @@ Host_Return Stand_In_Host::Call(Call_Kind, const char* method, const char*, cons
 
 bool Stand_In_Host::Has_Method(Call_Kind, const char* method, const char*) { return Known(method); }
 
-bool Install_Stand_In_Host(const std::string& profile) {
+bool Install_Stand_In_Host(const std::string& profile, const std::string& language) {
     Stand_In_Host::Profile p;
     if (!Stand_In_Host::Find_Profile(profile, p)) {
         eng::log("===>> Stand-in host : no profile \"%s\"", profile.c_str());
@@ -395,7 +395,7 @@ bool Install_Stand_In_Host(const std::string& profile) {
     // Friend pictures would go to a real social network: point them at a closed local port.
     Get_Game_Settings().Picture_Host = "http://127.0.0.1:1";
     g_installed = std::make_unique<Stand_In_Host>(p, Stand_In_Host::Clock::Frames);
-    g_installed->Deliver_Environment();
+    g_installed->Deliver_Environment(language);
     Set_Host_Activity(g_installed.get());
     eng::log("===>> Stand-in host : profile %s", profile.c_str());
     return true;

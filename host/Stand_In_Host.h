@@ -59,7 +59,7 @@ public:
     bool Has_Method(Call_Kind kind, const char* method, const char* signature) override;
 
     // The environment a phone delivers before launch: language code, storage folder, country.
-    void Deliver_Environment();
+    void Deliver_Environment(const std::string& language = "en");
 
     // ---- the clock (Manual) ----
     void Advance(uint64_t ticks);
@@ -83,7 +83,7 @@ private:
 // Installs the stand-in host with that profile for the rest of the run (replacing an earlier
 // one), ticking with the game's frames, and delivers the environment at once. False, with
 // nothing changed, for an unknown profile.
-bool Install_Stand_In_Host(const std::string& profile);
+bool Install_Stand_In_Host(const std::string& profile, const std::string& language = "en");
 const std::vector<std::string>& Stand_In_Host_Profiles();
 
 // The stand-in for the configuration server: answers the game's configuration request with the

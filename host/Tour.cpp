@@ -11,12 +11,14 @@
 #include "Info.h"
 #include "Make_Slot.h"
 #include "Map_Info.h"
+#include "Option.h"
 #include "Popup_Cafe.h"
 #include "Popup_Event_Fail.h"
 #include "Popup_Event_Play.h"
 #include "Popup_Event_Reward.h"
 #include "Popup_Event_Success.h"
 #include "Popup_Fail.h"
+#include "Popup_Gift.h"
 #include "Popup_Heart.h"
 #include "Popup_Item_Shop.h"
 #include "Popup_Jewel_Quick.h"
@@ -31,6 +33,7 @@
 #include "Scene_Make.h"
 #include "Scene_Stage.h"
 #include "Scene_Title.h"
+#include "UI_Item.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/input.h"
@@ -207,9 +210,29 @@ private:
 
 // ---------------------------------------------------------------- launch
 
+// A Korean first run shows the two terms boxes before the title: both are agreed to, the way
+// a player does, with their agree buttons.
+bool Agree_To_Terms(Tour& t) {
+    auto terms = [] {
+        const Scene_Title* title = Running_Layer<Scene_Title>();
+        return title && title->Get_Mode() == 1 && title->Get_Terms_Step() == 1;
+    };
+    t.Until([&] { return terms() || Find_Type(eng::rt().runningScene(), "Menu_Ex") != nullptr; }, 30);
+    if (!terms()) return true;  // agreed to before: no terms on this run
+    t.Seconds(0.5);
+    if (!t.Screen("terms")) return false;
+    Scene_Title* title = Running_Layer<Scene_Title>();
+    for (int i = 0; i < 2; ++i) t.Press(title->Get_Box_Terms(i)->Get_Button());
+    return true;
+}
+
 bool To_Title(Tour& t) {
-    return t.Until([] { return Running_Layer<Scene_Title>() && !eng::rt().inTransition() &&
-                               Find_Type(eng::rt().runningScene(), "Menu_Ex") != nullptr; },
+    if (g_Info.Get_Option()->Get_Language() == 0 && !Agree_To_Terms(t)) return false;
+    // Ready: the title's menu is built (the terms boxes have menus of their own).
+    return t.Until([] {
+               const Scene_Title* title = Running_Layer<Scene_Title>();
+               return title && !eng::rt().inTransition() && title->Get_Title_Step() == 3;
+           },
                    30) &&
            (t.Seconds(0.6), true);
 }
@@ -255,8 +278,22 @@ const std::vector<Popup_Step>& World_Map_Popups() {
         {"stage_entry",
          [](Tour& t, Scene_Main* m) { t.Tap(m->Get_Map_Layer()->toWorldSpace(m->Get_Stage_Btn(0).m_pBtn->position())); },
          [](Scene_Main* m) { return m->Get_Popup_Play()->Get_Visible(); }, Back_Out},
-        {"stage_entry_booster_hint", [](Tour&, Scene_Main* m) { m->Get_Popup_Play()->Set_Visible(true, 19); },
-         [](Scene_Main* m) { return m->Get_Popup_Play()->Get_Visible(); },
+        // Stage 20's booster gift: the screen is the hint once its texts show (after "booster01"),
+        // and a touch then dismisses it.
+        {"stage_entry_booster_hint",
+         [](Tour& t, Scene_Main* m) {
+             m->Get_Popup_Play()->Set_Visible(true, 19);
+             t.Until(
+                 [m] {
+                     const eng::Label* body = m->Get_Popup_Play()->Get_Hint_Body();
+                     return body && body->visible();
+                 },
+                 5);
+         },
+         [](Scene_Main* m) {
+             const eng::Label* body = m->Get_Popup_Play()->Get_Hint_Body();
+             return m->Get_Popup_Play()->Get_Visible() && body && body->visible();
+         },
          [](Tour& t, Scene_Main* m) {
              m->Get_Popup_Play()->Touch_Down(eng::Vec2(240, 400));
              t.Seconds(0.5);
@@ -284,7 +321,18 @@ const std::vector<Popup_Step>& World_Map_Popups() {
              m->Get_Daily_Bonus()->Callback_Ok(nullptr);
              t.Seconds(1.5);
          }},
-        {"gift", [](Tour&, Scene_Main* m) { m->Get_Popup_Gift()->Set_Visible(true); },
+        // The gift box once it has dropped in and its titles show.
+        {"gift",
+         [](Tour& t, Scene_Main* m) {
+             m->Get_Popup_Gift()->Set_Visible(true);
+             t.Until(
+                 [m] {
+                     const eng::Sprite* panel = m->Get_Popup_Gift()->Get_Panel();
+                     const eng::Node* title = panel ? panel->childByTag(1000) : nullptr;
+                     return title && title->visible();
+                 },
+                 5);
+         },
          [](Scene_Main* m) { return m->Get_Popup_Gift()->Get_Visible(); }, Back_Out},
         {"review", [](Tour&, Scene_Main* m) { m->Get_Review()->Set_Visible(true); }, nullptr, Back_Out},
         {"event_entry", [](Tour&, Scene_Main* m) { m->Get_Popup_Cafe()->Set_Visible(true); },
@@ -450,6 +498,16 @@ void Stage_Popups(Tour& t, int index) {
     t.Screen("stage_item_shop");
     t.Back();
     t.Seconds(1.0);
+    // Aiming a hammer: the aim strip and its hint over the bottom of the board; the back key
+    // puts the hammer away unused.
+    g_Info.Set_Item_Hammer_Count(1);
+    s->Get_UI_Item()->UpDate();
+    t.Press(s->Get_UI_Item()->Get_Button(0));
+    t.Seconds(1.0);
+    t.Check(s->Get_UI_Item()->Get_State() == 1, "the hammer does not aim");
+    t.Screen("stage_item_aim");
+    t.Back();
+    t.Seconds(1.0);
     // Out of moves: the continue offer, declined, then the failure result.
     s->Set_UI(3);
     t.Seconds(2.0);
@@ -466,12 +524,18 @@ void Stage_Popups(Tour& t, int index) {
     // Won: the clear celebration, then the result (the board's own reports of a met goal).
     if (!t.Screen("stage_play_again", Enter_Stage(t, index))) return;
     s = Running_Layer<Scene_Stage>();
+    s->Set_Score(100000, false);
     s->Set_UI(1);
     t.Seconds(1.5);
     t.Check(s->Get_Popup_Success()->Get_Visible(), "the clear celebration does not show");
     t.Screen("stage_clear");
-    s->Set_Score(100000, false);
-    s->Set_UI(2);
+    // The end bonus begins once the character has jumped; touches cut its dance short, and the
+    // board reports the win itself when the bonus has settled.
+    t.Until([s] { return !s->Get_Popup_Success()->Get_Visible(); }, 10);
+    for (int i = 0; i < 60 && !s->Get_Popup_Result_Success()->Get_Visible(); ++i) {
+        t.Tap(eng::Vec2(240, 400));
+        t.Seconds(0.5);
+    }
     t.Seconds(3.0);
     t.Check(s->Get_Popup_Result_Success()->Get_Visible(), "the success result does not show");
     t.Screen("stage_result_success");

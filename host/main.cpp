@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "Audio_Pace.h"
 #include "Global_Func.h"
 #include "Host_Options.h"
+#include "Screen_Check.h"
 #include "Tour.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
@@ -255,8 +257,13 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
     }
     if (!dir.empty()) Remove_Old_Tour_Files(dir);
     int shown = 0;
+    // Every screen must read: the check draws it with the fonts the screenshots use.
+    std::unique_ptr<Screen_Check> check;
+    if (drawing) check = std::make_unique<Screen_Check>(drawing->text);
+    std::map<std::string, std::vector<Screen_Problem>> unreadable;
     Tour_Hooks hooks;
-    hooks.on_screen = [&](const std::string& screen, eng::Scene*) {
+    hooks.on_screen = [&](const std::string& screen, eng::Scene* scene) {
+        if (check) unreadable[screen] = check->Check(screen, scene);
         if (dir.empty() || !drawing) return;
         char stem[160];
         std::snprintf(stem, sizeof stem, "%s%02d_%s", dir.c_str(), ++shown, screen.c_str());
@@ -277,10 +284,13 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
         ++problems;
     }
     for (const Tour_Screen_Result& r : results) {
-        const size_t n = r.missing.size() + r.failed.size();
+        const size_t n = r.missing.size() + r.failed.size() + unreadable[r.screen].size();
         std::printf("tour %s: %s%s\n", opt.tour.c_str(), r.screen.c_str(), n ? "" : " ok");
         for (const std::string& m : r.missing) std::printf("tour %s: %s: missing %s\n", opt.tour.c_str(), r.screen.c_str(), m.c_str());
         for (const std::string& f : r.failed) std::printf("tour %s: %s: %s\n", opt.tour.c_str(), r.screen.c_str(), f.c_str());
+        for (const Screen_Problem& p : unreadable[r.screen]) {
+            std::printf("tour %s: %s: unreadable: %s\n", opt.tour.c_str(), r.screen.c_str(), p.Line().c_str());
+        }
         problems += static_cast<int>(n);
     }
     std::printf("tour %s: %zu screens, %d problems%s%s\n", opt.tour.c_str(), results.size(), problems,
@@ -439,7 +449,7 @@ int main(int argc, char** argv) {
     });
 
     // The phone's host delivers the device language before launch; so does the stand-in.
-    if (!Install_Stand_In_Host(opt.hostProfile)) {
+    if (!Install_Stand_In_Host(opt.hostProfile, opt.language)) {
         std::fprintf(stderr, "unknown host profile %s\n", opt.hostProfile.c_str());
         return 2;
     }

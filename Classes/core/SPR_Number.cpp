@@ -1,5 +1,6 @@
 #include "SPR_Number.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,6 +31,16 @@ void SPR_Number::Init_SPR_Number(eng::Node* parent, uint8_t style) {
     if (m_pParent) m_pParent->addChild(m_pBG);
     std::memset(m_pNum, 0, sizeof m_pNum);
     std::memset(m_Frame_Name, 0, sizeof m_Frame_Name);
+}
+
+bool SPR_Number::Is_Digit_Frame(const std::string& frame) {
+    for (const char* prefix : kStyle_Prefix) {
+        const size_t n = std::strlen(prefix);
+        if (frame.size() == n + 6 && frame.compare(0, n, prefix) == 0 && std::isdigit(static_cast<unsigned char>(frame[n])) &&
+            std::isdigit(static_cast<unsigned char>(frame[n + 1])) && frame.compare(n + 2, 4, ".png") == 0)
+            return true;
+    }
+    return false;
 }
 
 eng::Sprite* SPR_Number::Get_Digit(int index) const {

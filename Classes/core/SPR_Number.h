@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/sprite.h"
 
@@ -36,6 +37,8 @@ public:
     void Set_IMG(int32_t kind, const char* text);
 
     eng::Sprite* Get_Container() const { return m_pBG; }
+    // True for the frame of a digit or colon of any style ("no_wb_07.png").
+    static bool Is_Digit_Frame(const std::string& frame);
     eng::Sprite* Get_Digit(int index) const;
     const char* typeName() const override { return "SPR_Number"; }
 

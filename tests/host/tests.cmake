@@ -10,7 +10,8 @@ set_tests_properties(host_headless_run PROPERTIES
 if(TARGET host_tests)
   # The shaping tests draw glyphs with FreeType themselves, to compare with the raster's.
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-  target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl quillon_engine_gles PkgConfig::FREETYPE)
+  target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl quillon_engine_gles quillon_screen_check
+    PkgConfig::FREETYPE)
   add_dependencies(host_tests quillon)
   # The renderer parity over the host's screens runs beside the rest, one test per set of screens.
   set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GTEST_FILTER=-*Render_Parity*")
