@@ -259,6 +259,11 @@ const std::vector<Screen_Exception>& Screen_Exceptions() {
          "a goal's count is placed over its picture on the goal plate (stage entry, event entry, start banner)"},
         {"*", "into", "*Sprite[[]ui_top.png] > Sprite", "*Sprite[[]ui_top.png] > Sprite[[]*",
          "a goal's count is placed 10 units under its HUD icon's centre, over the picture"},
+        // The start banner places a score goal's count 16 units under the lower edge of its 82-unit
+        // plate, and the mission text 10 units over the band's lower edge: the two meet unless the
+        // plate is under 56 units tall, and the entry popups share that plate at 82 x 82.
+        {"*_banner", "overlap", "Scene_Stage#Scene_Stage > Sprite > Sprite[[]icon_score.png] > Sprite", "Scene_Stage#Scene_Stage > Sprite > Label",
+         "a score goal's count on the start banner lies on the top of the mission text"},
         // The world map scrolls under its HUD bars and past the top and bottom of the screen.
         {"*", "button", "Scene_Main#Scene_Main > Layer > Sprite[[]ch_*_btn_stage.png] > Sprite", "Scene_Main#Scene_Main > Menu_Ex > *",
          "the world map's stage numbers scroll under the HUD bars"},
@@ -280,6 +285,10 @@ const std::vector<Screen_Exception>& Screen_Exceptions() {
          "the editor's white cell labels lie over the cell's green square or pieces"},
         {"editor_*", "off-screen", "Scene_Make > Layer > Sprite > Sprite > Label", "",
          "the editor's 22-unit title sits in a 20-unit bar at the top edge of the page"},
+        {"editor_*", "panel", "Scene_Make > Layer > Sprite > Sprite > Label", "Scene_Make > Layer > Sprite > Sprite",
+         "the editor's 22-unit title sits in a 20-unit bar: its text is taller than the bar in any font"},
+        {"editor_*_question", "covered", "Scene_Make > Layer > Label", "Scene_Make > Sprite",
+         "the editor's question box is drawn over the page; the cell labels it half hides are not read while it asks"},
         {"editor_stage_picker", "contrast", "Scene_Make > Menu_Ex > LabelItem > Label", "Scene_Make > Layer > Sprite",
          "the picker's white cancel label lies on the green entries that scroll under it"},
         {"editor_rectangle_list", "into", "Scene_Make > Layer > Menu_Ex > LabelItem > Label", "Scene_Make > Layer > Sprite",

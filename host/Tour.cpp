@@ -443,8 +443,9 @@ std::string Stage_Screen(int index, int type) {
 }
 
 // From the world map into stage `index`, through its entry popup's Start; true once the
-// board takes swaps or the stage's tutorial page shows.
-bool Enter_Stage(Tour& t, int index) {
+// board takes swaps or the stage's tutorial page shows. With a `banner` name, the start banner
+// is that screen once it has dropped in (it holds for 1.5 s).
+bool Enter_Stage(Tour& t, int index, const std::string& banner = "") {
     Scene_Main* m = Running_Layer<Scene_Main>();
     if (!m) return false;
     g_Info.Set_Heart(5);
@@ -452,6 +453,14 @@ bool Enter_Stage(Tour& t, int index) {
     t.Seconds(1.0);
     t.Press(m->Get_Popup_Play()->Get_Start());
     if (!t.Scene_Shown("Scene_Stage", 10)) return false;
+    if (!banner.empty()) {
+        auto shown = [] {
+            Scene_Stage* s = Running_Layer<Scene_Stage>();
+            return s && s->Get_UI_Ready()->Get_Visible();
+        };
+        const bool dropped = t.Until(shown, 20) && (t.Seconds(0.9), shown());
+        t.Screen(banner, dropped);
+    }
     const bool ready = t.Until(
         [] {
             Scene_Stage* s = Running_Layer<Scene_Stage>();
@@ -548,9 +557,10 @@ void Stage_Popups(Tour& t, int index) {
 void Stages_Tour(Tour& t) {
     if (!t.Screen("world_map", To_World_Map(t))) return;
     for (const auto& k : Stage_Kinds()) {
-        if (!t.Screen(Stage_Screen(k.second, k.first), Enter_Stage(t, k.second))) return;
+        const std::string name = Stage_Screen(k.second, k.first);
+        if (!t.Screen(name, Enter_Stage(t, k.second, name + "_banner"))) return;
         if (!Leave_Stage(t)) {
-            t.Screen(Stage_Screen(k.second, k.first) + "_left", false);
+            t.Screen(name + "_left", false);
             return;
         }
     }
