@@ -41,27 +41,46 @@ set_tests_properties(host_plays_stage_one PROPERTIES
 
 # The screen tour through the real host and the generated art, one test per entry point, each
 # on a fresh save folder. A screen that asks for a frame, atlas, texture, skeleton, sound or
-# text that is not there, for a sound or music the mixer cannot load or start, or that cannot
-# be reached, fails it by name. Each screen's picture and node tree are left in
-# build/tour/ENTRY/ to look at (the tour removes its earlier ones).
-foreach(entry launch stages event editor)
-  add_test(NAME tour_${entry}_fresh_save COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/test-save/tour_${entry})
-  set_tests_properties(tour_${entry}_fresh_save PROPERTIES FIXTURES_SETUP tour_${entry}_save)
-  set(tour_extra)
+# text that is not there, for a sound or music the mixer cannot load or start, that cannot be
+# reached, or that does not read (the screen check, host/Screen_Check.h), fails it by name.
+# Each screen's picture and node tree are left in build/tour/ENTRY/ to look at (the tour
+# removes its earlier ones).
+#
+# quillon_tour_test(ENTRY LANGUAGE) adds the tour of ENTRY played in LANGUAGE (a device language
+# code: en, ko, zh-rTW, ...): a first run on a save folder of its own takes its language from the
+# device. English is tour_ENTRY with pictures in build/tour/; any other is tour_ENTRY_LANGUAGE
+# with pictures in build/tour-LANGUAGE/.
+function(quillon_tour_test entry language)
+  if(language STREQUAL "en")
+    set(name tour_${entry})
+    set(shots ${CMAKE_BINARY_DIR}/tour)
+  else()
+    set(name tour_${entry}_${language})
+    set(shots ${CMAKE_BINARY_DIR}/tour-${language})
+  endif()
+  set(save ${CMAKE_BINARY_DIR}/test-save/${name})
+  add_test(NAME ${name}_fresh_save COMMAND ${CMAKE_COMMAND} -E rm -rf ${save})
+  set_tests_properties(${name}_fresh_save PROPERTIES FIXTURES_SETUP ${name}_save)
+  set(extra)
   if(entry STREQUAL "event")
     # An event runs only when the remote configuration says so: the stand-in server's reply.
-    set(tour_extra --config ${CMAKE_SOURCE_DIR}/tests/fixtures/host/event_config.txt)
+    set(extra --config ${CMAKE_SOURCE_DIR}/tests/fixtures/host/event_config.txt)
   endif()
-  add_test(NAME tour_${entry}
-    COMMAND quillon --tour ${entry} --start-time 1798761600 ${tour_extra}
-            --save-dir ${CMAKE_BINARY_DIR}/test-save/tour_${entry} --screenshot ${CMAKE_BINARY_DIR}/tour)
-  set_tests_properties(tour_${entry} PROPERTIES
+  add_test(NAME ${name}
+    COMMAND quillon --tour ${entry} --language ${language} --start-time 1798761600 ${extra}
+            --save-dir ${save} --screenshot ${shots})
+  set_tests_properties(${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "tour ${entry}: [0-9]+ screens, 0 problems"
     FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) "
-    FIXTURES_REQUIRED tour_${entry}_save
+    FIXTURES_REQUIRED ${name}_save
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     TIMEOUT 300)
+endfunction()
+foreach(entry launch stages event editor)
+  quillon_tour_test(${entry} en)
 endforeach()
+# A Korean first run shows the two terms boxes before the title, with their agree buttons.
+quillon_tour_test(launch ko)
 # The stage the editor tour saved into its save folder, played from there: its board shows the edit.
 set_tests_properties(tour_editor PROPERTIES FIXTURES_SETUP tour_edited_maps)
 add_test(NAME tour_edited
