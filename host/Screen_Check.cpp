@@ -273,7 +273,7 @@ const std::vector<Screen_Exception>& Screen_Exceptions() {
          "the world map's stage numbers scroll past the screen's edges"},
         // The characters list scrolls: seven 115-unit rows do not fit its 732-unit window, so one
         // end is always cut (at rest the top row, until the list is dragged 80 units).
-        {"characters", "panel", "*ClipNode > Layer > Sprite[[]board_character.png] > *", "its clip",
+        {"*characters", "panel", "*ClipNode > Layer > Sprite[[]board_character.png] > *", "its clip",
          "the top character row lies past the list window until scrolled"},
         {"*", "panel", "Scene_Title#Scene_Title > Sprite > ClipNode > Layer > Label", "its clip",
          "a terms text scrolls in its window: what lies past the window is read by scrolling"},

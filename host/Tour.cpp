@@ -8,6 +8,7 @@
 #include "Board_Moves.h"
 #include "CResource.h"
 #include "Event_Util.h"
+#include "Host_Call.h"
 #include "Info.h"
 #include "Make_Slot.h"
 #include "Map_Info.h"
@@ -253,6 +254,8 @@ bool To_World_Map(Tour& t) {
             t.Press(map->Get_Popup_Cafe()->Get_Close());
         } else if (map->Get_Popup_Gift()->Get_Visible()) {
             map->Get_Popup_Gift()->Set_Visible(false);
+        } else if (map->Get_Popup_Friend()->Get_Visible()) {
+            t.Press(map->Get_Popup_Friend()->Get_Close());
         } else {
             break;
         }
@@ -396,6 +399,22 @@ const std::vector<Popup_Step>& World_Map_Popups() {
     return steps;
 }
 
+// Each popup of the world map, opened and closed as a player does; screens named prefix + name.
+void Map_Popups(Tour& t, const std::string& prefix) {
+    for (const Popup_Step& p : World_Map_Popups()) {
+        Scene_Main* m = Running_Layer<Scene_Main>();
+        if (!m) {
+            t.Screen(prefix + p.name, false);
+            return;
+        }
+        p.open(t, m);
+        t.Seconds(1.0);
+        if (p.shown) t.Check(p.shown(m), prefix + p.name + " does not show");
+        t.Screen(prefix + p.name);
+        if (p.close) p.close(t, m);
+    }
+}
+
 void Launch_Tour(Tour& t) {
     t.Frames(1);
     if (!t.Screen("splash", Running_Layer<eng::Layer>() != nullptr)) return;
@@ -409,18 +428,18 @@ void Launch_Tour(Tour& t) {
     const bool map = t.Scene_Shown("Scene_Main", 5);
     t.Seconds(2.0);
     if (!t.Screen("world_map", map)) return;
-    for (const Popup_Step& p : World_Map_Popups()) {
-        Scene_Main* m = Running_Layer<Scene_Main>();
-        if (!m) {
-            t.Screen(p.name, false);
-            return;
-        }
-        p.open(t, m);
-        t.Seconds(1.0);
-        if (p.shown) t.Check(p.shown(m), std::string(p.name) + " does not show");
-        t.Screen(p.name);
-        if (p.close) p.close(t, m);
+    Map_Popups(t, "");
+}
+
+// Signed in to the social network (the stand-in host's signed-in profile): the world map and
+// its popups with friends, their ranking cards and their messages.
+void Social_Tour(Tour& t) {
+    if (!t.Screen("social_world_map", To_World_Map(t))) return;
+    if (!IsFaceBook()) {
+        t.Check(false, "not signed in: run with --host-profile signed-in");
+        return;
     }
+    Map_Popups(t, "social_");
 }
 
 // ---------------------------------------------------------------- stages
@@ -918,6 +937,7 @@ struct Entry {
 };
 const Entry kEntries[] = {
     {"launch", Launch_Tour},
+    {"social", Social_Tour},
     {"stages", Stages_Tour},
     {"event", Event_Tour},
     {"editor", Editor_Tour},

@@ -53,8 +53,9 @@ struct Tour_Screen_Result {
     std::vector<std::string> failed;
 };
 
-// The entry points: "launch", "stages", "event", "editor", "edited". The screens of each keep their
-// names from run to run (a stage's screen is named by its number and goal type).
+// The entry points: "launch", "social" (signed in: run with the stand-in's signed-in profile),
+// "stages", "event", "editor", "edited". The screens of each keep their names from run to run
+// (a stage's screen is named by its number and goal type).
 const std::vector<std::string>& Tour_Entries();
 
 // Runs one entry point on the launched game (after the entry hook and launch, with the splash

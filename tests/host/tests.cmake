@@ -65,6 +65,8 @@ function(quillon_tour_test entry language)
   if(entry STREQUAL "event")
     # An event runs only when the remote configuration says so: the stand-in server's reply.
     set(extra --config ${CMAKE_SOURCE_DIR}/tests/fixtures/host/event_config.txt)
+  elseif(entry STREQUAL "social")
+    set(extra --host-profile signed-in)
   endif()
   add_test(NAME ${name}
     COMMAND quillon --tour ${entry} --language ${language} --start-time 1798761600 ${extra}
@@ -76,7 +78,7 @@ function(quillon_tour_test entry language)
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     TIMEOUT 300)
 endfunction()
-foreach(entry launch stages event editor)
+foreach(entry launch social stages event editor)
   quillon_tour_test(${entry} en)
 endforeach()
 # A Korean first run shows the two terms boxes before the title, with their agree buttons.
