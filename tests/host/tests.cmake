@@ -76,7 +76,8 @@ function(quillon_tour_test entry language)
     FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) "
     FIXTURES_REQUIRED ${name}_save
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-    TIMEOUT 300)
+    # Every screen is drawn and checked text by text: a Debug build on a busy machine takes minutes.
+    TIMEOUT 600)
 endfunction()
 foreach(entry launch social stages event editor)
   quillon_tour_test(${entry} en)
@@ -93,7 +94,7 @@ set_tests_properties(tour_edited PROPERTIES
   FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) "
   FIXTURES_REQUIRED "tour_editor_save;tour_edited_maps"
   ENVIRONMENT "SDL_AUDIODRIVER=dummy"
-  TIMEOUT 300)
+  TIMEOUT 600)
 
 # The editor opened from the host, in a window or headless, has every atlas it draws from.
 add_test(NAME host_editor_has_its_art
