@@ -186,6 +186,9 @@ TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
     r = Run_Host("--headless --renderer vulkan");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("--renderer needs gles, soft or both"), std::string::npos) << r.output;
+    r = Run_Host("--headless --language ../ko");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--language needs a language code"), std::string::npos) << r.output;
     // OpenGL ES asked for where EGL has no driver: said, and no soft screenshots instead.
     r = Run_Host("--headless --renderer gles --frames 3 --save-dir " + dir.path() + " --screenshot " + dir.path() + "shots",
                  "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent");
