@@ -33,12 +33,6 @@ const char* const kBooster_Icon[Popup_Play::BOOSTER_COUNT] = {"block_jelly_speci
                                                               "icon_moves5.png"};
 const char* const kBooster_Plate[Popup_Play::BOOSTER_COUNT] = {"board_item_left.png", "board_item_center.png",
                                                                "board_item_right.png"};
-
-int Clamp_Stage(int stage) {
-    if (stage < 0) return 0;
-    if (stage > Scene_Main::STAGE_LAST) return Scene_Main::STAGE_LAST;
-    return stage;
-}
 }  // namespace
 
 int32_t Popup_Play::Booster_Unlock_Stage(int booster) {
@@ -210,7 +204,7 @@ void Popup_Play::Set_Visible(bool open, int stage) {
         eng::log("===>> Popup_Play : stage %d outside the map, kept within it", stage);
     }
     const bool wasOpen = Get_Visible();
-    m_Stage = Clamp_Stage(stage);
+    m_Stage = Scene_Main::Clamp_Stage(stage);
     m_Map_Info = Map_Info();
     g_Resource.Load_Map(m_Stage, &m_Map_Info, false);
 

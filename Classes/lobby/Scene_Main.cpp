@@ -32,13 +32,6 @@ eng::Sprite* Map_Sprite(const char* frame, eng::Vec2 anchor, eng::Vec2 at) {
     return s;
 }
 
-// A stage index read from the save, kept on the map.
-int Clamp_Stage(int32_t stage) {
-    if (stage < 0) return 0;
-    if (stage > Scene_Main::STAGE_LAST) return Scene_Main::STAGE_LAST;
-    return stage;
-}
-
 eng::Skeleton* Make_Effect(const char* animation) {
     eng::Skeleton* eff = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
     eff->setAnchor(0.5f, 0.5f);
@@ -74,6 +67,12 @@ Scene_Main::Scene_Main() = default;
 
 Scene_Main::~Scene_Main() = default;
 
+int Scene_Main::Clamp_Stage(int32_t stage) {
+    if (stage < 0) return 0;
+    if (stage > STAGE_LAST) return STAGE_LAST;
+    return stage;
+}
+
 eng::Vec2 Scene_Main::Get_Stage_Point(int i) {
     if (i < 0 || i >= CHAPTER_STAGES) return eng::Vec2();
     return eng::Vec2(kStage_X[i % 10], kStage_Y[i]);
@@ -100,6 +99,25 @@ bool Scene_Main::init() {
     // The map is built from the state as it is now.
     g_Info.Take_Save_Replaced();
 
+    Build_Dimmer();
+    const Map_Focus at = Decide_Focus();
+    m_Chapter = at.chapter;
+    Build_Map(at);
+    Build_HUD();
+    Calu_Heart(false);
+    Show_Period_Buttons(at.reached);
+    Init_Popups();
+    Place_Marker(at);
+    Ask_Social();
+    Build_Markers(at.base);
+    m_Popup_New_CHAR.Init_Popup_New_CHAR(this);
+    Fill_Queue();
+
+    schedule("updateTime_Process", [this](float dt) { updateTime_Process(dt); });
+    return true;
+}
+
+void Scene_Main::Build_Dimmer() {
     m_pBG_Black = eng::Sprite::make();
     m_pBG_Black->setColor(eng::Color3::black());
     m_pBG_Black->setTextureRect(eng::Rect(0, 0, 480, 800));
@@ -107,23 +125,29 @@ bool Scene_Main::init() {
     m_pBG_Black->setPosition(240, 400);
     m_pBG_Black->setVisible(false);
     addChild(m_pBG_Black, 9);
+}
 
+// A stage just opened after a win is shown from the one just cleared. Stages from the save are
+// kept within the map before they index a table.
+Scene_Main::Map_Focus Scene_Main::Decide_Focus() {
+    Map_Focus at;
+    at.reached = Clamp_Stage(g_Info.Get_Stage());
+    at.focus = Clamp_Stage(g_Info.Get_Stage_Select());
+    at.goal = at.focus;
+    if (g_Info.Get_Result_Last() == GAME_RESULT_TYPE_SUCCESS && g_Info.Get_New_Stage()) {
+        at.goal = at.reached;
+        at.focus = at.goal > 0 ? at.goal - 1 : 0;
+    }
+    at.chapter = at.focus / CHAPTER_STAGES;
+    at.base = at.chapter * CHAPTER_STAGES;
+    return at;
+}
+
+void Scene_Main::Build_Map(const Map_Focus& at) {
+    const int art = at.chapter + 1;
     m_pMap_Layer = eng::create<eng::Layer>();
     addChild(m_pMap_Layer, 0);
     m_Map_Slid.Init_SLOT_SLID(m_pMap_Layer, 0, MAP_LIMIT);
-
-    // A stage just opened after a win is shown from the one just cleared. Stages from the save
-    // are kept within the map before they index a table.
-    const int reached = Clamp_Stage(g_Info.Get_Stage());
-    int32_t focus = Clamp_Stage(g_Info.Get_Stage_Select());
-    int32_t goal = focus;
-    if (g_Info.Get_Result_Last() == GAME_RESULT_TYPE_SUCCESS && g_Info.Get_New_Stage()) {
-        goal = reached;
-        focus = goal > 0 ? goal - 1 : 0;
-    }
-    m_Chapter = focus / CHAPTER_STAGES;
-    const int base = m_Chapter * CHAPTER_STAGES;
-    const int art = m_Chapter + 1;
 
     Build_Map_Art(art);
     for (int i = 0; i < CHAPTER_STAGES; ++i) m_Stage_Point[i] = Get_Stage_Point(i);
@@ -138,31 +162,37 @@ bool Scene_Main::init() {
     }
 
     // The stage to walk to, or the one in focus, at mid-height of the screen.
-    int shown = goal - base;
-    if (shown < 0 || shown >= CHAPTER_STAGES) shown = focus - base;
+    int shown = at.goal - at.base;
+    if (shown < 0 || shown >= CHAPTER_STAGES) shown = at.focus - at.base;
     m_Map_Slid.Set_Pos_Y(-(kStage_Y[shown] - 400));
 
-    const int r = reached - base;
+    const int r = at.reached - at.base;
     if (r >= 0 && r < CHAPTER_STAGES) {
         m_pStage_Eff->setPosition(kStage_X[r % 10], kStage_Y[r] - 7);
         m_pStage_Eff->setVisible(true);
     }
 
+    // Made open; Apply_Portals locks the top one by the stage reached, here and at each
+    // chapter change.
     m_pPortal_Bottom = Map_Sprite("btn_portal.png", eng::Vec2(0.5f, 0.5f), kPortal_Bottom);
     m_pMap_Layer->addChild(m_pPortal_Bottom, 2);
     m_pPortal_Top = Map_Sprite("btn_portal.png", eng::Vec2(0.5f, 0.5f), kPortal_Top);
     m_pMap_Layer->addChild(m_pPortal_Top, 2);
-    Apply_Portals(m_Chapter, base);
+    Apply_Portals(at.chapter, at.base);
 
-    Build_Stage_Buttons(base, art);
-    Build_HUD();
-    Calu_Heart(false);
+    Build_Stage_Buttons(at.base, art);
+}
 
-    const bool late = reached <= 24;
-    m_pCafe_Btn->setVisible(!(late || g_Info.Get_Cafe_Time() == 0 || g_Info.Get_Cafe() == 0));
-    m_pSale_Btn->setVisible(!(late || g_Info.Get_Package_Time() == 0 || g_Info.Get_Package() == 0));
-    m_pGift_Btn->setVisible(!(g_Info.Get_Gift_Time() == 0 || g_Info.Get_Gift() == 0 || g_Info.CHK_Gift()));
+// The event and sale run only for players past the first stages; the gift until it is taken.
+void Scene_Main::Show_Period_Buttons(int reached) {
+    const bool offered = reached > OFFERS_AFTER_STAGE;
+    m_pCafe_Btn->setVisible(offered && g_Info.Get_Cafe_Time() != 0 && g_Info.Get_Cafe() != 0);
+    m_pSale_Btn->setVisible(offered && g_Info.Get_Package_Time() != 0 && g_Info.Get_Package() != 0);
+    m_pGift_Btn->setVisible(g_Info.Get_Gift_Time() != 0 && g_Info.Get_Gift() != 0 && !g_Info.CHK_Gift());
+}
 
+// None of them builds a node before it is first shown.
+void Scene_Main::Init_Popups() {
     m_Slide_CP.Init_Slide_CP(this);
     m_Slide_CP.Set_Character_Btn(m_Chapter);
     m_Popup_Jewel.Init_Popup_Jewel(this);
@@ -178,21 +208,26 @@ bool Scene_Main::init() {
     m_Review.Init(this);
     m_Daily_Bonus.Init(this);
     m_Popup_Facebook.Init_Popup_Facebook(this, nullptr);
+}
 
-    // Where the player's marker starts and where it walks to.
+// Where the player's marker starts and where it walks to: from the stage just cleared to the one
+// it opened, or into the top portal after a chapter's last stage. Without a walk it stands on
+// the stage reached, when that is in the chapter shown.
+void Scene_Main::Place_Marker(const Map_Focus& at) {
+    const eng::Vec2 rise(0, MARKER_RISE);
     if (g_Info.Get_New_Stage()) {
-        const int i = focus - base;
-        m_CHAR_Start = eng::Vec2(kStage_X[i % 10], kStage_Y[i] + MARKER_RISE);
-        const int j = goal - base;
-        if ((i + 1) % CHAPTER_STAGES != 0 && j >= 0 && j < CHAPTER_STAGES) {
-            m_CHAR_Target = eng::Vec2(kStage_X[j % 10], kStage_Y[j] + MARKER_RISE);
-        } else {
-            m_CHAR_Target = kPortal_Top + eng::Vec2(0, MARKER_RISE);
-        }
-    } else if (r >= 0 && r < CHAPTER_STAGES) {
-        m_CHAR_Start = eng::Vec2(kStage_X[r % 10], kStage_Y[r] + MARKER_RISE);
+        const int i = at.focus - at.base;
+        m_CHAR_Start = Get_Stage_Point(i) + rise;
+        const int j = at.goal - at.base;
+        const bool last = (i + 1) % CHAPTER_STAGES == 0;
+        m_CHAR_Target = !last && j >= 0 && j < CHAPTER_STAGES ? Get_Stage_Point(j) + rise : kPortal_Top + rise;
+        return;
     }
+    const int r = at.reached - at.base;
+    if (r >= 0 && r < CHAPTER_STAGES) m_CHAR_Start = Get_Stage_Point(r) + rise;
+}
 
+void Scene_Main::Ask_Social() {
     if (IsFaceBook()) {
         g_Resource.Reset_Post();
         m_Post_Requested = 1;
@@ -202,13 +237,6 @@ bool Scene_Main::init() {
         g_Google_Once = 1;
         g_Info.Achievement();
     }
-
-    Build_Markers(base);
-    m_Popup_New_CHAR.Init_Popup_New_CHAR(this);
-    Fill_Queue();
-
-    schedule("updateTime_Process", [this](float dt) { updateTime_Process(dt); });
-    return true;
 }
 
 void Scene_Main::Build_Map_Art(int art) {
@@ -255,14 +283,13 @@ void Scene_Main::Build_Stage_Buttons(int base, int art) {
         m_pMap_Layer->addChild(s.m_pBtn, 2);
         s.m_Level.Init_SPR_Number(s.m_pBtn, 3);
         s.m_Level.Set_Position(eng::Vec2(45, 42));
-        s.m_Level.Set_Visible(false);
         for (eng::Sprite*& star : s.m_pStar) {
             star = eng::Sprite::withFrame("icon_star_small.png");
             star->setAnchor(0.5f, 0.5f);
-            star->setVisible(false);
             s.m_pBtn->addChild(star);
         }
     }
+    // Hides every number and star before showing what the stage earned.
     Apply_Stage_Look(base, art);
 }
 
@@ -307,11 +334,10 @@ void Scene_Main::Build_HUD() {
     m_Jewel_Count.Set_Position(eng::Vec2(80, 32));
     Set_Jewel(g_Info.Get_Jewel());
     m_pSale_Mark = Child_Sprite(m_pJewel_Bar, "mark_sale.png", eng::Vec2(80, 0));
-    m_pSale_Mark->setVisible(false);
-    for (int slot = 0; slot < 5; ++slot) {
-        if (g_Info.GS_Jewel_Percent(slot) != 0) m_pSale_Mark->setVisible(true);
-    }
-    if (m_pSale_Mark->visible()) {
+    bool bonus = false;
+    for (int slot = 0; slot < 5; ++slot) bonus = bonus || g_Info.GS_Jewel_Percent(slot) != 0;
+    m_pSale_Mark->setVisible(bonus);
+    if (bonus) {
         m_pSale_Mark->runAction(eng::forever(
             eng::seq({eng::moveTo(0.5f, eng::Vec2(80, 7)), eng::moveTo(0.7f, eng::Vec2(80, -2))})));
     }

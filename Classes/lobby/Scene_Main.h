@@ -51,6 +51,8 @@ public:
     static constexpr float WALK_SECONDS = 1.15f;
     static constexpr int TAG_JEWEL_PLUS = 100;  // the jewel bar's plus mark
     static constexpr int TAG_HEART_PLUS = 1000; // the heart bar's plus mark
+    // The event and the sale are offered once the stage reached is past this one.
+    static constexpr int OFFERS_AFTER_STAGE = 24;
 
     // Lobby popup queue entries.
     enum Queue_Entry { QUEUE_END = 0, QUEUE_DAILY = 1, QUEUE_CAFE = 2, QUEUE_PACKAGE = 3, QUEUE_FRIEND = 4, QUEUE_REVIEW = 5 };
@@ -68,6 +70,8 @@ public:
     void onTouchEnded(const eng::Touch& touch) override;
     void onKeyReleased(eng::Key key) override;
 
+    // A stage index read from the save, kept on the map (0..STAGE_LAST).
+    static int Clamp_Stage(int32_t stage);
     // Centre of stage button i (0..59) of any chapter, in map-layer coordinates.
     static eng::Vec2 Get_Stage_Point(int i);
 
@@ -149,6 +153,21 @@ public:
     const char* typeName() const override { return "Scene_Main"; }
 
 private:
+    // The stages set-up opens the map on, decided once from the save.
+    struct Map_Focus {
+        int reached = 0;  // the stage reached
+        int focus = 0;    // the stage in view: after a win that opened a stage, the one just cleared
+        int goal = 0;     // where the marker walks to: the stage opened, else the focus
+        int chapter = 0;  // the chapter of the focus
+        int base = 0;     // the chapter's first stage
+    };
+    static Map_Focus Decide_Focus();
+    void Build_Dimmer();
+    void Build_Map(const Map_Focus& at);
+    void Show_Period_Buttons(int reached);
+    void Init_Popups();
+    void Place_Marker(const Map_Focus& at);
+    void Ask_Social();
     void Build_Map_Art(int art);
     void Build_Stage_Buttons(int base, int art);
     void Apply_Stage_Look(int base, int art);

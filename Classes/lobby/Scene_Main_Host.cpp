@@ -53,10 +53,9 @@ void Scene_Main::Fill_Queue() {
     int n = 0;
     // Each daily mark is asked first: asking clears it, whatever the rest of the condition.
     if (g_Info.Get_Daily_Bonus() != 0) m_Popup_Queue[n++] = QUEUE_DAILY;
-    if (g_Info.Get_Daily_Event() && g_Info.Get_Cafe() != 0 && g_Info.Get_Stage() > 24) m_Popup_Queue[n++] = QUEUE_CAFE;
-    if (g_Info.Get_Daily_Package() && g_Info.Get_Package() != 0 && g_Info.Get_Stage() > 24) {
-        m_Popup_Queue[n++] = QUEUE_PACKAGE;
-    }
+    const bool offered = g_Info.Get_Stage() > OFFERS_AFTER_STAGE;
+    if (g_Info.Get_Daily_Event() && g_Info.Get_Cafe() != 0 && offered) m_Popup_Queue[n++] = QUEUE_CAFE;
+    if (g_Info.Get_Daily_Package() && g_Info.Get_Package() != 0 && offered) m_Popup_Queue[n++] = QUEUE_PACKAGE;
     if (g_Info.Get_Daily_Friend() && IsFaceBook()) m_Popup_Queue[n++] = QUEUE_FRIEND;
 }
 
