@@ -112,7 +112,6 @@ void Scene_Stage::Build_Score_Number() {
         l->setFontSize(18);
     }
     Set_Score(0, false);
-    Set_Score(Get_Score(), false);
 }
 
 void Scene_Stage::Build_Level_Label() {
@@ -131,7 +130,6 @@ void Scene_Stage::Build_Moves_Number() {
     m_Moves_Number.Set_AnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_Moves_Number.Set_Position(eng::Vec2(423, 755));
     Set_Moves(g_Resource.Get_Map_Target_Moves(), false);
-    Set_Moves(Get_Moves(), false);
 }
 
 void Scene_Stage::Build_Main_Menu() {
