@@ -54,6 +54,10 @@ const float kCameraY[MAP_AREA_MAX] = {0, 0, 0, -468, -468, -468};
 
 bool Is_Slot(int slot) { return slot >= 0 && slot < MAP_AREA_MAX; }
 
+void Fill_Block_Bomb() {
+    for (int i = 0; i < 60; ++i) g_Block_Bomb[i] = kBombCountdown[i % 10];
+}
+
 // The save synchronisation asks here for the signed-in player's id.
 const char* Player_Id() { return g_Resource.Get_Facebook_Info(0)->m_ID; }
 
@@ -107,7 +111,7 @@ CResource::CResource()
 CResource::~CResource() { delete[] m_Texture_List; }
 
 void CResource::Init_Resource() {
-    for (int i = 0; i < 60; ++i) g_Block_Bomb[i] = kBombCountdown[i % 10];
+    Fill_Block_Bomb();
     // Nothing on the main thread touches these during the title's loading.
     m_Texture_Info_Next = 0;
     m_Post_Count = 0;
@@ -391,6 +395,19 @@ void CResource::Clear_Social() {
     Reset_Post();
     for (Texture_Info& t : m_Texture_Info) t.Reset();
     m_Texture_Info_Next = 0;
+}
+
+void CResource::Reset() {
+    delete[] m_Texture_List;
+    m_Texture_List = nullptr;
+    m_Texture_List_Size = 0;
+    m_Texture_Count = 0;
+    for (eng::Texture*& t : m_Texture) t = nullptr;
+    m_Map_Info.Reset();
+    m_Area_Total = 0;
+    for (int32_t& p : m_Area_Pos) p = 0;
+    Clear_Social();
+    Fill_Block_Bomb();
 }
 
 // ---- friend pictures ----

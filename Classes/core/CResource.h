@@ -145,6 +145,9 @@ public:
     bool IsFinish_Post() const { return m_Post_Finish; }
     // Friends, posts and picture slots as at start-up (tests, between cases).
     void Clear_Social();
+    // Everything as at program start: the resource list, the stage map, the social lists and
+    // the timer table.
+    void Reset();
 
     // ---- friend pictures ----
     // Shows the friend's picture on the sprite: at once when it is in the texture cache, else

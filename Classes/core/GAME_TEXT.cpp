@@ -56,11 +56,13 @@ void Apply_Line_Breaks(char* s, size_t size) {
 }
 }  // namespace
 
-GAME_TEXT::GAME_TEXT() : m_Text(new char[TEXT_COUNT][TEXT_SIZE]) { std::memset(m_Text, 0, sizeof(char) * TEXT_COUNT * TEXT_SIZE); }
+GAME_TEXT::GAME_TEXT() : m_Text(new char[TEXT_COUNT][TEXT_SIZE]) { Clear(); }
 
 GAME_TEXT::~GAME_TEXT() { delete[] m_Text; }
 
 void GAME_TEXT::Init_Text() {}
+
+void GAME_TEXT::Clear() { std::memset(m_Text, 0, sizeof(char) * TEXT_COUNT * TEXT_SIZE); }
 
 void GAME_TEXT::Store(int id, const char* text) {
     Copy_Text(m_Text[id], TEXT_SIZE, text);

@@ -14,6 +14,8 @@ public:
     GAME_TEXT& operator=(const GAME_TEXT&) = delete;
 
     void Init_Text();
+    // Every text empty, as at program start.
+    void Clear();
     // Loads that language's column; ids the file does not name keep their texts.
     void Set_Country(uint8_t language);
     // The text of id 0..163 (never null there), null for any other id. An id out of range or

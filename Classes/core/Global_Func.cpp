@@ -3,9 +3,22 @@
 #include <cmath>
 #include <cstring>
 
+#include "Atomic_File.h"
+#include "Board_Globals.h"
+#include "CResource.h"
+#include "GAME_TEXT.h"
+#include "Game_Settings.h"
+#include "Host_Activity.h"
 #include "Host_Call.h"
 #include "Info.h"
+#include "Popup_Coupon.h"
+#include "Purchase_Flow.h"
+#include "Purchase_Ledger.h"
+#include "Scene_Main.h"
+#include "Scene_Stage.h"
+#include "Stage_Effects.h"
 #include "Status_Flags.h"
+#include "UUID.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -87,6 +100,28 @@ void Reset_Time_Delta() {
     g_Tic_Time_Old = g_Slide_Tic_Time_Old = 0;
     g_Tic_Started = g_Slide_Tic_Started = false;
     g_Resume = false;
+}
+
+void Reset_Globals() {
+    g_Info = Info();
+    g_Resource.Reset();
+    g_TEXT.Clear();
+    g_Purchase_Ledger.Reset();
+    Reset_Game_Settings();
+    Reset_Status_Flags();
+    Reset_Board_Globals();  // g_Match_Move_DEV and g_MUSIC_TYPE with them
+    Reset_Time_Delta();     // g_Resume with the clocks
+    std::memset(g_STR_TEMP, 0, sizeof g_STR_TEMP);
+    g_Music = g_Resume_Heart = false;
+    g_Match_Stage_DEV = 0;
+    g_nSeed = 0;
+    g_Google_Once = 0;
+    g_pScene_Stage = nullptr;
+    g_SOUND_TARGET_STAR = 0;
+    Popup_Coupon::Forget_Request();
+    Purchase_Flow::Forget_Wait();
+    Atomic_File_Set_Fault_Hook(nullptr);
+    Set_Host_Activity(nullptr);
 }
 
 void Make_Popup(eng::Node* panel, int32_t type) {

@@ -45,6 +45,11 @@ float Get_Time_Delta();
 float Get_Slide_Time_Delta();
 void Reset_Time_Delta();  // forget the previous readings (tests, a new run)
 
+// Every program-wide value of the game back to what it holds at program start: the saved state,
+// the resources and texts, the purchase record, the settings, the flags of every subsystem, the
+// clocks and the test hooks. What a new run starts from (tests, between cases).
+void Reset_Globals();
+
 // The four frame edges of a 420-wide popup panel, for frame type 0, 1 or 2.
 void Make_Popup(eng::Node* panel, int32_t type);
 

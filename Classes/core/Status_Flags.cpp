@@ -1,5 +1,6 @@
 #include "Status_Flags.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "Text_Copy.h"
@@ -53,4 +54,19 @@ void Env_Set_Contry_KR(int kind) {
 int Env_Get_Contry_KR() {
     std::lock_guard<std::mutex> lock(Env_Mutex());
     return g_Contry_KR;
+}
+
+void Reset_Status_Flags() {
+    g_InApp_Billing_Result = -1;
+    g_GooglePlay_Connecting = g_GooglePlay_DisConnecting = -10;
+    g_Facebook_Connecting = g_Facebook_DisConnecting = -10;
+    g_GameSparks_Finish = 0;
+    g_GameSparks_Wait_Count = 0;
+    g_Coupon_Result = -10;
+    g_CHK_Coupon = 0;
+    std::memset(g_Text_Coupon, 0, sizeof g_Text_Coupon);
+    std::lock_guard<std::mutex> lock(Env_Mutex());
+    g_Contry_KR = 1;
+    std::memset(g_Language_My, 0, sizeof g_Language_My);
+    std::memset(g_Storage_Path, 0, sizeof g_Storage_Path);
 }

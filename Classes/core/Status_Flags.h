@@ -27,3 +27,6 @@ void Env_Set_Storage_Path(const char* path);
 void Env_Get_Storage_Path(char* out, size_t size);
 void Env_Set_Contry_KR(int kind);
 int Env_Get_Contry_KR();
+
+// Every flag and environment value above back to its start value.
+void Reset_Status_Flags();

@@ -54,6 +54,8 @@ bool Credit(const Purchase_Ledger::Paid& paid) {
 
 bool Credit_Owed() { return Credit_Untaken("at launch"); }
 
+void Forget_Wait() { g_Wait = 0; }
+
 bool Start(int32_t product, int32_t* selected) {
     if (g_InApp_Billing_Result != -1) return false;
     g_InApp_Billing_Result = 0;

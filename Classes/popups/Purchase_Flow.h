@@ -41,6 +41,9 @@ bool Credit(const Purchase_Ledger::Paid& paid);
 // Credits, at launch, what the record holds and the save does not; true when anything was.
 bool Credit_Owed();
 
+// Forgets how long the outstanding purchase has waited (a new run).
+void Forget_Wait();
+
 // Rule 1: starts a purchase of the product when no other is outstanding, recording it in
 // *selected. False when the flag is busy or the host could not be asked.
 bool Start(int32_t product, int32_t* selected);

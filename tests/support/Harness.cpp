@@ -1,15 +1,10 @@
 #include "support/Harness.h"
 
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 
 #include "AppDelegate.h"
-#include "CResource.h"
 #include "Global_Func.h"
-#include "Info.h"
-#include "Purchase_Ledger.h"
-#include "Status_Flags.h"
 #include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/input.h"
@@ -53,25 +48,6 @@ void Dump(const eng::Node* n, int depth, std::string& out) {
     for (const eng::Node* c : n->sortedChildren()) Dump(c, depth + 1, out);
 }
 
-// Program-wide flags back to their values at program start.
-void Reset_Game_Globals() {
-    g_Info = Info();  // every test starts as a first run
-    Reset_Time_Delta();
-    g_Music = g_Resume = g_Resume_Heart = false;
-    g_Match_Move_DEV = g_Match_Stage_DEV = 0;
-    g_InApp_Billing_Result = -1;
-    g_GooglePlay_Connecting = g_GooglePlay_DisConnecting = -10;
-    g_Facebook_Connecting = g_Facebook_DisConnecting = -10;
-    g_GameSparks_Finish = 0;
-    g_GameSparks_Wait_Count = 0;
-    g_Coupon_Result = -10;
-    g_CHK_Coupon = 0;
-    std::memset(g_Text_Coupon, 0, sizeof g_Text_Coupon);
-    g_Contry_KR = 1;
-    g_Purchase_Ledger.Reset();
-    g_Resource.Clear_Social();
-}
-
 }  // namespace
 
 std::string Load_Game_Atlases() {
@@ -104,7 +80,7 @@ std::string Dump_Tree(const eng::Node* root) {
 
 void Game_Harness::SetUp() {
     Engine_Test::SetUp();
-    Reset_Game_Globals();
+    Reset_Globals();  // every test starts as a first run
     // The package: test fixtures first, then the committed game texts and the generated art.
     eng::rt().files().setAssetRoot(Fixture_Path("game"));
     eng::rt().files().addAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
