@@ -8,7 +8,6 @@
 #include "CResource.h"
 #include "GAME_TEXT.h"
 #include "Game_Settings.h"
-#include "Host_Activity.h"
 #include "Host_Call.h"
 #include "Info.h"
 #include "Popup_Coupon.h"
@@ -121,7 +120,6 @@ void Reset_Globals() {
     Popup_Coupon::Forget_Request();
     Purchase_Flow::Forget_Wait();
     Atomic_File_Set_Fault_Hook(nullptr);
-    Set_Host_Activity(nullptr);
 }
 
 void Make_Popup(eng::Node* panel, int32_t type) {

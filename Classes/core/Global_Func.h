@@ -47,7 +47,8 @@ void Reset_Time_Delta();  // forget the previous readings (tests, a new run)
 
 // Every program-wide value of the game back to what it holds at program start: the saved state,
 // the resources and texts, the purchase record, the settings, the flags of every subsystem, the
-// clocks and the test hooks. What a new run starts from (tests, between cases).
+// clocks and the test hooks. What a new run starts from (tests, between cases). The host
+// activity stays: the platform installs it, not the game.
 void Reset_Globals();
 
 // The four frame edges of a 420-wide popup panel, for frame type 0, 1 or 2.

@@ -1,5 +1,5 @@
-// Shared set-up of the core tests: a fresh g_Info, default settings, no device language, and a
-// host that records every call.
+// Shared set-up of the core tests: every global at its start value and a host that records every
+// call.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "Atomic_File.h"
 #include "CResource.h"
 #include "Game_Settings.h"
+#include "Global_Func.h"
 #include "Host_Activity.h"
 #include "Info.h"
 #include "Purchase_Ledger.h"
@@ -39,18 +40,12 @@ class Core_Test : public Engine_Test {
 protected:
     void SetUp() override {
         Engine_Test::SetUp();
-        g_Info = Info();
-        Reset_Game_Settings();
-        Env_Set_Language_My("");
-        Atomic_File_Set_Fault_Hook(nullptr);
+        Reset_Globals();
         Set_Host_Activity(&host_);
-        g_Purchase_Ledger.Reset();
-        g_Resource.Clear_Social();
     }
     void TearDown() override {
         Set_Host_Activity(nullptr);
-        Atomic_File_Set_Fault_Hook(nullptr);
-        g_Info = Info();
+        Reset_Globals();
         Engine_Test::TearDown();
     }
 

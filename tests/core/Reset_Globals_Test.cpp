@@ -10,7 +10,6 @@
 #include "GAME_TEXT.h"
 #include "Game_Settings.h"
 #include "Global_Func.h"
-#include "Host_Activity.h"
 #include "Info.h"
 #include "Purchase_Ledger.h"
 #include "Scene_Main.h"
@@ -19,7 +18,6 @@
 #include "Status_Flags.h"
 #include "UUID.h"
 #include "engine/files.h"
-#include "support/Recording_Host.h"
 #include "support/Test_Env.h"
 
 namespace {
@@ -30,7 +28,6 @@ protected:
         Reset_Globals();
         Engine_Test::TearDown();
     }
-    test::Recording_Host host_;
 };
 
 struct Global {
@@ -102,7 +99,6 @@ TEST_F(ResetGlobalsTest, EveryGlobalComesBackToItsStartValue) {
              clock().advanceMillis(500);
          },
          [] { return Get_Time_Delta() == 0 && Get_Slide_Time_Delta() == 0; }},
-        {"host activity", [this] { Set_Host_Activity(&host_); }, [] { return Get_Host_Activity() == nullptr; }},
         {"write fault hook", [] { Atomic_File_Set_Fault_Hook([](Atomic_File_Step, size_t) { return true; }); },
          [writable_file] { return Atomic_Write_File(writable_file, "x", 1); }},
     };

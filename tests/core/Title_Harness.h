@@ -25,17 +25,12 @@ class Title_Harness : public Game_Harness {
 protected:
     void SetUp() override {
         Game_Harness::SetUp();
-        g_Info = Info();
-        Env_Set_Language_My("");
-        g_MUSIC_TYPE = 0;
         Register_Frames();
     }
 
     void TearDown() override {
         eng::Worker::runPending();
         eng::Worker::setMode(eng::Worker::Mode::Inline);
-        g_Info = Info();
-        Env_Set_Language_My("");
         Game_Harness::TearDown();
     }
 

@@ -45,19 +45,10 @@ class Event_Test : public test::Game_Harness {
 protected:
     void SetUp() override {
         Game_Harness::SetUp();
-        g_Info = Info();
-        Reset_Game_Settings();
         ASSERT_EQ("", test::Load_Game_Atlases());
         g_TEXT.Set_Country(kEnglish);
         g_Info.Get_Option()->Set_Language(kEnglish);
-        g_MUSIC_TYPE = 0;
         eng::missing::clear();
-    }
-
-    void TearDown() override {
-        Game_Harness::TearDown();
-        g_Info = Info();
-        g_MUSIC_TYPE = 0;
     }
 
     // Writes the visit's state and enters the event map through a fade of `fade` seconds from a

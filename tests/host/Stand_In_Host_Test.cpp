@@ -26,16 +26,7 @@ class Stand_In_Test : public test::Engine_Test {
 protected:
     void SetUp() override {
         Engine_Test::SetUp();
-        g_Info = Info();
-        Reset_Game_Settings();
-        g_Purchase_Ledger.Reset();
-        g_Resource.Clear_Social();
-        g_InApp_Billing_Result = -1;
-        g_GooglePlay_Connecting = g_GooglePlay_DisConnecting = -10;
-        g_Facebook_Connecting = g_Facebook_DisConnecting = -10;
-        g_GameSparks_Finish = 0;
-        g_Coupon_Result = -10;
-        g_CHK_Coupon = 0;
+        Reset_Globals();
     }
     void TearDown() override {
         Set_Host_Activity(nullptr);

@@ -148,8 +148,6 @@ class Event_Asset_Run_Test : public test::Game_Harness {
 protected:
     void SetUp() override {
         Game_Harness::SetUp();
-        // A run before this one in the process may have left the title's started flag set.
-        g_Info = Info();
         eng::rt().files().setAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
         eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
     }
@@ -163,11 +161,6 @@ protected:
     Scene_Event* Event_Map() const {
         eng::Scene* s = eng::rt().runningScene();
         return s && !s->children().empty() ? dynamic_cast<Scene_Event*>(s->children().front()) : nullptr;
-    }
-
-    void TearDown() override {
-        Game_Harness::TearDown();
-        g_Info = Info();
     }
 
     // Into a fresh event map after a play that ended with `result` at event stage `stage`.

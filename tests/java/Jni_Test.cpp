@@ -139,20 +139,7 @@ protected:
         dir_ = dir;
         eng::rt().files().setWritablePath(dir_ + "/");
         eng::setLogSink([this](const std::string& line) { logs_.push_back(line); });
-        g_Info = Info();
-        Reset_Game_Settings();
-        g_Purchase_Ledger.Reset();
-        g_Resource.Clear_Social();
-        g_InApp_Billing_Result = -1;
-        g_GooglePlay_Connecting = g_GooglePlay_DisConnecting = -10;
-        g_Facebook_Connecting = g_Facebook_DisConnecting = -10;
-        g_GameSparks_Finish = 0;
-        g_Coupon_Result = -10;
-        g_CHK_Coupon = 0;
-        std::memset(g_Text_Coupon, 0, sizeof g_Text_Coupon);
-        Env_Set_Contry_KR(1);
-        Env_Set_Language_My("");
-        Env_Set_Storage_Path("");
+        Reset_Globals();
         ASSERT_TRUE(Run_Java(g_activity, "reset", "()V"));
     }
     void TearDown() override {

@@ -32,10 +32,6 @@ protected:
 
     void SetUp() override {
         Game_Harness::SetUp();
-        g_Info = Info();
-        Reset_Game_Settings();
-        g_MUSIC_TYPE = 0;
-        g_Google_Once = 0;
         ASSERT_EQ("", test::Load_Game_Atlases());
         g_TEXT.Set_Country(kEnglish);
         g_Info.Get_Option()->Set_Language(kEnglish);
@@ -43,14 +39,6 @@ protected:
         // A run has already shown the world map once unless a test says otherwise.
         g_Info.Set_Main(true);
         eng::missing::clear();
-    }
-
-    void TearDown() override {
-        g_TEXT.Set_Country(kEnglish);
-        Game_Harness::TearDown();
-        g_Info = Info();
-        g_MUSIC_TYPE = 0;
-        g_Google_Once = 0;
     }
 
     // A new world map as the running scene; its entering transition has finished.

@@ -376,9 +376,6 @@ class Popup_Test : public test::Game_Harness {
 protected:
     void SetUp() override {
         Game_Harness::SetUp();
-        g_Info = Info();
-        Reset_Game_Settings();
-        Popup_Coupon::Forget_Request();
         eng::rt().files().setSearchPaths({"Images"});
         for (const char* atlas : {"IMG_Popup", "IMG_Main_UI", "IMG_Title", "IMG_Quorvan", "IMG_Game"}) {
             const std::string name(atlas);
@@ -387,13 +384,6 @@ protected:
         g_TEXT.Set_Country(kEnglish);
         g_Info.Get_Option()->Set_Language(kEnglish);
         g_Info.Set_Heart(5);
-    }
-
-    void TearDown() override {
-        Popup_Coupon::Forget_Request();
-        g_TEXT.Set_Country(kEnglish);
-        Game_Harness::TearDown();
-        g_Info = Info();
     }
 
     // The holder as the running scene's one layer; its frames run from here.

@@ -163,7 +163,6 @@ class Stack_Test : public lobby_test::Lobby_Test {
 public:
     void SetUp() override {
         Lobby_Test::SetUp();
-        Popup_Coupon::Forget_Request();
         g_Info.Set_Jewel(200);
         g_Info.Set_Stage(100);
         g_Info.Set_Stage_Select(39);
@@ -177,7 +176,6 @@ public:
 
     void TearDown() override {
         scene_ = nullptr;
-        Popup_Coupon::Forget_Request();
         Lobby_Test::TearDown();
     }
 

@@ -264,10 +264,6 @@ std::vector<std::string> Fixture_Lines() {
 
 void Stage_Test::SetUp() {
     Game_Harness::SetUp();
-    g_Info = Info();
-    Reset_Game_Settings();
-    test::Board_Sim::Reset_Play_State();
-    g_MUSIC_TYPE = 0;
     maps_ = writable() + "maps/";
     ::mkdir(maps_.c_str(), 0700);
     eng::rt().files().setAssetRoot(maps_);
@@ -288,8 +284,6 @@ void Stage_Test::TearDown() {
         scene_ = nullptr;
     }
     Game_Harness::TearDown();
-    g_Info = Info();
-    g_MUSIC_TYPE = 0;
 }
 
 void Stage_Test::Write_Map(int32_t stage, const std::vector<std::pair<int, int>>& goals,

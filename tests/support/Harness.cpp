@@ -99,6 +99,7 @@ void Game_Harness::TearDown() {
     delete renderer_;
     renderer_ = nullptr;
     http_ = nullptr;
+    Reset_Globals();  // nothing of this test reaches the next, harness or not
 }
 
 void Game_Harness::boot() {
