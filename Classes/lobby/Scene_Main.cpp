@@ -183,7 +183,8 @@ void Scene_Main::Build_Map(const Map_Focus& at) {
     Build_Stage_Buttons(at.base, art);
 }
 
-// The event and sale run only for players past the first stages; the gift until it is taken.
+// The event and the sale are offered only past the first stages, each while its period runs; the
+// gift while its offer runs, until it is taken.
 void Scene_Main::Show_Period_Buttons(int reached) {
     const bool offered = reached > OFFERS_AFTER_STAGE;
     m_pCafe_Btn->setVisible(offered && g_Info.Get_Cafe_Time() != 0 && g_Info.Get_Cafe() != 0);
