@@ -1,5 +1,5 @@
-// Free helpers every subsystem uses: the line reader, save paths, the two frame clocks,
-// the popup frame, the angle between two directions and the purchase call.
+// Free helpers every subsystem uses: the line reader, save paths, the two frame clocks, the
+// reset of every global, the popup frame, the angle between two directions and the purchase call.
 #pragma once
 
 #include <cstddef>
@@ -47,8 +47,9 @@ void Reset_Time_Delta();  // forget the previous readings (tests, a new run)
 
 // Every program-wide value of the game back to what it holds at program start: the saved state,
 // the resources and texts, the purchase record, the settings, the flags of every subsystem, the
-// clocks and the test hooks. What a new run starts from (tests, between cases). The host
-// activity stays: the platform installs it, not the game.
+// clocks and the test hooks. What a new run starts from (tests, between cases). Two things stay:
+// the host activity, which the platform installs, and the count of loading workers still
+// running, which only they may change.
 void Reset_Globals();
 
 // The four frame edges of a 420-wide popup panel, for frame type 0, 1 or 2.
