@@ -259,11 +259,6 @@ const std::vector<Screen_Exception>& Screen_Exceptions() {
          "a goal's count is placed over its picture on the goal plate (stage entry, event entry, start banner)"},
         {"*", "into", "*Sprite[[]ui_top.png] > Sprite", "*Sprite[[]ui_top.png] > Sprite[[]*",
          "a goal's count is placed 10 units under its HUD icon's centre, over the picture"},
-        // The start banner places a score goal's count 16 units under the lower edge of its 82-unit
-        // plate, and the mission text 10 units over the band's lower edge: the two meet unless the
-        // plate is under 56 units tall, and the entry popups share that plate at 82 x 82.
-        {"*_banner", "overlap", "Scene_Stage#Scene_Stage > Sprite > Sprite[[]icon_score.png] > Sprite", "Scene_Stage#Scene_Stage > Sprite > Label",
-         "a score goal's count on the start banner lies on the top of the mission text"},
         // The world map scrolls under its HUD bars and past the top and bottom of the screen.
         {"*", "button", "Scene_Main#Scene_Main > Layer > Sprite[[]ch_*_btn_stage.png] > Sprite", "Scene_Main#Scene_Main > Menu_Ex > *",
          "the world map's stage numbers scroll under the HUD bars"},

@@ -283,6 +283,9 @@ const std::vector<Popup_Step>& World_Map_Popups() {
          [](Scene_Main* m) { return m->Get_Popup_Play()->Get_Visible(); }, Back_Out},
         // Stage 20's booster gift: the screen is the hint once its texts show (after "booster01"),
         // and a touch then dismisses it.
+        // Stage 5's goal is a score: its plate is the score picture, not a piece on a plate.
+        {"stage_entry_score_goal", [](Tour&, Scene_Main* m) { m->Get_Popup_Play()->Set_Visible(true, 4); },
+         [](Scene_Main* m) { return m->Get_Popup_Play()->Get_Visible(); }, Back_Out},
         {"stage_entry_booster_hint",
          [](Tour& t, Scene_Main* m) {
              m->Get_Popup_Play()->Set_Visible(true, 19);

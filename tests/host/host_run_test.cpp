@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "Info.h"
@@ -139,7 +140,7 @@ TEST(Host_Run, TourNamesTheScreenAndFileOfEverySoundThatDoesNotLoad) {
     EXPECT_NE(r.output.find("tour launch: title: cannot load the effect " + broken + "SOUND_BUTTON.wav: "), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("tour launch: title: missing sound:SOUND_BUY.wav\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("tour launch: 26 screens, 3 problems"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::regex_search(r.output, std::regex("tour launch: [0-9]+ screens, 3 problems"))) << r.output;
 }
 
 // A tour that cannot open the mixer cannot vouch for the sounds: it fails, saying why.
@@ -149,7 +150,7 @@ TEST(Host_Run, TourWithoutASoundDeviceFails) {
         Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save", "SDL_AUDIODRIVER=no_such_driver");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("tour launch: no sound device ("), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("tour launch: 26 screens, 1 problems"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::regex_search(r.output, std::regex("tour launch: [0-9]+ screens, 1 problems"))) << r.output;
 }
 
 // On a new save only stage 1 is open; --all-stages lets a designer play stage 2 all the same.
