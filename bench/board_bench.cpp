@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -192,9 +193,36 @@ void Step(benchmark::State& state, test::Corpus c) {
     state.counters["frames"] = static_cast<double>(all.size());
 }
 
+// A fixed amount of work, for instruction counts (valgrind --tool=callgrind): `games` bot games
+// of each kind whose name contains `only`, seeds 1 to games, and their moves and frames.
+int Fixed_Games(int games, const std::string& only) {
+    for (const Kind& k : kKinds) {
+        if (!only.empty() && only != k.name) continue;
+        Fresh_Runtime(k.corpus);
+        double moves = 0, frames = 0;
+        const double t0 = Cpu_Seconds();
+        for (long seed = 1; seed <= games; ++seed) {
+            test::Board_Sim::Reset_Play_State();
+            test::Board_Sim sim;
+            sim.host().Set_Record(false);
+            sim.Build(seed);
+            sim.Start_Play();
+            test::Board_Bot bot(seed * 7);
+            moves += bot.Play(sim, 3600);
+            frames += static_cast<double>(sim.Frame_Count());
+        }
+        eng::autorelease::drain();
+        std::printf("%-12s games %d moves %.0f frames %.0f cpu_ms_per_move %.4f\n", k.name, games, moves, frames,
+                    (Cpu_Seconds() - t0) * 1e3 / std::max(1.0, moves));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // board_bench --games N [KIND]: fixed work instead of the benchmarks.
+    if (argc >= 3 && std::string(argv[1]) == "--games") return Fixed_Games(std::atoi(argv[2]), argc >= 4 ? argv[3] : "");
     for (const Kind& k : kKinds) {
         const test::Corpus c = k.corpus;
         benchmark::RegisterBenchmark((std::string("BM_Bot_Game/") + k.name).c_str(),

@@ -78,7 +78,7 @@ bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, S
     }
     Board_Sim sim;
     sim.host().Set_Record(false);
-    sim.Set_Hashing(job.twice);
+    sim.Set_Hashing(job.twice || job.hash);
     sim.Set_Move_Limit(job.move_limit);
     if (!sim.Build(job.seed)) {
         out->report = "refused: " + sim.stage().Get_Refusal();

@@ -1,9 +1,11 @@
 // Plays every shipped stage with many seeds (the board's and the bot's), each game to its end
 // under the watchdog, across worker processes. Any stuck state, crash, refusal or game that
-// plays differently twice from the same seed is listed and fails the run.
+// plays differently twice from the same seed is listed and fails the run. With --results, every
+// game is hashed frame by frame and written to FILE, one line a game, so that two builds can be
+// compared game for game (tools/sweep_compare.sh).
 //
 //   board_sweep [--seeds N] [--workers W] [--stage NUMBER]... [--event-stage NUMBER]... [--seed SEED]...
-//               [--move-limit SECONDS]
+//               [--move-limit SECONDS] [--results FILE]
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     std::vector<long> seed_list;
     int workers = static_cast<int>(std::thread::hardware_concurrency());
     std::vector<std::pair<int, bool>> only;
+    std::string results_path;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seeds" && i + 1 < argc) {
@@ -41,10 +44,12 @@ int main(int argc, char** argv) {
             seed_list.push_back(std::atol(argv[++i]));
         } else if (a == "--move-limit" && i + 1 < argc) {
             move_limit = std::atof(argv[++i]);
+        } else if (a == "--results" && i + 1 < argc) {
+            results_path = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: board_sweep [--seeds N] [--workers W] [--stage NUMBER]... [--event-stage NUMBER]... "
-                         "[--seed SEED]... [--move-limit SECONDS]\n");
+                         "[--seed SEED]... [--move-limit SECONDS] [--results FILE]\n");
             return 2;
         }
     }
@@ -77,6 +82,7 @@ int main(int argc, char** argv) {
         job.twice = twice;
         job.move_limit = move_limit;
         job.event = event;
+        job.hash = !results_path.empty();
         jobs.push_back(job);
     };
     for (const auto& [n, event] : stages) {
@@ -93,6 +99,21 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<test::Stage_Run> runs = test::Play_Stages(folder, jobs, workers, scratch);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+    if (!results_path.empty()) {
+        FILE* f = std::fopen(results_path.c_str(), "w");
+        if (!f) {
+            std::fprintf(stderr, "board_sweep: cannot write %s\n", results_path.c_str());
+            return 2;
+        }
+        std::fprintf(f, "# stage event seed built ended state swaps moves_left timer_out frames hash\n");
+        for (const test::Stage_Run& r : runs) {
+            std::fprintf(f, "%d %d %ld %d %d %d %d %d %d %llu %016llx\n", r.number, r.event, r.seed, r.built, r.ended,
+                         r.state, r.swaps, r.moves_left, r.timer_out, static_cast<unsigned long long>(r.frames),
+                         static_cast<unsigned long long>(r.hash));
+        }
+        std::fclose(f);
+    }
 
     int bad = 0, won = 0;
     double cpu = 0, slowest = 0, busiest = 0;
