@@ -1,6 +1,8 @@
 // Base of every action. The factories and concrete kinds live in actions.h.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/ref.h"
 
 namespace eng {
@@ -28,6 +30,10 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+
+private:
+    friend class Runtime;
+    uint64_t runSerial_ = 0;  // when it was last run on a node (the runtime's count)
 };
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 namespace eng {
 
 class Action;
+struct ActionList;
 class Renderer;
 class Scene;
 
@@ -156,6 +157,7 @@ private:
 
     bool running_ = false;
     bool entered_done_ = false;
+    ActionList* actions_ = nullptr;  // the runtime's, once the node has run an action
 };
 
 // The create() pattern: allocate, init, hand to the autorelease pool; null on a failed init.

@@ -17,8 +17,6 @@ Ref::~Ref() {
     if (life_) life_->alive = false;
 }
 
-void Ref::retain() { ++refs_; }
-
 void Ref::release() {
     assert(refs_ > 0);
     if (--refs_ == 0) delete this;

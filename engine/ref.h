@@ -26,7 +26,7 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    void retain() { ++refs_; }
     void release();       // deletes the object when the count reaches zero
     Ref* autorelease();   // main thread only
     int refs() const { return refs_; }

@@ -26,19 +26,19 @@ void retire(Action* a) {
     a->release();
 }
 void retire(const std::vector<Action*>& actions) {
-    for (Action* a : actions) retire(a);
+    for (Action* a : actions) {
+        if (a) retire(a);
+    }
 }
 }  // namespace
 
-struct Runtime::ActionEntry {
+struct ActionList {
     Node* target = nullptr;  // null once the node is gone
+    // In the order they were run. While a step runs, an action leaving the list leaves a null
+    // behind (the step walks the list by position); the nulls go when the step is over.
     std::vector<Action*> actions;
-};
-
-struct Runtime::StepSlice {
-    ActionEntry* entry;
-    Node* target;  // as it was when the step began
-    size_t first, count;  // its actions in the step's snapshot
+    bool listed = false;  // in the runtime's lists to step
+    bool holes = false;   // holds nulls
 };
 
 struct Runtime::ScheduleEntry {
@@ -75,9 +75,13 @@ void Runtime::reset() {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();
     }
-    for (auto& e : actions_) retire(e->actions);
-    actions_.clear();
-    actionIndex_.clear();
+    for (auto& e : actionLists_) {
+        retire(e->actions);
+        if (e->target) e->target->actions_ = nullptr;
+    }
+    actionLists_.clear();
+    freeActionLists_.clear();
+    listed_.clear();
     schedules_.clear();
     installDefaultServices();
     display_ = Display();
@@ -244,116 +248,138 @@ const TextMetrics& Runtime::textMetrics() const { return hooks_.metrics ? *hooks
 
 // ---------------- actions ----------------
 
+ActionList* Runtime::actionList(Node* target) {
+    if (target->actions_) return target->actions_;
+    if (freeActionLists_.empty()) {
+        actionLists_.push_back(std::make_unique<ActionList>());
+        freeActionLists_.push_back(actionLists_.back().get());
+    }
+    ActionList* e = freeActionLists_.back();
+    freeActionLists_.pop_back();
+    e->target = target;
+    target->actions_ = e;
+    return e;
+}
+
 void Runtime::addAction(Node* target, Action* a) {
-    ActionEntry* entry = nullptr;
-    auto found = actionIndex_.find(target);
-    if (found != actionIndex_.end()) {
-        entry = found->second;
-    } else {
-        actions_.push_back(std::make_unique<ActionEntry>());
-        entry = actions_.back().get();
-        entry->target = target;
-        actionIndex_[target] = entry;
+    ActionList* entry = actionList(target);
+    if (!entry->listed) {
+        entry->listed = true;
+        listed_.push_back(entry);
     }
     if (std::find(entry->actions.begin(), entry->actions.end(), a) != entry->actions.end()) return;
     a->retain();
+    a->runSerial_ = ++runSerial_;
     entry->actions.push_back(a);
     a->start(target);
 }
 
 void Runtime::removeAction(Node* target, Action* a) {
-    auto found = actionIndex_.find(target);
-    if (found != actionIndex_.end()) {
-        ActionEntry* e = found->second;
-        auto it = std::find(e->actions.begin(), e->actions.end(), a);
-        if (it == e->actions.end()) return;
+    ActionList* e = target->actions_;
+    if (!e) return;
+    auto it = std::find(e->actions.begin(), e->actions.end(), a);
+    if (it == e->actions.end()) return;
+    if (stepDepth_ > 0) {
+        *it = nullptr;
+        e->holes = true;
+    } else {
         e->actions.erase(it);
-        retire(a);
     }
+    retire(a);
 }
 
 void Runtime::removeActionsByTag(Node* target, int tag) {
-    auto found = actionIndex_.find(target);
-    if (found != actionIndex_.end()) {
-        ActionEntry* e = found->second;
-        std::vector<Action*> gone;
-        auto it = std::remove_if(e->actions.begin(), e->actions.end(), [&](Action* a) {
-            if (a->tag() != tag) return false;
-            gone.push_back(a);
-            return true;
-        });
-        e->actions.erase(it, e->actions.end());
-        retire(gone);
-    }
-}
-
-void Runtime::removeAllActions(Node* target) {
-    auto found = actionIndex_.find(target);
-    if (found == actionIndex_.end()) return;
+    ActionList* e = target->actions_;
+    if (!e) return;
+    // They all leave the list before any of them stops (a stop may run code).
     std::vector<Action*> gone;
-    gone.swap(found->second->actions);
+    for (Action*& a : e->actions) {
+        if (!a || a->tag() != tag) continue;
+        gone.push_back(a);
+        a = nullptr;
+        e->holes = true;
+    }
+    if (stepDepth_ == 0) compact(e);
     retire(gone);
 }
 
+void Runtime::removeAllActions(Node* target) {
+    ActionList* e = target->actions_;
+    if (!e || e->actions.empty()) return;
+    std::vector<Action*> gone;
+    gone.swap(e->actions);
+    e->holes = false;
+    retire(gone);
+    // The list keeps its room for the node's next actions.
+    if (e->actions.empty()) {
+        gone.clear();
+        e->actions.swap(gone);
+    }
+}
+
 int Runtime::actionCount(const Node* target) const {
-    auto found = actionIndex_.find(target);
-    return found == actionIndex_.end() ? 0 : static_cast<int>(found->second->actions.size());
+    const ActionList* e = target->actions_;
+    if (!e) return 0;
+    return static_cast<int>(e->actions.size() - std::count(e->actions.begin(), e->actions.end(), nullptr));
+}
+
+void Runtime::compact(ActionList* e) {
+    if (!e->holes) return;
+    e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+    e->holes = false;
 }
 
 void Runtime::stepActions(float dt) {
-    // Snapshot every list first: an action started by a callback during this step (on any
-    // node) takes its first step in the next frame. The snapshot lives in buffers kept from
-    // frame to frame (every running piece has a list; copying each one cost an allocation per
-    // node per frame). They are taken out of the members while in use, so a step run from a
-    // callback gets buffers of its own.
-    std::vector<StepSlice> work;
-    std::vector<Action*> snapshot;
-    work.swap(stepWork_);
-    snapshot.swap(stepSnapshot_);
-    work.clear();
-    snapshot.clear();
-    for (auto& e : actions_) {
-        if (!e->target || e->actions.empty()) continue;
-        work.push_back({e.get(), e->target, snapshot.size(), e->actions.size()});
-        e->target->retain();
-        // One by one: most lists hold a single action, too short to be worth a block copy.
-        for (Action* a : e->actions) {
-            snapshot.push_back(a);
-            a->retain();
+    // The lists are walked in place, by position. An action run during this step (on any
+    // node, by a callback) takes its first step in the next frame; one stopped before its turn
+    // takes none. The nodes are held until the step is over, as a callback may remove them.
+    const uint64_t before = runSerial_;
+    const size_t lists = listed_.size();
+    std::vector<Node*> targets;
+    targets.swap(stepTargets_);
+    targets.clear();
+    for (size_t i = 0; i < lists; ++i) {
+        if (Node* t = listed_[i]->target) {
+            t->retain();
+            targets.push_back(t);
         }
     }
-    for (const StepSlice& w : work) {
-        ActionEntry* e = w.entry;
+    ++stepDepth_;
+    for (size_t i = 0; i < lists; ++i) {
+        ActionList* e = listed_[i];
         if (!e->target || !e->target->running()) continue;
-        for (size_t i = w.first; i < w.first + w.count; ++i) {
-            Action* a = snapshot[i];
-            if (!e->target) break;  // the node went away during a callback
-            auto it = std::find(e->actions.begin(), e->actions.end(), a);
-            if (it == e->actions.end()) continue;  // stopped by an earlier callback
+        for (size_t k = 0; k < e->actions.size(); ++k) {
+            Action* a = e->actions[k];
+            if (!a || a->runSerial_ > before) continue;
+            a->retain();
             a->step(dt);
-            if (a->isDone()) {
-                it = std::find(e->actions.begin(), e->actions.end(), a);
-                if (it != e->actions.end()) {
-                    e->actions.erase(it);
-                    retire(a);
-                }
+            // Done, and still where it was (a callback may have stopped it already).
+            if (a->isDone() && k < e->actions.size() && e->actions[k] == a) {
+                e->actions[k] = nullptr;
+                e->holes = true;
+                retire(a);
             }
+            a->release();
+            if (!e->target) break;  // the node went away during a callback
         }
     }
-    for (Action* a : snapshot) a->release();
-    for (const StepSlice& w : work) w.target->release();
-    work.clear();
-    snapshot.clear();
-    stepWork_.swap(work);
-    stepSnapshot_.swap(snapshot);
-    // Drop entries with nothing left to run; the index goes with them.
-    actions_.erase(std::remove_if(actions_.begin(), actions_.end(),
-                                  [this](const std::unique_ptr<ActionEntry>& e) {
-                                      if (e->target && !e->actions.empty()) return false;
-                                      if (e->target) actionIndex_.erase(e->target);
-                                      return true;
-                                  }),
-                   actions_.end());
+    --stepDepth_;
+    for (Node* t : targets) t->release();
+    targets.clear();
+    stepTargets_.swap(targets);
+    if (stepDepth_ > 0) return;
+    // Lists with nothing left to run leave the step; those of nodes gone go back to the store.
+    size_t kept = 0;
+    for (ActionList* e : listed_) {
+        compact(e);
+        if (e->target && !e->actions.empty()) {
+            listed_[kept++] = e;
+            continue;
+        }
+        e->listed = false;
+        if (!e->target) freeActionLists_.push_back(e);
+    }
+    listed_.resize(kept);
 }
 
 // ---------------- schedules ----------------
@@ -414,14 +440,15 @@ void Runtime::stepSchedules(float dt) {
 }
 
 void Runtime::nodeDestroyed(Node* n) {
-    auto found = actionIndex_.find(n);
-    if (found != actionIndex_.end()) {
-        ActionEntry* e = found->second;
-        actionIndex_.erase(found);
+    if (ActionList* e = n->actions_) {
+        n->actions_ = nullptr;
         e->target = nullptr;
         std::vector<Action*> gone;
         gone.swap(e->actions);
+        e->holes = false;
         retire(gone);
+        // A listed one goes back once the step has let go of it.
+        if (!e->listed) freeActionLists_.push_back(e);
     }
     for (auto& s : schedules_) {
         if (s->target == n) s->target = nullptr;

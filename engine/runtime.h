@@ -204,13 +204,17 @@ private:
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
 
-    struct ActionEntry;
     struct ScheduleEntry;
-    struct StepSlice;
-    std::vector<std::unique_ptr<ActionEntry>> actions_;
-    std::vector<StepSlice> stepWork_;  // stepActions' snapshot buffers, kept between frames
-    std::vector<Action*> stepSnapshot_;
-    std::unordered_map<const Node*, ActionEntry*> actionIndex_;
+    ActionList* actionList(Node* target);
+    static void compact(ActionList* e);
+    // Every node's action list comes from here and goes back when the node dies; a list stays
+    // with its node between runs, so that running actions allocates nothing once warm.
+    std::vector<std::unique_ptr<ActionList>> actionLists_;
+    std::vector<ActionList*> freeActionLists_;
+    std::vector<ActionList*> listed_;  // the lists with actions, in the order they got them
+    std::vector<Node*> stepTargets_;  // held through a step, kept between frames
+    uint64_t runSerial_ = 0;          // counts the actions run on nodes
+    int stepDepth_ = 0;
     std::vector<std::unique_ptr<ScheduleEntry>> schedules_;
 
     std::unique_ptr<Clock> clock_;
