@@ -17,7 +17,16 @@ bool In_Grid(int col, int row) { return col >= 0 && col <= 8 && row >= 0 && row 
 
 }  // namespace
 
-Area::Area() : m_Index(0), m_Stage(nullptr), m_Slot_Mgr(nullptr), m_Slots(nullptr), m_Count(0), m_Info(nullptr) {}
+Area::Area()
+    : m_Index(0),
+      m_Stage(nullptr),
+      m_Slot_Mgr(nullptr),
+      m_Slots(nullptr),
+      m_Count(0),
+      m_Info(nullptr),
+      m_Changes(0),
+      m_Generators(),
+      m_Generator_Count(0) {}
 
 Area::~Area() { delete[] m_Slots; }
 
@@ -28,6 +37,7 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
     m_Slot_Mgr = mgr;
     m_Info = info;
     m_Count = CELLS;
+    m_Generator_Count = 0;
     delete[] m_Slots;
     m_Slots = new Slot[CELLS];
 
@@ -58,6 +68,11 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
     for (int k = 0; k < creates; ++k) {
         const Data_Block_Info& c = info->Create[k];
         if (In_Grid(c.Col, c.Row)) m_Slots[c.Col * 9 + c.Row].Set_Create(1);
+    }
+
+    m_Generator_Count = 0;
+    for (int i = 0; i < CELLS; ++i) {
+        if (m_Slots[i].Get_Use() == 1 && m_Slots[i].Get_Create() == 1) m_Generators[m_Generator_Count++] = &m_Slots[i];
     }
 
     const int links = List_Count(info->Connect_From && info->Connect_To ? info->Connect_From : nullptr,
@@ -233,6 +248,7 @@ void Area::Reset_Slot_Fill() {
 
 void Area::Reset_Slot_Empty() {
     for (int i = 0; i < CELLS && m_Slots; ++i) m_Slots[i].Set_CHK_Empty(0);
+    Mark_Changed();
 }
 
 void Area::Set_Visible(bool visible) {

@@ -35,6 +35,11 @@ public:
     void Set_Visible(bool visible);
     void On_Area();
 
+    // Counts the changes to what lies in the area's cells (Slot::Changed): a resting piece that
+    // found nowhere to go need not look again while the count stays the same.
+    void Mark_Changed() { ++m_Changes; }
+    uint32_t Get_Changes() const { return m_Changes; }
+
     int Get_Area_Index() const { return m_Index; }
     Stage* Get_Stage() const { return m_Stage; }
     Slot_Mgr* Get_Slot_Mgr() const { return m_Slot_Mgr; }
@@ -42,6 +47,9 @@ public:
     int Get_Area_Col() const { return 9; }
     int Get_Area_Row() const { return 9; }
     Slot* Get_Slot_Index(int i) const { return m_Slots && i >= 0 && i < CELLS ? &m_Slots[i] : nullptr; }
+    // The used cells that make new pieces, in cell order.
+    int Get_Generator_Count() const { return m_Generator_Count; }
+    Slot* Get_Generator(int i) const { return m_Generators[i]; }
 
     void Touch_Down(eng::Vec2) {}
     void Touch_Move(eng::Vec2) {}
@@ -62,4 +70,7 @@ private:
     Slot* m_Slots;
     int m_Count;
     const DATA_AREA_INFO* m_Info;
+    uint32_t m_Changes;
+    Slot* m_Generators[CELLS];
+    int m_Generator_Count;
 };

@@ -137,7 +137,7 @@ void CBlock::Set_Kind(uint8_t kind) {
         m_SPR->setFrame("block_ginger.png");
     } else if (kind == BLOCK_KIND_ROCK) {
         m_SPR->setFrame("block_waffle_01.png");
-        m_Fix = 1;
+        Change_Fix(1);
         m_SPR->setScale(0.0f);
         m_SPR->runAction(eng::easeOut(eng::scaleTo(0.1f, 1.0f), 3.0f));
     } else if (kind == BLOCK_KIND_CANDY) {
@@ -158,14 +158,14 @@ void CBlock::Set_Overlap_Kind(uint8_t cover) {
     if (Is_Glass_Cover(cover)) {
         m_SPR_Overlap->setFrame("block_box_01.png");
         m_SPR_Overlap->setVisible(true);
-        m_Fix = 1;
+        Change_Fix(1);
     } else if (cover == BLOCK_KIND_CAGE) {
         m_SPR_Overlap->setFrame("block_ribbon.png");
         m_SPR_Overlap->setVisible(true);
-        m_Fix = 1;
+        Change_Fix(1);
     } else if (cover == 0) {
         m_SPR_Overlap->setVisible(false);
-        m_Fix = 0;
+        Change_Fix(0);
     }
 }
 
@@ -324,6 +324,7 @@ void CBlock::Reset_SPR_ANI() {
 void CBlock::Set_Slot(Slot* cell, bool empty_old) {
     if (m_Slot && empty_old && m_Slot->Get_Block() == this) m_Slot->Set_Block(nullptr);
     m_Slot = cell;
+    Wake();
     if (m_Label_Count && !Is_Timer_Kind(m_Kind)) m_Label_Count->setVisible(false);
     if (!cell) return;
     cell->Set_Block(this);
@@ -383,8 +384,34 @@ void CBlock::Show_Score_Number(float x, float y, int32_t amount) {
 
 // ---------------------------------------------------------------- states
 
-void CBlock::Set_State(uint8_t state, float delay) {
+void CBlock::Change_State(uint8_t state) {
+    if (m_State == state) return;
+    // A piece on its way through a link holds its far cell: a change to or from that trip is a
+    // change of the far cell too.
+    Slot* far = nullptr;
+    if ((m_State == BLOCK_STATE_CONNECT || state == BLOCK_STATE_CONNECT) && m_Slot && m_Stage) {
+        const Area* linked = m_Stage->Get_Area(m_Slot->Get_Connected_Area());
+        far = linked ? linked->Get_Slot(m_Slot->Get_Connected_Col(), m_Slot->Get_Connected_Row(), false) : nullptr;
+    }
     m_State = state;
+    Wake();
+    if (m_Slot) m_Slot->Changed();
+    if (far) far->Changed();
+}
+
+void CBlock::Change_Fix(uint8_t fix) {
+    if (m_Fix == fix) return;
+    m_Fix = fix;
+    Wake();
+    if (m_Slot) m_Slot->Changed();
+}
+
+void CBlock::Wake() {
+    if (m_Stage) m_Stage->Wake_Block(m_Pool_Index, m_State == BLOCK_STATE_FREE);
+}
+
+void CBlock::Set_State(uint8_t state, float delay) {
+    Change_State(state);
     switch (state) {
         case BLOCK_STATE_MAKE_BOMB:
             Refresh_Position();
@@ -448,9 +475,9 @@ void CBlock::Enter_Del() {
 
     if (m_Overlap_Kind == BLOCK_KIND_CAGE) {
         if (host) host->Set_Effect_Part(120, m_Pos_X, m_Pos_Y, 1);
-        m_Fix = 0;
+        Change_Fix(0);
         Set_Overlap_Kind(0);
-        m_State = BLOCK_STATE_NONE;
+        Change_State(BLOCK_STATE_NONE);
         g_SOUND_RIBBON_BREAK = 1;
         return;
     }
@@ -473,7 +500,7 @@ void CBlock::Enter_Del() {
         return;
     }
     if (m_Kind == BLOCK_KIND_ROCK) {
-        m_Fix = 0;
+        Change_Fix(0);
         g_SOUND_WAFFLE_BREAK = 1;
         if (m_Stage) m_Stage->Set_Rock_Match(1);
         return;

@@ -84,7 +84,9 @@ public:
     // ---- motion ----
     void On_Move();
     void On_Change(int raise);
-    Slot* Get_Block_Next(bool diagonal);
+    // Where the piece moves next, if anywhere. `looked_at_free`, when given, tells whether the
+    // answer depended on a free cell beside the way (whose refill marks change every frame).
+    Slot* Get_Block_Next(bool diagonal, bool* looked_at_free = nullptr);
     void CHK_Block_Fly(bool first, bool special);
 
     // ---- specials ----
@@ -127,7 +129,7 @@ public:
     uint8_t Get_Match() const { return m_Match; }
     void Set_Match(uint8_t v) { m_Match = v; }
     uint8_t Get_Fix() const { return m_Fix; }
-    void Set_Fix(uint8_t v) { m_Fix = v; }
+    void Set_Fix(uint8_t v) { Change_Fix(v); }
     int32_t Get_Score() const { return m_Score; }
     void Set_Score(int32_t v) { m_Score = v; }
     int32_t Get_Life() const { return m_Life; }
@@ -186,6 +188,11 @@ private:
     friend class Stage;
 
     Stage_Host* Host() const;
+    // The state and the fixing only change here, so that the cells' readers hear of it.
+    void Change_State(uint8_t state);
+    void Change_Fix(uint8_t fix);
+    // The board's step looks at the piece again (it may move now, or it went back to the pool).
+    void Wake();
     void Report_Score(int32_t amount);
     void Show_Score_Number(float x, float y, int32_t amount);
     void Enter_Boom();

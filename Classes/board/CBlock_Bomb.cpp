@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 
 void CBlock::Set_Bomb(uint8_t special) {
+    if (m_Bomb != special && m_Slot) m_Slot->Changed();
     m_Bomb = special;
     if (Is_Timer_Kind(m_Kind)) {
         eng::log("Set_Bomb : BLOCK_KIND_BOMB");
@@ -80,7 +81,7 @@ void CBlock::Make_Bomb_End() {
     Set_Slot_Match();
     m_Time = 0.0f;
     Make_Bomb();
-    m_State = BLOCK_STATE_NONE;
+    Change_State(BLOCK_STATE_NONE);
     g_Resource.Play_Sound("SOUND_BLOCK_CHANGE_BOMB.wav");
     Stage_Host* host = Host();
     const float cx = m_Stage ? m_Stage->Get_Camera_X() : 0.0f;
@@ -101,7 +102,7 @@ void CBlock::Make_Bomb_End() {
     if (t == 10 || Is_Colour_Kind(t)) CHK_Block_Fly(true, false);
     if (m_Overlap_Kind == BLOCK_KIND_CAGE) {
         if (host) host->Set_Effect_Part(120, m_Pos_X, m_Pos_Y, 1);
-        m_Fix = 0;
+        Change_Fix(0);
         Set_Overlap_Kind(0);
         g_SOUND_RIBBON_BREAK = 1;
     }
@@ -138,7 +139,7 @@ void CBlock::Boom_End() {
             m_Time_Bomb = -1.0f;
             Set_Bomb(BLOCK_BOMB_TIME_WAIT);
             // Armed: it keeps falling or rests, and blasts again after a second at rest.
-            m_State = m_Move == 1 ? BLOCK_STATE_MOVE : BLOCK_STATE_NONE;
+            Change_State(m_Move == 1 ? BLOCK_STATE_MOVE : BLOCK_STATE_NONE);
             break;
         case BLOCK_BOMB_TIME_WAIT:
             if (host) {
@@ -151,7 +152,7 @@ void CBlock::Boom_End() {
             break;
         case BLOCK_BOMB_KIND:
             if (host) host->Set_Effect_Core(this);
-            m_State = BLOCK_STATE_CORE;
+            Change_State(BLOCK_STATE_CORE);
             g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_COLOR.wav");
             break;
         case BLOCK_BOMB_SMALL_CROSS:

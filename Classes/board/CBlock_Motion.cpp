@@ -87,14 +87,20 @@ void CBlock::Move_Toward(Slot* cell) {
 
 void CBlock::Process_Rest(float dt) {
     if (m_Move == 0) {
-        Slot* next = Get_Block_Next(true);
+        bool looked_at_free = false;
+        Slot* next = Get_Block_Next(true, &looked_at_free);
         Stage_Host* host = Host();
         if (next && !(host && host->Get_Explosion())) {
-            m_State = BLOCK_STATE_MOVE;
+            Change_State(BLOCK_STATE_MOVE);
             Set_Slot(next, true);
             m_Move = 1;
             Move_Toward(next);
             return;
+        }
+        // Nowhere to go, from what lies in the cells around: the same until one of them
+        // changes. An armed area bomb counts its time at rest, so it stays awake.
+        if (!next && !looked_at_free && m_State == BLOCK_STATE_NONE && m_Bomb != BLOCK_BOMB_TIME_WAIT && m_Stage) {
+            m_Stage->Rest_Block(m_Pool_Index, *m_Area);
         }
     }
     // An armed area bomb blasts a second time after a second at rest.
@@ -103,7 +109,7 @@ void CBlock::Process_Rest(float dt) {
         if (m_Time_Bomb >= 0.0f) {
             m_Time_Bomb = 0.0f;
             m_Time = -0.1f;
-            m_State = BLOCK_STATE_BOOM;
+            Change_State(BLOCK_STATE_BOOM);
         }
     }
 }
@@ -162,7 +168,7 @@ void CBlock::Process_Change(float dt) {
         m_Time_Change += dt;
         if (m_Time_Change >= 0.0f) {
             m_Time_Change = 0.0f;
-            if (m_State == BLOCK_STATE_CHANGE) m_State = BLOCK_STATE_NONE;
+            if (m_State == BLOCK_STATE_CHANGE) Change_State(BLOCK_STATE_NONE);
         }
     }
 }
@@ -212,7 +218,7 @@ void CBlock::Process_Fall(float dt) {
             m_Pos_X = m_Slot->Get_Pos_X();
             m_Pos_Y = m_Slot->Get_Pos_Y();
             m_Move = 0;
-            m_State = BLOCK_STATE_NONE;
+            Change_State(BLOCK_STATE_NONE);
             m_Speed = 0.0f;
             if (m_Move_Diagonal == 0) Land_Squash(m_Slot->Get_Direction());
             On_Area();
@@ -298,7 +304,7 @@ void CBlock::Process_Connect(float dt) {
             break;
     }
     Set_Position(x, y);
-    m_State = BLOCK_STATE_MOVE;
+    Change_State(BLOCK_STATE_MOVE);
     Move_Toward(cell);
 }
 
@@ -306,7 +312,7 @@ void CBlock::Process_Core(float /*dt*/) {
     Slot* next = Get_Block_Next(true);
     Stage_Host* host = Host();
     if (next && !(host && host->Get_Explosion())) {
-        m_State = BLOCK_STATE_MOVE;
+        Change_State(BLOCK_STATE_MOVE);
         Set_Slot(next, true);
         m_Move = 1;
         Move_Toward(next);
@@ -334,7 +340,7 @@ void CBlock::Process_Del(float dt) {
     }
 }
 
-Slot* CBlock::Get_Block_Next(bool diagonal) {
+Slot* CBlock::Get_Block_Next(bool diagonal, bool* looked_at_free) {
     if (m_Fix == 1 || !m_Slot || !m_Area) return nullptr;
     const int col = m_Slot->Get_Col(), row = m_Slot->Get_Row();
     const uint8_t dir = m_Slot->Get_Direction();
@@ -369,7 +375,7 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
             }
             m_Connect_X = m_Slot->Get_Pos_X() + m_Move_X * SLOT_SIZE;
             m_Connect_Y = m_Slot->Get_Pos_Y() + m_Move_Y * SLOT_SIZE;
-            m_State = BLOCK_STATE_CONNECT;
+            Change_State(BLOCK_STATE_CONNECT);
             m_Move = 1;
             cell->Set_Link_Block(this);
             return nullptr;
@@ -384,10 +390,12 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
         case SLOT_DIRECTION_UP: c1 = col + 1, r1 = row + 1, c2 = col + 1, r2 = row - 1; break;
         default: c1 = col - 1, r1 = row + 1, c2 = col - 1, r2 = row - 1; break;
     }
-    auto acceptable = [this](int c, int r) -> Slot* {
+    auto acceptable = [this, looked_at_free](int c, int r) -> Slot* {
         Slot* s = m_Area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false);
         // A held cell fails either way; testing it first spares most calls to CHK_Drop.
-        if (!s || !s->Is_Free() || s->CHK_Drop() || s->Get_CHK_Fill() == 1) return nullptr;
+        if (!s || !s->Is_Free()) return nullptr;
+        if (looked_at_free) *looked_at_free = true;
+        if (s->CHK_Drop() || s->Get_CHK_Fill() == 1) return nullptr;
         return s;
     };
     if (Slot* s = acceptable(c1, r1)) return s;
@@ -395,7 +403,7 @@ Slot* CBlock::Get_Block_Next(bool diagonal) {
 }
 
 void CBlock::On_Move() {
-    m_State = BLOCK_STATE_MOVE;
+    Change_State(BLOCK_STATE_MOVE);
     m_Move = 1;
     if (m_Slot) Move_Toward(m_Slot);
     m_Speed = kStartSpeed;
@@ -424,7 +432,7 @@ void CBlock::On_Move() {
 }
 
 void CBlock::On_Change(int raise) {
-    m_State = BLOCK_STATE_CHANGE;
+    Change_State(BLOCK_STATE_CHANGE);
     m_Move = 1;
     if (m_Slot) Move_Toward(m_Slot);
     m_Speed = 0.0f;

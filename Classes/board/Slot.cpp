@@ -39,7 +39,9 @@ Slot::Slot()
       m_Y(0),
       m_Col(0),
       m_Row(0),
-      m_Link_Block(nullptr) {}
+      m_Link_Block(nullptr),
+      m_Link_Sources(0),
+      m_Next(nullptr) {}
 
 void Slot::Init_Slot(Area* area, eng::Node* layer, eng::Node* layer_upper) {
     m_Area = area;
@@ -107,7 +109,7 @@ bool Slot::Collision(eng::Vec2 point) const {
     return eng::Rect(m_X - h, m_Y - h, SLOT_SIZE, SLOT_SIZE).contains(point);
 }
 
-Slot* Slot::Get_Next() const {
+Slot* Slot::Find_Next() const {
     if (!m_Area) return nullptr;
     int col = m_Col, row = m_Row;
     bool straight = true;
@@ -145,6 +147,12 @@ CBlock* Slot::Get_Link_Block() const {
         from->m_Connected_Row != m_Row)
         return nullptr;
     return m_Link_Block;
+}
+
+void Slot::Changed() {
+    if (!m_Area) return;
+    m_Area->Mark_Changed();
+    if (m_Link_Sources && m_Area->Get_Stage()) m_Area->Get_Stage()->Mark_Changed(m_Link_Sources);
 }
 
 bool Slot::CHK_Drop() const {

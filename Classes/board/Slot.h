@@ -30,14 +30,22 @@ public:
     bool Get_Box() const;
     void Set_Match(uint8_t sugar);
     bool Collision(eng::Vec2 point) const;
-    Slot* Get_Next() const;
+    // The cell a piece here moves into: one step down its gravity, else through its link; null
+    // at the end of its way. Fixed once the board is built (Cache_Next).
+    Slot* Get_Next() const { return m_Next; }
+    Slot* Find_Next() const;
+    void Cache_Next() { m_Next = Find_Next(); }
     bool CHK_Drop() const;
     void Set_Visible(bool visible);
     void On_Area();
 
     Area* Get_Area() const { return m_Area; }
     CBlock* Get_Block() const { return m_Block; }
-    void Set_Block(CBlock* block) { m_Block = block; }
+    void Set_Block(CBlock* block) {
+        if (m_Block == block) return;
+        m_Block = block;
+        Changed();
+    }
     eng::Sprite* Get_SPR() const { return m_SPR; }
     eng::Sprite* Get_OutLine() const { return m_SPR_OutLine; }
     eng::Sprite* Get_Mask() const { return m_SPR_Mask; }
@@ -84,11 +92,22 @@ public:
 
     // A piece that starts through a link holds its far cell for the whole trip, so that nothing
     // else moves in meanwhile (the piece would arrive at a taken cell and wait there).
-    void Set_Link_Block(CBlock* block) { m_Link_Block = block; }
+    void Set_Link_Block(CBlock* block) {
+        if (m_Link_Block == block) return;
+        m_Link_Block = block;
+        Changed();
+    }
     // That piece while it is still on its way here, else null.
     CBlock* Get_Link_Block() const;
     // No piece rests here and none is on its way in through a link.
     bool Is_Free() const { return !m_Block && !Get_Link_Block(); }
+
+    // The areas (bit per area) with a link that leads into this cell: their pieces at the link
+    // look here to know whether they may leave.
+    void Add_Link_Source(int area) { m_Link_Sources = static_cast<uint8_t>(m_Link_Sources | 1u << area); }
+    // What lies in the cell changed (its piece, a piece on its way in, or the state or fixing
+    // of its piece): resting pieces that look at it must look again.
+    void Changed();
 
 private:
     Area* m_Area;
@@ -113,4 +132,6 @@ private:
     float m_X, m_Y;
     uint8_t m_Col, m_Row;
     CBlock* m_Link_Block;
+    uint8_t m_Link_Sources;
+    Slot* m_Next;
 };

@@ -90,8 +90,13 @@ Stage::Stage()
       m_Sound_Time_Dance(0),
       m_Refresh_Count(0),
       m_Match_Running(false),
-      m_Match_Again(false) {
+      m_Match_Again(false),
+      m_Match_Quiet_Area(-1),
+      m_Empty_Still_Area(-1),
+      m_Empty_Still_At(0),
+      m_Empty_Moved(false) {
     for (int i = 0; i < AREA_MAX; ++i) {
+        m_Area_Rest_At[i] = -1;
         m_Area_Move_List[i] = -1;
         m_Panel[i] = nullptr;
     }
@@ -130,6 +135,44 @@ bool Stage::Load() {
         if (g_Info.Get_Cafe() > 0) index += (g_Info.Get_Cafe() - 1) * 5;
     }
     return g_Resource.Load_Map(index, &m_Map, event);
+}
+
+// What the cells know of each other once every area is built: where each leads, which links
+// lead into them, and the cells of the generators' ways (the refill marks live there).
+void Stage::Link_Cells() {
+    for (int a = 0; a < m_Area_Total; ++a) {
+        for (int i = 0; i < Area::CELLS; ++i) {
+            Slot* s = m_Areas[a].Get_Slot_Index(i);
+            s->Cache_Next();
+            if (s->Get_Use() != 1 || s->Get_Connected_Area() == SLOT_NONE) continue;
+            const Area* linked = Get_Area(s->Get_Connected_Area());
+            Slot* far = linked ? linked->Get_Slot(s->Get_Connected_Col(), s->Get_Connected_Row(), false) : nullptr;
+            if (far) far->Add_Link_Source(a);
+        }
+    }
+    m_Chain_Cells.clear();
+    for (int a = 0; a < m_Area_Total; ++a) {
+        for (int g = 0; g < m_Areas[a].Get_Generator_Count(); ++g) {
+            Slot* cur = m_Areas[a].Get_Generator(g);
+            for (int steps = 0; cur && steps <= CHAIN_MAX; ++steps, cur = cur->Get_Next()) m_Chain_Cells.push_back(cur);
+        }
+    }
+}
+
+void Stage::Rest_Block(int pool_index, const Area& area) {
+    if (pool_index < 0 || pool_index >= static_cast<int>(m_Block_Rest.size())) return;
+    m_Block_Rest[static_cast<size_t>(pool_index)] = {area.Get_Changes(), static_cast<uint8_t>(area.Get_Area_Index())};
+}
+
+void Stage::Wake_Block(int pool_index, bool free) {
+    if (pool_index < 0 || pool_index >= static_cast<int>(m_Block_Rest.size())) return;
+    m_Block_Rest[static_cast<size_t>(pool_index)] = {0, free ? Block_Rest::FREE : Block_Rest::AWAKE};
+}
+
+void Stage::Mark_Changed(uint8_t areas) {
+    for (int a = 0; a < m_Area_Total; ++a) {
+        if (areas >> a & 1) m_Areas[a].Mark_Changed();
+    }
 }
 
 Area* Stage::Get_Area(int index) const {
@@ -280,6 +323,7 @@ bool Stage::Init_Stage(Stage_Host* host) {
         m_Pos_Y = CResource::Get_Area_Pos_Y(slot);
         m_Areas[i].Init_Area(this, m_Layer, i, &m_Slot_Mgr, m_Map.Get_Area_Info(i), m_Pos_X, m_Pos_Y, m_Layer_Temp);
     }
+    Link_Cells();
 
     m_Camera_X = m_Clipper->positionX();
     m_Camera_Y = m_Clipper->positionY();
@@ -287,10 +331,11 @@ bool Stage::Init_Stage(Stage_Host* host) {
     m_Camera_Temp_Y = m_Layer_Temp->positionY();
 
     m_Block_Total = (m_Area_Total + 1) * 81;
+    m_Block_Rest.assign(static_cast<size_t>(m_Block_Total), Block_Rest{0, Block_Rest::FREE});
     m_Blocks = new CBlock[m_Block_Total];
     for (int i = 0; i < m_Block_Total; ++i) {
-        m_Blocks[i].Init_Block(this, m_Layer, m_Layer_Temp);
         m_Blocks[i].Set_Pool_Index(i);
+        m_Blocks[i].Init_Block(this, m_Layer, m_Layer_Temp);
     }
 
     Set_Run(1);

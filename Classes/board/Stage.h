@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Area.h"
 #include "Board_Codes.h"
@@ -32,6 +33,8 @@ public:
     static constexpr int HINT_MAX = 10;
     static constexpr int AREA_MAX = 6;
     static constexpr int BONUS_MAX = 90;
+    // A chain of cells is never longer than every cell of the stage; walks stop there whatever the map.
+    static constexpr int CHAIN_MAX = AREA_MAX * 81;
     // Shuffles in a row that leave no move before the board gives the stage up as failed.
     static constexpr int REFRESH_LIMIT = 3;
 
@@ -144,6 +147,12 @@ public:
     int Get_Area_Total() const { return m_Area_Total; }
     Area* Get_Area() const { return Get_Area(m_Area_Index); }
     Area* Get_Area(int index) const;
+    // Area::Mark_Changed for each area of the bit mask.
+    void Mark_Changed(uint8_t areas);
+    // A piece of the pool at rest with nowhere to go: the frame step passes it by until
+    // something in its area changes. Wake_Block: it is to be stepped again (or is free).
+    void Rest_Block(int pool_index, const Area& area);
+    void Wake_Block(int pool_index, bool free);
     const DATA_AREA& Get_Map() const { return m_Map; }
     int Get_Block_Total() const { return m_Block_Total; }
     CBlock* Get_Block(int i) const { return m_Blocks && i >= 0 && i < m_Block_Total ? &m_Blocks[i] : nullptr; }
@@ -216,6 +225,17 @@ private:
     // Matching passes.
     struct Run;
     struct Match_Grid;
+    // What the run and square searches read of one cell's piece.
+    struct Match_Cell {
+        const CBlock* piece = nullptr;
+        uint64_t look = 0;
+        static Match_Cell Of(const CBlock& b) {
+            return {&b, uint64_t{b.Get_Kind()} | uint64_t{b.Get_Overlap_Kind()} << 8 | uint64_t{b.Get_Bomb()} << 16 |
+                            uint64_t{b.Get_Effect_Lightning()} << 24 | uint64_t{b.Get_State()} << 32 |
+                            uint64_t{b.Get_Fix()} << 40 | uint64_t{b.Get_Bomb_Make_Direction()} << 48};
+        }
+        bool operator==(const Match_Cell& o) const { return piece == o.piece && look == o.look; }
+    };
     // The run from (col, row) when it is `shortest` to `longest` pieces long and nothing on its
     // way may still lengthen it.
     bool Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest,
@@ -223,6 +243,11 @@ private:
     void Match_Rows(Area* area, Match_Grid& grid);
     void Match_Cols(Area* area, Match_Grid& grid);
     void Match_Squares(const Match_Grid& grid);
+    bool Square_Half(const Match_Grid& grid, int col, int row, const Run& pair, CBlock** q1, CBlock** q2) const;
+    // Whether a run or a square starts in one of the lines (bit per Col) or columns (bit per Row).
+    bool Match_Candidate(const Match_Grid& grid, uint16_t lines, uint16_t columns) const;
+    // True when the pass can find no run and no square, so that it only has marks to hand out.
+    bool Match_Quiet(const Match_Grid& grid);
     bool Match_States(Area* area);
     bool Match_Pass();
 
@@ -233,6 +258,7 @@ private:
     void Show_Hint(CBlock** pieces, int n);
     bool Refresh_Colour(uint8_t* grid, int col, int row, int colour, bool strict) const;
 
+    void Link_Cells();
     void Start_Pan_Leg();
     int Layout_Of(int area) const;
     int Collect_Candidates();
@@ -304,5 +330,20 @@ private:
     int m_Refresh_Count;     // shuffles in a row that left no move
     bool m_Match_Running;    // a match pass is under way (an obstacle hit may ask for another)
     bool m_Match_Again;
+    Match_Cell m_Match_Quiet[Area::CELLS];  // the area as the last pass that found nothing read it
+    int m_Match_Quiet_Area;                 // that pass's area; -1 for none
     eng::Weak<eng::Node> m_Item_Sprite[2];
+    std::vector<Slot*> m_Chain_Cells;  // the generators' ways, generator first
+    // Per piece of the pool: free, to be stepped, or at rest in an area since a change count.
+    struct Block_Rest {
+        static constexpr uint8_t FREE = 0xFE, AWAKE = 0xFF;
+        uint32_t at;
+        uint8_t area;
+    };
+    std::vector<Block_Rest> m_Block_Rest;
+    int64_t m_Area_Rest_At[AREA_MAX];  // the change count at which each area was last found at rest
+    // The last scan of the empty marks that moved none: its area (-1 for none) and change count.
+    int m_Empty_Still_Area;
+    uint32_t m_Empty_Still_At;
+    bool m_Empty_Moved;
 };

@@ -1,5 +1,7 @@
 // Matching: runs of the area being played, the specials they make, 2 x 2 squares, the marks
 // handed to the pieces, and the test that the board has settled.
+#include <algorithm>
+
 #include "Board_Globals.h"
 #include "CResource.h"
 #include "Stage.h"
@@ -11,10 +13,16 @@
 // other cells): it is read again after each one.
 struct Stage::Match_Grid {
     CBlock* piece[Area::CELLS];
+    Match_Cell look[Area::CELLS];
+    bool marked;  // some piece already carries a match mark
     void Read(Area* area) {
+        marked = false;
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = area->Get_Slot_Index(i);
-            piece[i] = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            piece[i] = b;
+            look[i] = b ? Match_Cell::Of(*b) : Match_Cell();
+            marked = marked || (b && b->Get_Match() != BLOCK_MATCH_STATE_NONE);
         }
     }
     // Null outside the 9 x 9 grid, as Area::Get_Slot.
@@ -115,6 +123,8 @@ bool Stage::Match_Pass() {
     if (!area) return false;
     Match_Grid grid;
     grid.Read(area);
+    // Nothing to line up: only the marks handed out since (blasts, the end bonus) are left.
+    if (Match_Quiet(grid)) return grid.marked && Match_States(area);
     Match_Rows(area, grid);
     Match_Cols(area, grid);
     Match_Squares(grid);
@@ -251,6 +261,72 @@ void Stage::Match_Cols(Area* area, Match_Grid& grid) {
     }
 }
 
+// The other half of a 2 x 2 square for the pair `pair` found at (col, row): the line above,
+// else the one below. False when either of the pair already flies into a special or neither
+// line holds a half.
+bool Stage::Square_Half(const Match_Grid& grid, int col, int row, const Run& pair, CBlock** q1, CBlock** q2) const {
+    if (pair.piece[0]->Get_Bomb_Make_Direction() != BOMB_MAKE_STAY ||
+        pair.piece[1]->Get_Bomb_Make_Direction() != BOMB_MAKE_STAY)
+        return false;
+    for (int side = 1; side >= -1; side -= 2) {
+        CBlock* a = grid.At(col + side, row);
+        if (!a || !a->CHK_Box_Match(pair.kind)) continue;
+        CBlock* b = grid.At(col + side, row + 1);
+        if (!b || !b->CHK_Box_Match(pair.kind)) continue;
+        *q1 = a;
+        *q2 = b;
+        return true;
+    }
+    return false;
+}
+
+bool Stage::Match_Candidate(const Match_Grid& grid, uint16_t lines, uint16_t columns) const {
+    Run run;
+    for (int col = 0; col <= 8; ++col) {
+        if (!(lines >> col & 1)) continue;
+        for (int row = 0; row <= 8; ++row) {
+            if (Collect_Run(grid, col, row, false, 3, 9, &run)) return true;
+        }
+    }
+    for (int row = 0; row <= 8; ++row) {
+        if (!(columns >> row & 1)) continue;
+        for (int col = 0; col <= 8; ++col) {
+            if (Collect_Run(grid, col, row, true, 3, 9, &run)) return true;
+        }
+    }
+    // A square reads its own line and the ones on either side.
+    const unsigned near = (lines | lines << 1 | lines >> 1) & 0x1FF;
+    CBlock *q1, *q2;
+    for (int col = 0; col <= 8; ++col) {
+        if (!(near >> col & 1)) continue;
+        for (int row = 0; row <= 8; ++row) {
+            if (Collect_Run(grid, col, row, false, 2, 2, &run) && Square_Half(grid, col, row, run, &q1, &q2)) return true;
+        }
+    }
+    return false;
+}
+
+bool Stage::Match_Quiet(const Match_Grid& grid) {
+    // Runs and squares are found from what each cell reads, line by line: only the lines that
+    // read differently from the last pass that found nothing can hold one now.
+    uint16_t lines = 0x1FF, columns = 0x1FF;
+    if (m_Match_Quiet_Area == m_Area_Index) {
+        lines = columns = 0;
+        for (int i = 0; i < Area::CELLS; ++i) {
+            if (grid.look[i] == m_Match_Quiet[i]) continue;
+            lines = static_cast<uint16_t>(lines | 1 << (i / 9));
+            columns = static_cast<uint16_t>(columns | 1 << (i % 9));
+        }
+    }
+    if ((lines || columns) && Match_Candidate(grid, lines, columns)) {
+        m_Match_Quiet_Area = -1;
+        return false;
+    }
+    std::copy(grid.look, grid.look + Area::CELLS, m_Match_Quiet);
+    m_Match_Quiet_Area = m_Area_Index;
+    return true;
+}
+
 void Stage::Match_Squares(const Match_Grid& grid) {
     Run run;
     for (int col = 8; col >= 0; --col) {
@@ -260,38 +336,26 @@ void Stage::Match_Squares(const Match_Grid& grid) {
                 ++row;
                 continue;
             }
-            CBlock* p1 = run.piece[0];
-            CBlock* p2 = run.piece[1];
-            if (p1->Get_Bomb_Make_Direction() == BOMB_MAKE_STAY && p2->Get_Bomb_Make_Direction() == BOMB_MAKE_STAY) {
-                CBlock* q1 = nullptr;
-                CBlock* q2 = nullptr;
-                for (int side = 1; side >= -1 && !q2; side -= 2) {
-                    CBlock* a = grid.At(col + side, row);
-                    if (!a || !a->CHK_Box_Match(run.kind)) continue;
-                    CBlock* b = grid.At(col + side, row + 1);
-                    if (!b || !b->CHK_Box_Match(run.kind)) continue;
-                    q1 = a;
-                    q2 = b;
+            CBlock* q1 = nullptr;
+            CBlock* q2 = nullptr;
+            if (Square_Half(grid, col, row, run, &q1, &q2)) {
+                CBlock* square[4] = {run.piece[0], run.piece[1], q1, q2};
+                const float cx = q2->Get_Pos_X() - 26, cy = q2->Get_Pos_Y() + 26;
+                bool sugar = false;
+                for (CBlock* b : square) {
+                    const Slot* s = b->Get_Slot();
+                    if (s && s->Get_JAM() && s->Get_JAM()->Get_CHK() == 1) sugar = true;
                 }
-                if (q2) {
-                    CBlock* square[4] = {p1, p2, q1, q2};
-                    const float cx = q2->Get_Pos_X() - 26, cy = q2->Get_Pos_Y() + 26;
-                    bool sugar = false;
-                    for (CBlock* b : square) {
-                        const Slot* s = b->Get_Slot();
-                        if (s && s->Get_JAM() && s->Get_JAM()->Get_CHK() == 1) sugar = true;
-                    }
-                    CBlock* launcher = nullptr;
-                    for (CBlock* b : square) {
-                        b->Set_Match(BLOCK_MATCH_STATE_DEL);
-                        b->Set_Bomb_Make_Count(2);
-                        b->Set_Vec2_Center(cx, cy);
-                        if (b->Get_Fix() == 1) continue;
-                        b->Set_Bomb_Make_Direction(BOMB_MAKE_SQUARE, 0, launcher == nullptr);
-                        if (!launcher) launcher = b;
-                    }
-                    if (launcher && sugar) launcher->Set_Boom_Effect(130);
+                CBlock* launcher = nullptr;
+                for (CBlock* b : square) {
+                    b->Set_Match(BLOCK_MATCH_STATE_DEL);
+                    b->Set_Bomb_Make_Count(2);
+                    b->Set_Vec2_Center(cx, cy);
+                    if (b->Get_Fix() == 1) continue;
+                    b->Set_Bomb_Make_Direction(BOMB_MAKE_SQUARE, 0, launcher == nullptr);
+                    if (!launcher) launcher = b;
                 }
+                if (launcher && sugar) launcher->Set_Boom_Effect(130);
             }
             row += 2;
         }
@@ -363,21 +427,30 @@ bool Stage::Bomb_Explosion(CBlock* piece) {
 
 bool Stage::CHK_Match_Ready() {
     for (int a = 0; a < m_Area_Total; ++a) {
-        if (a == m_Area_Index) continue;
+        // An area found at rest stays so while nothing in its cells changes.
+        if (a == m_Area_Index || m_Area_Rest_At[a] == m_Areas[a].Get_Changes()) continue;
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = m_Areas[a].Get_Slot_Index(i);
             CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
             if (b && (b->Get_State() != BLOCK_STATE_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT)) return false;
         }
+        m_Area_Rest_At[a] = m_Areas[a].Get_Changes();
     }
     if (m_Scene && m_Scene->IsArrow()) return false;
     Area* area = Get_Area();
     if (!area) return false;
-    for (int col = 0; col <= 8; ++col) {
-        for (int row = 0; row <= 8; ++row) {
-            Calc_Empty_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row),
-                            area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), true), area);
+    // The empty marks spread a step a scan: once a scan moves none, the next moves none either
+    // until a piece comes, goes or is fixed in place, or a touch clears the marks.
+    if (m_Empty_Still_Area != m_Area_Index || m_Empty_Still_At != area->Get_Changes()) {
+        m_Empty_Moved = false;
+        for (int col = 0; col <= 8; ++col) {
+            for (int row = 0; row <= 8; ++row) {
+                Calc_Empty_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row),
+                                area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), true), area);
+            }
         }
+        m_Empty_Still_Area = m_Empty_Moved ? -1 : m_Area_Index;
+        m_Empty_Still_At = area->Get_Changes();
     }
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
@@ -461,10 +534,14 @@ void Stage::Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area) {
             return;
     }
     if (Slot* down = area->Get_Slot(static_cast<uint8_t>(dc), static_cast<uint8_t>(dr), false)) {
-        down->Set_CHK_Empty(b ? 1 : 0);
-        if (down->Get_Create() == 1) down->Set_CHK_Empty(0);
+        const uint8_t mark = b && down->Get_Create() != 1 ? 1 : 0;
+        m_Empty_Moved = m_Empty_Moved || down->Get_CHK_Empty() != mark;
+        down->Set_CHK_Empty(mark);
     }
-    if (cell->Get_Create() == 1) cell->Set_CHK_Empty(0);
+    if (cell->Get_Create() == 1) {
+        m_Empty_Moved = m_Empty_Moved || cell->Get_CHK_Empty() != 0;
+        cell->Set_CHK_Empty(0);
+    }
 }
 
 void Stage::Bomb_Base_Reset() {

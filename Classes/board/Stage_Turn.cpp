@@ -16,9 +16,6 @@ bool Is_Area_Goal(uint8_t t) {
     return t == 20 || t == 140 || t == 40 || t == 100 || t == 90 || t == 91 || t == 130 || t == 30;
 }
 
-// A chain is never longer than every cell of the stage; the walks stop there whatever the map.
-const int kChainMax = 6 * 81;
-
 }  // namespace
 
 void Stage::Process(float dt) {
@@ -26,13 +23,18 @@ void Stage::Process(float dt) {
 
     if (!g_bBIG_CROSS) {
         for (int i = 0; i < m_Block_Total; ++i) {
-            if (m_Blocks[i].Get_State() != BLOCK_STATE_FREE) m_Blocks[i].Process(dt);
+            // Free pieces have nothing to do, and pieces at rest nothing new to find while
+            // their area stays as it was.
+            const Block_Rest r = m_Block_Rest[static_cast<size_t>(i)];
+            if (r.area == Block_Rest::FREE) continue;
+            if (r.area != Block_Rest::AWAKE && r.at == m_Areas[r.area].Get_Changes()) continue;
+            m_Blocks[i].Process(dt);
         }
     }
-    for (int a = 0; a < m_Area_Total; ++a) {
-        m_Areas[a].Process(dt);
-        m_Areas[a].Reset_Slot_Fill();
-    }
+    for (int a = 0; a < m_Area_Total; ++a) m_Areas[a].Process(dt);
+    // The refill marks of the last frame are gone whether or not this frame sets new ones. Only
+    // the generators' ways ever carry one.
+    for (Slot* s : m_Chain_Cells) s->Set_CHK_Fill(0);
     if (!m_Scene->Get_Explosion() && !g_bBIG_CROSS &&
         (m_State == STAGE_STATE_PLAY || m_State == STAGE_STATE_MATCH || m_State == STAGE_STATE_BONUS_BOMB ||
          m_State == STAGE_STATE_BONUS_END)) {
@@ -76,31 +78,30 @@ void Stage::Process(float dt) {
 void Stage::Refill() {
     for (int a = 0; a < m_Area_Total; ++a) {
         Area& area = m_Areas[a];
-        for (int col = 0; col <= 8; ++col) {
-            for (int row = 0; row <= 8; ++row) {
-                Slot* cell = area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
-                if (!cell || cell->Get_Create() != 1 || !cell->Is_Free()) continue;
-                const uint8_t colour = static_cast<uint8_t>(Get_Random_Block(1));
-                float x = cell->Get_Pos_X(), y = cell->Get_Pos_Y();
-                switch (cell->Get_Direction()) {
-                    case SLOT_DIRECTION_LEFT:
-                        if (area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row - 1), false)) x += SLOT_SIZE;
-                        break;
-                    case SLOT_DIRECTION_RIGHT:
-                        if (area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row + 1), false)) x -= SLOT_SIZE;
-                        break;
-                    case SLOT_DIRECTION_UP:
-                        if (area.Get_Slot(static_cast<uint8_t>(col + 1), static_cast<uint8_t>(row), false)) y -= SLOT_SIZE;
-                        break;
-                    case SLOT_DIRECTION_DOWN:
-                        if (area.Get_Slot(static_cast<uint8_t>(col - 1), static_cast<uint8_t>(row), false)) y += SLOT_SIZE;
-                        break;
-                    default:
-                        break;
-                }
-                CBlock* b = Block_Add(&area, cell, colour, 0, 0, 1, x, y, true);
-                if (b && a != m_Area_Index) b->Set_Visible(false, false);
+        for (int g = 0; g < area.Get_Generator_Count(); ++g) {
+            Slot* cell = area.Get_Generator(g);
+            if (!cell->Is_Free()) continue;
+            const int col = cell->Get_Col(), row = cell->Get_Row();
+            const uint8_t colour = static_cast<uint8_t>(Get_Random_Block(1));
+            float x = cell->Get_Pos_X(), y = cell->Get_Pos_Y();
+            switch (cell->Get_Direction()) {
+                case SLOT_DIRECTION_LEFT:
+                    if (area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row - 1), false)) x += SLOT_SIZE;
+                    break;
+                case SLOT_DIRECTION_RIGHT:
+                    if (area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row + 1), false)) x -= SLOT_SIZE;
+                    break;
+                case SLOT_DIRECTION_UP:
+                    if (area.Get_Slot(static_cast<uint8_t>(col + 1), static_cast<uint8_t>(row), false)) y -= SLOT_SIZE;
+                    break;
+                case SLOT_DIRECTION_DOWN:
+                    if (area.Get_Slot(static_cast<uint8_t>(col - 1), static_cast<uint8_t>(row), false)) y += SLOT_SIZE;
+                    break;
+                default:
+                    break;
             }
+            CBlock* b = Block_Add(&area, cell, colour, 0, 0, 1, x, y, true);
+            if (b && a != m_Area_Index) b->Set_Visible(false, false);
         }
     }
 }
@@ -117,9 +118,8 @@ void Stage::Fill_Chains() {
                 next->Set_Back_Slot_Row(cell->Get_Row());
             }
         }
-        for (int i = 0; i < Area::CELLS; ++i) {
-            Slot* gen = area.Get_Slot_Index(i);
-            if (gen->Get_Use() != 1 || gen->Get_Create() != 1) continue;
+        for (int g = 0; g < area.Get_Generator_Count(); ++g) {
+            Slot* gen = area.Get_Generator(g);
             uint8_t fill = gen->Get_Block() && gen->Get_Block()->Get_Fix() == 1 ? 0 : 1;
             Slot* cur = gen->Get_Next();
             if (!cur) continue;
@@ -128,7 +128,7 @@ void Stage::Fill_Chains() {
             gen->Set_Back_Slot_Col(SLOT_NONE);
             gen->Set_Back_Slot_Row(SLOT_NONE);
             Slot* prev = gen;
-            for (int steps = 0; cur && steps < kChainMax; ++steps) {
+            for (int steps = 0; cur && steps < CHAIN_MAX; ++steps) {
                 CBlock* b = cur->Get_Block();
                 if (fill == 1 && b && b->Get_Fix() == 1) {
                     fill = 0;
