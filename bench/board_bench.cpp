@@ -2,7 +2,9 @@
 // of one and of six areas; whole bot games per stage kind (plain, several areas, each obstacle,
 // timers, specials): CPU per game and moves per CPU second; and the frame's board step (effect
 // step + board) by stage kind: median, 99th percentile and worst, with the 99th percentile of
-// the busiest states.
+// the busiest states. `--games N` plays a fixed set of games instead (for instruction counts),
+// `--allocs N` counts the heap allocations of each frame. tools/bench_compare.sh runs it on two
+// builds side by side.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,23 @@
 #include "support/Board_Frames.h"
 #include "support/Board_Host.h"
 #include "support/Board_Sim.h"
+
+// Every allocation of the process through operator new is counted (--allocs reads the count).
+namespace {
+uint64_t g_Allocs = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++g_Allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC takes the free() of what this operator new returned for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -218,11 +238,50 @@ int Fixed_Games(int games, const std::string& only) {
     return 0;
 }
 
+// Heap allocations per engine frame of bot games (`games` per kind, those named `only` or all):
+// the play frames from the first swap's wait to the game's end (end bonus included), and the
+// frames before it (the board's opening, its pieces' entrance).
+int Count_Allocs(int games, const std::string& only) {
+    std::printf("%-12s %6s %8s %6s %6s %6s %8s\n", "kind", "games", "frames", "p50", "p99", "max", "open_max");
+    for (const Kind& k : kKinds) {
+        if (!only.empty() && only != k.name) continue;
+        Fresh_Runtime(k.corpus);
+        std::vector<double> play, opening;
+        for (long seed = 1; seed <= games; ++seed) {
+            test::Board_Sim::Reset_Play_State();
+            test::Board_Sim sim;
+            sim.host().Set_Record(false);
+            sim.Build(seed);
+            bool playing = false;
+            uint64_t at = 0;
+            sim.Set_Frame_Start([&] { at = g_Allocs; });
+            sim.Set_Frame_Observer([&](uint8_t, double, double) {
+                (playing ? play : opening).push_back(static_cast<double>(g_Allocs - at));
+            });
+            // The observer's own pushes fall outside the counted stretch; room made up front.
+            play.reserve(play.size() + 200000);
+            opening.reserve(opening.size() + 20000);
+            sim.Start_Play();
+            playing = true;
+            test::Board_Bot bot(seed * 7);
+            bot.Play(sim, 3600);
+            sim.Set_Frame_Observer(nullptr);
+            sim.Set_Frame_Start(nullptr);
+        }
+        eng::autorelease::drain();
+        std::printf("%-12s %6d %8zu %6.0f %6.0f %6.0f %8.0f\n", k.name, games, play.size(), Percentile(play, 0.5),
+                    Percentile(play, 0.99), Percentile(play, 1.0), Percentile(opening, 1.0));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // board_bench --games N [KIND]: fixed work instead of the benchmarks.
     if (argc >= 3 && std::string(argv[1]) == "--games") return Fixed_Games(std::atoi(argv[2]), argc >= 4 ? argv[3] : "");
+    // board_bench --allocs N [KIND]: heap allocations per frame of N bot games.
+    if (argc >= 3 && std::string(argv[1]) == "--allocs") return Count_Allocs(std::atoi(argv[2]), argc >= 4 ? argv[3] : "");
     for (const Kind& k : kKinds) {
         const test::Corpus c = k.corpus;
         benchmark::RegisterBenchmark((std::string("BM_Bot_Game/") + k.name).c_str(),

@@ -105,6 +105,7 @@ void Board_Sim::Board_Step(float dt) {
 }
 
 void Board_Sim::Frame() {
+    if (frame_start_) frame_start_();
     if (observer_) {
         const auto t0 = std::chrono::steady_clock::now();
         eng::rt().frame(kDt);

@@ -104,6 +104,8 @@ public:
     // included (benchmarks use it; unset, nothing is timed).
     using Frame_Observer = std::function<void(uint8_t state_before, double step_seconds, double frame_seconds)>;
     void Set_Frame_Observer(Frame_Observer fn) { observer_ = std::move(fn); }
+    // Told before every engine frame (benchmarks count what the frame does from there).
+    void Set_Frame_Start(std::function<void()> fn) { frame_start_ = std::move(fn); }
 
 private:
     void Board_Step(float dt);
@@ -123,6 +125,7 @@ private:
     bool fired_ = false;
     std::string report_;
     Frame_Observer observer_;
+    std::function<void()> frame_start_;
     uint8_t step_state_ = 0;
     double step_seconds_ = 0;
 };
