@@ -3,6 +3,7 @@
 #include "CResource.h"
 #include "Map_Info.h"
 #include "Slot_Mgr.h"
+#include "Stage.h"
 #include "engine/log.h"
 
 namespace {
@@ -244,6 +245,11 @@ Slot* Area::Collision_Slot(eng::Vec2 point) const {
 
 void Area::Reset_Slot_Fill() {
     for (int i = 0; i < CELLS && m_Slots; ++i) m_Slots[i].Set_CHK_Fill(0);
+}
+
+void Area::Mark_Changed() {
+    ++m_Changes;
+    if (m_Stage) m_Stage->Area_Changed(m_Index);
 }
 
 void Area::Reset_Slot_Empty() {

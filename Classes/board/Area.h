@@ -37,7 +37,7 @@ public:
 
     // Counts the changes to what lies in the area's cells (Slot::Changed): a resting piece that
     // found nowhere to go need not look again while the count stays the same.
-    void Mark_Changed() { ++m_Changes; }
+    void Mark_Changed();
     uint32_t Get_Changes() const { return m_Changes; }
 
     int Get_Area_Index() const { return m_Index; }

@@ -157,16 +157,50 @@ void Stage::Link_Cells() {
             for (int steps = 0; cur && steps <= CHAIN_MAX; ++steps, cur = cur->Get_Next()) m_Chain_Cells.push_back(cur);
         }
     }
+    m_Fill_Held = false;
+    m_Backs_Settled = false;
+    Save_Backs(&m_Backs_Before);
+    Save_Backs(&m_Backs_After);
 }
 
 void Stage::Rest_Block(int pool_index, const Area& area) {
-    if (pool_index < 0 || pool_index >= static_cast<int>(m_Block_Rest.size())) return;
-    m_Block_Rest[static_cast<size_t>(pool_index)] = {area.Get_Changes(), static_cast<uint8_t>(area.Get_Area_Index())};
+    if (pool_index < 0 || pool_index >= m_Block_Total) return;
+    const size_t w = static_cast<size_t>(pool_index) / 64;
+    const uint64_t bit = uint64_t{1} << (pool_index % 64);
+    m_Awake[w] &= ~bit;
+    m_Resting[static_cast<size_t>(area.Get_Area_Index()) * m_Pool_Words + w] |= bit;
 }
 
 void Stage::Wake_Block(int pool_index, bool free) {
-    if (pool_index < 0 || pool_index >= static_cast<int>(m_Block_Rest.size())) return;
-    m_Block_Rest[static_cast<size_t>(pool_index)] = {0, free ? Block_Rest::FREE : Block_Rest::AWAKE};
+    if (pool_index < 0 || pool_index >= m_Block_Total) return;
+    const size_t w = static_cast<size_t>(pool_index) / 64;
+    const uint64_t bit = uint64_t{1} << (pool_index % 64);
+    if (free) {
+        m_Awake[w] &= ~bit;
+    } else {
+        m_Awake[w] |= bit;
+    }
+    for (int a = 0; a < m_Area_Total; ++a) m_Resting[static_cast<size_t>(a) * m_Pool_Words + w] &= ~bit;
+}
+
+void Stage::Area_Changed(int area) {
+    if (area < 0 || area >= m_Area_Total || m_Resting.empty()) return;
+    uint64_t* resting = &m_Resting[static_cast<size_t>(area) * m_Pool_Words];
+    for (size_t w = 0; w < m_Pool_Words; ++w) {
+        m_Awake[w] |= resting[w];
+        resting[w] = 0;
+    }
+}
+
+int Stage::Next_Awake(int from) const {
+    size_t w = static_cast<size_t>(from) / 64;
+    if (w >= m_Pool_Words) return -1;
+    uint64_t bits = m_Awake[w] & (~uint64_t{0} << (from % 64));
+    while (!bits) {
+        if (++w >= m_Pool_Words) return -1;
+        bits = m_Awake[w];
+    }
+    return static_cast<int>(w * 64) + __builtin_ctzll(bits);
 }
 
 void Stage::Mark_Changed(uint8_t areas) {
@@ -331,7 +365,9 @@ bool Stage::Init_Stage(Stage_Host* host) {
     m_Camera_Temp_Y = m_Layer_Temp->positionY();
 
     m_Block_Total = (m_Area_Total + 1) * 81;
-    m_Block_Rest.assign(static_cast<size_t>(m_Block_Total), Block_Rest{0, Block_Rest::FREE});
+    m_Pool_Words = static_cast<size_t>(m_Block_Total + 63) / 64;
+    m_Awake.assign(m_Pool_Words, 0);
+    m_Resting.assign(m_Pool_Words * static_cast<size_t>(m_Area_Total), 0);
     m_Blocks = new CBlock[m_Block_Total];
     for (int i = 0; i < m_Block_Total; ++i) {
         m_Blocks[i].Set_Pool_Index(i);

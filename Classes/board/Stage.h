@@ -153,6 +153,8 @@ public:
     // something in its area changes. Wake_Block: it is to be stepped again (or is free).
     void Rest_Block(int pool_index, const Area& area);
     void Wake_Block(int pool_index, bool free);
+    // Something in the area's cells changed: the pieces at rest there look again.
+    void Area_Changed(int area);
     const DATA_AREA& Get_Map() const { return m_Map; }
     int Get_Block_Total() const { return m_Block_Total; }
     CBlock* Get_Block(int i) const { return m_Blocks && i >= 0 && i < m_Block_Total ? &m_Blocks[i] : nullptr; }
@@ -205,6 +207,12 @@ private:
     // The frame step's parts.
     void Refill();
     void Fill_Chains();
+    // The refill marks and back links stand as the last Fill_Chains left them, and it would
+    // leave them the same now.
+    bool Fill_Current() const;
+    // The sum of the areas' change counts.
+    uint32_t Board_Changes() const;
+    void Save_Backs(std::vector<uint8_t>* out) const;
     void Play_Break_Sound();
     void Shake(float dt);
     void Step_Play(float dt);
@@ -259,6 +267,8 @@ private:
     bool Refresh_Colour(uint8_t* grid, int col, int row, int colour, bool strict) const;
 
     void Link_Cells();
+    // The first piece of the pool from `from` on that the frame step runs; -1 for none.
+    int Next_Awake(int from) const;
     void Start_Pan_Leg();
     int Layout_Of(int area) const;
     int Collect_Candidates();
@@ -334,13 +344,15 @@ private:
     int m_Match_Quiet_Area;                 // that pass's area; -1 for none
     eng::Weak<eng::Node> m_Item_Sprite[2];
     std::vector<Slot*> m_Chain_Cells;  // the generators' ways, generator first
-    // Per piece of the pool: free, to be stepped, or at rest in an area since a change count.
-    struct Block_Rest {
-        static constexpr uint8_t FREE = 0xFE, AWAKE = 0xFF;
-        uint32_t at;
-        uint8_t area;
-    };
-    std::vector<Block_Rest> m_Block_Rest;
+    bool m_Fill_Held = false;     // the refill marks are those of the last Fill_Chains
+    uint32_t m_Fill_At = 0;       // Board_Changes when it ran
+    bool m_Backs_Settled = false;  // a Fill_Chains left the back links as it found them
+    std::vector<uint8_t> m_Backs_Before, m_Backs_After;
+    // The pieces of the pool that the frame step runs (bit per pool index), and per area those
+    // at rest there with nowhere to go, which wake when something in the area changes.
+    size_t m_Pool_Words = 0;
+    std::vector<uint64_t> m_Awake;
+    std::vector<uint64_t> m_Resting;  // m_Pool_Words per area
     int64_t m_Area_Rest_At[AREA_MAX];  // the change count at which each area was last found at rest
     // The last scan of the empty marks that moved none: its area (-1 for none) and change count.
     int m_Empty_Still_Area;

@@ -22,24 +22,28 @@ void Stage::Process(float dt) {
     if (m_Run != 1 || !m_Scene || !m_Areas) return;
 
     if (!g_bBIG_CROSS) {
-        for (int i = 0; i < m_Block_Total; ++i) {
-            // Free pieces have nothing to do, and pieces at rest nothing new to find while
-            // their area stays as it was.
-            const Block_Rest r = m_Block_Rest[static_cast<size_t>(i)];
-            if (r.area == Block_Rest::FREE) continue;
-            if (r.area != Block_Rest::AWAKE && r.at == m_Areas[r.area].Get_Changes()) continue;
-            m_Blocks[i].Process(dt);
-        }
+        // Free pieces have nothing to do, and pieces at rest nothing new to find while their
+        // area stays as it was. A piece woken by an earlier one's step runs in this frame.
+        for (int i = Next_Awake(0); i >= 0; i = Next_Awake(i + 1)) m_Blocks[i].Process(dt);
     }
     for (int a = 0; a < m_Area_Total; ++a) m_Areas[a].Process(dt);
-    // The refill marks of the last frame are gone whether or not this frame sets new ones. Only
-    // the generators' ways ever carry one.
-    for (Slot* s : m_Chain_Cells) s->Set_CHK_Fill(0);
-    if (!m_Scene->Get_Explosion() && !g_bBIG_CROSS &&
-        (m_State == STAGE_STATE_PLAY || m_State == STAGE_STATE_MATCH || m_State == STAGE_STATE_BONUS_BOMB ||
-         m_State == STAGE_STATE_BONUS_END)) {
+    const bool fills = !m_Scene->Get_Explosion() && !g_bBIG_CROSS &&
+                       (m_State == STAGE_STATE_PLAY || m_State == STAGE_STATE_MATCH ||
+                        m_State == STAGE_STATE_BONUS_BOMB || m_State == STAGE_STATE_BONUS_END);
+    // The refill marks of the last frame are gone whether or not this frame sets new ones (only
+    // the generators' ways ever carry one), unless this frame would set them all again the same:
+    // nothing in any cell changed since, and the back links stay as they are.
+    if (!(fills && Fill_Current())) {
+        for (Slot* s : m_Chain_Cells) s->Set_CHK_Fill(0);
+        m_Fill_Held = false;
+    }
+    if (fills) {
         Refill();
-        Fill_Chains();
+        if (!Fill_Current()) {
+            Fill_Chains();
+            m_Fill_Held = true;
+            m_Fill_At = Board_Changes();
+        }
     }
 
     const uint8_t frame_state = m_State;
@@ -106,7 +110,18 @@ void Stage::Refill() {
     }
 }
 
+bool Stage::Fill_Current() const { return m_Fill_Held && m_Backs_Settled && m_Fill_At == Board_Changes(); }
+
+uint32_t Stage::Board_Changes() const {
+    uint32_t sum = 0;
+    for (int a = 0; a < m_Area_Total; ++a) sum += m_Areas[a].Get_Changes();
+    return sum;
+}
+
 void Stage::Fill_Chains() {
+    // The back links depend on nothing but the map and themselves: once a pass leaves them as
+    // it found them, every later pass does too.
+    if (!m_Backs_Settled) Save_Backs(&m_Backs_Before);
     for (int a = 0; a < m_Area_Total; ++a) {
         Area& area = m_Areas[a];
         for (int i = 0; i < Area::CELLS; ++i) {
@@ -142,6 +157,23 @@ void Stage::Fill_Chains() {
                 prev = cur;
                 cur = cur->Get_Next();
             }
+        }
+    }
+    if (!m_Backs_Settled) {
+        Save_Backs(&m_Backs_After);
+        m_Backs_Settled = m_Backs_After == m_Backs_Before;
+    }
+}
+
+void Stage::Save_Backs(std::vector<uint8_t>* out) const {
+    out->resize(static_cast<size_t>(m_Area_Total) * Area::CELLS * 3);
+    size_t k = 0;
+    for (int a = 0; a < m_Area_Total; ++a) {
+        for (int i = 0; i < Area::CELLS; ++i) {
+            const Slot* s = m_Areas[a].Get_Slot_Index(i);
+            (*out)[k++] = s->Get_Back_Slot_Area();
+            (*out)[k++] = s->Get_Back_Slot_Col();
+            (*out)[k++] = s->Get_Back_Slot_Row();
         }
     }
 }
