@@ -306,12 +306,19 @@ Skeleton::~Skeleton() {
 }
 
 void Skeleton::stepAll(float dt) {
-    std::vector<Skeleton*> snapshot = live();
+    // The snapshot's room is kept from frame to frame (a copy per frame was an allocation per
+    // frame); it is taken out while in use, so that a step run from inside gets its own.
+    static std::vector<Skeleton*> kept;
+    std::vector<Skeleton*> snapshot;
+    snapshot.swap(kept);
+    snapshot.assign(live().begin(), live().end());
     for (Skeleton* s : snapshot) s->retain();
     for (Skeleton* s : snapshot) {
         if (s->running()) s->advance(dt);
     }
     for (Skeleton* s : snapshot) s->release();
+    snapshot.clear();
+    kept.swap(snapshot);
 }
 
 Skeleton* Skeleton::make(const std::string& jsonFile, const std::string& /*atlasFile*/, float scale) {
