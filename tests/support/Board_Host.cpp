@@ -57,7 +57,29 @@ void Board_Host::Bind(Stage* stage) {
             addChild(hud_, 11);
         }
         effects_.Init(stage, this, hud_);
-        effects_.Init_All();
+        if (decoration_) effects_.Init_All();
+        pools_ = 0;
+    }
+}
+
+void Board_Host::Need(unsigned pools) {
+    if (decoration_ || !effects_.Is_Ready()) return;
+    const unsigned missing = pools & ~pools_;
+    pools_ |= pools;
+    if (missing & POOL_ARROW) effects_.Init_Arrow();
+    if (missing & POOL_EXPLOSION) effects_.Init_Explosion();
+    if (missing & POOL_BIG_CROSS) effects_.Init_Big_Cross();
+    if (missing & POOL_LIGHTNING) effects_.Init_Lightning();
+    if (missing & POOL_ANI) {
+        effects_.Init_Kind_Explosion();
+        effects_.Init_ANI();
+    }
+    if (missing & POOL_TRESURE) effects_.Init_Tresure();
+    if (missing & POOL_BONUS) effects_.Init_Bonus();
+    if (missing & POOL_BOX) effects_.Init_Box();
+    if (missing & POOL_COURIER) {
+        effects_.Init_Candy();
+        effects_.Init_Ginger();
     }
 }
 
@@ -177,61 +199,73 @@ void Board_Host::Set_UI(uint8_t ui) {
 
 void Board_Host::Set_Effect_Arrow(float x, float y, CBlock* piece, float scale, uint8_t dir, int32_t team) {
     Note("Set_Effect_Arrow(%g, %g, %g, %d, %d)", x, y, scale, dir, team);
+    Need(POOL_ARROW);
     effects_.Set_Effect_Arrow(x, y, piece, scale, dir, team);
 }
 
 void Board_Host::Set_Effect_Explosion(float x, float y, CBlock* piece, float scale) {
     Note("Set_Effect_Explosion(%g, %g, %g)", x, y, scale);
+    Need(POOL_EXPLOSION);
     effects_.Set_Effect_Explosion(x, y, piece, scale);
 }
 
 void Board_Host::Set_Effect_Small_Cross(float x, float y, CBlock* piece, bool add) {
     Note("Set_Effect_Small_Cross(%g, %g, %d)", x, y, add ? 1 : 0);
+    Need(POOL_ARROW | POOL_EXPLOSION | POOL_BIG_CROSS);
     effects_.Set_Effect_Small_Cross(x, y, piece, add);
 }
 
 void Board_Host::Set_Effect_Big_Cross(float x, float y, CBlock* piece) {
     Note("Set_Effect_Big_Cross(%g, %g)", x, y);
+    Need(POOL_ARROW | POOL_EXPLOSION | POOL_BIG_CROSS);
     effects_.Set_Effect_Big_Cross(x, y, piece);
 }
 
 uint8_t Board_Host::Set_Effect_Core(CBlock* piece) {
     Note("Set_Effect_Core()");
+    Need(POOL_LIGHTNING);
     return effects_.Set_Effect_Core(piece);
 }
 
 void Board_Host::Set_Effect_Lightning(float x, float y, CBlock* source, CBlock* target, uint8_t sugar) {
     Note("Set_Effect_Lightning(%g, %g, %d)", x, y, sugar);
+    Need(POOL_LIGHTNING);
     effects_.Set_Effect_Lightning(x, y, source, target, sugar);
 }
 
 void Board_Host::Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t special) {
     Note("Set_Effect_Tresure(%d, %g, %g, %d)", kind, x, y, special);
+    Need(POOL_TRESURE);
     effects_.Set_Effect_Tresure(kind, x, y, special);
 }
 
 void Board_Host::Set_Effect_Candy(float x, float y) {
     Note("Set_Effect_Candy(%g, %g)", x, y);
+    Need(POOL_COURIER);
     effects_.Set_Effect_Candy(x, y);
 }
 
 void Board_Host::Set_Effect_Ginger(float x, float y) {
     Note("Set_Effect_Ginger(%g, %g)", x, y);
+    Need(POOL_COURIER);
     effects_.Set_Effect_Ginger(x, y);
 }
 
 void Board_Host::Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uint8_t sugar) {
     Note("Set_Effect_Box(%d, %g, %g, %d)", kind, x, y, sugar);
+    Need(POOL_BOX);
     effects_.Set_Effect_Box(kind, cell, x, y, sugar);
 }
 
 void Board_Host::Set_Effect_ANI(uint8_t type, float x, float y, float scale) {
     Note("Set_Effect_ANI(%d, %g, %g, %g)", type, x, y, scale);
+    Need(POOL_ANI);
     effects_.Set_Effect_ANI(type, x, y, scale);
 }
 
 void Board_Host::Set_Effect_Bonus(int32_t index, float x, float y) {
     Note("Set_Effect_Bonus(%d, %g, %g)", index, x, y);
+    Need(POOL_BONUS);
     effects_.Set_Effect_Bonus(index, x, y);
 }
 

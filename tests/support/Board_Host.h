@@ -46,6 +46,12 @@ public:
     void Set_Explosion(bool on) { explosion_ = on; }
     void Set_Tutorial(bool on) { tutorial_ = on; }
     void Set_Auto_Bonus(bool on) { auto_bonus_ = on; }
+    // Off before Bind: no pool for what only decorates, and each pool whose effects carry
+    // rules (rockets, blasts, crosses, cores and links, the colour explosion, flights,
+    // ladybugs, couriers, sparks) made when its first effect starts. Decoration without a
+    // pool still takes its numbers from the generator, so the board plays the same game; it
+    // only builds much faster.
+    void Set_Decoration(bool on) { decoration_ = on; }
 
     // What the board handed over: the end states seen (1..4) in order.
     const std::vector<int>& UI() const { return ui_; }
@@ -107,6 +113,19 @@ public:
 
 private:
     void Note(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    enum Pool : unsigned {
+        POOL_ARROW = 1,
+        POOL_EXPLOSION = 2,
+        POOL_BIG_CROSS = 4,
+        POOL_LIGHTNING = 8,
+        POOL_ANI = 16,
+        POOL_TRESURE = 32,
+        POOL_BONUS = 64,
+        POOL_BOX = 128,
+        POOL_COURIER = 256,
+    };
+    // Without decoration: the pools named, made now unless they are already.
+    void Need(unsigned pools);
 
     Stage* stage_ = nullptr;
     bool record_ = true;
@@ -117,7 +136,8 @@ private:
     int32_t goal_[3] = {0, 0, 0};
     int32_t count_[3] = {0, 0, 0};
     int32_t real_count_ = 0;
-    bool explosion_ = false, tutorial_ = false, auto_bonus_ = true;
+    bool explosion_ = false, tutorial_ = false, auto_bonus_ = true, decoration_ = true;
+    unsigned pools_ = 0;
     int continues_ = 0;
     float bonus_wait_ = 0;  // negative seconds until the end bonus starts
     bool bonus_pending_ = false;
