@@ -6,6 +6,7 @@
 
 #include "Board_Globals.h"
 #include "CResource.h"
+#include "Game_Settings.h"
 #include "Stage_Map_Writer.h"
 #include "Scene_Stage_Fixture.h"
 #include "engine/input.h"
@@ -20,33 +21,30 @@ namespace {
 class Scene_Stage_Loader_Test : public Scene_Stage_Test {};
 
 TEST_F(Scene_Stage_Loader_Test, FortyOneStepsOneAFrameThenTheHeadUpDisplayShows) {
+    // The percentage the label shows after each of the first forty frames.
+    const int kShown[40] = {1,  3,  4,  5,  6,  9,  11, 12, 14, 16, 18, 19, 21, 22, 25, 27, 29, 32, 33, 35,
+                            38, 41, 45, 47, 49, 53, 57, 60, 63, 67, 70, 73, 75, 78, 82, 85, 90, 93, 97, 100};
     Scene_Stage* s = Enter(4, {}, 0.3f);
     ASSERT_NE(nullptr, s);
     const std::string loading = g_TEXT.Get_Text(0);
     EXPECT_EQ("Scene_Stage", sceneName());
-    EXPECT_EQ(0, s->Get_Loading_Step());
-    step(1, 10);
-    EXPECT_EQ(1, s->Get_Loading_Step());
-    EXPECT_EQ(loading + " (1%)", s->Get_Loading_Label()->text());
-    for (int frame = 2; frame <= 40; ++frame) {
+    EXPECT_EQ(nullptr, g_pScene_Stage);
+    for (int frame = 1; frame <= 40; ++frame) {
         step(1, 10);
-        ASSERT_EQ(frame, s->Get_Loading_Step());
-        // Until the last step only the background, the label and the help picture show.
-        EXPECT_FALSE(s->Get_UI_Top()->visible()) << frame;
-        if (frame > 15) {
-            EXPECT_FALSE(s->Get_Stage()->Get_Layer()->visible()) << frame;
-        }
-        if (frame > 8) {
-            EXPECT_FALSE(s->Get_Main_Menu()->visible()) << frame;
-        }
-        EXPECT_TRUE(s->Get_Help_SPR()->visible()) << frame;
-        EXPECT_EQ(frame < 39 ? nullptr : s, g_pScene_Stage) << frame;
+        ASSERT_NE(Scene_Stage::LOADING_DONE, s->Get_Loading_Step()) << frame;
+        EXPECT_EQ(loading + " (" + std::to_string(kShown[frame - 1]) + "%)", s->Get_Loading_Label()->text()) << frame;
+        // Until the end only the background, the label and the help picture show.
+        EXPECT_TRUE(!s->Get_UI_Top() || !Shows(s->Get_UI_Top())) << frame;
+        EXPECT_TRUE(!s->Get_Main_Menu() || !Shows(s->Get_Main_Menu())) << frame;
+        EXPECT_TRUE(!s->Get_Stage()->Get_Layer() || !Shows(s->Get_Stage()->Get_Layer())) << frame;
+        EXPECT_TRUE(Shows(s->Get_Loading_Label())) << frame;
+        EXPECT_TRUE(Shows(s->Get_Help_SPR())) << frame;
         EXPECT_FALSE(s->onTouchBegan(eng::Touch{})) << "touches wait for the end of loading";
     }
-    EXPECT_EQ(loading + " (100%)", s->Get_Loading_Label()->text());
+    // Ready for the app's background pause before the end, and the scene dimmed.
     EXPECT_EQ(s, g_pScene_Stage);
     EXPECT_EQ(-1, s->Get_Popup_Pending());
-    EXPECT_TRUE(s->Get_BG_Black()->visible()) << "step 39 dims the scene";
+    EXPECT_TRUE(s->Get_BG_Black()->visible());
     EXPECT_FALSE(s->Get_Run());
     EXPECT_EQ(0, s->Get_Start_Phase());
     step(1, 10);
@@ -474,6 +472,68 @@ TEST_F(Scene_Stage_Result_Test, AWinSavesStarsBestScoreAndTheStageReached) {
         EXPECT_EQ(hearts + 1, g_Info.Get_Heart());
         Restart();
     }
+}
+
+TEST_F(Scene_Stage_Result_Test, StarTotalsAndMilestoneStagesSendTheirAchievements) {
+    // Grade scores of the fixture: 1000, 2000 and 3000. The star total counts the stages below
+    // the stage reached before the win unlocks the next one; the played stage keeps 3 stars.
+    struct Case {
+        int32_t stage, reached, total;
+        int star;       // index of the star achievement sent, -1 none
+        int milestone;  // index of the stage achievement sent, -1 none
+        const char* leaderboard;
+    };
+    const Case kCases[] = {
+        {4, 100, 179, -1, -1, "100"},  {4, 100, 180, 0, -1, "100"},   {4, 300, 359, 0, -1, "300"},
+        {4, 300, 360, 1, -1, "300"},   {4, 300, 900, 4, -1, "300"},   {0, 0, 0, -1, 0, "1"},
+        {59, 59, 177, -1, 1, "60"},    {59, 59, 174, -1, 1, "60"},    {119, 200, 540, 2, 2, "200"},
+        {419, 419, 1257, 5, 7, "419"}, {418, 419, 1080, 5, -1, "419"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " with " + std::to_string(c.total) + " stars");
+        g_Info.Set_Stage(c.reached);
+        int left = c.total;
+        if (c.stage < c.reached && left >= 3) {
+            g_Info.Set_Map_Rank(static_cast<uint16_t>(c.stage), 3);
+            left -= 3;
+        }
+        for (int i = 0; i < c.reached && left > 0; ++i) {
+            if (i == c.stage) continue;
+            const int stars = left < 3 ? left : 3;
+            g_Info.Set_Map_Rank(static_cast<uint16_t>(i), static_cast<uint8_t>(stars));
+            left -= stars;
+        }
+        ASSERT_EQ(0, left);
+        g_Info.Set_Map_Score(static_cast<uint16_t>(c.stage), 999999);
+        Enter(c.stage);
+        Load();  // the first stage opens its tutorial: the board's report comes all the same
+        host().Clear();
+        Win_With(c.stage == c.reached ? 1000 : 3000);
+        std::vector<std::string> expected;
+        const Game_Settings& settings = Get_Game_Settings();
+        if (c.star >= 0) expected.push_back(settings.Achievement_Star[c.star]);
+        if (c.milestone >= 0) expected.push_back(settings.Achievement_Stage[c.milestone]);
+        std::vector<std::string> sent;
+        for (const auto& call : host().Calls_To("SendAchievementBoardID")) sent.push_back(call.args.at(0).text);
+        EXPECT_EQ(expected, sent);
+        const auto board = host().Calls_To("SendReaderBoardStage");
+        ASSERT_EQ(1u, board.size());
+        EXPECT_EQ(c.leaderboard, board[0].args.at(0).text);
+        Restart();
+    }
+}
+
+TEST_F(Scene_Stage_Result_Test, WinningTheLastStageAgainChangesNeitherTheStageReachedNorTheFinish) {
+    g_Info.Set_Stage(419);
+    g_Info.Set_Finish(1);
+    Enter(419);
+    To_Play();
+    Win_With(3000);
+    Info saved;
+    saved.Load();
+    EXPECT_EQ(419, saved.Get_Stage());
+    EXPECT_EQ(1, g_Info.Get_Finish());
+    EXPECT_FALSE(g_Info.Get_New_Stage());
 }
 
 TEST_F(Scene_Stage_Result_Test, OneSwapThatMeetsTheGoalWinsAndSavesTheStage) {
