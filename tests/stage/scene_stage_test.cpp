@@ -2,10 +2,14 @@
 // routing of touches and the back key, the pause popup, the saved win and the gravity arrows.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <cstdio>
 
 #include "Board_Globals.h"
 #include "CResource.h"
+#include "ICE.h"
+#include "JAM.h"
 #include "Game_Settings.h"
 #include "Stage_Map_Writer.h"
 #include "Scene_Stage_Fixture.h"
@@ -14,6 +18,7 @@
 #include "engine/menu.h"
 #include "engine/runtime.h"
 #include "support/Board_Bot.h"
+#include "support/Board_Corpus.h"
 
 namespace stage_test {
 namespace {
@@ -235,6 +240,130 @@ TEST_F(Scene_Stage_HUD_Test, ColourGoalsCountTheirOwnKindUpToTheGoalAndThenShowT
     s.Set_Target_Count(1, 2);
     s.Set_Target_Count(1, 2);
     EXPECT_FALSE(s.Target_Complete()) << "the second blue goal is not met";
+}
+
+// Every goal kind through the scene's own counting: each step changes the board (or not),
+// reports one goal event as the board or a landing does, and reads the records back: their
+// counts, what each shows ("v" the check mark, "-" no record), and whether the stage is met.
+TEST_F(Scene_Stage_HUD_Test, EveryGoalKindCountsByItsOwnRule) {
+    using Board_Change = std::function<void(Scene_Stage&)>;
+    struct Step {
+        Board_Change change;
+        int32_t amount;
+        uint8_t kind;
+        std::array<int32_t, 3> counts;
+        std::array<const char*, 3> shown;
+        bool complete;
+        int32_t score;  // the score after the step
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> goals;
+        std::function<void(Stage_Map&)> edit;
+        std::vector<Step> steps;
+    };
+    const auto cell = [](Scene_Stage& s, int c, int r) {
+        return s.Get_Stage()->Get_Area()->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false);
+    };
+    const auto bottom = [](std::vector<std::pair<int, int>> cells, uint8_t code) {
+        return [cells, code](Stage_Map& m) {
+            Data_SLOT_Info* b = m.Area[0].Bottom ? m.Area[0].Bottom : m.Area[0].Make_Bottom();
+            for (const auto& [c, r] : cells) b->Set(c, r, code);
+        };
+    };
+    const Board_Change none;
+    const Board_Change break_jam_1 = [&](Scene_Stage& s) { cell(s, 1, 1)->Get_ICE()->Match(); };
+    const Board_Change break_jams = [&](Scene_Stage& s) {
+        cell(s, 5, 5)->Get_ICE()->Match();
+        cell(s, 7, 2)->Get_ICE()->Match();
+    };
+    const Board_Change waffle_gone = [&](Scene_Stage& s) { cell(s, 4, 4)->Get_Block()->Set_Kind(1); };
+    const Board_Change waffles_gone = [&](Scene_Stage& s) { cell(s, 6, 6)->Get_Block()->Set_Kind(2); };
+    const auto area = [](int i) { return [i](Scene_Stage& s) { s.Get_Stage()->Set_Area_Index(i); }; };
+    const Case kCases[] = {
+        {"colours: the first record of the kind gains one, whatever the amount",
+         {{1, 3}, {2, 2}, {1, 5}},
+         {},
+         {{none, 5, 1, {1, 0, 0}, {"2", "2", "5"}, false, 0},
+          {none, 1, 4, {1, 0, 0}, {"2", "2", "5"}, false, 0},
+          {none, 1, 1, {2, 0, 0}, {"1", "2", "5"}, false, 0},
+          {none, 1, 1, {3, 0, 0}, {"v", "2", "5"}, false, 0},
+          {none, 1, 1, {3, 0, 0}, {"v", "2", "5"}, false, 0},
+          {none, 1, 2, {3, 1, 0}, {"v", "1", "5"}, false, 0}}},
+        {"special jellies: by the special's goal type",
+         {{50, 1}, {53, 2}},
+         {},
+         {{none, 0, 53, {0, 1, 0}, {"1", "1", "-"}, false, 0},
+          {none, 0, 51, {0, 1, 0}, {"1", "1", "-"}, false, 0},
+          {none, 0, 50, {1, 1, 0}, {"v", "1", "-"}, false, 0},
+          {none, 0, 53, {1, 2, 0}, {"v", "v", "-"}, true, 0}}},
+        {"score: the amount counts and the score follows it until the goal",
+         {{10, 500}},
+         {},
+         {{none, 120, 0, {120, 0, 0}, {"380", "-", "-"}, false, 120},
+          {none, 400, 0, {500, 0, 0}, {"v", "-", "-"}, true, 520},
+          {none, 50, 0, {500, 0, 0}, {"v", "-", "-"}, true, 520}}},
+        {"crackers: the amount counts; the score is the board's",
+         {{20, 4}},
+         {},
+         {{none, 1, 20, {1, 0, 0}, {"3", "-", "-"}, false, 0},
+          {none, 5, 0, {4, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"candy: each courier's landing counts its one",
+         {{100, 2}},
+         {},
+         {{none, 1, 6, {1, 0, 0}, {"1", "-", "-"}, false, 0},
+          {none, 1, 6, {2, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"gingerbread men: as candy", {{30, 1}}, {}, {{none, 1, 6, {1, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"jam: the covers left on the board, whatever the goal count says",
+         {{40, 6}},
+         bottom({{1, 1}, {5, 5}, {7, 2}}, 40),
+         {{none, 7, 3, {3, 0, 0}, {"3", "-", "-"}, false, 0},
+          {break_jam_1, 0, 0, {2, 0, 0}, {"2", "-", "-"}, false, 0},
+          {break_jams, 0, 0, {0, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"sugar: the covered cells, met only at the goal count exactly",
+         {{130, 3}},
+         bottom({{1, 1}, {5, 5}}, 130),
+         {{none, 0, 0, {2, 0, 0}, {"1", "-", "-"}, false, 0},
+          {[&](Scene_Stage& s) { cell(s, 2, 2)->Get_JAM()->On_Jam(); }, 0, 0, {3, 0, 0}, {"v", "-", "-"}, true, 0},
+          {[&](Scene_Stage& s) { cell(s, 3, 3)->Get_JAM()->On_Jam(); }, 0, 0, {4, 0, 0}, {"v", "-", "-"}, false, 0}}},
+        {"waffles: the waffles left, whatever the goal count says",
+         {{90, 5}},
+         [](Stage_Map& m) {
+             m.Area[0].Base.Set(4, 4, 90);
+             m.Area[0].Base.Set(6, 6, 91);
+         },
+         {{none, 3, 3, {2, 0, 0}, {"2", "-", "-"}, false, 0},
+          {waffle_gone, 0, 0, {1, 0, 0}, {"1", "-", "-"}, false, 0},
+          {waffles_gone, 0, 0, {0, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"ladybugs: the record of the area played gains one",
+         {{140, 2}, {140, 1}},
+         [](Stage_Map& m) { test::Area_From_Text(test::Add_Area(&m, 1), test::Cascade_Lines()); },
+         {{area(0), 1, 0, {1, 0, 0}, {"1", "1", "-"}, false, 0},
+          {area(1), 1, 0, {1, 1, 0}, {"1", "v", "-"}, false, 0},
+          {area(1), 1, 0, {1, 1, 0}, {"1", "v", "-"}, false, 0},
+          {area(0), 1, 0, {2, 1, 0}, {"v", "v", "-"}, true, 0}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Enter(4, c.goals, 0.3f, c.edit);
+        Load();
+        Scene_Stage& s = play();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& st = c.steps[i];
+            if (st.change) st.change(s);
+            s.Set_Target_Count(st.amount, st.kind);
+            for (int g = 0; g < 3; ++g) {
+                const Target_Text* t = s.Get_TARGET_TEXT(g);
+                EXPECT_EQ(st.counts[g], t->Count) << "step " << i << ", goal " << g;
+                std::string shown = "-";
+                if (t->SPR_Icon) shown = t->SPR_Check->visible() ? "v" : Digits(t->Number);
+                EXPECT_EQ(st.shown[g], shown) << "step " << i << ", goal " << g;
+            }
+            EXPECT_EQ(st.complete, s.Target_Complete()) << "step " << i;
+            EXPECT_EQ(st.score, s.Get_Score()) << "step " << i;
+        }
+        Restart();
+    }
 }
 
 TEST_F(Scene_Stage_HUD_Test, FiveMovesLeftRaiseTheAlarmOnce) {

@@ -43,11 +43,10 @@ std::string Board_Host::Last(const std::string& prefix) const {
 void Board_Host::Bind(Stage* stage) {
     stage_ = stage;
     for (int i = 0; i < 3; ++i) {
-        type_[i] = g_Resource.Get_Map_Target_Type(static_cast<uint8_t>(i));
-        goal_[i] = g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(i));
-        count_[i] = 0;
+        goals_[i] = Goal_Record();
+        goals_[i].Type = g_Resource.Get_Map_Target_Type(static_cast<uint8_t>(i));
     }
-    real_count_ = 0;
+    goal_events_.clear();
     moves_ = g_Resource.Get_Map_Target_Moves();
     moves_pre_ = moves_;
     score_ = 0;
@@ -120,62 +119,33 @@ void Board_Host::Set_Moves_Pre(int32_t moves) {
 
 void Board_Host::Set_Target_Count(int32_t amount, uint8_t kind) {
     Note("Set_Target_Count(%d, %d)", amount, kind);
-    const uint8_t t = type_[0];
-    auto cap = [this](int i) {
-        if (count_[i] >= goal_[i]) count_[i] = goal_[i];
-    };
-    if ((t >= 1 && t <= 6) || (t >= 50 && t <= 59)) {
-        for (int i = 0; i < 3; ++i) {
-            if (type_[i] != 0 && type_[i] == kind) {
-                ++count_[i];
-                cap(i);
-                break;
-            }
-        }
-    } else if (t == 140) {
-        // One ladybug goal per area, for the first three areas only: the records end there.
-        const int i = stage_ ? stage_->Get_Area_Index() : 0;
-        if (i >= 0 && i < 3) {
-            ++count_[i];
-            cap(i);
-        }
-    } else if (t == 40) {
-        count_[0] = stage_ ? stage_->Get_Slot_Mgr()->Get_Count_ICE(255) : 0;
-    } else if (t == 130) {
-        count_[0] = stage_ ? stage_->Get_Slot_Mgr()->Get_Jam_Total(255) : 0;
-    } else if (t >= 90 && t <= 94) {
-        count_[0] = stage_ ? stage_->Get_Count_Rock() : 0;
-    } else {
-        count_[0] += amount;
-        if (t == 10 && g_CHK_Score_Change == 0) score_ = count_[0];
-        if (count_[0] >= goal_[0]) {
-            count_[0] = goal_[0];
-            g_CHK_Score_Change = 1;
-        }
-    }
+    goal_events_.push_back({amount, kind});
+    if (!stage_) return;
+    Goal_Record* records[3] = {&goals_[0], &goals_[1], &goals_[2]};
+    const Stage_Goals::Change c = Stage_Goals::Count(records, amount, kind, *stage_);
+    if (c.Score) score_ = c.Score_Value;
 }
 
-void Board_Host::Set_Target_Real_Count(int32_t amount, uint8_t) {
-    real_count_ += amount;
-    if (real_count_ > goal_[0]) real_count_ = goal_[0];
+int Board_Host::Goal_Events_Of(uint8_t kind) const {
+    int n = 0;
+    for (const Goal_Event& e : goal_events_) n += e.kind == kind ? 1 : 0;
+    return n;
 }
+
+void Board_Host::Set_Target_Real_Count(int32_t amount, uint8_t) { Stage_Goals::Count_Real(goals_[0], amount); }
 
 bool Board_Host::Target_Complete() {
-    const uint8_t t = type_[0];
-    if (t == 40 || (t >= 90 && t <= 94)) return count_[0] == 0 && count_[1] == 0 && count_[2] == 0;
-    for (int i = 0; i < 3; ++i) {
-        if (count_[i] != goal_[i]) return false;
-    }
-    return true;
+    const Goal_Record* records[3] = {&goals_[0], &goals_[1], &goals_[2]};
+    return Stage_Goals::Complete(records);
 }
 
-int32_t Board_Host::Get_TARGET_TEXT_Count(int32_t index) { return index >= 0 && index < 3 ? count_[index] : 0; }
+int32_t Board_Host::Get_TARGET_TEXT_Count(int32_t index) { return Goal_Count(index); }
 
 eng::Vec2 Board_Host::Get_Target_Icon_Position(int index) {
     // The scene's layout: the goals that exist side by side, 60 apart, centred on x 252.
     int shown = 0, k = 0;
     for (int i = 0; i < 3; ++i) {
-        if (type_[i] == 0) continue;
+        if (goals_[i].Type == 0) continue;
         if (i < index) ++k;
         ++shown;
     }
