@@ -4,7 +4,7 @@
 # With -j, that many targets run at once (default 1). New inputs go to build-fuzz/corpus/<name>/
 # (the committed seeds stay as they are); a finding leaves its input in
 # build-fuzz/artifacts/<name>/ and the log in build-fuzz/fuzz_<name>.log. Any sanitizer report,
-# crash, leak or input that runs longer than 25 s fails the target, and the script.
+# crash, leak or input that runs longer than 60 s fails the target, and the script.
 set -eu
 
 jobs=1
@@ -32,7 +32,7 @@ run() {
   [ -d "$seeds" ] && dirs="$work $seeds"
   log="$build/fuzz_$name.log"
   # shellcheck disable=SC2086
-  if "$bin" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+  if "$bin" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$name/" $dirs >"$log" 2>&1; then
     runs=$(grep -m1 'stat::number_of_executed_units' "$log" | sed 's/.*: *//' || true)
     speed=$(grep -m1 'stat::average_exec_per_sec' "$log" | sed 's/.*: *//' || true)

@@ -177,6 +177,32 @@ TEST_F(Board_Special, EachSpecialClearsItsCells) {
     }
 }
 
+TEST_F(Board_Special, ABlastGrowsToItsSizeInAFifthOfASecondThenEnds) {
+    // Scale 2 at 10 a second: the blast shows for 0.2 s, and its last frame still hits.
+    Lay({{4, 4, Area_Bomb(4, 4)}});
+    Fire(4, 4);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Explosion(") == 1; }, 1));
+    ASSERT_TRUE(host().Is_Effect_Bomb());
+    const double start = sim().Seconds();
+    ASSERT_TRUE(sim().Run_Until([&] { return !host().Is_Effect_Bomb(); }, 1));
+    EXPECT_NEAR(sim().Seconds() - start, 0.2, 1.5 / 60);
+}
+
+TEST_F(Board_Special, AColourBombStrikesTimerPiecesOfItsColourAndNoOthers) {
+    // The bomb swapped with a plain piece takes that piece's colour k; a timer piece of colour
+    // k goes with the plain ones, one of another colour stays.
+    const int k = Pattern_Colour(4, 5);
+    const int other = k % 5 + 1;
+    Lay({{4, 4, "80"}, {1, 1, std::to_string(150 + (k - 1) * 10 + 5)}, {1, 3, std::to_string(150 + (other - 1) * 10 + 5)}});
+    CBlock* same = Piece(1, 1);
+    CBlock* different = Piece(1, 3);
+    sim().Swap(4, 4, 0, 1);
+    Expect_Settled();
+    EXPECT_NE(same->Get_Slot(), stage().Get_Area()->Get_Slot(1, 1, false)) << "struck with its colour";
+    EXPECT_EQ(different->Get_Slot(), stage().Get_Area()->Get_Slot(1, 3, false));
+    EXPECT_EQ(different->Get_Kind(), 150 + (other - 1) * 10 + 5);
+}
+
 TEST_F(Board_Special, AnAreaBombBlastsAgainASecondAfterItRests) {
     Lay({{4, 4, Area_Bomb(4, 4)}});
     CBlock* bomb = Piece(4, 4);
@@ -228,47 +254,55 @@ TEST_F(Board_Special, EachPairOfSpecialsClearsItsCells) {
 }
 
 TEST_F(Board_Special, AColourBombWithALineTurnsItsColourIntoLinesThatGoOffInTurn) {
-    Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}});
-    const int kind = Piece(4, 5)->Get_Kind();
-    Picture same = Kind_Cells(kind);
-    sim().Swap(4, 4, 0, 1);
-    // The line clearer moved to (4,4), the bomb to (4,5): the bomb strikes every other piece
-    // of the clearer's colour, the clearer too.
-    same.hole[4][4] = true;
-    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
-    const int struck = host().Count("Set_Effect_Lightning(");
-    EXPECT_GT(struck, 5);
-    const double start = sim().Seconds();
-    // The frame the lightning resolves: every struck piece carries a line, and they wait
-    // 0, 0.3, 0.6 ... s, one per link.
-    auto turned = [&] {
+    // The bomb dragged onto the line clearer, and the line clearer onto the bomb.
+    for (bool bomb_moves : {true, false}) {
+        SCOPED_TRACE(bomb_moves ? "the bomb moves" : "the line clearer moves");
+        Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}});
+        const int kind = Piece(4, 5)->Get_Kind();
+        Picture same = Kind_Cells(kind);
+        if (bomb_moves) {
+            sim().Swap(4, 4, 0, 1);
+        } else {
+            sim().Swap(4, 5, 0, -1);
+        }
+        // The line clearer moved to (4,4), the bomb to (4,5): the bomb strikes every other piece
+        // of the clearer's colour, the clearer too.
+        same.hole[4][4] = true;
+        ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+        const int struck = host().Count("Set_Effect_Lightning(");
+        EXPECT_GT(struck, 5);
+        const double start = sim().Seconds();
+        // The frame the lightning resolves: every struck piece carries a line, and they wait
+        // 0, 0.3, 0.6 ... s, one per link.
+        auto turned = [&] {
+            for (int c = 0; c <= 8; ++c) {
+                for (int r = 0; r <= 8; ++r) {
+                    CBlock* b = Piece(c, r);
+                    if (b && same.hole[c][r] && b->Get_Effect_Lightning() == 0 && b->Get_Bomb() != BLOCK_BOMB_NONE) return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(sim().Run_Until(turned, 3));
+        EXPECT_NEAR(sim().Seconds() - start, 1.5, 0.05);
+        std::vector<float> waits;
         for (int c = 0; c <= 8; ++c) {
             for (int r = 0; r <= 8; ++r) {
                 CBlock* b = Piece(c, r);
-                if (b && same.hole[c][r] && b->Get_Effect_Lightning() == 0 && b->Get_Bomb() != BLOCK_BOMB_NONE) return true;
+                if (!b || !same.hole[c][r] || (c == 4 && r == 5)) continue;
+                EXPECT_TRUE(b->Get_Bomb() == BLOCK_BOMB_LINE_COL || b->Get_Bomb() == BLOCK_BOMB_LINE_ROW) << c << "," << r;
+                if (b->Get_State() == BLOCK_STATE_DELAY) waits.push_back(-b->Get_Time());
             }
         }
-        return false;
-    };
-    ASSERT_TRUE(sim().Run_Until(turned, 3));
-    EXPECT_NEAR(sim().Seconds() - start, 1.5, 0.05);
-    std::vector<float> waits;
-    for (int c = 0; c <= 8; ++c) {
-        for (int r = 0; r <= 8; ++r) {
-            CBlock* b = Piece(c, r);
-            if (!b || !same.hole[c][r] || (c == 4 && r == 5)) continue;
-            EXPECT_TRUE(b->Get_Bomb() == BLOCK_BOMB_LINE_COL || b->Get_Bomb() == BLOCK_BOMB_LINE_ROW) << c << "," << r;
-            if (b->Get_State() == BLOCK_STATE_DELAY) waits.push_back(-b->Get_Time());
-        }
-    }
-    std::sort(waits.begin(), waits.end());
-    ASSERT_EQ(static_cast<int>(waits.size()), struck - 1);  // the first one is already going off
-    for (size_t i = 0; i < waits.size(); ++i) EXPECT_NEAR(waits[i], 0.3 * (i + 1) - 1.0 / 60, 0.02) << i;
-    Expect_Settled();
-    for (int c = 0; c <= 8; ++c) {
-        for (int r = 0; r <= 8; ++r) {
-            if (same.hole[c][r]) {
-                EXPECT_EQ(Piece(c, r), nullptr) << c << "," << r;
+        std::sort(waits.begin(), waits.end());
+        ASSERT_EQ(static_cast<int>(waits.size()), struck - 1);  // the first one is already going off
+        for (size_t i = 0; i < waits.size(); ++i) EXPECT_NEAR(waits[i], 0.3 * (i + 1) - 1.0 / 60, 0.02) << i;
+        Expect_Settled();
+        for (int c = 0; c <= 8; ++c) {
+            for (int r = 0; r <= 8; ++r) {
+                if (same.hole[c][r]) {
+                    EXPECT_EQ(Piece(c, r), nullptr) << c << "," << r;
+                }
             }
         }
     }

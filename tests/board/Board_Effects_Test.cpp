@@ -2,6 +2,7 @@
 // entry is taken again), couriers, ladybugs, the big cross's freeze, colour-bomb cores, the
 // flags the board waits on, and the small sums behind the decoration.
 #include <cmath>
+#include <functional>
 
 #include "Board_Globals.h"
 #include "Board_Test.h"
@@ -131,6 +132,55 @@ TEST_F(Board_Effects, ASquareSendsALadybugThatHitsAPieceAndCountsForALadybugGoal
         for (int r = 0; r <= 8; ++r) holes += Piece(c, r) == nullptr;
     }
     EXPECT_EQ(holes, 5);  // the square's four and the ladybug's one
+}
+
+// A 2 x 2 square's ladybug scores 70 as it sets off and flies to a cell the first goal still
+// needs: the one cell holding it among pieces that do not.
+TEST_F(Board_Effects, ASquaresLadybugScoresSeventyAndAimsAtWhatTheFirstGoalNeeds) {
+    struct Case {
+        const char* name;
+        int goal, count;
+        std::function<void(DATA_AREA_INFO*)> lay;  // puts the one wanted thing at (7, 7)
+        bool aimed;  // only (7, 7) will do; else any piece
+    };
+    const Case kCases[] = {
+        {"crackers", 20, 1, [](DATA_AREA_INFO* a) { a->Bottom->Set(7, 7, 21); }, true},
+        {"jam", 40, 1, [](DATA_AREA_INFO* a) { a->Bottom->Set(7, 7, 40); }, true},
+        {"waffles", 90, 1, [](DATA_AREA_INFO* a) { a->Base.Set(7, 7, 91); }, true},
+        {"candy", 100, 1, [](DATA_AREA_INFO* a) {
+             a->Base.Set(7, 7, 100);
+             a->Top->Set(7, 7, 110);
+         }, true},
+        {"score", 10, 100000, [](DATA_AREA_INFO*) {}, false},
+    };
+    for (const Case& c : kCases) {
+        for (long seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(seed));
+            Stage_Map map;
+            Set_Header(&map, 5, 20, c.goal, c.count);
+            DATA_AREA_INFO* a = Add_Area(&map, 0);
+            Area_From_Text(a, Pattern_Lines(false), 0);
+            c.lay(a);
+            ASSERT_TRUE(Build(map, seed)) << stage().Get_Refusal();
+            ASSERT_TRUE(sim().Start_Play());
+            Settle();
+            // Colour 6 is not on this five-colour board: the square is the only thing that matches.
+            for (auto [col, row] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}) {
+                Piece(col, row)->Set_Kind(6);
+            }
+            const int score = host().Get_Score();
+            stage().Set_State(STAGE_STATE_PLAY);
+            ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Box(") == 1; }, 1)) << sim().Trace_Text();
+            if (c.goal != 10) {
+                EXPECT_EQ(70, host().Get_Score() - score);
+            } else {
+                EXPECT_EQ(70, host().Goal_Count(0)) << "a score stage counts it as progress";
+            }
+            EXPECT_NE(std::string::npos, host().Last("Set_Effect_Number(").find(", 70)")) << host().Last("Set_Effect_Number(");
+            if (c.aimed) EXPECT_NE(std::string::npos, host().Last("Set_Effect_Box(").find(" to 7,7")) << host().Last("Set_Effect_Box(");
+            Settle();
+        }
+    }
 }
 
 TEST_F(Board_Effects, ABigCrossFreezesTheBoardForItsTwoPhases) {

@@ -108,6 +108,21 @@ TEST_F(Board_Match, RowOfFiveMakesAColourBombAndTakesThePiecesStraightBelow) {
     EXPECT_EQ(State(0, 4), BLOCK_STATE_DEL);
 }
 
+TEST_F(Board_Match, RowOfFiveAlsoTakesItsKindStraightAboveTheBaseUpToTheFirstOther) {
+    // Above the base (2, 4): two of the kind, then one of another colour, then one of the kind.
+    Lay(Six({{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 4}, {4, 4}, {6, 4}}));
+    Only_Base(2, 4);
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(2, 4)->Get_Bomb(), BLOCK_BOMB_KIND);
+    EXPECT_EQ(State(3, 4), BLOCK_STATE_DEL);
+    EXPECT_EQ(State(4, 4), BLOCK_STATE_DEL);
+    EXPECT_EQ(State(5, 4), BLOCK_STATE_NONE) << "another colour ends the walk";
+    EXPECT_EQ(State(6, 4), BLOCK_STATE_NONE);
+    // Beside the base's column nothing is taken.
+    EXPECT_EQ(State(3, 3), BLOCK_STATE_NONE);
+    EXPECT_EQ(State(3, 5), BLOCK_STATE_NONE);
+}
+
 TEST_F(Board_Match, LOfThreeAndThreeMakesOneAreaBombAtTheCorner) {
     Lay(Six({{4, 2}, {4, 3}, {4, 4}, {5, 2}, {6, 2}}));
     EXPECT_TRUE(stage().Match());
@@ -153,6 +168,23 @@ TEST_F(Board_Match, SquareIsFoundAlsoBesideAnotherPieceOfItsColour) {
             EXPECT_EQ(State(5, 1), BLOCK_STATE_DEL);
         }
     }
+}
+
+TEST_F(Board_Match, APairTakesThePairAboveItBeforeThePairBelow) {
+    // Three lines of a pair of colour 6. The top pair is no pair of its own: a piece of its
+    // colour still on its way just before it holds it back. So the middle pair can go up or
+    // down, and goes up.
+    Lay(Six({{5, 1}, {5, 2}, {5, 3}, {4, 2}, {4, 3}, {3, 2}, {3, 3}}));
+    Piece(5, 1)->Set_State(BLOCK_STATE_MOVE);
+    EXPECT_TRUE(stage().Match());
+    for (auto [c, r] : std::vector<std::pair<int, int>>{{5, 2}, {5, 3}, {4, 2}, {4, 3}}) {
+        EXPECT_EQ(Dir(c, r), BOMB_MAKE_SQUARE) << c << "," << r;
+    }
+    EXPECT_EQ(Dir(3, 2), BOMB_MAKE_STAY);
+    EXPECT_EQ(Dir(3, 3), BOMB_MAKE_STAY);
+    // They gather half a cell up and left of the piece diagonal to the pair's first one.
+    EXPECT_EQ(Piece(4, 2)->Get_Center_X(), X(5, 3) - 26);
+    EXPECT_EQ(Piece(4, 2)->Get_Center_Y(), Y(5, 3) + 26);
 }
 
 TEST_F(Board_Match, ARunWaitsForAPieceOfItsKindStillOnItsWay) {

@@ -105,6 +105,98 @@ TEST_F(Board_Motion, APieceSlidesDiagonallyIntoTheHoleUnderAFixedPiece) {
     Expect_Settled_Board();
 }
 
+// A piece resting on a fixed piece slides into one of the two cells beside that one, for every
+// gravity: the first in the gravity's order when both are free, else the other, else it stays.
+TEST_F(Board_Motion, ARestingPieceSlidesIntoTheFirstFreeDiagonalInTheGravitysOrder) {
+    struct Gravity {
+        uint8_t dir;
+        int dc, dr;  // downstream
+        int sc, sr;  // the side of the first diagonal
+        const char* name;
+    };
+    const Gravity kGravity[] = {
+        {MAP_DIRECTION_DOWN, -1, 0, 0, 1, "down: lower right, then lower left"},
+        {MAP_DIRECTION_UP, 1, 0, 0, 1, "up: upper right, then upper left"},
+        {MAP_DIRECTION_RIGHT, 0, 1, 1, 0, "right: upper right, then lower right"},
+        {MAP_DIRECTION_LEFT, 0, -1, 1, 0, "left: upper left, then lower left"},
+    };
+    struct Holes {
+        bool first, second;  // which of the two cells are empty
+        int ends;            // where the piece ends: 1 the first, 2 the second, 0 where it was
+    };
+    const Holes kHoles[] = {{true, true, 1}, {false, true, 2}, {true, false, 1}, {false, false, 0}};
+    for (const Gravity& g : kGravity) {
+        for (const Holes& h : kHoles) {
+            SCOPED_TRACE(std::string(g.name) + (h.first ? ", first free" : ", first held") +
+                         (h.second ? ", second free" : ", second held"));
+            // The piece at (4, 4) on a cake, the two cells beside the cake, and a floor under
+            // all three; nothing else is in play nearby, so nothing else can fill the two cells.
+            const int pc = 4, pr = 4, fc = pc + g.dc, fr = pr + g.dr;
+            std::string grid[9][9];
+            for (auto& line : grid) {
+                for (auto& cell : line) cell = ".";
+            }
+            grid[pc][pr] = "1";
+            grid[fc][fr] = "13";
+            grid[fc + g.sc][fr + g.sr] = "2";
+            grid[fc - g.sc][fr - g.sr] = "3";
+            grid[fc + g.dc][fr + g.dr] = "5";
+            grid[fc + g.sc + g.dc][fr + g.sr + g.dr] = "4";
+            grid[fc - g.sc + g.dc][fr - g.sr + g.dr] = "6";
+            // The board's one move, far from the rest, so it never shuffles.
+            grid[8][0] = grid[8][1] = grid[8][3] = "6";
+            grid[8][2] = "2";
+            std::vector<std::string> lines;
+            for (int c = 8; c >= 0; --c) {
+                std::string line;
+                for (int r = 0; r <= 8; ++r) line += (r ? " " : "") + grid[c][r];
+                lines.push_back(line);
+            }
+            Stage_Map map;
+            Set_Header(&map, 6, 20, 10, 100000);
+            Area_From_Text(Add_Area(&map, 0), lines, g.dir);
+            ASSERT_TRUE(Build(map)) << stage().Get_Refusal();
+            CBlock* p = Piece(pc, pr);
+            ASSERT_NE(nullptr, p);
+            if (h.first) Piece(fc + g.sc, fr + g.sr)->Set_State(BLOCK_STATE_FREE);
+            if (h.second) Piece(fc - g.sc, fr - g.sr)->Set_State(BLOCK_STATE_FREE);
+            ASSERT_TRUE(sim().Start_Play());
+            Settle();
+            const Slot* want = h.ends == 1   ? Cell(0, fc + g.sc, fr + g.sr)
+                               : h.ends == 2 ? Cell(0, fc - g.sc, fr - g.sr)
+                                             : Cell(0, pc, pr);
+            EXPECT_EQ(want, p->Get_Slot()) << Board_Dump(stage());
+            Expect_Settled_Board();
+        }
+    }
+}
+
+TEST_F(Board_Motion, ASlideNeverTakesACellThatItsGeneratorWillFill) {
+    // The piece at (4, 4) rests on a cake; its lower left holds a piece, its lower right (3, 5)
+    // lies under the generator (4, 5). When both the generator and (3, 5) empty at once, no
+    // piece stands above (3, 5), but the generator's chain will refill it: the piece stays.
+    // (The line on top holds the board's one move, so it never shuffles.)
+    std::vector<std::string> lines = {
+        ". . . . . . . . .", "6 6 2 6 . . . . .", ". . . . . . . . .", ". . . . . . . . .",
+        ". . . . 1 2* . . .", ". . . 4 13 3 . . .", ". . . 5 6 1 . . .", ". . . . . . . . .",
+        ". . . . . . . . .",
+    };
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 10, 100000);
+    Area_From_Text(Add_Area(&map, 0), lines);
+    ASSERT_TRUE(Build(map)) << stage().Get_Refusal();
+    CBlock* p = Piece(4, 4);
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    Piece(4, 5)->Set_State(BLOCK_STATE_FREE);
+    Piece(3, 5)->Set_State(BLOCK_STATE_FREE);
+    ASSERT_TRUE(sim().Run_Until([&] { return Piece(3, 5) && Piece(4, 5) && stage().CHK_Match_Ready(); }, 5))
+        << Board_Dump(stage());
+    EXPECT_EQ(Cell(0, 4, 4), p->Get_Slot()) << Board_Dump(stage());
+    EXPECT_NE(nullptr, Piece(3, 5)) << "refilled from the generator";
+    Expect_Settled_Board();
+}
+
 TEST_F(Board_Motion, FallingPiecesKeepACellApartAndLandWithASquash) {
     Stage_Map map;
     Set_Header(&map, 6, 20, 10, 100000);

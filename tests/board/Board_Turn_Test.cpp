@@ -7,6 +7,7 @@
 #include "Global_Func.h"
 #include "Info.h"
 #include "engine/audio.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
 
 namespace test {
@@ -242,6 +243,30 @@ TEST_F(Board_Turn, EndBonusTurnsEachMoveLeftIntoASpark) {
         const int k = stage().Get_Bonus_List(i)->Get_Kind();
         EXPECT_TRUE(Is_Colour_Kind(k) || Is_Timer_Kind(k)) << k;
     }
+}
+
+TEST_F(Board_Turn, EachBonusSparkMakesItsPieceALineSpecialWorthFifty) {
+    Start(10, 30, 12);
+    sim().Swap(2, 2, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_MOVE; }, 30));
+    ASSERT_GE(stage().Get_Bonus_Count(), 8);
+    int vertical = 0, horizontal = 0;
+    for (int i = 0; i < 8; ++i) {
+        CBlock* b = stage().Get_Bonus_List(i);
+        // The spark's landing draws the direction first: an even number gives the vertical one.
+        eng::Rand48 next = eng::random();
+        const uint8_t want = next.next() % 2 == 0 ? BLOCK_BOMB_LINE_COL : BLOCK_BOMB_LINE_ROW;
+        const int score = host().Get_Score();
+        host().Clear_Calls();
+        stage().Make_Bonus_Bomb(i);
+        EXPECT_EQ(want, b->Get_Bomb()) << i;
+        EXPECT_EQ(score + 50, host().Get_Score()) << i;
+        EXPECT_EQ(1, host().Count("Set_Effect_Number(")) << i;
+        EXPECT_NE(std::string::npos, host().Last("Set_Effect_Number(").find(", 50)")) << host().Last("Set_Effect_Number(");
+        (want == BLOCK_BOMB_LINE_COL ? vertical : horizontal) += 1;
+    }
+    EXPECT_GT(vertical, 0);
+    EXPECT_GT(horizontal, 0);
 }
 
 TEST_F(Board_Turn, ATouchAfterTheBonusSkipsTheDance) {

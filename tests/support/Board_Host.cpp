@@ -6,6 +6,7 @@
 #include "Board_Globals.h"
 #include "CBlock.h"
 #include "CResource.h"
+#include "Slot.h"
 #include "Stage.h"
 #include "engine/sprite.h"
 
@@ -222,7 +223,8 @@ void Board_Host::Set_Effect_Ginger(float x, float y) {
 }
 
 void Board_Host::Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uint8_t sugar) {
-    Note("Set_Effect_Box(%d, %g, %g, %d)", kind, x, y, sugar);
+    Note("Set_Effect_Box(%d, %g, %g, %d) to %d,%d", kind, x, y, sugar, cell ? cell->Get_Col() : -1,
+         cell ? cell->Get_Row() : -1);
     Need(POOL_BOX);
     effects_.Set_Effect_Box(kind, cell, x, y, sugar);
 }
