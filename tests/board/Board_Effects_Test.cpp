@@ -61,6 +61,66 @@ TEST_F(Board_Effects, AGoalPieceCountsWhenItLands) {
     EXPECT_EQ(host().Goal_Count(0), host().Count("Set_Effect_Tresure(3,"));
 }
 
+TEST_F(Board_Effects, PiecesFlyingIntoANewSpecialCountForTheirColourAndSoDoesTheSpecial) {
+    // A row of four of colour 6 on a stage that asks for colour 6: three fly into the new line
+    // clearer, and the clearer counts as one more piece of its colour when it forms.
+    Lay({{4, 2, "6"}, {4, 3, "6"}, {4, 4, "6"}, {4, 5, "6"}}, 6, 20);
+    ASSERT_EQ(Piece(4, 2)->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    EXPECT_EQ(host().Count("Set_Effect_Tresure(6,"), 4);
+    EXPECT_EQ(host().Goal_Count(0), 4);
+}
+
+TEST_F(Board_Effects, AMetColourGoalTakesNoMoreFlights) {
+    // Three of colour 6 are asked for (and many blue ones, so the stage goes on); a first row
+    // of three meets the goal, a second only scores.
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 6, 3, 1, 100);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, {{4, 2, "6"}, {4, 3, "6"}, {4, 4, "6"}}), 0);
+    ASSERT_TRUE(Build(map, 7)) << stage().Get_Refusal();
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    ASSERT_EQ(host().Goal_Count(0), 3);
+    ASSERT_EQ(host().Count("Set_Effect_Tresure(6,"), 3);
+    for (int r = 0; r < 3; ++r) Piece(7, r)->Set_Kind(6);
+    ASSERT_TRUE(sim().Run_Until([&] { return !Piece(7, 0) && !Piece(7, 1) && !Piece(7, 2); }, 2));
+    Settle();
+    EXPECT_EQ(host().Count("Set_Effect_Tresure(6,"), 3) << "no flight once the goal is met";
+    EXPECT_EQ(host().Goal_Count(0), 3);
+    EXPECT_EQ(host().Goal_Events_Of(6), 3 + 3) << "three landings, then three scores reported";
+
+}
+
+TEST_F(Board_Effects, EachFiredSpecialCountsForTheGoalOfItsOwnKind) {
+    // The four special goals, and one special of each kind fired by a hammer.
+    struct Case {
+        const char* name;
+        std::string code;
+        int goal;  // the record that counts it, of goals 50, 51 and 52 or 53
+    };
+    const Case kCases[] = {
+        {"vertical line clearer", "55", 50},
+        {"horizontal line clearer", "65", 51},
+        {"area bomb", "75", 52},
+        {"colour bomb", "80", 53},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Stage_Map map;
+        const int third = c.goal == 53 ? 53 : 52;
+        Set_Header(&map, 6, 20, 50, 1, 51, 1, third, 1);
+        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, {{4, 4, c.code}}), 0);
+        ASSERT_TRUE(Build(map, 7)) << stage().Get_Refusal();
+        ASSERT_TRUE(sim().Start_Play());
+        Settle();
+        Piece(4, 4)->Set_Match(BLOCK_MATCH_STATE_DEL);
+        stage().Set_Delay_Match_Run(0.05f);
+        stage().Set_State(STAGE_STATE_MATCH);
+        Settle();
+        const int want = c.goal == 50 ? 0 : c.goal == 51 ? 1 : 2;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(i == want ? 1 : 0, host().Goal_Count(i)) << "goal " << i;
+    }
+}
+
 TEST_F(Board_Effects, EveryFlightCountsOnceAlsoWhenItsPoolEntryIsTakenAgain) {
     Lay({}, 1, 500);
     // More flights at once than the pool holds: the oldest land at once to make room.

@@ -11,10 +11,12 @@ using Cells = std::vector<std::tuple<int, int, std::string>>;
 
 class Board_Match : public Board_Test {
 protected:
-    void Lay(const Cells& shape) {
+    void Lay(const Cells& shape, const Cells& top = {}) {
         Stage_Map map;
         Set_Header(&map, 6, 20, 10, 100000);
-        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(true, shape));
+        DATA_AREA_INFO* a = Add_Area(&map, 0);
+        Area_From_Text(a, Pattern_Lines(true, shape));
+        for (const auto& [c, r, code] : top) a->Top->Set(c, r, static_cast<uint8_t>(std::stoi(code)));
         ASSERT_TRUE(Build(map)) << stage().Get_Refusal();
     }
     // Cells of colour 6 (and other codes) from a list of (col, row).
@@ -146,6 +148,15 @@ TEST_F(Board_Match, TWithAStemOfFourMakesTheAreaBombAtItsBase) {
     for (int c = 5; c <= 7; ++c) EXPECT_EQ(Dir(c, 2), BOMB_MAKE_DOWN);
 }
 
+TEST_F(Board_Match, APieceUnderGlassTakesNoPartInARunAndACagedOneDoes) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}}), {{4, 3, "110"}});
+    EXPECT_FALSE(stage().Match()) << "the glass box breaks the run";
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_NONE);
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}}), {{4, 3, "120"}});
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_DEL);
+}
+
 TEST_F(Board_Match, SquareIsFoundAlsoBesideAnotherPieceOfItsColour) {
     for (bool extra : {false, true}) {
         SCOPED_TRACE(extra);
@@ -230,9 +241,12 @@ TEST_F(Board_Match, CombosCountEveryRemovingPass) {
         if (pass == 3) {
             for (int r = 6; r < 9; ++r) Piece(1, r)->Set_Kind(6);
         }
+        const int score = host().Get_Score();
         EXPECT_TRUE(stage().Match());
         EXPECT_EQ(g_Score_Combo, 5 * pass);
         EXPECT_EQ(g_SOUND_BLOCK_COMBO, pass);
+        // Each removed piece scores 10 and the combo of the passes before it.
+        EXPECT_EQ(host().Get_Score() - score, 3 * (10 + 5 * (pass - 1))) << pass;
     }
     EXPECT_FALSE(stage().Match());
     EXPECT_EQ(g_SOUND_BLOCK_COMBO, 3);
