@@ -1,10 +1,13 @@
 // Special pieces on small fixtures played with the stage's own effects: how a run's base
 // becomes its special, and what each special and each pair of specials clears, cell for cell.
 // The fixtures have no gravity and no generators, so whatever an effect clears stays empty.
+#include <algorithm>
+
 #include "Board_Globals.h"
 #include "Board_Test.h"
 #include "CResource.h"
 #include "Map_Info.h"
+#include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 
@@ -306,6 +309,91 @@ TEST_F(Board_Special, AColourBombWithALineTurnsItsColourIntoLinesThatGoOffInTurn
             }
         }
     }
+}
+
+TEST_F(Board_Special, EachPieceStruckByAColourBombWithALineGetsTheLineItsDrawGives) {
+    Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}});
+    Picture same = Kind_Cells(Piece(4, 5)->Get_Kind());
+    same.hole[4][5] = false;  // the bomb moves there
+    same.hole[4][4] = true;   // and the clearer here
+    sim().Swap(4, 4, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+    // The frame the links fire, each in the order the board struck them (top line first), draws
+    // one number: above 4 (mod 10) a horizontal line, else a vertical one. The clearer keeps its own.
+    eng::Rand48 at_frame = eng::random();
+    for (int frames = 0; frames < 200; ++frames) {
+        bool fired = false;
+        for (int c = 0; c <= 8 && !fired; ++c) {
+            for (int r = 0; r <= 8 && !fired; ++r) {
+                const CBlock* b = Piece(c, r);
+                fired = b && same.hole[c][r] && b->Get_Effect_Lightning() == 0;
+            }
+        }
+        if (fired) break;
+        at_frame = eng::random();
+        sim().Frame();
+    }
+    int checked = 0;
+    for (int c = 8; c >= 0; --c) {
+        for (int r = 0; r <= 8; ++r) {
+            if (!same.hole[c][r]) continue;
+            const uint8_t want = at_frame.next() % 10 > 4 ? BLOCK_BOMB_LINE_ROW : BLOCK_BOMB_LINE_COL;
+            const CBlock* b = Piece(c, r);
+            ASSERT_NE(nullptr, b) << c << "," << r;
+            if (c == 4 && r == 4) {
+                EXPECT_EQ(BLOCK_BOMB_LINE_ROW, b->Get_Bomb()) << "the clearer keeps its own";
+                continue;
+            }
+            EXPECT_EQ(want, b->Get_Bomb()) << c << "," << r;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 4);
+    Expect_Settled();
+}
+
+TEST_F(Board_Special, APlainColourBombRemovesItsColourAtOnceAndSetsOffItsSpecialsInTurn) {
+    // The bomb swapped with a plain piece of colour k; two pieces of colour k elsewhere made
+    // line clearers.
+    Lay({{4, 4, "80"}});
+    const int k = Piece(4, 5)->Get_Kind();
+    Picture same = Kind_Cells(k);
+    int lines = 0;
+    for (int c = 8; c >= 0 && lines < 2; c -= 2) {
+        for (int r = 0; r <= 8 && lines < 2; ++r) {
+            if (!same.hole[c][r] || c == 4) continue;
+            Piece(c, r)->Set_Bomb(BLOCK_BOMB_LINE_COL);
+            Piece(c, r)->Make_Bomb();
+            ++lines;
+            break;
+        }
+    }
+    ASSERT_EQ(2, lines);
+    sim().Swap(4, 4, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+    auto plain_gone = [&] {
+        for (int c = 0; c <= 8; ++c) {
+            for (int r = 0; r <= 8; ++r) {
+                const CBlock* b = Piece(c, r);
+                if (b && same.hole[c][r] && b->Get_Bomb() == BLOCK_BOMB_NONE && b->Get_State() == BLOCK_STATE_NONE) return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(sim().Run_Until(plain_gone, 3)) << Holes();
+    // The two clearers wait 0.3 s and 0.6 s.
+    std::vector<float> waits;
+    for (int c = 0; c <= 8; ++c) {
+        for (int r = 0; r <= 8; ++r) {
+            const CBlock* b = Piece(c, r);
+            if (b && b->Get_State() == BLOCK_STATE_DELAY) waits.push_back(-b->Get_Time());
+        }
+    }
+    std::sort(waits.begin(), waits.end());
+    ASSERT_EQ(2u, waits.size());
+    EXPECT_NEAR(waits[0], 0.3, 0.02);
+    EXPECT_NEAR(waits[1], 0.6, 0.02);
+    Expect_Settled();
 }
 
 // ---------------------------------------------------------------- hits

@@ -219,6 +219,21 @@ TEST_F(Board_Cell, ObstaclesLoseLivesToMatchesBeside) {
     EXPECT_EQ(Piece(4, 5)->Get_Life(), 1);
 }
 
+TEST_F(Board_Cell, ACookieLosesOneLifeAHitAndShowsWhatIsLeft) {
+    std::vector<std::string> lines(9, "0 0 0 0 0 0 0 0 0");
+    lines[4] = "0 0 0 0 142 0 0 0 0";  // a cookie of 3 on col 4
+    ASSERT_TRUE(Build_Area(lines));
+    CBlock* cookie = Piece(4, 4);
+    ASSERT_EQ(cookie->Get_SPR()->frameName(), "block_cookie_03.png");
+    for (int lives = 2; lives >= 1; --lives) {
+        Piece(4, 3)->CHK_Slot();
+        EXPECT_EQ(cookie->Get_Life(), lives);
+        EXPECT_EQ(cookie->Get_SPR()->frameName(), "block_cookie_0" + std::to_string(lives) + ".png");
+    }
+    Piece(4, 5)->CHK_Slot();
+    EXPECT_EQ(cookie->Get_Match(), BLOCK_MATCH_STATE_DEL);
+}
+
 TEST_F(Board_Cell, GlassOverCandyBreaksAndTheCandyIsCollected) {
     Stage_Map map;
     Set_Header(&map, 5, 20, 100, 1);

@@ -1,6 +1,7 @@
 // Piece motion on small fixtures: gravity in all four directions with refills, the diagonal slide
 // under a fixed piece, spacing on a chain, the landing squash, the freeze during an explosion,
 // and travel through links with and without a seam.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -197,6 +198,45 @@ TEST_F(Board_Motion, ASlideNeverTakesACellThatItsGeneratorWillFill) {
     Expect_Settled_Board();
 }
 
+TEST_F(Board_Motion, AFallGainsTwoThousandASecondUpToAThousandAndARefillEntersAtSevenHundred) {
+    // A column of six goes: the piece above it falls.
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 10, 100000);
+    Area_From_Text(Add_Area(&map, 0),
+                   Pattern_Lines(true, {{0, 4, "6"}, {1, 4, "6"}, {2, 4, "6"}, {3, 4, "6"}, {4, 4, "6"}, {5, 4, "6"}}));
+    ASSERT_TRUE(Build(map, 2));
+    CBlock* p = Piece(6, 4);
+    ASSERT_TRUE(sim().Start_Play());
+    const float dt = Board_Sim::kDt;
+    std::vector<float> steps;
+    float last = p->Get_Pos_Y();
+    bool fell = false;
+    ASSERT_TRUE(sim().Run_Until(
+        [&] {
+            if (p->Get_State() == BLOCK_STATE_MOVE) fell = true;
+            if (fell && last != p->Get_Pos_Y()) steps.push_back(last - p->Get_Pos_Y());
+            last = p->Get_Pos_Y();
+            return fell && p->Get_State() == BLOCK_STATE_NONE;
+        },
+        5));
+    ASSERT_GE(steps.size(), 10u);
+    // From rest: one frame at 2000 a second squared after another, up to the cap.
+    EXPECT_NEAR(steps[0], 2000 * dt * dt, 0.01);
+    EXPECT_NEAR(steps[1] - steps[0], 2000 * dt * dt, 0.01);
+    EXPECT_NEAR(*std::max_element(steps.begin(), steps.end()), 1000 * dt, 0.01);
+    Settle();
+
+    // The whole column gone at once: the first new piece comes in at 700, gaining the same.
+    for (int c = 0; c <= 8; ++c) Piece(c, 4)->Set_State(BLOCK_STATE_FREE);
+    const CBlock* fresh = nullptr;
+    float fresh_last = 0;
+    ASSERT_TRUE(sim().Run_Until([&] { return (fresh = Piece(8, 4)) != nullptr; }, 1));
+    fresh_last = fresh->Get_Pos_Y();
+    EXPECT_EQ(fresh->Get_Pos_Y(), Cell(0, 8, 4)->Get_Pos_Y() + 52) << "one cell above its generator";
+    sim().Frame();
+    EXPECT_NEAR(fresh_last - fresh->Get_Pos_Y(), (700 + 2000 * dt) * dt, 0.01);
+}
+
 TEST_F(Board_Motion, FallingPiecesKeepACellApartAndLandWithASquash) {
     Stage_Map map;
     Set_Header(&map, 6, 20, 10, 100000);
@@ -249,22 +289,30 @@ TEST_F(Board_Motion, FallsStopWhileAnExplosionRuns) {
 }
 
 TEST_F(Board_Motion, PiecesTravelThroughLinksWithAndWithoutASeam) {
-    for (int slot : {1, 2}) {
-        SCOPED_TRACE(slot);
+    // Area 1 lies in layout slot 1 (beside area 0) or 2 (further away); its links run on the
+    // same line, or one line down.
+    struct Case {
+        int slot, shift;
+        bool seamless;
+    };
+    for (const Case& k : {Case{1, 0, true}, Case{2, 0, false}, Case{1, 1, false}}) {
+        const int slot = k.slot;
+        SCOPED_TRACE(std::to_string(slot) + (k.shift ? ", one line down" : ""));
         Stage_Map map;
         Set_Header(&map, 6, 20, 20, 1);
         DATA_AREA_INFO* a = Add_Area(&map, 0);
         DATA_AREA_INFO* b = Add_Area(&map, slot);
         Area_From_Text(a, Pattern_Lines(false, {{2, 8, "6"}, {3, 8, "6"}, {4, 8, "6"}}), MAP_DIRECTION_LEFT);
         Area_From_Text(b, Pattern_Lines(false), MAP_DIRECTION_LEFT);
-        for (int c = 0; c < 9; ++c) {
-            b->Add_Connect(Data_Connect_Info(1, static_cast<uint8_t>(c), 0), Data_Connect_Info(0, static_cast<uint8_t>(c), 8));
+        for (int c = k.shift; c < 9; ++c) {
+            b->Add_Connect(Data_Connect_Info(1, static_cast<uint8_t>(c), 0),
+                           Data_Connect_Info(0, static_cast<uint8_t>(c - k.shift), 8));
             b->Add_Create(Data_Block_Info(static_cast<uint8_t>(c), 8));
         }
         a->Bottom->Set(8, 8, 20);  // the cracker goal keeps the board on area 0
         ASSERT_TRUE(Build(map, 6)) << stage().Get_Refusal();
         CBlock* q = Cell(1, 3, 0)->Get_Block();
-        const Slot* target = Cell(0, 3, 8);
+        const Slot* target = Cell(0, 3 - k.shift, 8);
         ASSERT_TRUE(sim().Start_Play());
         float last_x = q->Get_Pos_X();
         float max_step = 0;
@@ -280,7 +328,7 @@ TEST_F(Board_Motion, PiecesTravelThroughLinksWithAndWithoutASeam) {
             << Board_Dump(stage());
         EXPECT_EQ(q->Get_Pos_X(), target->Get_Pos_X());
         EXPECT_EQ(q->Get_Pos_Y(), target->Get_Pos_Y());
-        if (slot == 1) {
+        if (k.seamless) {
             EXPECT_LE(max_step, 1000.0f / 60 + 0.5f);  // no jump where the areas touch
             EXPECT_FALSE(entered_half);
         } else {

@@ -204,6 +204,18 @@ TEST_F(Board_Spread, WafflesSpreadOnePieceATurnUnlessOneWasHit) {
     EXPECT_EQ(stage().Get_Count_Rock(), 4);
 }
 
+TEST_F(Board_Spread, AWaffleNeverSpreadsOntoASpecialOrACoveredPiece) {
+    // Its four neighbours: two specials, a caged piece and one under glass.
+    Lay({{4, 4, "90"}, {4, 3, "55"}, {4, 5, "65"}}, 90, 1, {}, {{5, 4, "120"}, {3, 4, "110"}});
+    stage().Make_Rock();
+    EXPECT_EQ(stage().Get_Count_Rock(), 1);
+    EXPECT_EQ(Piece(4, 3)->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    // A plain piece beside it takes the next spread.
+    Piece(4, 5)->Set_Bomb(BLOCK_BOMB_NONE);
+    stage().Make_Rock();
+    EXPECT_TRUE(Waffle_At(4, 5));
+}
+
 TEST_F(Board_Spread, AWaffleScanPastTheLastWaffleWrapsToTheStart) {
     // One waffle with one free neighbour; a scan from past it finds nothing, the next turn's
     // spread starts again from the bottom-left.
