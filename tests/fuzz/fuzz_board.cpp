@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Board_Dump.h"
 #include "Board_Globals.h"
@@ -131,11 +132,24 @@ struct Play_Options {
     int swaps = 0;
 };
 
+// Whether the validator finds no error in the map: only then must its board settle. Asked once
+// an input, and only of a board slow to settle (most settle at once, and the validator reads
+// and checks the files again).
+struct Held {
+    int known = -1;
+    bool operator()() {
+        if (known < 0) known = Count_Errors(Validate_Stage_Files(Folder(), 1, false)) == 0 ? 1 : 0;
+        return known == 1;
+    }
+};
+
 // Waits for the board to settle (to wait for a swap again, or to have won or be over); one that
 // a valid map built and that does not: what it did and how it stands, then the finding.
-void Check_Settled(test::Board_Sim& sim, bool held, const char* when) {
-    const test::Board_Sim::Rest rest = sim.Run_To_Rest(held ? kSettle_Seconds : kLoose_Seconds);
-    if (rest == test::Board_Sim::Rest::Reached || !held) return;
+void Check_Settled(test::Board_Sim& sim, Held& held, const char* when) {
+    test::Board_Sim::Rest rest = sim.Run_To_Rest(kLoose_Seconds);
+    if (rest == test::Board_Sim::Rest::Reached || !held()) return;
+    if (rest == test::Board_Sim::Rest::Busy) rest = sim.Run_To_Rest(kSettle_Seconds - kLoose_Seconds);
+    if (rest == test::Board_Sim::Rest::Reached) return;
     std::fprintf(stderr, "the board %s %s\ntrace: %s\n%s\n",
                  rest == test::Board_Sim::Rest::Frozen ? "froze" : "did not settle", when, sim.Trace_Text().c_str(),
                  Board_Dump(sim.stage()).c_str());
@@ -151,10 +165,10 @@ void Play(test::Board_Sim& sim, const Play_Options& o) {
         if (g_Resource.Get_Area_Total() > 0) Check(!sim.stage().Get_Refusal().empty());
         return;
     }
-    const bool held = Count_Errors(Validate_Stage_Files(Folder(), 1, false)) == 0;
+    Held held;
     sim.Set_Step(kTour_Step);
     if (!sim.Start_Play(kTour_Seconds)) {
-        Check(!held);
+        Check(!held());
         return;
     }
     sim.Set_Step(o.step);
@@ -167,6 +181,24 @@ void Play(test::Board_Sim& sim, const Play_Options& o) {
 }
 
 }  // namespace
+
+// An input builds a whole board and plays hundreds of frames, so the fuzzer's own bookkeeping
+// weighs: the entropic schedule scores every one of the thousands of features an input touches,
+// and each of the board's many allocations would record a deep stack. Both halve the runs a
+// second. A flag or option given on the command line (or in ASAN_OPTIONS) still wins: it comes
+// later than these.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=2"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char entropic[] = "-entropic=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), entropic);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Cleanup cleanup;
