@@ -3,8 +3,9 @@
 // the rest is the body.
 //
 // Checked after every input: the body's number is read as a plain decimal integer (spaces, a
-// sign, digits), anything that does not fit 32 bits credits nothing, and the jewels move by
-// exactly the amount, never below 0 nor past the largest count, only for a good nonzero answer.
+// sign, digits), anything that does not fit 32 bits or lies beyond the most one purchase can
+// give credits nothing, and the jewels move by exactly the amount, never below 0 nor past the
+// largest count, only for a good nonzero answer.
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.body.assign(body, body + n);
         cs.onHttpQuorvanCompleted(nullptr, r);
 
-        const bool credited = r.exists && r.status == 200 && fits && expected != 0;
+        const bool credited = r.exists && r.status == 200 && fits && expected != 0 &&
+                              expected <= Popup_CS::AMOUNT_MAX && expected >= -Popup_CS::AMOUNT_MAX;
         FUZZ_CHECK(cs.Get_Stage() == (credited ? Popup_CS::STAGE_REWARD : Popup_CS::STAGE_FAIL));
         int64_t after = before;
         if (credited) after = std::min<int64_t>(INT32_MAX, std::max<int64_t>(0, before + expected));
