@@ -155,6 +155,38 @@ TEST_F(Board_Special, ARunsBaseBecomesItsSpecialAfterAThirdOfASecond) {
     }
 }
 
+// On a score stage a new special's bonus is progress towards the goal, as it forms.
+TEST_F(Board_Special, OnAScoreStageANewSpecialsBonusCountsForTheGoal) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> run;  // colour 6 cells; the first is the base
+        int bonus;
+    };
+    const Case cases[] = {
+        {"row of four", {{4, 2}, {4, 3}, {4, 4}, {4, 5}}, 50},
+        {"L of three and three", {{4, 2}, {4, 3}, {4, 4}, {5, 2}, {6, 2}}, 100},
+        {"row of five", {{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}, 200},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Cells cells;
+        for (auto [c, r] : k.run) cells.emplace_back(c, r, "6");
+        Stage_Map map;
+        Set_Header(&map, 6, 20, 10, 100000);
+        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, cells), 0);
+        ASSERT_TRUE(Build(map, 3));
+        CBlock* base = Piece(k.run[0].first, k.run[0].second);
+        stage().Bomb_Base_Reset();
+        base->Set_Bomb_Make_Base(1);
+        stage().Set_State(STAGE_STATE_PLAY);
+        sim().Frame();
+        ASSERT_EQ(base->Get_State(), BLOCK_STATE_MAKE_BOMB);
+        host().Clear_Calls();
+        ASSERT_TRUE(sim().Run_Until([&] { return base->Get_State() == BLOCK_STATE_NONE; }, 1));
+        EXPECT_EQ(1, host().Count("Set_Target_Count(" + std::to_string(k.bonus) + ", 6)")) << sim().Trace_Text();
+    }
+}
+
 // ---------------------------------------------------------------- what a special clears
 
 TEST_F(Board_Special, EachSpecialClearsItsCells) {
@@ -309,6 +341,18 @@ TEST_F(Board_Special, AColourBombWithALineTurnsItsColourIntoLinesThatGoOffInTurn
             }
         }
     }
+}
+
+// A struck piece that already carries a special keeps it: only plain pieces take the line.
+TEST_F(Board_Special, APieceStruckByAColourBombWithALineKeepsTheSpecialItHad) {
+    Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}, {1, 1, Area_Bomb(1, 1)}});
+    CBlock* bomb = Piece(1, 1);
+    ASSERT_EQ(bomb->Get_Kind(), Piece(4, 5)->Get_Kind());
+    sim().Swap(4, 4, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+    ASSERT_EQ(bomb->Get_Effect_Lightning(), 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return bomb->Get_Effect_Lightning() == 0; }, 3));
+    EXPECT_EQ(bomb->Get_Bomb(), BLOCK_BOMB_TIME);
 }
 
 TEST_F(Board_Special, EachPieceStruckByAColourBombWithALineGetsTheLineItsDrawGives) {

@@ -200,6 +200,14 @@ TEST_F(Board_Cell, ObstaclesLoseLivesToMatchesBeside) {
     CBlock* cake = Piece(4, 2);
     CBlock* cookie = Piece(4, 4);
     CBlock* waffle = Piece(4, 6);
+    // A caged piece or one under glass removed beside them does them no harm.
+    for (uint8_t cover : {BLOCK_KIND_CAGE, static_cast<uint8_t>(111)}) {
+        Piece(4, 3)->Set_Overlap_Kind(cover);
+        Piece(4, 3)->CHK_Slot();
+        EXPECT_EQ(cake->Get_Life(), 3) << static_cast<int>(cover);
+        EXPECT_EQ(cookie->Get_Life(), 2) << static_cast<int>(cover);
+    }
+    Piece(4, 3)->Set_Overlap_Kind(0);
     // A plain piece removed beside them: its neighbours take the hit.
     host().Clear_Calls();
     Piece(4, 3)->CHK_Slot();

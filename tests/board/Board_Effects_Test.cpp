@@ -2,6 +2,7 @@
 // entry is taken again), couriers, ladybugs, the big cross's freeze, colour-bomb cores, the
 // flags the board waits on, and the small sums behind the decoration.
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "Board_Globals.h"
@@ -121,6 +122,19 @@ TEST_F(Board_Effects, EachFiredSpecialCountsForTheGoalOfItsOwnKind) {
     }
 }
 
+// Two colour bombs swapped together count as two for a colour-bomb goal.
+TEST_F(Board_Effects, TwoColourBombsSwappedTogetherCountTwiceForTheirGoal) {
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 53, 5);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, {{4, 4, "80"}, {4, 5, "80"}}), 0);
+    ASSERT_TRUE(Build(map, 7)) << stage().Get_Refusal();
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    sim().Swap(4, 4, 0, 1);
+    Settle();
+    EXPECT_EQ(2, host().Goal_Count(0));
+}
+
 TEST_F(Board_Effects, EveryFlightCountsOnceAlsoWhenItsPoolEntryIsTakenAgain) {
     Lay({}, 1, 500);
     // More flights at once than the pool holds: the oldest land at once to make room.
@@ -211,6 +225,7 @@ TEST_F(Board_Effects, ASquaresLadybugScoresSeventyAndAimsAtWhatTheFirstGoalNeeds
              a->Base.Set(7, 7, 100);
              a->Top->Set(7, 7, 110);
          }, true},
+        {"vertical lines", 50, 1, [](DATA_AREA_INFO* a) { a->Base.Set(7, 7, 51); }, true},
         {"score", 10, 100000, [](DATA_AREA_INFO*) {}, false},
     };
     for (const Case& c : kCases) {
@@ -240,6 +255,31 @@ TEST_F(Board_Effects, ASquaresLadybugScoresSeventyAndAimsAtWhatTheFirstGoalNeeds
             if (c.aimed) EXPECT_NE(std::string::npos, host().Last("Set_Effect_Box(").find(" to 7,7")) << host().Last("Set_Effect_Box(");
             Settle();
         }
+    }
+}
+
+// On a colour stage the ladybug goes for a colour whose goal is not met yet.
+TEST_F(Board_Effects, AColourStagesLadybugAimsAtAColourStillNeeded) {
+    for (long seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        Stage_Map map;
+        Set_Header(&map, 5, 20, 1, 1, 2, 50);
+        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false), 0);
+        ASSERT_TRUE(Build(map, seed)) << stage().Get_Refusal();
+        ASSERT_TRUE(sim().Start_Play());
+        Settle();
+        host().Set_Target_Count(1, 1);
+        ASSERT_EQ(host().Goal_Count(0), 1) << "colour 1 is done";
+        for (auto [col, row] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}) {
+            Piece(col, row)->Set_Kind(6);
+        }
+        stage().Set_State(STAGE_STATE_PLAY);
+        ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Box(") == 1; }, 1)) << sim().Trace_Text();
+        const std::string call = host().Last("Set_Effect_Box(");
+        int col = -1, row = -1;
+        ASSERT_EQ(2, std::sscanf(call.c_str() + call.find(" to ") + 4, "%d,%d", &col, &row)) << call;
+        EXPECT_EQ(Piece(col, row)->Get_Kind(), 2) << call;
+        Settle();
     }
 }
 

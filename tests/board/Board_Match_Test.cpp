@@ -181,6 +181,23 @@ TEST_F(Board_Match, SquareIsFoundAlsoBesideAnotherPieceOfItsColour) {
     }
 }
 
+// Caged pieces belong to a square as to a run (they lose their cages there and stay), on
+// either of its lines; a piece under glass makes none.
+TEST_F(Board_Match, CagedPiecesMakeASquareAndAPieceUnderGlassDoesNot) {
+    for (const char* cover : {"120", "111"}) {
+        SCOPED_TRACE(cover);
+        Lay(Six({{5, 2}, {5, 3}, {4, 2}, {4, 3}}), {{4, 3, cover}, {5, 2, "120"}});
+        const bool caged = std::string(cover) == "120";
+        EXPECT_EQ(stage().Match(), caged);
+        for (auto [c, r] : std::vector<std::pair<int, int>>{{5, 3}, {4, 2}}) {
+            EXPECT_EQ(Dir(c, r), caged ? BOMB_MAKE_SQUARE : BOMB_MAKE_STAY) << c << "," << r;
+        }
+        for (auto [c, r] : std::vector<std::pair<int, int>>{{4, 3}, {5, 2}}) {
+            EXPECT_EQ(Piece(c, r)->Get_Bomb_Make_Count(), caged ? 2 : 0) << c << "," << r;
+        }
+    }
+}
+
 TEST_F(Board_Match, APairTakesThePairAboveItBeforeThePairBelow) {
     // Three lines of a pair of colour 6. The top pair is no pair of its own: a piece of its
     // colour still on its way just before it holds it back. So the middle pair can go up or

@@ -237,6 +237,72 @@ TEST_F(Board_Motion, AFallGainsTwoThousandASecondUpToAThousandAndARefillEntersAt
     EXPECT_NEAR(fresh_last - fresh->Get_Pos_Y(), (700 + 2000 * dt) * dt, 0.01);
 }
 
+// Whatever the gravity, a new piece enters one cell behind its generator: where a cell before
+// the generator would be, seen from the cell after it.
+TEST_F(Board_Motion, ARefillEntersOneCellBehindItsGeneratorInEveryGravity) {
+    for (uint8_t g : {SLOT_DIRECTION_LEFT, SLOT_DIRECTION_RIGHT, SLOT_DIRECTION_UP, SLOT_DIRECTION_DOWN}) {
+        SCOPED_TRACE(static_cast<int>(g));
+        Stage_Map map;
+        Set_Header(&map, 6, 20, 10, 100000);
+        Area_Full(Add_Area(&map, 0), g);
+        ASSERT_TRUE(Build(map, 3));
+        ASSERT_TRUE(sim().Start_Play());
+        Settle();
+        Slot* gen = nullptr;
+        for (int i = 0; i < 81 && !gen; ++i) {
+            Slot* s = stage().Get_Area()->Get_Slot_Index(i);
+            if (s->Get_Use() == 1 && s->Get_Create() == 1 && s->Get_Next() && s->Get_Block()) gen = s;
+        }
+        ASSERT_NE(gen, nullptr);
+        const Slot* next = gen->Get_Next();
+        const CBlock* old = gen->Get_Block();
+        gen->Get_Block()->Set_State(BLOCK_STATE_FREE);
+        const CBlock* fresh = nullptr;
+        ASSERT_TRUE(sim().Run_Until([&] { return (fresh = gen->Get_Block()) != nullptr && fresh != old; }, 1));
+        EXPECT_EQ(fresh->Get_Pos_X(), 2 * gen->Get_Pos_X() - next->Get_Pos_X());
+        EXPECT_EQ(fresh->Get_Pos_Y(), 2 * gen->Get_Pos_Y() - next->Get_Pos_Y());
+    }
+}
+
+// A swap starts from rest and gains 3000 a second; the pieces of a run that fly into the
+// special it makes gain 3500.
+TEST_F(Board_Motion, ASwapGainsThreeThousandASecondAndPiecesJoiningASpecialThirtyFiveHundred) {
+    const float dt = Board_Sim::kDt;
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 10, 100000);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, {{4, 2, "6"}, {4, 3, "6"}, {4, 5, "6"}, {3, 4, "6"}}), 0);
+    ASSERT_TRUE(Build(map, 2));
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    // (3,4) up into (4,4) makes a row of four; the swapped piece is its base.
+    CBlock* mover = Piece(3, 4);
+    float last = mover->Get_Pos_Y();
+    sim().Touch_Down(sim().Cell_Point(3, 4));
+    sim().Frame();
+    sim().Touch_Move(sim().Cell_Point(4, 4));
+    std::vector<float> steps;
+    for (int i = 0; i < 3; ++i) {
+        sim().Frame();
+        steps.push_back(mover->Get_Pos_Y() - last);
+        last = mover->Get_Pos_Y();
+    }
+    sim().Touch_Up(sim().Cell_Point(4, 4));
+    EXPECT_NEAR(steps[0], 3000 * dt * dt, 0.01);
+    EXPECT_NEAR(steps[1] - steps[0], 3000 * dt * dt, 0.01);
+    CBlock* flier = Piece(4, 2);
+    ASSERT_TRUE(sim().Run_Until([&] { return flier->Get_State() == BLOCK_STATE_DEL; }, 1));
+    ASSERT_EQ(flier->Get_Bomb_Make_Direction(), BOMB_MAKE_RIGHT);
+    std::vector<float> flight;
+    last = flier->Get_Pos_X();
+    for (int i = 0; i < 3; ++i) {
+        sim().Frame();
+        flight.push_back(flier->Get_Pos_X() - last);
+        last = flier->Get_Pos_X();
+    }
+    EXPECT_NEAR(flight[1] - flight[0], 3500 * dt * dt, 0.01);
+    EXPECT_NEAR(flight[2] - flight[1], 3500 * dt * dt, 0.01);
+}
+
 TEST_F(Board_Motion, FallingPiecesKeepACellApartAndLandWithASquash) {
     Stage_Map map;
     Set_Header(&map, 6, 20, 10, 100000);

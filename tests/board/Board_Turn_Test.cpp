@@ -278,6 +278,38 @@ TEST_F(Board_Turn, TheEndBonusSetsOffTheSpecialsLeftOneAtATimeTopLineFirst) {
     EXPECT_NEAR(static_cast<double>(shots[1].first - shots[0].first), 9.5, 1.0);
 }
 
+// While moves are left to spark, only free specials go off: one under a cage waits for the end.
+TEST_F(Board_Turn, ACagedSpecialLeftWaitsUntilTheSparksAreSpent) {
+    std::vector<std::string> lines = Pattern_Lines(
+        true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}, {1, 6, "52"}, {7, 1, "53"}});
+    Start(10, 30, 5, lines);
+    sim().Swap(2, 2, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_BOMB; }, 30));
+    // The one the scan meets first, the top line's, goes under a cage as the bonus starts.
+    CBlock* caged = nullptr;
+    int specials = 0;
+    for (int col = 8; col >= 0; --col) {
+        for (int row = 0; row <= 8; ++row) {
+            CBlock* b = Piece(col, row);
+            if (!b || b->Get_Bomb() == BLOCK_BOMB_NONE) continue;
+            ++specials;
+            if (!caged) caged = b;
+        }
+    }
+    ASSERT_EQ(specials, 2);
+    const Slot* cell = caged->Get_Slot();
+    caged->Set_Overlap_Kind(BLOCK_KIND_CAGE);
+    caged->Set_Fix(1);
+    host().Clear_Calls();
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_MOVE; }, 10));
+    EXPECT_EQ(1, host().Count("Set_Effect_Arrow(")) << "the free one only";
+    EXPECT_EQ(cell->Get_Block(), caged);
+    EXPECT_EQ(caged->Get_Overlap_Kind(), BLOCK_KIND_CAGE);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_END; }, 10));
+    EXPECT_TRUE(sim().Run_Until([&] { return cell->Get_Block() != caged || caged->Get_Overlap_Kind() == 0; }, 10))
+        << "the caged special is taken once the sparks are spent";
+}
+
 TEST_F(Board_Turn, BonusSparksGoOnlyToFreeUncoveredColourPieces) {
     Stage_Map map;
     Set_Header(&map, 5, 6, 10, 30);
@@ -371,8 +403,14 @@ TEST_F(Board_Turn, BreakSoundsPlayOnePerFrameInTheirOrder) {
 
 TEST_F(Board_Turn, TouchesOutsidePlayOrOntoFixedPiecesStartNothing) {
     Start(10, 100000, 20, Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"},
-                                               {0, 0, "1"}, {5, 6, "12"}}));
-    // A finger moving into a cake leaves the selection armed and swaps nothing.
+                                               {0, 0, "1"}, {5, 6, "12"}, {6, 7, "100"}}));
+    // A finger moving into a cake, or into a candy (which is no fixed piece), leaves the
+    // selection armed and swaps nothing.
+    sim().Touch_Down(sim().Cell_Point(6, 6));
+    sim().Touch_Move(sim().Cell_Point(6, 7));
+    EXPECT_EQ(stage().Get_State(), STAGE_STATE_PLAY);
+    EXPECT_EQ(stage().Get_Touch_Ready(), 1);
+    sim().Touch_Up(sim().Cell_Point(6, 7));
     sim().Touch_Down(sim().Cell_Point(5, 5));
     sim().Touch_Move(sim().Cell_Point(5, 6));
     EXPECT_EQ(stage().Get_State(), STAGE_STATE_PLAY);
