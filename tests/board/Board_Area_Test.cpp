@@ -165,6 +165,9 @@ TEST_F(Board_Area, WhichGoalsKeepTheBoardOnItsArea) {
     EXPECT_FALSE(stage().CHK_Area_Move(10));
     EXPECT_FALSE(stage().CHK_Area_Move(30));  // no gingerbread man
     EXPECT_FALSE(stage().CHK_Area_Move(91));  // no waffle
+    // A waffle left keeps the board on its area for every waffle goal.
+    Piece(4, 4)->Set_Kind(BLOCK_KIND_ROCK);
+    for (uint8_t g = 90; g <= 94; ++g) EXPECT_TRUE(stage().CHK_Area_Move(g)) << static_cast<int>(g);
     // Ladybug goals exist for the first three areas; later ones move on.
     stage().Set_Area_Index(3);
     EXPECT_FALSE(stage().CHK_Area_Move(140));

@@ -92,6 +92,24 @@ protected:
         }
         return p.Text();
     }
+    // A run of colour 6 in the no-run pattern on a stage of one goal, its first cell the base (in
+    // a cage when asked), after the frame that finds it. Null when the map is refused.
+    CBlock* Lay_Run(const std::vector<std::pair<int, int>>& run, int goal, int count, bool caged) {
+        Cells cells;
+        for (auto [c, r] : run) cells.emplace_back(c, r, "6");
+        Stage_Map map;
+        Set_Header(&map, 6, 20, goal, count);
+        DATA_AREA_INFO* a = Add_Area(&map, 0);
+        Area_From_Text(a, Pattern_Lines(false, cells), 0);
+        if (caged) a->Top->Set(run[0].first, run[0].second, 120);
+        if (!Build(map, 3)) return nullptr;
+        CBlock* base = Piece(run[0].first, run[0].second);
+        stage().Bomb_Base_Reset();
+        base->Set_Bomb_Make_Base(1);
+        stage().Set_State(STAGE_STATE_PLAY);
+        sim().Frame();
+        return base;
+    }
     void Expect_Settled() {
         Settle(30);
         EXPECT_FALSE(sim().Watchdog_Fired()) << sim().Watchdog_Report();
@@ -120,20 +138,9 @@ TEST_F(Board_Special, ARunsBaseBecomesItsSpecialAfterAThirdOfASecond) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Cells cells;
-        for (auto [c, r] : k.run) cells.emplace_back(c, r, "6");
         // A cage on the base: it goes when the special forms.
-        Stage_Map map;
-        Set_Header(&map, 6, 20, 6, 30);
-        DATA_AREA_INFO* a = Add_Area(&map, 0);
-        Area_From_Text(a, Pattern_Lines(false, cells), 0);
-        a->Top->Set(k.run[0].first, k.run[0].second, 120);
-        ASSERT_TRUE(Build(map, 3));
-        CBlock* base = Piece(k.run[0].first, k.run[0].second);
-        stage().Bomb_Base_Reset();
-        base->Set_Bomb_Make_Base(1);
-        stage().Set_State(STAGE_STATE_PLAY);
-        sim().Frame();
+        CBlock* base = Lay_Run(k.run, 6, 30, true);
+        ASSERT_NE(base, nullptr);
         host().Clear_Calls();
         ASSERT_EQ(base->Get_State(), BLOCK_STATE_MAKE_BOMB);
         EXPECT_EQ(base->Get_Bomb(), k.special);
@@ -169,17 +176,8 @@ TEST_F(Board_Special, OnAScoreStageANewSpecialsBonusCountsForTheGoal) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Cells cells;
-        for (auto [c, r] : k.run) cells.emplace_back(c, r, "6");
-        Stage_Map map;
-        Set_Header(&map, 6, 20, 10, 100000);
-        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, cells), 0);
-        ASSERT_TRUE(Build(map, 3));
-        CBlock* base = Piece(k.run[0].first, k.run[0].second);
-        stage().Bomb_Base_Reset();
-        base->Set_Bomb_Make_Base(1);
-        stage().Set_State(STAGE_STATE_PLAY);
-        sim().Frame();
+        CBlock* base = Lay_Run(k.run, 10, 100000, false);
+        ASSERT_NE(base, nullptr);
         ASSERT_EQ(base->Get_State(), BLOCK_STATE_MAKE_BOMB);
         host().Clear_Calls();
         ASSERT_TRUE(sim().Run_Until([&] { return base->Get_State() == BLOCK_STATE_NONE; }, 1));

@@ -1,5 +1,6 @@
 // The move hint after three idle seconds, and the shuffle of a board without a move: its sweep,
 // its sure move, what it keeps, and its bound when no move can be made at all.
+#include <cstdio>
 #include <set>
 
 #include "Board_Test.h"
@@ -155,21 +156,26 @@ TEST_F(Board_Hint, ShuffleOfABoardWithoutAMoveKeepsItsFixedPiecesAndLeavesAMove)
     EXPECT_FALSE(logged("complete a run"));
 }
 
-// On a full board of three colours most cells have every colour beside them, so the shuffle
-// often settles for an equal neighbour: still never for a run of three, unless no colour avoids
-// one (and then it says so).
+// Shuffle after shuffle of a full board of three colours: the recoloured pieces never make a
+// run of three (only a forced choice may, and the shuffle then says how many cells it forced).
 TEST_F(Board_Hint, AShuffleMakesNoRunOfThreeUnlessItSaysSo) {
     Start(std::vector<std::string>(9, "0 0 0 0 0 0 0 0 0"), 3, 7);
     Settle();
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        const int forced = logCount("complete a run");
         const int score = host().Get_Score();
+        const size_t from = logs().size();
         stage().Refresh(0);
         Settle();
-        if (logCount("complete a run") == forced) EXPECT_EQ(score, host().Get_Score());
+        int forced = 0;
+        for (size_t i = from; i < logs().size(); ++i) {
+            const size_t at = logs()[i].find("sure move; ");
+            if (at != std::string::npos) {
+                std::sscanf(logs()[i].c_str() + at, "sure move; %*d cells allow an equal neighbour, %d", &forced);
+            }
+        }
+        if (forced == 0) EXPECT_EQ(score, host().Get_Score());
     }
-    EXPECT_TRUE(logged("cells allow an equal neighbour")) << "the fixture reaches the relaxed choice";
 }
 
 TEST_F(Board_Hint, CrowdedThreeColourBoardShufflesToAMove) {

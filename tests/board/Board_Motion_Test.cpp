@@ -11,6 +11,8 @@
 namespace test {
 namespace {
 
+using Cells = std::vector<std::tuple<int, int, std::string>>;
+
 class Board_Motion : public Board_Test {
 protected:
     void Expect_Settled_Board() {
@@ -354,55 +356,92 @@ TEST_F(Board_Motion, FallsStopWhileAnExplosionRuns) {
     EXPECT_EQ(top->Get_Slot(), Cell(0, 2, 4));
 }
 
+// For each gravity: area 1 feeds area 0 through links on its far edge. The link is seamless
+// (the piece glides on, no half-cell jump) only between the two layout slots that touch on that
+// side, and only where the link keeps its line.
 TEST_F(Board_Motion, PiecesTravelThroughLinksWithAndWithoutASeam) {
-    // Area 1 lies in layout slot 1 (beside area 0) or 2 (further away); its links run on the
-    // same line, or one line down.
+    struct Side {
+        const char* name;
+        uint8_t gravity;
+        bool along_rows;  // the piece moves along a row (left, right) or a column (up, down)
+        int a_edge, b_exit;  // where area 0 takes pieces in, and where area 1 lets them out
+        float half;  // where a piece that jumps enters: half a cell before its cell, along the motion
+        std::vector<std::pair<int, int>> touching;  // layout slots (area 1's, area 0's) that touch
+        std::pair<int, int> apart;                  // and two that do not
+    };
+    const Side kSides[] = {
+        {"left", MAP_DIRECTION_LEFT, true, 8, 0, 26, {{1, 0}, {2, 1}, {4, 3}, {5, 4}}, {2, 0}},
+        {"right", SLOT_DIRECTION_RIGHT, true, 0, 8, -26, {{0, 1}, {1, 2}, {3, 4}, {4, 5}}, {0, 2}},
+        {"down", SLOT_DIRECTION_DOWN, false, 8, 0, 26, {{3, 0}, {4, 1}, {5, 2}}, {4, 0}},
+        {"up", SLOT_DIRECTION_UP, false, 0, 8, -26, {{0, 3}, {1, 4}, {2, 5}}, {0, 4}},
+    };
     struct Case {
-        int slot, shift;
+        int b_slot, a_slot, shift;
         bool seamless;
     };
-    for (const Case& k : {Case{1, 0, true}, Case{2, 0, false}, Case{1, 1, false}}) {
-        const int slot = k.slot;
-        SCOPED_TRACE(std::to_string(slot) + (k.shift ? ", one line down" : ""));
-        Stage_Map map;
-        Set_Header(&map, 6, 20, 20, 1);
-        DATA_AREA_INFO* a = Add_Area(&map, 0);
-        DATA_AREA_INFO* b = Add_Area(&map, slot);
-        Area_From_Text(a, Pattern_Lines(false, {{2, 8, "6"}, {3, 8, "6"}, {4, 8, "6"}}), MAP_DIRECTION_LEFT);
-        Area_From_Text(b, Pattern_Lines(false), MAP_DIRECTION_LEFT);
-        for (int c = k.shift; c < 9; ++c) {
-            b->Add_Connect(Data_Connect_Info(1, static_cast<uint8_t>(c), 0),
-                           Data_Connect_Info(0, static_cast<uint8_t>(c - k.shift), 8));
-            b->Add_Create(Data_Block_Info(static_cast<uint8_t>(c), 8));
+    for (const Side& side : kSides) {
+        // (cross, edge) to (col, row): the cross coordinate names the line a piece travels on.
+        auto at = [&](int cross, int edge) {
+            return side.along_rows ? std::make_pair(cross, edge) : std::make_pair(edge, cross);
+        };
+        std::vector<Case> cases;
+        for (auto [b_slot, a_slot] : side.touching) cases.push_back({b_slot, a_slot, 0, true});
+        cases.push_back({side.touching[0].first, side.touching[0].second, 1, false});
+        cases.push_back({side.apart.first, side.apart.second, 0, false});
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(side.name) + " " + std::to_string(k.b_slot) + " to " + std::to_string(k.a_slot) +
+                         (k.shift ? ", one line on" : ""));
+            Stage_Map map;
+            Set_Header(&map, 6, 20, 20, 1);
+            DATA_AREA_INFO* a = Add_Area(&map, k.a_slot);
+            DATA_AREA_INFO* b = Add_Area(&map, k.b_slot);
+            Cells run;
+            for (int c = 2; c <= 4; ++c) run.emplace_back(at(c, side.a_edge).first, at(c, side.a_edge).second, "6");
+            Area_From_Text(a, Pattern_Lines(false, run), side.gravity);
+            Area_From_Text(b, Pattern_Lines(false), side.gravity);
+            for (int c = k.shift; c < 9; ++c) {
+                const auto from = at(c, side.b_exit), to = at(c - k.shift, side.a_edge), gen = at(c, side.a_edge);
+                b->Add_Connect(Data_Connect_Info(1, static_cast<uint8_t>(from.first), static_cast<uint8_t>(from.second)),
+                               Data_Connect_Info(0, static_cast<uint8_t>(to.first), static_cast<uint8_t>(to.second)));
+                b->Add_Create(Data_Block_Info(static_cast<uint8_t>(gen.first), static_cast<uint8_t>(gen.second)));
+            }
+            a->Bottom->Set(8, 8, 20);  // the cracker goal keeps the board on area 0
+            ASSERT_TRUE(Build(map, 6)) << stage().Get_Refusal();
+            const auto q_cell = at(3, side.b_exit), t_cell = at(3 - k.shift, side.a_edge);
+            CBlock* q = Cell(1, q_cell.first, q_cell.second)->Get_Block();
+            const Slot* target = Cell(0, t_cell.first, t_cell.second);
+            ASSERT_NE(q, nullptr);
+            ASSERT_TRUE(sim().Start_Play());
+            auto along = [&](float x, float y) { return side.along_rows ? x : y; };
+            float last = along(q->Get_Pos_X(), q->Get_Pos_Y());
+            float max_step = 0;
+            bool entered_half = false;
+            ASSERT_TRUE(sim().Run_Until(
+                [&] {
+                    const float now = along(q->Get_Pos_X(), q->Get_Pos_Y());
+                    max_step = std::max(max_step, std::fabs(now - last));
+                    if (q->Get_Area() == stage().Get_Area(0) &&
+                        now == along(target->Get_Pos_X(), target->Get_Pos_Y()) + side.half) {
+                        entered_half = true;
+                    }
+                    last = now;
+                    return sim().Ready() && q->Get_Slot() == target;
+                },
+                10))
+                << Board_Dump(stage());
+            EXPECT_EQ(q->Get_Pos_X(), target->Get_Pos_X());
+            EXPECT_EQ(q->Get_Pos_Y(), target->Get_Pos_Y());
+            if (k.seamless) {
+                EXPECT_LE(max_step, 1000.0f / 60 + 0.5f);  // no jump where the areas touch
+                EXPECT_FALSE(entered_half);
+            } else {
+                EXPECT_TRUE(entered_half);  // half a cell before its new cell
+            }
+            // Area 1 refilled from its own spawners.
+            const auto gen = at(3, side.a_edge);
+            EXPECT_NE(Cell(1, gen.first, gen.second)->Get_Block(), nullptr);
+            Expect_Settled_Board();
         }
-        a->Bottom->Set(8, 8, 20);  // the cracker goal keeps the board on area 0
-        ASSERT_TRUE(Build(map, 6)) << stage().Get_Refusal();
-        CBlock* q = Cell(1, 3, 0)->Get_Block();
-        const Slot* target = Cell(0, 3 - k.shift, 8);
-        ASSERT_TRUE(sim().Start_Play());
-        float last_x = q->Get_Pos_X();
-        float max_step = 0;
-        bool entered_half = false;
-        ASSERT_TRUE(sim().Run_Until(
-            [&] {
-                max_step = std::max(max_step, std::fabs(q->Get_Pos_X() - last_x));
-                if (q->Get_Area() == stage().Get_Area(0) && q->Get_Pos_X() == target->Get_Pos_X() + 26) entered_half = true;
-                last_x = q->Get_Pos_X();
-                return sim().Ready() && q->Get_Slot() == target;
-            },
-            10))
-            << Board_Dump(stage());
-        EXPECT_EQ(q->Get_Pos_X(), target->Get_Pos_X());
-        EXPECT_EQ(q->Get_Pos_Y(), target->Get_Pos_Y());
-        if (k.seamless) {
-            EXPECT_LE(max_step, 1000.0f / 60 + 0.5f);  // no jump where the areas touch
-            EXPECT_FALSE(entered_half);
-        } else {
-            EXPECT_TRUE(entered_half);  // half a cell before its new cell
-        }
-        // Area 1 refilled from its own spawners.
-        EXPECT_NE(Cell(1, 3, 8)->Get_Block(), nullptr);
-        Expect_Settled_Board();
     }
 }
 

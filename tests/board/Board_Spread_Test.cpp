@@ -211,9 +211,10 @@ TEST_F(Board_Spread, ASquareOnSugarSendsALadybugThatCoversTheCellItHits) {
 }
 
 // A big cross's rockets are three lines wide: one carries sugar when sugar lies on any of its
-// three lines, not only its own.
+// three lines, not only its own. The sugar lies under a cake the rocket only chips, so no cleared
+// cell beside it spreads it.
 TEST_F(Board_Spread, ABigCrossRocketCarriesSugarFromALineBesideItsOwn) {
-    Lay({{4, 4, "52"}}, 130, 81, {{8, 5, "130"}});
+    Lay({{4, 4, "52"}, {8, 5, "12"}}, 130, 81, {{8, 5, "130"}});
     CBlock* cross = Piece(4, 4);
     cross->Set_Bomb(BLOCK_BOMB_BIG_CROSS);
     cross->Set_Match(BLOCK_MATCH_STATE_DEL);

@@ -702,30 +702,39 @@ TEST_F(Scene_Stage_Result_Test, ALostStageSavesNoStarsAndUnlocksNothing) {
 }
 
 TEST_F(Scene_Stage_Result_Test, AWonEventStageMovesTheChainOnAndGoesBackToTheEventMap) {
-    // Event 2, its fourth stage: the scene plays event map 9 and leaves the stage records alone.
-    g_Info.Set_Cafe(2);
-    g_Info.Set_Event_Stage(3);
-    g_Info.Set_Event_Play(true);
-    const int32_t index = CResource::Get_Event_Map_Index(2, 3);
-    ASSERT_EQ(8, index);
-    Enter(4, {}, 0.3f, [&](Stage_Map& m) {
-        std::string error;
-        EXPECT_TRUE(Write_Stage_Map(m, maps_, index + 1, true, &error)) << error;
-    });
-    To_Play();
-    const int hearts = g_Info.Get_Heart();
-    Win_With(2500);
-    EXPECT_EQ(4, g_Info.Get_Event_Stage());
-    Info saved;
-    saved.Load();
-    saved.Load_Event();
-    EXPECT_EQ(4, saved.Get_Event_Stage());
-    EXPECT_EQ(0, saved.Get_Map_Rank(4));
-    EXPECT_EQ(0, saved.Get_Map_Score(4));
-    EXPECT_EQ(hearts + 1, saved.Get_Heart());
-    // No result popup: the scene fades straight to the event map.
-    EXPECT_TRUE(eng::rt().inTransition());
-    EXPECT_TRUE(runUntil([&] { return sceneName() == "Scene_Event" && !eng::rt().inTransition(); }, 3));
+    // Event 2: its fourth stage, its fifth and last, and the last again once the chain is done
+    // (the chain stays at its end). The scene plays the event's map and leaves the stage records
+    // alone.
+    struct Case {
+        int32_t from, to, index;
+    };
+    for (const Case& c : {Case{3, 4, 8}, Case{4, 5, 9}, Case{5, 5, 9}}) {
+        SCOPED_TRACE(c.from);
+        g_Info.Set_Cafe(2);
+        g_Info.Set_Event_Stage(c.from);
+        g_Info.Set_Event_Play(true);
+        const int32_t index = CResource::Get_Event_Map_Index(2, c.from);
+        ASSERT_EQ(c.index, index);
+        Enter(4, {}, 0.3f, [&](Stage_Map& m) {
+            std::string error;
+            EXPECT_TRUE(Write_Stage_Map(m, maps_, index + 1, true, &error)) << error;
+        });
+        To_Play();
+        const int hearts = g_Info.Get_Heart();
+        Win_With(2500);
+        EXPECT_EQ(c.to, g_Info.Get_Event_Stage());
+        Info saved;
+        saved.Load();
+        saved.Load_Event();
+        EXPECT_EQ(c.to, saved.Get_Event_Stage());
+        EXPECT_EQ(0, saved.Get_Map_Rank(4));
+        EXPECT_EQ(0, saved.Get_Map_Score(4));
+        EXPECT_EQ(hearts + 1, saved.Get_Heart());
+        // No result popup: the scene fades straight to the event map.
+        EXPECT_TRUE(eng::rt().inTransition());
+        EXPECT_TRUE(runUntil([&] { return sceneName() == "Scene_Event" && !eng::rt().inTransition(); }, 3));
+        Restart();
+    }
 }
 
 // ---------------------------------------------------------------- gravity arrows
