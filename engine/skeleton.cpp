@@ -30,10 +30,10 @@
 #include <unordered_map>
 
 #include "engine/files.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/skeleton_data.h"
-#include "rapidjson/document.h"
 
 namespace eng {
 
@@ -50,7 +50,7 @@ std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>& cache() {
     return c;
 }
 
-using JValue = rapidjson::Value;
+using JValue = JsonValue;
 
 bool readFloat(const JValue& obj, const char* key, float& out, std::string& err) {
     auto it = obj.FindMember(key);
@@ -206,8 +206,9 @@ bool readAnimation(const JValue& a, SkeletonData::Animation& out, std::string& e
 }
 
 std::shared_ptr<SkeletonData> parse(const std::vector<uint8_t>& bytes, std::string& err) {
-    rapidjson::Document doc;
-    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Iterative: no nesting depth in a file can exhaust the stack.
+    JsonDocument doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (doc.HasParseError()) {
         err = "not JSON (at byte " + std::to_string(doc.GetErrorOffset()) + ")";
         return nullptr;
@@ -334,6 +335,8 @@ Skeleton* Skeleton::make(const std::string& jsonFile, const std::string& /*atlas
     }
     return s;
 }
+
+void Skeleton::forgetFiles() { cache().clear(); }
 
 bool Skeleton::hasAnimation(const std::string& name) const {
     return data_ && data_->animations.count(name) != 0;

@@ -21,6 +21,8 @@ public:
     // A missing or malformed file gives an empty skeleton (no animations, 0 x 0) and one
     // missing-asset report. Files are read once per resolved path. The atlas is not read.
     static Skeleton* make(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.0f);
+    // Forgets every file read, so the next make reads its file again (fuzzing, tools).
+    static void forgetFiles();
 
     // Starts (or restarts) an animation on a track. An unknown name logs once and clears the track.
     void setAnimation(int track, const std::string& name, bool loop);

@@ -7,7 +7,8 @@ PACKAGES="cmake ninja-build g++ pkg-config
   rapidjson-dev libcurl4-openssl-dev libtinyxml2-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-otf fonts-lohit-deva
-  openjdk-17-jdk-headless python3 xvfb xauth"
+  openjdk-17-jdk-headless python3 xvfb xauth
+  clang-14 libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -1,8 +1,17 @@
 #!/bin/sh
-# Builds the Debug build (AddressSanitizer and UBSan) and runs every test.
+# Builds and runs every test.
+#   tools/test.sh            Debug in build/, with AddressSanitizer and UBSan
+#   tools/test.sh release    Release in build-release/, optimised (no test may lean on the
+#                            sanitizers' memory layout)
 set -e
 cd "$(dirname "$0")/.."
 sh tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+type=Debug
+dir=build
+if [ "${1:-}" = release ]; then
+  type=Release
+  dir=build-release
+fi
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+cmake --build "$dir"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include <rapidjson/document.h>
-
 #include "Game_Settings.h"
 #include "Info.h"
 #include "engine/http.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -151,7 +150,7 @@ bool Remote_Config_Read_JSON(const std::string& text) {
     // nesting depth can exhaust the stack.
     const size_t nul = text.find('\0');
     const size_t length = nul == std::string::npos ? text.size() : nul;
-    rapidjson::Document doc;
+    eng::JsonDocument doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), length);
     if (doc.HasParseError()) {
         eng::log("===>> JSON parsing error!");

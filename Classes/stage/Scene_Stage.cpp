@@ -29,7 +29,7 @@ const eng::Vec2 kMenu_Hidden(0, -100);
 
 }  // namespace
 
-Target_Text::Target_Text() : SPR_Icon(nullptr), SPR_Check(nullptr), Type(0), Count(0), Real_Count(0) {}
+Target_Text::Target_Text() : SPR_Icon(nullptr), SPR_Check(nullptr) {}
 
 Target_Text::~Target_Text() = default;
 

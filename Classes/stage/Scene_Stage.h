@@ -27,6 +27,7 @@
 #include "Stage_Effects.h"
 #include "Stage_Host.h"
 #include "Stage_Scene_Host.h"
+#include "Stage_Goals.h"
 #include "UI_Item.h"
 #include "UI_Ready.h"
 #include "Util_Number.h"
@@ -37,8 +38,8 @@
 
 class Menu_Ex;
 
-// One goal on the head-up display.
-class Target_Text {
+// One goal on the head-up display: its numbers (Type, Count, Real_Count) and their pictures.
+class Target_Text : public Goal_Record {
 public:
     Target_Text();
     ~Target_Text();
@@ -46,16 +47,13 @@ public:
     eng::Sprite* SPR_Icon;  // none for an empty goal slot
     SPR_Number Number;      // what is left
     eng::Sprite* SPR_Check;
-    uint8_t Type;           // 0 for an empty slot
-    int32_t Count;          // reached, or for jam, sugar and waffles the recounted number
-    int32_t Real_Count;     // goal 0 only: with the couriers still in flight
 };
 
 class Scene_Stage : public Stage_Host, public Stage_Scene_Host, public Stage_Effects_Owner {
 public:
     static constexpr int32_t LOADING_DONE = 10000;
     static constexpr int32_t LOADING_STEPS = 41;
-    static constexpr int GOAL_MAX = 3;
+    static constexpr int GOAL_MAX = Stage_Goals::GOAL_MAX;
     static constexpr int DIRECTION_MAX = 32;
 
     static Scene_Stage* create();

@@ -36,8 +36,6 @@ const char* Goal_Icon(uint8_t type) {
     return "icon_score.png";
 }
 
-bool Counts_By_Kind(uint8_t t) { return (t >= 1 && t <= 6) || (t >= 50 && t <= 59); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- the goal display
@@ -148,96 +146,29 @@ void Scene_Stage::Bounce(Target_Text& t, bool score) {
 }
 
 void Scene_Stage::Set_Target_Count(int32_t amount, uint8_t kind) {
-    const uint8_t t0 = m_Target[0].Type;
-    const auto goal = [](int i) { return g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(i)); };
-    Target_Text* changed = nullptr;
-
-    // One record gains one, up to its goal, and is marked when it gets there.
-    const auto gain = [&](int i) {
-        Target_Text& t = m_Target[i];
-        ++t.Count;
-        if (t.Count >= goal(i)) {
-            t.Count = goal(i);
-            if (!t.SPR_Check || !t.SPR_Check->visible()) Mark_Goal(t);
-        }
-        Show_Left(t, goal(i) - t.Count);
-        changed = &t;
-    };
-
-    if (Counts_By_Kind(t0)) {
-        for (int i = 0; i < GOAL_MAX; ++i) {
-            if (m_Target[i].Type != 0 && m_Target[i].Type == kind) {
-                gain(i);
-                break;
-            }
-        }
-    } else if (t0 == 140) {
-        // One ladybug goal per area; the board counts the areas past the third as met.
-        const int i = m_Stage.Get_Area_Index();
-        if (i >= 0 && i < GOAL_MAX && m_Target[i].Type != 0) gain(i);
-    } else if (t0 == 40 || t0 == 130 || (t0 >= 90 && t0 <= 94)) {
-        Target_Text& t = m_Target[0];
-        int32_t shown = 0;
-        bool met = false;
-        if (t0 == 40) {
-            t.Count = m_Stage.Get_Slot_Mgr()->Get_Count_ICE(255);
-            shown = t.Count;
-            met = t.Count == 0;
-        } else if (t0 == 130) {
-            t.Count = m_Stage.Get_Slot_Mgr()->Get_Jam_Total(255);
-            shown = goal(0) - t.Count;
-            met = shown == 0;
-        } else {
-            t.Count = m_Stage.Get_Count_Rock();
-            shown = t.Count;
-            met = t.Count == 0;
-        }
-        if (met) Mark_Goal(t);
-        Show_Left(t, shown);
-        changed = &t;
-    } else {
-        Target_Text& t = m_Target[0];
-        t.Count += amount;
-        if (t0 == 10 && g_CHK_Score_Change == 0) Set_Score(t.Count, false);
-        if (t.Count >= goal(0)) {
-            t.Count = goal(0);
-            g_CHK_Score_Change = 1;
-            if (!t.SPR_Check || !t.SPR_Check->visible()) Mark_Goal(t);
-        }
-        Show_Left(t, goal(0) - t.Count);
-        changed = &t;
+    Goal_Record* records[GOAL_MAX] = {&m_Target[0], &m_Target[1], &m_Target[2]};
+    const Stage_Goals::Change c = Stage_Goals::Count(records, amount, kind, m_Stage);
+    const bool score = m_Target[0].Type == 10;
+    if (c.Score) Set_Score(c.Score_Value, false);
+    if (c.Index >= 0) {
+        Target_Text& t = m_Target[c.Index];
+        if (c.Met && (c.Recounted || !t.SPR_Check || !t.SPR_Check->visible())) Mark_Goal(t);
+        Show_Left(t, c.Left);
     }
-
-    if (t0 == 10) Layout_Score_Goal(m_Target[0].Count == goal(0));
-    if (changed) Bounce(*changed, t0 == 10);
+    if (score) Layout_Score_Goal(m_Target[0].Count == g_Resource.Get_Map_Target_Count(0));
+    if (c.Index >= 0) Bounce(m_Target[c.Index], score);
 }
 
 bool Scene_Stage::Target_Complete() {
-    const uint8_t t0 = m_Target[0].Type;
-    if (t0 == 40 || (t0 >= 90 && t0 <= 94)) {
-        return m_Target[0].Count == 0 && m_Target[1].Count == 0 && m_Target[2].Count == 0;
-    }
-    for (int i = 0; i < GOAL_MAX; ++i) {
-        if (m_Target[i].Count != g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(i))) return false;
-    }
-    return true;
+    const Goal_Record* records[GOAL_MAX] = {&m_Target[0], &m_Target[1], &m_Target[2]};
+    return Stage_Goals::Complete(records);
 }
 
-void Scene_Stage::Set_Target_Real_Count(int32_t amount, uint8_t) {
-    Target_Text& t = m_Target[0];
-    t.Real_Count += amount;
-    const int32_t goal = g_Resource.Get_Map_Target_Count(0);
-    if (t.Real_Count > goal) t.Real_Count = goal;
-}
+void Scene_Stage::Set_Target_Real_Count(int32_t amount, uint8_t) { Stage_Goals::Count_Real(m_Target[0], amount); }
 
 int32_t Scene_Stage::Get_Target_Count(uint8_t kind) {
-    if (Counts_By_Kind(m_Target[0].Type)) {
-        for (const Target_Text& t : m_Target) {
-            if (t.Type == kind) return t.Count;
-        }
-        return 0;
-    }
-    return m_Target[0].Count;
+    const Goal_Record* records[GOAL_MAX] = {&m_Target[0], &m_Target[1], &m_Target[2]};
+    return Stage_Goals::Count_Of(records, kind);
 }
 
 // ---------------------------------------------------------------- score and moves

@@ -125,6 +125,38 @@ TEST_F(Board_Area, AClearedAreaBreaksItsCoversThenPansOnWithoutWaiting) {
     EXPECT_FALSE(sim().Watchdog_Fired()) << sim().Watchdog_Report();
 }
 
+TEST_F(Board_Area, TheAreaClearBreaksOneThingEveryTenthOfASecond) {
+    // Two cakes of three lives and two glass boxes on area 0; its last cracker goes.
+    Stage_Map map;
+    Set_Header(&map, 5, 30, 20, 2);
+    for (int slot = 0; slot < 2; ++slot) {
+        DATA_AREA_INFO* a = Add_Area(&map, slot);
+        Area_From_Text(a, Pattern_Lines(true, {{3, 2, "12"}, {2, 6, "12"}}));
+        a->Bottom->Set(0, 0, 20);
+        a->Top->Set(6, 6, 111);
+        a->Top->Set(5, 1, 110);
+    }
+    ASSERT_TRUE(Build(map));
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    CBlock* things[4] = {Piece(6, 6), Piece(5, 1), Piece(3, 2), Piece(2, 6)};  // the sweep's order
+    stage().Get_Area(0)->Get_Slot(0, 0, false)->Set_Match(0);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_AREA_CLEAR; }, 1));
+    uint64_t broke[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(sim().Run_Until(
+        [&] {
+            for (int i = 0; i < 4; ++i) {
+                const bool done = i < 2 ? things[i]->Get_Overlap_Kind() == 0 : things[i]->Get_Life() == 1;
+                if (done && broke[i] == 0) broke[i] = sim().Frame_Count();
+            }
+            return stage().Get_State() == STAGE_STATE_AREA_MOVE;
+        },
+        3));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_NEAR(static_cast<double>(broke[i] - broke[i - 1]), 6.5, 0.5) << i;
+    }
+}
+
 TEST_F(Board_Area, WhichGoalsKeepTheBoardOnItsArea) {
     Build_Areas({0, 1, 2, 3, 4}, 140, 5);
     stage().Set_Area_Index(0);
@@ -133,6 +165,9 @@ TEST_F(Board_Area, WhichGoalsKeepTheBoardOnItsArea) {
     EXPECT_FALSE(stage().CHK_Area_Move(10));
     EXPECT_FALSE(stage().CHK_Area_Move(30));  // no gingerbread man
     EXPECT_FALSE(stage().CHK_Area_Move(91));  // no waffle
+    // A waffle left keeps the board on its area for every waffle goal.
+    Piece(4, 4)->Set_Kind(BLOCK_KIND_ROCK);
+    for (uint8_t g = 90; g <= 94; ++g) EXPECT_TRUE(stage().CHK_Area_Move(g)) << static_cast<int>(g);
     // Ladybug goals exist for the first three areas; later ones move on.
     stage().Set_Area_Index(3);
     EXPECT_FALSE(stage().CHK_Area_Move(140));

@@ -1,10 +1,13 @@
 // Special pieces on small fixtures played with the stage's own effects: how a run's base
 // becomes its special, and what each special and each pair of specials clears, cell for cell.
 // The fixtures have no gravity and no generators, so whatever an effect clears stays empty.
+#include <algorithm>
+
 #include "Board_Globals.h"
 #include "Board_Test.h"
 #include "CResource.h"
 #include "Map_Info.h"
+#include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 
@@ -89,6 +92,24 @@ protected:
         }
         return p.Text();
     }
+    // A run of colour 6 in the no-run pattern on a stage of one goal, its first cell the base (in
+    // a cage when asked), after the frame that finds it. Null when the map is refused.
+    CBlock* Lay_Run(const std::vector<std::pair<int, int>>& run, int goal, int count, bool caged) {
+        Cells cells;
+        for (auto [c, r] : run) cells.emplace_back(c, r, "6");
+        Stage_Map map;
+        Set_Header(&map, 6, 20, goal, count);
+        DATA_AREA_INFO* a = Add_Area(&map, 0);
+        Area_From_Text(a, Pattern_Lines(false, cells), 0);
+        if (caged) a->Top->Set(run[0].first, run[0].second, 120);
+        if (!Build(map, 3)) return nullptr;
+        CBlock* base = Piece(run[0].first, run[0].second);
+        stage().Bomb_Base_Reset();
+        base->Set_Bomb_Make_Base(1);
+        stage().Set_State(STAGE_STATE_PLAY);
+        sim().Frame();
+        return base;
+    }
     void Expect_Settled() {
         Settle(30);
         EXPECT_FALSE(sim().Watchdog_Fired()) << sim().Watchdog_Report();
@@ -117,20 +138,9 @@ TEST_F(Board_Special, ARunsBaseBecomesItsSpecialAfterAThirdOfASecond) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Cells cells;
-        for (auto [c, r] : k.run) cells.emplace_back(c, r, "6");
         // A cage on the base: it goes when the special forms.
-        Stage_Map map;
-        Set_Header(&map, 6, 20, 6, 30);
-        DATA_AREA_INFO* a = Add_Area(&map, 0);
-        Area_From_Text(a, Pattern_Lines(false, cells), 0);
-        a->Top->Set(k.run[0].first, k.run[0].second, 120);
-        ASSERT_TRUE(Build(map, 3));
-        CBlock* base = Piece(k.run[0].first, k.run[0].second);
-        stage().Bomb_Base_Reset();
-        base->Set_Bomb_Make_Base(1);
-        stage().Set_State(STAGE_STATE_PLAY);
-        sim().Frame();
+        CBlock* base = Lay_Run(k.run, 6, 30, true);
+        ASSERT_NE(base, nullptr);
         host().Clear_Calls();
         ASSERT_EQ(base->Get_State(), BLOCK_STATE_MAKE_BOMB);
         EXPECT_EQ(base->Get_Bomb(), k.special);
@@ -149,6 +159,29 @@ TEST_F(Board_Special, ARunsBaseBecomesItsSpecialAfterAThirdOfASecond) {
         Settle();
         EXPECT_EQ(base->Get_Slot(), stage().Get_Area()->Get_Slot(k.run[0].first, k.run[0].second, false));
         EXPECT_EQ(base->Get_Bomb(), k.special);
+    }
+}
+
+// On a score stage a new special's bonus is progress towards the goal, as it forms.
+TEST_F(Board_Special, OnAScoreStageANewSpecialsBonusCountsForTheGoal) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> run;  // colour 6 cells; the first is the base
+        int bonus;
+    };
+    const Case cases[] = {
+        {"row of four", {{4, 2}, {4, 3}, {4, 4}, {4, 5}}, 50},
+        {"L of three and three", {{4, 2}, {4, 3}, {4, 4}, {5, 2}, {6, 2}}, 100},
+        {"row of five", {{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}, 200},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CBlock* base = Lay_Run(k.run, 10, 100000, false);
+        ASSERT_NE(base, nullptr);
+        ASSERT_EQ(base->Get_State(), BLOCK_STATE_MAKE_BOMB);
+        host().Clear_Calls();
+        ASSERT_TRUE(sim().Run_Until([&] { return base->Get_State() == BLOCK_STATE_NONE; }, 1));
+        EXPECT_EQ(1, host().Count("Set_Target_Count(" + std::to_string(k.bonus) + ", 6)")) << sim().Trace_Text();
     }
 }
 
@@ -175,6 +208,32 @@ TEST_F(Board_Special, EachSpecialClearsItsCells) {
         Expect_Settled();
         EXPECT_EQ(Holes(), k.holes.Text());
     }
+}
+
+TEST_F(Board_Special, ABlastGrowsToItsSizeInAFifthOfASecondThenEnds) {
+    // Scale 2 at 10 a second: the blast shows for 0.2 s, and its last frame still hits.
+    Lay({{4, 4, Area_Bomb(4, 4)}});
+    Fire(4, 4);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Explosion(") == 1; }, 1));
+    ASSERT_TRUE(host().Is_Effect_Bomb());
+    const double start = sim().Seconds();
+    ASSERT_TRUE(sim().Run_Until([&] { return !host().Is_Effect_Bomb(); }, 1));
+    EXPECT_NEAR(sim().Seconds() - start, 0.2, 1.5 / 60);
+}
+
+TEST_F(Board_Special, AColourBombStrikesTimerPiecesOfItsColourAndNoOthers) {
+    // The bomb swapped with a plain piece takes that piece's colour k; a timer piece of colour
+    // k goes with the plain ones, one of another colour stays.
+    const int k = Pattern_Colour(4, 5);
+    const int other = k % 5 + 1;
+    Lay({{4, 4, "80"}, {1, 1, std::to_string(150 + (k - 1) * 10 + 5)}, {1, 3, std::to_string(150 + (other - 1) * 10 + 5)}});
+    CBlock* same = Piece(1, 1);
+    CBlock* different = Piece(1, 3);
+    sim().Swap(4, 4, 0, 1);
+    Expect_Settled();
+    EXPECT_NE(same->Get_Slot(), stage().Get_Area()->Get_Slot(1, 1, false)) << "struck with its colour";
+    EXPECT_EQ(different->Get_Slot(), stage().Get_Area()->Get_Slot(1, 3, false));
+    EXPECT_EQ(different->Get_Kind(), 150 + (other - 1) * 10 + 5);
 }
 
 TEST_F(Board_Special, AnAreaBombBlastsAgainASecondAfterItRests) {
@@ -228,50 +287,155 @@ TEST_F(Board_Special, EachPairOfSpecialsClearsItsCells) {
 }
 
 TEST_F(Board_Special, AColourBombWithALineTurnsItsColourIntoLinesThatGoOffInTurn) {
-    Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}});
-    const int kind = Piece(4, 5)->Get_Kind();
-    Picture same = Kind_Cells(kind);
-    sim().Swap(4, 4, 0, 1);
-    // The line clearer moved to (4,4), the bomb to (4,5): the bomb strikes every other piece
-    // of the clearer's colour, the clearer too.
-    same.hole[4][4] = true;
-    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
-    const int struck = host().Count("Set_Effect_Lightning(");
-    EXPECT_GT(struck, 5);
-    const double start = sim().Seconds();
-    // The frame the lightning resolves: every struck piece carries a line, and they wait
-    // 0, 0.3, 0.6 ... s, one per link.
-    auto turned = [&] {
+    // The bomb dragged onto the line clearer, and the line clearer onto the bomb.
+    for (bool bomb_moves : {true, false}) {
+        SCOPED_TRACE(bomb_moves ? "the bomb moves" : "the line clearer moves");
+        Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}});
+        const int kind = Piece(4, 5)->Get_Kind();
+        Picture same = Kind_Cells(kind);
+        if (bomb_moves) {
+            sim().Swap(4, 4, 0, 1);
+        } else {
+            sim().Swap(4, 5, 0, -1);
+        }
+        // The line clearer moved to (4,4), the bomb to (4,5): the bomb strikes every other piece
+        // of the clearer's colour, the clearer too.
+        same.hole[4][4] = true;
+        ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+        const int struck = host().Count("Set_Effect_Lightning(");
+        EXPECT_GT(struck, 5);
+        const double start = sim().Seconds();
+        // The frame the lightning resolves: every struck piece carries a line, and they wait
+        // 0, 0.3, 0.6 ... s, one per link.
+        auto turned = [&] {
+            for (int c = 0; c <= 8; ++c) {
+                for (int r = 0; r <= 8; ++r) {
+                    CBlock* b = Piece(c, r);
+                    if (b && same.hole[c][r] && b->Get_Effect_Lightning() == 0 && b->Get_Bomb() != BLOCK_BOMB_NONE) return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(sim().Run_Until(turned, 3));
+        EXPECT_NEAR(sim().Seconds() - start, 1.5, 0.05);
+        std::vector<float> waits;
         for (int c = 0; c <= 8; ++c) {
             for (int r = 0; r <= 8; ++r) {
                 CBlock* b = Piece(c, r);
-                if (b && same.hole[c][r] && b->Get_Effect_Lightning() == 0 && b->Get_Bomb() != BLOCK_BOMB_NONE) return true;
+                if (!b || !same.hole[c][r] || (c == 4 && r == 5)) continue;
+                EXPECT_TRUE(b->Get_Bomb() == BLOCK_BOMB_LINE_COL || b->Get_Bomb() == BLOCK_BOMB_LINE_ROW) << c << "," << r;
+                if (b->Get_State() == BLOCK_STATE_DELAY) waits.push_back(-b->Get_Time());
             }
         }
-        return false;
+        std::sort(waits.begin(), waits.end());
+        ASSERT_EQ(static_cast<int>(waits.size()), struck - 1);  // the first one is already going off
+        for (size_t i = 0; i < waits.size(); ++i) EXPECT_NEAR(waits[i], 0.3 * (i + 1) - 1.0 / 60, 0.02) << i;
+        Expect_Settled();
+        for (int c = 0; c <= 8; ++c) {
+            for (int r = 0; r <= 8; ++r) {
+                if (same.hole[c][r]) {
+                    EXPECT_EQ(Piece(c, r), nullptr) << c << "," << r;
+                }
+            }
+        }
+    }
+}
+
+// A struck piece that already carries a special keeps it: only plain pieces take the line.
+TEST_F(Board_Special, APieceStruckByAColourBombWithALineKeepsTheSpecialItHad) {
+    Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}, {1, 1, Area_Bomb(1, 1)}});
+    CBlock* bomb = Piece(1, 1);
+    ASSERT_EQ(bomb->Get_Kind(), Piece(4, 5)->Get_Kind());
+    sim().Swap(4, 4, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+    ASSERT_EQ(bomb->Get_Effect_Lightning(), 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return bomb->Get_Effect_Lightning() == 0; }, 3));
+    EXPECT_EQ(bomb->Get_Bomb(), BLOCK_BOMB_TIME);
+}
+
+TEST_F(Board_Special, EachPieceStruckByAColourBombWithALineGetsTheLineItsDrawGives) {
+    Lay({{4, 4, "80"}, {4, 5, Horizontal(4, 5)}});
+    Picture same = Kind_Cells(Piece(4, 5)->Get_Kind());
+    same.hole[4][5] = false;  // the bomb moves there
+    same.hole[4][4] = true;   // and the clearer here
+    sim().Swap(4, 4, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+    // The frame the links fire, each in the order the board struck them (top line first), draws
+    // one number: above 4 (mod 10) a horizontal line, else a vertical one. The clearer keeps its own.
+    eng::Rand48 at_frame = eng::random();
+    for (int frames = 0; frames < 200; ++frames) {
+        bool fired = false;
+        for (int c = 0; c <= 8 && !fired; ++c) {
+            for (int r = 0; r <= 8 && !fired; ++r) {
+                const CBlock* b = Piece(c, r);
+                fired = b && same.hole[c][r] && b->Get_Effect_Lightning() == 0;
+            }
+        }
+        if (fired) break;
+        at_frame = eng::random();
+        sim().Frame();
+    }
+    int checked = 0;
+    for (int c = 8; c >= 0; --c) {
+        for (int r = 0; r <= 8; ++r) {
+            if (!same.hole[c][r]) continue;
+            const uint8_t want = at_frame.next() % 10 > 4 ? BLOCK_BOMB_LINE_ROW : BLOCK_BOMB_LINE_COL;
+            const CBlock* b = Piece(c, r);
+            ASSERT_NE(nullptr, b) << c << "," << r;
+            if (c == 4 && r == 4) {
+                EXPECT_EQ(BLOCK_BOMB_LINE_ROW, b->Get_Bomb()) << "the clearer keeps its own";
+                continue;
+            }
+            EXPECT_EQ(want, b->Get_Bomb()) << c << "," << r;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 4);
+    Expect_Settled();
+}
+
+TEST_F(Board_Special, APlainColourBombRemovesItsColourAtOnceAndSetsOffItsSpecialsInTurn) {
+    // The bomb swapped with a plain piece of colour k; two pieces of colour k elsewhere made
+    // line clearers.
+    Lay({{4, 4, "80"}});
+    const int k = Piece(4, 5)->Get_Kind();
+    Picture same = Kind_Cells(k);
+    int lines = 0;
+    for (int c = 8; c >= 0 && lines < 2; c -= 2) {
+        for (int r = 0; r <= 8 && lines < 2; ++r) {
+            if (!same.hole[c][r] || c == 4) continue;
+            Piece(c, r)->Set_Bomb(BLOCK_BOMB_LINE_COL);
+            Piece(c, r)->Make_Bomb();
+            ++lines;
+            break;
+        }
+    }
+    ASSERT_EQ(2, lines);
+    sim().Swap(4, 4, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Lightning(") > 0; }, 1));
+    auto plain_gone = [&] {
+        for (int c = 0; c <= 8; ++c) {
+            for (int r = 0; r <= 8; ++r) {
+                const CBlock* b = Piece(c, r);
+                if (b && same.hole[c][r] && b->Get_Bomb() == BLOCK_BOMB_NONE && b->Get_State() == BLOCK_STATE_NONE) return false;
+            }
+        }
+        return true;
     };
-    ASSERT_TRUE(sim().Run_Until(turned, 3));
-    EXPECT_NEAR(sim().Seconds() - start, 1.5, 0.05);
+    ASSERT_TRUE(sim().Run_Until(plain_gone, 3)) << Holes();
+    // The two clearers wait 0.3 s and 0.6 s.
     std::vector<float> waits;
     for (int c = 0; c <= 8; ++c) {
         for (int r = 0; r <= 8; ++r) {
-            CBlock* b = Piece(c, r);
-            if (!b || !same.hole[c][r] || (c == 4 && r == 5)) continue;
-            EXPECT_TRUE(b->Get_Bomb() == BLOCK_BOMB_LINE_COL || b->Get_Bomb() == BLOCK_BOMB_LINE_ROW) << c << "," << r;
-            if (b->Get_State() == BLOCK_STATE_DELAY) waits.push_back(-b->Get_Time());
+            const CBlock* b = Piece(c, r);
+            if (b && b->Get_State() == BLOCK_STATE_DELAY) waits.push_back(-b->Get_Time());
         }
     }
     std::sort(waits.begin(), waits.end());
-    ASSERT_EQ(static_cast<int>(waits.size()), struck - 1);  // the first one is already going off
-    for (size_t i = 0; i < waits.size(); ++i) EXPECT_NEAR(waits[i], 0.3 * (i + 1) - 1.0 / 60, 0.02) << i;
+    ASSERT_EQ(2u, waits.size());
+    EXPECT_NEAR(waits[0], 0.3, 0.02);
+    EXPECT_NEAR(waits[1], 0.6, 0.02);
     Expect_Settled();
-    for (int c = 0; c <= 8; ++c) {
-        for (int r = 0; r <= 8; ++r) {
-            if (same.hole[c][r]) {
-                EXPECT_EQ(Piece(c, r), nullptr) << c << "," << r;
-            }
-        }
-    }
 }
 
 // ---------------------------------------------------------------- hits

@@ -200,6 +200,14 @@ TEST_F(Board_Cell, ObstaclesLoseLivesToMatchesBeside) {
     CBlock* cake = Piece(4, 2);
     CBlock* cookie = Piece(4, 4);
     CBlock* waffle = Piece(4, 6);
+    // A caged piece or one under glass removed beside them does them no harm.
+    for (uint8_t cover : {BLOCK_KIND_CAGE, static_cast<uint8_t>(111)}) {
+        Piece(4, 3)->Set_Overlap_Kind(cover);
+        Piece(4, 3)->CHK_Slot();
+        EXPECT_EQ(cake->Get_Life(), 3) << static_cast<int>(cover);
+        EXPECT_EQ(cookie->Get_Life(), 2) << static_cast<int>(cover);
+    }
+    Piece(4, 3)->Set_Overlap_Kind(0);
     // A plain piece removed beside them: its neighbours take the hit.
     host().Clear_Calls();
     Piece(4, 3)->CHK_Slot();
@@ -217,6 +225,21 @@ TEST_F(Board_Cell, ObstaclesLoseLivesToMatchesBeside) {
     // A waffle never damages its own neighbours.
     waffle->CHK_Slot();
     EXPECT_EQ(Piece(4, 5)->Get_Life(), 1);
+}
+
+TEST_F(Board_Cell, ACookieLosesOneLifeAHitAndShowsWhatIsLeft) {
+    std::vector<std::string> lines(9, "0 0 0 0 0 0 0 0 0");
+    lines[4] = "0 0 0 0 142 0 0 0 0";  // a cookie of 3 on col 4
+    ASSERT_TRUE(Build_Area(lines));
+    CBlock* cookie = Piece(4, 4);
+    ASSERT_EQ(cookie->Get_SPR()->frameName(), "block_cookie_03.png");
+    for (int lives = 2; lives >= 1; --lives) {
+        Piece(4, 3)->CHK_Slot();
+        EXPECT_EQ(cookie->Get_Life(), lives);
+        EXPECT_EQ(cookie->Get_SPR()->frameName(), "block_cookie_0" + std::to_string(lives) + ".png");
+    }
+    Piece(4, 5)->CHK_Slot();
+    EXPECT_EQ(cookie->Get_Match(), BLOCK_MATCH_STATE_DEL);
 }
 
 TEST_F(Board_Cell, GlassOverCandyBreaksAndTheCandyIsCollected) {

@@ -2,6 +2,8 @@
 // entry is taken again), couriers, ladybugs, the big cross's freeze, colour-bomb cores, the
 // flags the board waits on, and the small sums behind the decoration.
 #include <cmath>
+#include <cstdio>
+#include <functional>
 
 #include "Board_Globals.h"
 #include "Board_Test.h"
@@ -58,6 +60,79 @@ TEST_F(Board_Effects, AGoalPieceCountsWhenItLands) {
     EXPECT_EQ(Sounds("SOUND_RESULT_STAR.wav"), 1);
     Settle();
     EXPECT_EQ(host().Goal_Count(0), host().Count("Set_Effect_Tresure(3,"));
+}
+
+TEST_F(Board_Effects, PiecesFlyingIntoANewSpecialCountForTheirColourAndSoDoesTheSpecial) {
+    // A row of four of colour 6 on a stage that asks for colour 6: three fly into the new line
+    // clearer, and the clearer counts as one more piece of its colour when it forms.
+    Lay({{4, 2, "6"}, {4, 3, "6"}, {4, 4, "6"}, {4, 5, "6"}}, 6, 20);
+    ASSERT_EQ(Piece(4, 2)->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    EXPECT_EQ(host().Count("Set_Effect_Tresure(6,"), 4);
+    EXPECT_EQ(host().Goal_Count(0), 4);
+}
+
+TEST_F(Board_Effects, AMetColourGoalTakesNoMoreFlights) {
+    // Three of colour 6 are asked for (and many blue ones, so the stage goes on); a first row
+    // of three meets the goal, a second only scores.
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 6, 3, 1, 100);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, {{4, 2, "6"}, {4, 3, "6"}, {4, 4, "6"}}), 0);
+    ASSERT_TRUE(Build(map, 7)) << stage().Get_Refusal();
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    ASSERT_EQ(host().Goal_Count(0), 3);
+    ASSERT_EQ(host().Count("Set_Effect_Tresure(6,"), 3);
+    for (int r = 0; r < 3; ++r) Piece(7, r)->Set_Kind(6);
+    ASSERT_TRUE(sim().Run_Until([&] { return !Piece(7, 0) && !Piece(7, 1) && !Piece(7, 2); }, 2));
+    Settle();
+    EXPECT_EQ(host().Count("Set_Effect_Tresure(6,"), 3) << "no flight once the goal is met";
+    EXPECT_EQ(host().Goal_Count(0), 3);
+    EXPECT_EQ(host().Goal_Events_Of(6), 3 + 3) << "three landings, then three scores reported";
+
+}
+
+TEST_F(Board_Effects, EachFiredSpecialCountsForTheGoalOfItsOwnKind) {
+    // The four special goals, and one special of each kind fired by a hammer.
+    struct Case {
+        const char* name;
+        std::string code;
+        int goal;  // the record that counts it, of goals 50, 51 and 52 or 53
+    };
+    const Case kCases[] = {
+        {"vertical line clearer", "55", 50},
+        {"horizontal line clearer", "65", 51},
+        {"area bomb", "75", 52},
+        {"colour bomb", "80", 53},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Stage_Map map;
+        const int third = c.goal == 53 ? 53 : 52;
+        Set_Header(&map, 6, 20, 50, 1, 51, 1, third, 1);
+        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, {{4, 4, c.code}}), 0);
+        ASSERT_TRUE(Build(map, 7)) << stage().Get_Refusal();
+        ASSERT_TRUE(sim().Start_Play());
+        Settle();
+        Piece(4, 4)->Set_Match(BLOCK_MATCH_STATE_DEL);
+        stage().Set_Delay_Match_Run(0.05f);
+        stage().Set_State(STAGE_STATE_MATCH);
+        Settle();
+        const int want = c.goal == 50 ? 0 : c.goal == 51 ? 1 : 2;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(i == want ? 1 : 0, host().Goal_Count(i)) << "goal " << i;
+    }
+}
+
+// Two colour bombs swapped together count as two for a colour-bomb goal.
+TEST_F(Board_Effects, TwoColourBombsSwappedTogetherCountTwiceForTheirGoal) {
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 53, 5);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, {{4, 4, "80"}, {4, 5, "80"}}), 0);
+    ASSERT_TRUE(Build(map, 7)) << stage().Get_Refusal();
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    sim().Swap(4, 4, 0, 1);
+    Settle();
+    EXPECT_EQ(2, host().Goal_Count(0));
 }
 
 TEST_F(Board_Effects, EveryFlightCountsOnceAlsoWhenItsPoolEntryIsTakenAgain) {
@@ -131,6 +206,81 @@ TEST_F(Board_Effects, ASquareSendsALadybugThatHitsAPieceAndCountsForALadybugGoal
         for (int r = 0; r <= 8; ++r) holes += Piece(c, r) == nullptr;
     }
     EXPECT_EQ(holes, 5);  // the square's four and the ladybug's one
+}
+
+// A 2 x 2 square's ladybug scores 70 as it sets off and flies to a cell the first goal still
+// needs: the one cell holding it among pieces that do not.
+TEST_F(Board_Effects, ASquaresLadybugScoresSeventyAndAimsAtWhatTheFirstGoalNeeds) {
+    struct Case {
+        const char* name;
+        int goal, count;
+        std::function<void(DATA_AREA_INFO*)> lay;  // puts the one wanted thing at (7, 7)
+        bool aimed;  // only (7, 7) will do; else any piece
+    };
+    const Case kCases[] = {
+        {"crackers", 20, 1, [](DATA_AREA_INFO* a) { a->Bottom->Set(7, 7, 21); }, true},
+        {"jam", 40, 1, [](DATA_AREA_INFO* a) { a->Bottom->Set(7, 7, 40); }, true},
+        {"waffles", 90, 1, [](DATA_AREA_INFO* a) { a->Base.Set(7, 7, 91); }, true},
+        {"candy", 100, 1, [](DATA_AREA_INFO* a) {
+             a->Base.Set(7, 7, 100);
+             a->Top->Set(7, 7, 110);
+         }, true},
+        {"vertical lines", 50, 1, [](DATA_AREA_INFO* a) { a->Base.Set(7, 7, 51); }, true},
+        {"score", 10, 100000, [](DATA_AREA_INFO*) {}, false},
+    };
+    for (const Case& c : kCases) {
+        for (long seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(seed));
+            Stage_Map map;
+            Set_Header(&map, 5, 20, c.goal, c.count);
+            DATA_AREA_INFO* a = Add_Area(&map, 0);
+            Area_From_Text(a, Pattern_Lines(false), 0);
+            c.lay(a);
+            ASSERT_TRUE(Build(map, seed)) << stage().Get_Refusal();
+            ASSERT_TRUE(sim().Start_Play());
+            Settle();
+            // Colour 6 is not on this five-colour board: the square is the only thing that matches.
+            for (auto [col, row] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}) {
+                Piece(col, row)->Set_Kind(6);
+            }
+            const int score = host().Get_Score();
+            stage().Set_State(STAGE_STATE_PLAY);
+            ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Box(") == 1; }, 1)) << sim().Trace_Text();
+            if (c.goal != 10) {
+                EXPECT_EQ(70, host().Get_Score() - score);
+            } else {
+                EXPECT_EQ(70, host().Goal_Count(0)) << "a score stage counts it as progress";
+            }
+            EXPECT_NE(std::string::npos, host().Last("Set_Effect_Number(").find(", 70)")) << host().Last("Set_Effect_Number(");
+            if (c.aimed) EXPECT_NE(std::string::npos, host().Last("Set_Effect_Box(").find(" to 7,7")) << host().Last("Set_Effect_Box(");
+            Settle();
+        }
+    }
+}
+
+// On a colour stage the ladybug goes for a colour whose goal is not met yet.
+TEST_F(Board_Effects, AColourStagesLadybugAimsAtAColourStillNeeded) {
+    for (long seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        Stage_Map map;
+        Set_Header(&map, 5, 20, 1, 1, 2, 50);
+        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false), 0);
+        ASSERT_TRUE(Build(map, seed)) << stage().Get_Refusal();
+        ASSERT_TRUE(sim().Start_Play());
+        Settle();
+        host().Set_Target_Count(1, 1);
+        ASSERT_EQ(host().Goal_Count(0), 1) << "colour 1 is done";
+        for (auto [col, row] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}) {
+            Piece(col, row)->Set_Kind(6);
+        }
+        stage().Set_State(STAGE_STATE_PLAY);
+        ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Box(") == 1; }, 1)) << sim().Trace_Text();
+        const std::string call = host().Last("Set_Effect_Box(");
+        int col = -1, row = -1;
+        ASSERT_EQ(2, std::sscanf(call.c_str() + call.find(" to ") + 4, "%d,%d", &col, &row)) << call;
+        EXPECT_EQ(Piece(col, row)->Get_Kind(), 2) << call;
+        Settle();
+    }
 }
 
 TEST_F(Board_Effects, ABigCrossFreezesTheBoardForItsTwoPhases) {

@@ -1,5 +1,8 @@
 // The move hint after three idle seconds, and the shuffle of a board without a move: its sweep,
 // its sure move, what it keeps, and its bound when no move can be made at all.
+#include <cstdio>
+#include <set>
+
 #include "Board_Test.h"
 #include "CResource.h"
 #include "engine/audio.h"
@@ -69,6 +72,51 @@ TEST_F(Board_Hint, SearchFindsLinesSquaresAndNothingOnThePattern) {
     EXPECT_EQ(stage().Get_Hint_Block(0), Piece(4, 5)->Get_SPR());
 }
 
+// Every line move the search knows: P at (4,4) moves one cell, straight on to two of its kind,
+// across to two beside the cell it enters, or into the gap between two.
+TEST_F(Board_Hint, EveryShapeOfALineMoveIsFound) {
+    struct Case {
+        const char* name;
+        std::pair<int, int> a, b;  // the two pieces P completes a run with
+    };
+    const Case kCases[] = {
+        {"two beyond, left", {4, 2}, {4, 1}},   {"two beyond, right", {4, 6}, {4, 7}},
+        {"two beyond, up", {6, 4}, {7, 4}},     {"two beyond, down", {2, 4}, {1, 4}},
+        {"up, two left", {5, 3}, {5, 2}},       {"up, two right", {5, 5}, {5, 6}},
+        {"down, two left", {3, 3}, {3, 2}},     {"down, two right", {3, 5}, {3, 6}},
+        {"left, two up", {5, 3}, {6, 3}},       {"left, two down", {3, 3}, {2, 3}},
+        {"right, two up", {5, 5}, {6, 5}},      {"right, two down", {3, 5}, {2, 5}},
+        {"up, between", {5, 3}, {5, 5}},        {"down, between", {3, 3}, {3, 5}},
+        {"left, between", {5, 3}, {3, 3}},      {"right, between", {5, 5}, {3, 5}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Start(Pattern_Lines(true, {{4, 4, "6"}, {c.a.first, c.a.second, "6"}, {c.b.first, c.b.second, "6"}}), 6);
+        ASSERT_TRUE(stage().Find_Match(true));
+        ASSERT_EQ(stage().Get_Hint_Count(), 3);
+        std::set<eng::Node*> hinted, want = {Piece(4, 4)->Get_SPR(), Piece(c.a.first, c.a.second)->Get_SPR(),
+                                             Piece(c.b.first, c.b.second)->Get_SPR()};
+        for (int i = 0; i < 3; ++i) hinted.insert(stage().Get_Hint_Block(i));
+        EXPECT_EQ(hinted, want);
+    }
+}
+
+// A new hint takes the pulse off every piece of the one before.
+TEST_F(Board_Hint, ANewHintStopsThePulseOfTheOldOne) {
+    Start(Pattern_Lines(true, {{6, 2, "6"}, {6, 4, "6"}, {6, 5, "6"}, {2, 2, "6"}, {2, 4, "6"}, {2, 5, "6"}}), 6);
+    ASSERT_TRUE(stage().Find_Match(true));
+    ASSERT_EQ(stage().Get_Hint_Block(0), Piece(6, 2)->Get_SPR());
+    eng::Sprite* old_piece = Piece(6, 4)->Get_SPR();
+    EXPECT_GE(old_piece->runningActionCount(), 1);
+    Piece(6, 5)->Set_Fix(1);  // the first move is gone
+    ASSERT_TRUE(stage().Find_Match(true));
+    ASSERT_EQ(stage().Get_Hint_Block(0), Piece(2, 2)->Get_SPR());
+    for (eng::Sprite* n : {Piece(6, 2)->Get_SPR(), old_piece}) {
+        EXPECT_EQ(n->runningActionCount(), 0);
+        EXPECT_EQ(n->scale(), 1.0f);
+    }
+}
+
 TEST_F(Board_Hint, ShuffleOfABoardWithoutAMoveKeepsItsFixedPiecesAndLeavesAMove) {
     // The pattern has no move; add pieces a shuffle must leave alone.
     Start(Pattern_Lines(true, {{6, 1, "12"}, {5, 5, "50"}, {3, 3, "190"}}));
@@ -108,6 +156,28 @@ TEST_F(Board_Hint, ShuffleOfABoardWithoutAMoveKeepsItsFixedPiecesAndLeavesAMove)
     EXPECT_FALSE(logged("complete a run"));
 }
 
+// Shuffle after shuffle of a full board of three colours: the recoloured pieces never make a
+// run of three (only a forced choice may, and the shuffle then says how many cells it forced).
+TEST_F(Board_Hint, AShuffleMakesNoRunOfThreeUnlessItSaysSo) {
+    Start(std::vector<std::string>(9, "0 0 0 0 0 0 0 0 0"), 3, 7);
+    Settle();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const int score = host().Get_Score();
+        const size_t from = logs().size();
+        stage().Refresh(0);
+        Settle();
+        int forced = 0;
+        for (size_t i = from; i < logs().size(); ++i) {
+            const size_t at = logs()[i].find("sure move; ");
+            if (at != std::string::npos) {
+                std::sscanf(logs()[i].c_str() + at, "sure move; %*d cells allow an equal neighbour, %d", &forced);
+            }
+        }
+        if (forced == 0) EXPECT_EQ(score, host().Get_Score());
+    }
+}
+
 TEST_F(Board_Hint, CrowdedThreeColourBoardShufflesToAMove) {
     std::vector<std::string> lines = {
         "1* 2* 10* 3* 1* 10* 2* 3* 10*", "2 3 10 1 2 10 3 1 10", "10 10 10 10 10 10 10 10 10",
@@ -115,9 +185,11 @@ TEST_F(Board_Hint, CrowdedThreeColourBoardShufflesToAMove) {
         "2 3 10 1 2 10 3 1 10",          "10 10 10 10 10 10 10 10 10", "3 1 2 3 1 2 3 1 2"};
     Start(lines, 3);
     ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_REFRESH; }, 2)) << sim().Trace_Text();
+    const int score = host().Get_Score();
     Settle();
     EXPECT_EQ(stage().Get_State(), STAGE_STATE_PLAY);
     EXPECT_TRUE(stage().Find_Match(false));
+    EXPECT_EQ(score, host().Get_Score()) << "the shuffle made a run of three";
     EXPECT_FALSE(sim().Watchdog_Fired());
 }
 

@@ -11,10 +11,12 @@ using Cells = std::vector<std::tuple<int, int, std::string>>;
 
 class Board_Match : public Board_Test {
 protected:
-    void Lay(const Cells& shape) {
+    void Lay(const Cells& shape, const Cells& top = {}) {
         Stage_Map map;
         Set_Header(&map, 6, 20, 10, 100000);
-        Area_From_Text(Add_Area(&map, 0), Pattern_Lines(true, shape));
+        DATA_AREA_INFO* a = Add_Area(&map, 0);
+        Area_From_Text(a, Pattern_Lines(true, shape));
+        for (const auto& [c, r, code] : top) a->Top->Set(c, r, static_cast<uint8_t>(std::stoi(code)));
         ASSERT_TRUE(Build(map)) << stage().Get_Refusal();
     }
     // Cells of colour 6 (and other codes) from a list of (col, row).
@@ -108,6 +110,21 @@ TEST_F(Board_Match, RowOfFiveMakesAColourBombAndTakesThePiecesStraightBelow) {
     EXPECT_EQ(State(0, 4), BLOCK_STATE_DEL);
 }
 
+TEST_F(Board_Match, RowOfFiveAlsoTakesItsKindStraightAboveTheBaseUpToTheFirstOther) {
+    // Above the base (2, 4): two of the kind, then one of another colour, then one of the kind.
+    Lay(Six({{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 4}, {4, 4}, {6, 4}}));
+    Only_Base(2, 4);
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(Piece(2, 4)->Get_Bomb(), BLOCK_BOMB_KIND);
+    EXPECT_EQ(State(3, 4), BLOCK_STATE_DEL);
+    EXPECT_EQ(State(4, 4), BLOCK_STATE_DEL);
+    EXPECT_EQ(State(5, 4), BLOCK_STATE_NONE) << "another colour ends the walk";
+    EXPECT_EQ(State(6, 4), BLOCK_STATE_NONE);
+    // Beside the base's column nothing is taken.
+    EXPECT_EQ(State(3, 3), BLOCK_STATE_NONE);
+    EXPECT_EQ(State(3, 5), BLOCK_STATE_NONE);
+}
+
 TEST_F(Board_Match, LOfThreeAndThreeMakesOneAreaBombAtTheCorner) {
     Lay(Six({{4, 2}, {4, 3}, {4, 4}, {5, 2}, {6, 2}}));
     EXPECT_TRUE(stage().Match());
@@ -129,6 +146,15 @@ TEST_F(Board_Match, TWithAStemOfFourMakesTheAreaBombAtItsBase) {
     EXPECT_EQ(Piece(4, 2)->Get_Bomb(), BLOCK_BOMB_TIME);
     EXPECT_EQ(State(4, 2), BLOCK_STATE_MAKE_BOMB);
     for (int c = 5; c <= 7; ++c) EXPECT_EQ(Dir(c, 2), BOMB_MAKE_DOWN);
+}
+
+TEST_F(Board_Match, APieceUnderGlassTakesNoPartInARunAndACagedOneDoes) {
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}}), {{4, 3, "110"}});
+    EXPECT_FALSE(stage().Match()) << "the glass box breaks the run";
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_NONE);
+    Lay(Six({{4, 2}, {4, 3}, {4, 4}}), {{4, 3, "120"}});
+    EXPECT_TRUE(stage().Match());
+    EXPECT_EQ(State(4, 2), BLOCK_STATE_DEL);
 }
 
 TEST_F(Board_Match, SquareIsFoundAlsoBesideAnotherPieceOfItsColour) {
@@ -153,6 +179,40 @@ TEST_F(Board_Match, SquareIsFoundAlsoBesideAnotherPieceOfItsColour) {
             EXPECT_EQ(State(5, 1), BLOCK_STATE_DEL);
         }
     }
+}
+
+// Caged pieces belong to a square as to a run (they lose their cages there and stay), on
+// either of its lines; a piece under glass makes none.
+TEST_F(Board_Match, CagedPiecesMakeASquareAndAPieceUnderGlassDoesNot) {
+    for (const char* cover : {"120", "111"}) {
+        SCOPED_TRACE(cover);
+        Lay(Six({{5, 2}, {5, 3}, {4, 2}, {4, 3}}), {{4, 3, cover}, {5, 2, "120"}});
+        const bool caged = std::string(cover) == "120";
+        EXPECT_EQ(stage().Match(), caged);
+        for (auto [c, r] : std::vector<std::pair<int, int>>{{5, 3}, {4, 2}}) {
+            EXPECT_EQ(Dir(c, r), caged ? BOMB_MAKE_SQUARE : BOMB_MAKE_STAY) << c << "," << r;
+        }
+        for (auto [c, r] : std::vector<std::pair<int, int>>{{4, 3}, {5, 2}}) {
+            EXPECT_EQ(Piece(c, r)->Get_Bomb_Make_Count(), caged ? 2 : 0) << c << "," << r;
+        }
+    }
+}
+
+TEST_F(Board_Match, APairTakesThePairAboveItBeforeThePairBelow) {
+    // Three lines of a pair of colour 6. The top pair is no pair of its own: a piece of its
+    // colour still on its way just before it holds it back. So the middle pair can go up or
+    // down, and goes up.
+    Lay(Six({{5, 1}, {5, 2}, {5, 3}, {4, 2}, {4, 3}, {3, 2}, {3, 3}}));
+    Piece(5, 1)->Set_State(BLOCK_STATE_MOVE);
+    EXPECT_TRUE(stage().Match());
+    for (auto [c, r] : std::vector<std::pair<int, int>>{{5, 2}, {5, 3}, {4, 2}, {4, 3}}) {
+        EXPECT_EQ(Dir(c, r), BOMB_MAKE_SQUARE) << c << "," << r;
+    }
+    EXPECT_EQ(Dir(3, 2), BOMB_MAKE_STAY);
+    EXPECT_EQ(Dir(3, 3), BOMB_MAKE_STAY);
+    // They gather half a cell up and left of the piece diagonal to the pair's first one.
+    EXPECT_EQ(Piece(4, 2)->Get_Center_X(), X(5, 3) - 26);
+    EXPECT_EQ(Piece(4, 2)->Get_Center_Y(), Y(5, 3) + 26);
 }
 
 TEST_F(Board_Match, ARunWaitsForAPieceOfItsKindStillOnItsWay) {
@@ -198,9 +258,12 @@ TEST_F(Board_Match, CombosCountEveryRemovingPass) {
         if (pass == 3) {
             for (int r = 6; r < 9; ++r) Piece(1, r)->Set_Kind(6);
         }
+        const int score = host().Get_Score();
         EXPECT_TRUE(stage().Match());
         EXPECT_EQ(g_Score_Combo, 5 * pass);
         EXPECT_EQ(g_SOUND_BLOCK_COMBO, pass);
+        // Each removed piece scores 10 and the combo of the passes before it.
+        EXPECT_EQ(host().Get_Score() - score, 3 * (10 + 5 * (pass - 1))) << pass;
     }
     EXPECT_FALSE(stage().Match());
     EXPECT_EQ(g_SOUND_BLOCK_COMBO, 3);

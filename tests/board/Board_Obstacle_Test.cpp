@@ -40,6 +40,21 @@ TEST_F(Board_Obstacle, ACagedPieceMatchedLosesItsCageAndStays) {
     EXPECT_TRUE(caged->Get_Slot() != nullptr);
 }
 
+TEST_F(Board_Obstacle, ACagedSpecialMatchedLosesItsCageAndDoesNotFire) {
+    // A vertical line clearer of colour 6 in a cage, in a run of three.
+    Start({{4, 2, "6"}, {4, 3, "55"}, {4, 4, "6"}}, 10, 100000, 0, 0, [](DATA_AREA_INFO* a) { a->Top->Set(4, 3, 120); });
+    CBlock* caged = Piece(4, 3);
+    ASSERT_EQ(caged->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    ASSERT_EQ(caged->Get_Overlap_Kind(), 120);
+    sim().Frame();
+    EXPECT_EQ(caged->Get_Overlap_Kind(), 0);
+    EXPECT_EQ(caged->Get_State(), BLOCK_STATE_NONE);
+    Expect_Back_To_Play();
+    EXPECT_EQ(host().Count("Set_Effect_Arrow("), 0) << "no rocket: the cage took the match";
+    EXPECT_EQ(caged->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    EXPECT_NE(caged->Get_Slot(), nullptr);
+}
+
 TEST_F(Board_Obstacle, AMovePickupBesideAMatchGivesItsMoves) {
     Start({{4, 2, "6"}, {4, 3, "6"}, {4, 4, "6"}, {4, 5, "146"}});
     Expect_Back_To_Play();

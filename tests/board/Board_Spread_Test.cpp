@@ -1,6 +1,8 @@
 // Obstacles under explosions, and the obstacles that spread between turns: jam beside a live
 // jam, sugar over the cells matched with it, waffles one piece a turn. Timer pieces count down
 // with paid moves only.
+#include <cstdio>
+
 #include "Board_Globals.h"
 #include "Board_Test.h"
 #include "CResource.h"
@@ -181,6 +183,71 @@ TEST_F(Board_Spread, RocketsCarrySugarOnlyAlongALineWithSugar) {
     }
 }
 
+// A square with a piece on sugar sends a sugar ladybug: the cell it hits is covered too. One
+// off sugar sends a plain one, which covers nothing.
+TEST_F(Board_Spread, ASquareOnSugarSendsALadybugThatCoversTheCellItHits) {
+    for (bool on_sugar : {true, false}) {
+        SCOPED_TRACE(on_sugar);
+        Stage_Map map;
+        Set_Header(&map, 5, 20, 130, 81);
+        DATA_AREA_INFO* a = Add_Area(&map, 0);
+        Area_From_Text(a, Pattern_Lines(false), 0);
+        a->Bottom->Set(on_sugar ? 2 : 6, 2, 130);
+        ASSERT_TRUE(Build(map, 3)) << stage().Get_Refusal();
+        ASSERT_TRUE(sim().Start_Play());
+        Settle();
+        // Colour 6 is not on this five-colour board: the square is the only thing that matches.
+        for (auto [c, r] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}) Piece(c, r)->Set_Kind(6);
+        stage().Set_State(STAGE_STATE_PLAY);
+        ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Box(") == 1; }, 1)) << sim().Trace_Text();
+        const std::string call = host().Last("Set_Effect_Box(");
+        int col = -1, row = -1;
+        ASSERT_EQ(2, std::sscanf(call.c_str() + call.find(" to ") + 4, "%d,%d", &col, &row)) << call;
+        EXPECT_NE(std::string::npos, call.find(on_sugar ? ", 130) to" : ", 0) to")) << call;
+        EXPECT_FALSE(Sugar_At(col, row)) << "aimed at a cell without sugar";
+        Settle();
+        EXPECT_EQ(Sugar_At(col, row), on_sugar) << call;
+    }
+}
+
+// A big cross's rockets are three lines wide: one carries sugar when sugar lies on any of its
+// three lines, not only its own. The sugar lies under a cake the rocket only chips, so no cleared
+// cell beside it spreads it.
+TEST_F(Board_Spread, ABigCrossRocketCarriesSugarFromALineBesideItsOwn) {
+    Lay({{4, 4, "52"}, {8, 5, "12"}}, 130, 81, {{8, 5, "130"}});
+    CBlock* cross = Piece(4, 4);
+    cross->Set_Bomb(BLOCK_BOMB_BIG_CROSS);
+    cross->Set_Match(BLOCK_MATCH_STATE_DEL);
+    stage().Set_Delay_Match_Run(0.05f);
+    stage().Set_State(STAGE_STATE_MATCH);
+    Settle();
+    for (int c = 0; c <= 8; ++c) EXPECT_TRUE(Sugar_At(c, 4)) << c;
+}
+
+// An area bomb carries sugar when sugar lies in the two by two cells at and below-left of it,
+// not elsewhere in its blast. The sugar here lies under a cake the blast only chips, so no
+// cleared cell beside it spreads it: what the blast leaves is what it carried.
+TEST_F(Board_Spread, AnAreaBombCarriesSugarOnlyFromTheCellsAtAndBelowLeftOfIt) {
+    struct Case {
+        int col, row;  // the cake on sugar
+        bool carried;
+    };
+    for (const Case& k : {Case{3, 3, true}, Case{3, 4, true}, Case{5, 5, false}, Case{4, 5, false}}) {
+        SCOPED_TRACE(std::to_string(k.col) + "," + std::to_string(k.row));
+        Lay({{4, 4, "72"}, {k.col, k.row, "12"}}, 130, 81, {{k.col, k.row, "130"}});
+        ASSERT_EQ(Piece(4, 4)->Get_Bomb(), BLOCK_BOMB_TIME);
+        Piece(4, 4)->Set_Match(BLOCK_MATCH_STATE_DEL);
+        stage().Set_Delay_Match_Run(0.05f);
+        stage().Set_State(STAGE_STATE_MATCH);
+        Settle();
+        ASSERT_TRUE(Sugar_At(k.col, k.row));
+        for (auto [c, r] : std::vector<std::pair<int, int>>{{5, 4}, {3, 5}}) {
+            if (c == k.col && r == k.row) continue;
+            EXPECT_EQ(Sugar_At(c, r), k.carried) << c << "," << r;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- waffles
 
 TEST_F(Board_Spread, WafflesSpreadOnePieceATurnUnlessOneWasHit) {
@@ -202,6 +269,18 @@ TEST_F(Board_Spread, WafflesSpreadOnePieceATurnUnlessOneWasHit) {
     stage().Make_Rock();
     EXPECT_TRUE(Waffle_At(5, 4));
     EXPECT_EQ(stage().Get_Count_Rock(), 4);
+}
+
+TEST_F(Board_Spread, AWaffleNeverSpreadsOntoASpecialOrACoveredPiece) {
+    // Its four neighbours: two specials, a caged piece and one under glass.
+    Lay({{4, 4, "90"}, {4, 3, "55"}, {4, 5, "65"}}, 90, 1, {}, {{5, 4, "120"}, {3, 4, "110"}});
+    stage().Make_Rock();
+    EXPECT_EQ(stage().Get_Count_Rock(), 1);
+    EXPECT_EQ(Piece(4, 3)->Get_Bomb(), BLOCK_BOMB_LINE_COL);
+    // A plain piece beside it takes the next spread.
+    Piece(4, 5)->Set_Bomb(BLOCK_BOMB_NONE);
+    stage().Make_Rock();
+    EXPECT_TRUE(Waffle_At(4, 5));
 }
 
 TEST_F(Board_Spread, AWaffleScanPastTheLastWaffleWrapsToTheStart) {

@@ -41,27 +41,4 @@ void Board_Test::Settle(double seconds) {
     ASSERT_TRUE(ok) << "the board did not settle; trace " << sim().Trace_Text() << "\n" << Board_Dump(stage());
 }
 
-std::vector<std::string> Pattern_Lines(bool spawners, const std::vector<std::tuple<int, int, std::string>>& cells) {
-    std::string grid[9][9];
-    for (int c = 0; c <= 8; ++c) {
-        for (int r = 0; r <= 8; ++r) grid[c][r] = std::to_string((r + 2 * c) % 5 + 1);
-    }
-    for (const auto& [c, r, code] : cells) grid[c][r] = code;
-    std::vector<std::string> lines;
-    for (int c = 8; c >= 0; --c) {
-        std::string line;
-        for (int r = 0; r <= 8; ++r) {
-            std::string tok = grid[c][r];
-            if (spawners && c == 8 && tok != "." && tok.back() != '*') tok += "*";
-            line += (r ? " " : "") + tok;
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> Cascade_Lines() {
-    return Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}});
-}
-
 }  // namespace test

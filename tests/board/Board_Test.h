@@ -37,11 +37,4 @@ protected:
     std::unique_ptr<Board_Sim> sim_;
 };
 
-// A 9 x 9 grid of 5 colours with no run and no move: colour (row + 2 col) mod 5 + 1. Cells can
-// be overridden; spawners go on the top line when asked.
-std::vector<std::string> Pattern_Lines(bool spawners, const std::vector<std::tuple<int, int, std::string>>& cells = {});
-// The pattern with two moves: (2,2) right makes a run of three on line 2 and a cascade in
-// column 0; (2,0) up is the other.
-std::vector<std::string> Cascade_Lines();
-
 }  // namespace test

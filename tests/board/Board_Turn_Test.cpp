@@ -1,12 +1,15 @@
 // The turn state machine frame by frame: swaps that stay or go back, moves shown ahead and
 // spent at the turn's close, cascades and their combo, free turns, the goal and failure checks,
 // the pre-play boosters, the end bonus and the break sounds.
+#include <cstdio>
+
 #include "Board_Globals.h"
 #include "Board_Test.h"
 #include "CResource.h"
 #include "Global_Func.h"
 #include "Info.h"
 #include "engine/audio.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
 
 namespace test {
@@ -244,6 +247,122 @@ TEST_F(Board_Turn, EndBonusTurnsEachMoveLeftIntoASpark) {
     }
 }
 
+TEST_F(Board_Turn, TheEndBonusSetsOffTheSpecialsLeftOneAtATimeTopLineFirst) {
+    // Two vertical line clearers far from the winning swap: (1, 6) low, (7, 1) high.
+    std::vector<std::string> lines = Pattern_Lines(
+        true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}, {1, 6, "52"}, {7, 1, "53"}});
+    Start(10, 30, 5, lines);
+    const float high_y = Piece(7, 1)->Get_Pos_Y(), low_y = Piece(1, 6)->Get_Pos_Y();
+    sim().Swap(2, 2, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_BOMB; }, 30));
+    host().Clear_Calls();
+    std::vector<std::pair<uint64_t, std::string>> shots;
+    ASSERT_TRUE(sim().Run_Until(
+        [&] {
+            for (int n = static_cast<int>(shots.size()); n < host().Count("Set_Effect_Arrow("); ++n) {
+                int k = 0;
+                for (const std::string& c : host().Calls()) {
+                    if (c.rfind("Set_Effect_Arrow(", 0) == 0 && k++ == n) shots.emplace_back(sim().Frame_Count(), c);
+                }
+            }
+            return stage().Get_State() == STAGE_STATE_BONUS_MOVE;
+        },
+        10));
+    ASSERT_EQ(2u, shots.size());
+    char high[64], low[64];
+    std::snprintf(high, sizeof high, ", %g, ", high_y);
+    std::snprintf(low, sizeof low, ", %g, ", low_y);
+    EXPECT_NE(std::string::npos, shots[0].second.find(high)) << shots[0].second;
+    EXPECT_NE(std::string::npos, shots[1].second.find(low)) << shots[1].second;
+    // A step of 0.15 s apart, and each fires 0.1 s after it is set off.
+    EXPECT_NEAR(static_cast<double>(shots[1].first - shots[0].first), 9.5, 1.0);
+}
+
+// While moves are left to spark, only free specials go off: one under a cage waits for the end.
+TEST_F(Board_Turn, ACagedSpecialLeftWaitsUntilTheSparksAreSpent) {
+    std::vector<std::string> lines = Pattern_Lines(
+        true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}, {1, 6, "52"}, {7, 1, "53"}});
+    Start(10, 30, 5, lines);
+    sim().Swap(2, 2, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_BOMB; }, 30));
+    // The one the scan meets first, the top line's, goes under a cage as the bonus starts.
+    CBlock* caged = nullptr;
+    int specials = 0;
+    for (int col = 8; col >= 0; --col) {
+        for (int row = 0; row <= 8; ++row) {
+            CBlock* b = Piece(col, row);
+            if (!b || b->Get_Bomb() == BLOCK_BOMB_NONE) continue;
+            ++specials;
+            if (!caged) caged = b;
+        }
+    }
+    ASSERT_EQ(specials, 2);
+    const Slot* cell = caged->Get_Slot();
+    caged->Set_Overlap_Kind(BLOCK_KIND_CAGE);
+    caged->Set_Fix(1);
+    host().Clear_Calls();
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_MOVE; }, 10));
+    EXPECT_EQ(1, host().Count("Set_Effect_Arrow(")) << "the free one only";
+    EXPECT_EQ(cell->Get_Block(), caged);
+    EXPECT_EQ(caged->Get_Overlap_Kind(), BLOCK_KIND_CAGE);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_END; }, 10));
+    EXPECT_TRUE(sim().Run_Until([&] { return cell->Get_Block() != caged || caged->Get_Overlap_Kind() == 0; }, 10))
+        << "the caged special is taken once the sparks are spent";
+}
+
+TEST_F(Board_Turn, BonusSparksGoOnlyToFreeUncoveredColourPieces) {
+    Stage_Map map;
+    Set_Header(&map, 5, 6, 10, 30);
+    DATA_AREA_INFO* a = Add_Area(&map, 0);
+    Area_From_Text(a, Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"},
+                                           {6, 6, "12"}, {6, 7, "30"}, {5, 5, "141"}}));
+    a->Top->Set(7, 7, 120);
+    a->Top->Set(7, 8, 111);
+    ASSERT_TRUE(Build(map, 21)) << stage().Get_Refusal();
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    const CBlock* caged = Piece(7, 7);
+    const CBlock* glass = Piece(7, 8);
+    sim().Swap(2, 2, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_MOVE; }, 30));
+    int colour_pieces = 0;
+    for (int i = 0; i < 81; ++i) {
+        const CBlock* b = stage().Get_Area()->Get_Slot_Index(i)->Get_Block();
+        if (b && Is_Colour_Kind(b->Get_Kind()) && b->Get_Fix() == 0 && b->Get_Overlap_Kind() == 0) ++colour_pieces;
+    }
+    EXPECT_EQ(colour_pieces, stage().Get_Bonus_Count());
+    for (int i = 0; i < stage().Get_Bonus_Count(); ++i) {
+        const CBlock* b = stage().Get_Bonus_List(i);
+        EXPECT_NE(caged, b);
+        EXPECT_NE(glass, b);
+        EXPECT_TRUE(Is_Colour_Kind(b->Get_Kind())) << b->Get_Kind();
+    }
+}
+
+TEST_F(Board_Turn, EachBonusSparkMakesItsPieceALineSpecialWorthFifty) {
+    Start(10, 30, 12);
+    sim().Swap(2, 2, 0, 1);
+    ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_BONUS_MOVE; }, 30));
+    ASSERT_GE(stage().Get_Bonus_Count(), 8);
+    int vertical = 0, horizontal = 0;
+    for (int i = 0; i < 8; ++i) {
+        CBlock* b = stage().Get_Bonus_List(i);
+        // The spark's landing draws the direction first: an even number gives the vertical one.
+        eng::Rand48 next = eng::random();
+        const uint8_t want = next.next() % 2 == 0 ? BLOCK_BOMB_LINE_COL : BLOCK_BOMB_LINE_ROW;
+        const int score = host().Get_Score();
+        host().Clear_Calls();
+        stage().Make_Bonus_Bomb(i);
+        EXPECT_EQ(want, b->Get_Bomb()) << i;
+        EXPECT_EQ(score + 50, host().Get_Score()) << i;
+        EXPECT_EQ(1, host().Count("Set_Effect_Number(")) << i;
+        EXPECT_NE(std::string::npos, host().Last("Set_Effect_Number(").find(", 50)")) << host().Last("Set_Effect_Number(");
+        (want == BLOCK_BOMB_LINE_COL ? vertical : horizontal) += 1;
+    }
+    EXPECT_GT(vertical, 0);
+    EXPECT_GT(horizontal, 0);
+}
+
 TEST_F(Board_Turn, ATouchAfterTheBonusSkipsTheDance) {
     Start(10, 30, 2);
     sim().Swap(2, 2, 0, 1);
@@ -284,8 +403,14 @@ TEST_F(Board_Turn, BreakSoundsPlayOnePerFrameInTheirOrder) {
 
 TEST_F(Board_Turn, TouchesOutsidePlayOrOntoFixedPiecesStartNothing) {
     Start(10, 100000, 20, Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"},
-                                               {0, 0, "1"}, {5, 6, "12"}}));
-    // A finger moving into a cake leaves the selection armed and swaps nothing.
+                                               {0, 0, "1"}, {5, 6, "12"}, {6, 7, "100"}}));
+    // A finger moving into a cake, or into a candy (which is no fixed piece), leaves the
+    // selection armed and swaps nothing.
+    sim().Touch_Down(sim().Cell_Point(6, 6));
+    sim().Touch_Move(sim().Cell_Point(6, 7));
+    EXPECT_EQ(stage().Get_State(), STAGE_STATE_PLAY);
+    EXPECT_EQ(stage().Get_Touch_Ready(), 1);
+    sim().Touch_Up(sim().Cell_Point(6, 7));
     sim().Touch_Down(sim().Cell_Point(5, 5));
     sim().Touch_Move(sim().Cell_Point(5, 6));
     EXPECT_EQ(stage().Get_State(), STAGE_STATE_PLAY);

@@ -122,19 +122,37 @@ TEST_F(Backend_Sync, ACopyThatArrivesAfterStartIsComparedAtOnce) {
     }
 }
 
+// The device copy holds unless the backend is strictly ahead: every value below tells the two
+// copies apart, so the rows say which one the device keeps and which one goes up.
 TEST_F(Backend_Sync, EqualStagesPushTheLocalSave) {
-    Local(40);
-    Owner("1234567890");
-    g_Info.Set_SAVE_SERVER_INFO(Backend(40));
-    g_Info.CHK_SAVE_DATA();
-    ASSERT_EQ(Pushes(), 1u);
-    const auto pushes = host_.Calls_To("SaveJNI");
-    const auto& a = pushes[0].args;
-    EXPECT_EQ(a[0].value, 40);
-    EXPECT_EQ(a[8].value, 77);
-    EXPECT_EQ(a[9].value, 2);
-    EXPECT_EQ(g_Info.Get_Stage(), 40);
-    EXPECT_FALSE(Exists("root.txt")) << "the push writes no file";
+    const struct {
+        int backend;
+        bool local_holds;
+    } cases[] = {{39, true}, {40, true}, {41, false}};
+    for (const auto& c : cases) {
+        g_Info = Info();
+        g_Info.Set_Player_Id_Source(Player_Id);
+        host_.Clear();
+        std::remove(Path("root.txt").c_str());
+        Local(40);
+        Owner("1234567890");
+        g_Info.Set_SAVE_SERVER_INFO(Backend(c.backend));
+        g_Info.CHK_SAVE_DATA();
+        EXPECT_EQ(g_Info.Get_Stage(), c.local_holds ? 40 : 41) << c.backend;
+        EXPECT_EQ(g_Info.Get_Jewel(), c.local_holds ? 77 : 500) << c.backend;
+        EXPECT_EQ(g_Info.Get_Heart(), c.local_holds ? 2 : 5) << c.backend;
+        EXPECT_EQ(g_Info.Get_Item_Tong_Count(), c.local_holds ? 4 : 17) << c.backend;
+        EXPECT_EQ(g_Info.Get_Map_Rank(10), c.local_holds ? 1 : 3) << c.backend;
+        EXPECT_EQ(g_Info.Get_Map_Score(10), c.local_holds ? 100 : 1010) << c.backend;
+        ASSERT_EQ(Pushes(), 1u) << c.backend;
+        const auto pushes = host_.Calls_To("SaveJNI");
+        const auto& a = pushes[0].args;
+        EXPECT_EQ(a[0].value, c.local_holds ? 40 : 41) << c.backend;
+        EXPECT_EQ(a[8].value, c.local_holds ? 77 : 500) << "what goes up is what the device keeps";
+        EXPECT_EQ(a[9].value, c.local_holds ? 2 : 5) << c.backend;
+        // Keeping the device copy is only a push; taking the backend's is a save.
+        EXPECT_EQ(Exists("root.txt"), !c.local_holds) << c.backend;
+    }
 }
 
 TEST_F(Backend_Sync, AHigherBackendStageWins) {

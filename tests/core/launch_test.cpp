@@ -10,10 +10,16 @@
 #include "AppDelegate.h"
 #include "Global_Func.h"
 #include "Info.h"
+#include "Popup_Pause.h"
+#include "Scene_Stage.h"
+#include "Stage_Map_Writer.h"
 #include "Status_Flags.h"
+#include "UI_Ready.h"
 #include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/sprite.h"
+#include "support/Board_Corpus.h"
+#include "support/Board_Frames.h"
 #include "support/Harness.h"
 
 namespace {
@@ -25,6 +31,32 @@ protected:
     void SetUp() override {
         Game_Harness::SetUp();
         eng::rt().files().setAssetRoot(test::Fixture_Path("boot"));
+    }
+
+    // A small stage (one swap, a score goal) entered from the running scene, as the world map
+    // enters one; the package becomes the game's with the stage's folder in front.
+    Scene_Stage* Enter_Stage() {
+        const std::string maps = writable() + "maps/";
+        ::mkdir(maps.c_str(), 0700);
+        eng::rt().files().setAssetRoot(maps);
+        eng::rt().files().addAssetRoot(test::Fixture_Path("game"));
+        eng::rt().files().addAssetRoot(std::string(QUILLON_SOURCE_DIR) + "/assets");
+        eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
+        test::Board_Register_Frames();
+        Stage_Map map;
+        test::Set_Header(&map, 5, 20, 10, 500);
+        test::Area_From_Text(test::Add_Area(&map, 0), test::Cascade_Lines());
+        std::string error;
+        EXPECT_TRUE(Write_Stage_Map(map, maps, 5, false, &error)) << error;
+        g_Info.Set_Stage_Select(4);
+        g_Info.Set_Heart(5);
+        eng::Scene* scene = eng::create<eng::Scene>();
+        Scene_Stage* stage = Scene_Stage::create();
+        if (!stage) return nullptr;
+        scene->addChild(stage);
+        eng::rt().replaceScene(scene, eng::Transition::none());
+        step(1, 10);
+        return stage;
     }
 };
 
@@ -104,27 +136,59 @@ TEST_F(Launch_Test, MissingAtlasStillReachesTheTitle) {
     EXPECT_TRUE(runUntil([&] { return sceneName() == "Scene_Title" && !eng::rt().inTransition(); }, 2.0));
 }
 
+// Where the app goes to the background from.
+enum class Life_Where { Title, Stage_Banner, Stage_Play };
+
 struct Life_Case {
     bool musicPlaying;
-    bool inStage;
-    bool pauseShowing;
-    bool resumed;
+    Life_Where where;
+    bool pauseShowing;  // the stage's pause popup shows after the return
+    bool resumed;       // the music plays again after the return
 };
 
 TEST_F(Launch_Test, BackgroundAndForegroundKeepTheMusicAsItWas) {
-    boot();
-    step(5);
     const Life_Case cases[] = {
-        {true, false, false, true},
-        {false, false, false, false},
+        {true, Life_Where::Title, false, true},
+        {false, Life_Where::Title, false, false},
+        // In play the stage pauses itself, and its popup keeps the music paused on the return.
+        {true, Life_Where::Stage_Play, true, false},
+        {false, Life_Where::Stage_Play, true, false},
+        // Before play (the start banner) the stage does not pause: the music comes back.
+        {true, Life_Where::Stage_Banner, false, true},
     };
     for (const Life_Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.where) * 2 + (c.musicPlaying ? 1 : 0));
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        boot();
+        step(5);
+        Scene_Stage* stage = nullptr;
+        if (c.where != Life_Where::Title) {
+            stage = Enter_Stage();
+            ASSERT_NE(nullptr, stage);
+            ASSERT_TRUE(runUntil([&] { return stage->Get_UI_Ready()->Get_Visible(); }, 30)) << dumpTree();
+            if (c.where == Life_Where::Stage_Play) {
+                step(10, 10);
+                tap(Vec2(240, 400));  // the banner goes at a touch
+                ASSERT_TRUE(runUntil([&] { return stage->Get_Stage()->IsPlay() && stage->Get_Run(); }, 10));
+            }
+        }
         audio().stopMusic();
         if (c.musicPlaying) audio().playMusic("MUSIC_LOBBY.mp3", true);
         background(120);
-        EXPECT_EQ(c.resumed, audio().isMusicPlaying()) << c.musicPlaying;
+        EXPECT_EQ(c.resumed, audio().isMusicPlaying());
         EXPECT_TRUE(g_Resume_Heart);
         EXPECT_EQ(0.0f, Get_Time_Delta()) << "the first frame time after a return is 0";
+        if (stage) {
+            EXPECT_EQ(c.pauseShowing, stage->Get_Pause()->Get_Visible());
+            if (c.pauseShowing) {
+                // Leaving the popup brings the music back as it was.
+                stage->Get_Pause()->Set_Visible(false);
+                EXPECT_EQ(c.musicPlaying, audio().isMusicPlaying());
+            }
+        }
         g_Resume_Heart = false;
     }
 }

@@ -1,12 +1,22 @@
 // The board built and played from arbitrary map bytes. The input is the main, direction and
-// area file separated by a 0x1E byte (a file left out is a missing file), written as stage 1.
-// A map the board takes is played for a bounded stretch: the tour of its areas, then up to ten
-// swaps picked by the harness's bot, at most 3,000 frames of 1/60 s in all.
+// area file separated by 0x1E bytes (a file left out is a missing file), written as stage 1,
+// then, after one more 0x1E, optional play bytes: the frame step (1/60 s to 1/8 s: the game's
+// frame time has no upper bound), the bot's seed and the number of swaps (0 to 3).
 //
-// Checked after every input: no crash, hang or sanitizer report, a map the reader accepts but
-// the board refuses comes with a reason, and a board from a map the validator finds no error
-// in comes to rest after its play (waits for a swap again, has met its goals or is over)
-// within a minute, never frozen on the way.
+// A map the board takes is played from its build: the tour of its areas (in quarter-second
+// frames: the camera pan needs no finer ones), the board settling, then the swaps the bot
+// picks, the board settling again after each. Without play bytes the board only settles, in
+// frames of 1/15 s: most inputs are maps, and their build and first settle are what they test.
+//
+// Checked after every input: no crash, hang or sanitizer report; a map the reader accepts but
+// the board refuses comes with a reason; and every board built from a map the validator finds
+// no error in settles: after its tour and after every swap it waits for a swap again (or the
+// stage is over, or won) within a minute of play, never frozen on the way. A map with errors
+// is played as best the board can (cells of no gravity may cascade for minutes), and must
+// only do no harm.
+//
+// The runtime, the art's frames and the scene are made once; each input gets fresh globals,
+// a fresh board and a fresh host.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +25,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Board_Dump.h"
+#include "Board_Globals.h"
 #include "CResource.h"
 #include "Info.h"
 #include "Stage.h"
 #include "Stage_Map.h"
 #include "Stage_Map_Validator.h"
+#include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -28,15 +42,17 @@
 #include "engine/runtime.h"
 #include "engine/worker.h"
 #include "support/Board_Bot.h"
+#include "support/Board_Frames.h"
 #include "support/Board_Sim.h"
 
 namespace {
 
 constexpr long kSeed = 1;
-constexpr int kFrames = 1500;
-constexpr int kTourFrames = 600;
-constexpr int kSwaps = 6;
-constexpr double kRestSeconds = 60;
+constexpr float kTour_Step = 0.25f;
+constexpr double kTour_Seconds = 30;
+constexpr double kSettle_Seconds = 60;
+constexpr double kLoose_Seconds = 5;  // what a broken map gets to show harm
+const float kSteps[4] = {1.0f / 60, 1.0f / 30, 1.0f / 15, 1.0f / 8};
 
 void Check(bool ok) {
     if (!ok) __builtin_trap();
@@ -84,50 +100,113 @@ void Put(const std::string& name, bool present, const std::string& bytes) {
     std::fclose(f);
 }
 
-// A fresh runtime and clean globals, as the board tests start each case.
+// The runtime as a board test starts it, made once: a fake clock, the folder as package and
+// save folder, the art's frames and a running scene the host goes into.
+void Setup() {
+    static const bool done = [] {
+        eng::rt().reset();
+        auto clock = std::make_unique<eng::FakeClock>();
+        clock->setSeconds(1709640000);
+        eng::rt().setClock(std::move(clock));
+        eng::setLogSink([](const std::string&) {});
+        eng::rt().files().setWritablePath(Folder());
+        eng::rt().files().setAssetRoot(Folder());
+        eng::Worker::setMode(eng::Worker::Mode::Inline);
+        test::Board_Register_Frames();
+        eng::rt().runWithScene(eng::create<eng::Scene>());
+        return true;
+    }();
+    (void)done;
+}
+
+// Clean globals for one input, as the board tests start each case.
 void Fresh() {
-    eng::rt().reset();
-    auto clock = std::make_unique<eng::FakeClock>();
-    clock->setSeconds(1709640000);
-    eng::rt().setClock(std::move(clock));
-    eng::setLogSink([](const std::string&) {});
-    eng::rt().files().setWritablePath(Folder());
-    eng::rt().files().setAssetRoot(Folder());
-    eng::Worker::setMode(eng::Worker::Mode::Inline);
     g_Info = Info();
     test::Board_Sim::Use_Folder(Folder(), 1);
     test::Board_Sim::Reset_Play_State();
 }
 
-void Play(test::Board_Sim& sim) {
+struct Play_Options {
+    float step = kSteps[2];
+    long bot = kSeed;
+    int swaps = 0;
+};
+
+// Whether the validator finds no error in the map: only then must its board settle. Asked once
+// an input, and only of a board slow to settle (most settle at once, and the validator reads
+// and checks the files again).
+struct Held {
+    int known = -1;
+    bool operator()() {
+        if (known < 0) known = Count_Errors(Validate_Stage_Files(Folder(), 1, false)) == 0 ? 1 : 0;
+        return known == 1;
+    }
+};
+
+// Waits for the board to settle (to wait for a swap again, or to have won or be over); one that
+// a valid map built and that does not: what it did and how it stands, then the finding.
+void Check_Settled(test::Board_Sim& sim, Held& held, const char* when) {
+    test::Board_Sim::Rest rest = sim.Run_To_Rest(kLoose_Seconds);
+    if (rest == test::Board_Sim::Rest::Reached || !held()) return;
+    if (rest == test::Board_Sim::Rest::Busy) rest = sim.Run_To_Rest(kSettle_Seconds - kLoose_Seconds);
+    if (rest == test::Board_Sim::Rest::Reached) return;
+    std::fprintf(stderr, "the board %s %s\ntrace: %s\n%s\n",
+                 rest == test::Board_Sim::Rest::Frozen ? "froze" : "did not settle", when, sim.Trace_Text().c_str(),
+                 Board_Dump(sim.stage()).c_str());
+    __builtin_trap();
+}
+
+void Play(test::Board_Sim& sim, const Play_Options& o) {
     sim.host().Set_Record(false);
+    sim.host().Set_Decoration(false);
+    sim.Set_Move_Limit(kSettle_Seconds * 2);  // the settle check below comes first
     if (!sim.Build(kSeed)) {
         // Load leaves no area for a map the reader could not use; past it, the board must say why.
         if (g_Resource.Get_Area_Total() > 0) Check(!sim.stage().Get_Refusal().empty());
         return;
     }
-    if (!sim.Start_Play(kTourFrames * test::Board_Sim::kDt)) return;
-    const double left = (kFrames - static_cast<double>(sim.Frame_Count())) * test::Board_Sim::kDt;
-    if (left > 0) {
-        test::Board_Bot bot(kSeed);
-        bot.Play(sim, left, kSwaps);
+    Held held;
+    sim.Set_Step(kTour_Step);
+    if (!sim.Start_Play(kTour_Seconds)) {
+        Check(!held());
+        return;
     }
-    // Only a map without errors is held to it: the board plays a broken one as best it can (a
-    // fuzzed map with cells of no gravity cascaded for minutes, another froze with marks left on
-    // pieces that no pass would clear).
-    if (Count_Errors(Validate_Stage_Files(Folder(), 1, false)) > 0) return;
-    Check(sim.Run_To_Rest(kRestSeconds) == test::Board_Sim::Rest::Reached);
+    sim.Set_Step(o.step);
+    Check_Settled(sim, held, "after its build");
+    test::Board_Bot bot(o.bot);
+    for (int i = 0; i < o.swaps && sim.Ready(); ++i) {
+        if (bot.Play(sim, kSettle_Seconds, 1) == 0) break;  // no swap left to try
+        Check_Settled(sim, held, "after a swap");
+    }
 }
 
 }  // namespace
 
+// An input builds a whole board and plays hundreds of frames, so the fuzzer's own bookkeeping
+// weighs: the entropic schedule scores every one of the thousands of features an input touches,
+// and each of the board's many allocations would record a deep stack. Both halve the runs a
+// second. A flag or option given on the command line (or in ASAN_OPTIONS) still wins: it comes
+// later than these.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=2"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char entropic[] = "-entropic=0";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + (args.empty() ? 0 : 1), entropic);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Cleanup cleanup;
-    std::string parts[3];
-    bool present[3] = {true, false, false};
+    std::string parts[4];
+    bool present[4] = {true, false, false, false};
     int part = 0;
     for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0x1E && part < 2) {
+        if (data[i] == 0x1E && part < 3) {
             present[++part] = true;
             continue;
         }
@@ -137,14 +216,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Put(n.Main, present[0], parts[0]);
     Put(n.Direction, present[1], parts[1]);
     Put(n.Area, present[2], parts[2]);
+    Play_Options options;
+    const std::string& play = parts[3];
+    if (play.size() > 0) options.step = kSteps[static_cast<uint8_t>(play[0]) % 4];
+    if (play.size() > 1) options.bot = static_cast<uint8_t>(play[1]);
+    if (play.size() > 2) options.swaps = static_cast<uint8_t>(play[2]) % 4;
 
+    Setup();
     Fresh();
     {
         test::Board_Sim sim;
-        Play(sim);
+        Play(sim, options);
     }
+    // Nothing of this input stays behind: a frame of no time lets the runtime drop what the
+    // gone board left scheduled, and the sound log goes. (An input that keeps memory makes
+    // the fuzzer look for a leak after it, which costs more than the input.)
     test::Board_Sim::Reset_Play_State();
-    eng::rt().reset();
+    eng::rt().frame(0);
+    eng::rt().audio().clearEvents();
     eng::autorelease::drain();
     return 0;
 }

@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string modified = To_Modified_Utf8(text.data(), text.size());
     FUZZ_CHECK(Well_Formed(modified, true));
+    // An empty vector's data() may be null, which memcpy must never get, even for 0 bytes.
     std::vector<uint16_t> units(size / 2);
-    std::memcpy(units.data(), data, units.size() * 2);
+    if (!units.empty()) std::memcpy(units.data(), data, units.size() * 2);
     const std::string utf8 = Utf16_To_Utf8(units.data(), units.size());
     FUZZ_CHECK(Well_Formed(utf8, false));
     // Well-formed text passes unchanged apart from the pairs.
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The callbacks' copies: whatever arrives, every field ends within its bound, and a
     // well-formed text stays well formed (cut on a character boundary).
     std::vector<int32_t> ints(size / 4);
-    std::memcpy(ints.data(), data, ints.size() * 4);
+    if (!ints.empty()) std::memcpy(ints.data(), data, ints.size() * 4);
     const int32_t index = ints.empty() ? 0 : ints[0] % 70;
     Native_Callback::SetPlayer(index, utf8.c_str(), id.c_str(), ints.size() > 1 ? ints[1] : 0, ints.data(),
                                ints.size());

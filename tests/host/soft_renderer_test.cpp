@@ -256,25 +256,52 @@ TEST_F(Soft_Renderer_Test, Shapes_Sharing_An_Edge_Through_Pixel_Centres_Neither_
     EXPECT_TRUE(Near(fb.pixelAt({100, 246.5f}), Color4(0, 0, 0, 255), 0));
 }
 
+// Pixels of the frame that are not `c`.
+int Pixels_Not(const eng::sdl::SoftRenderer& r, Color4 c) {
+    int n = 0;
+    for (int y = 0; y < r.height(); ++y) {
+        for (int x = 0; x < r.width(); ++x) n += r.pixel(x, y) == c ? 0 : 1;
+    }
+    return n;
+}
+
 TEST_F(Soft_Renderer_Test, Degenerate_And_Offscreen_Quads_Draw_Nothing) {
+    const Color4 clear(1, 2, 3, 255);
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        Vec2 corners[4];
+    };
+    const Case cases[] = {
+        {"a point", {{10, 10}, {10, 10}, {10, 10}, {10, 10}}},
+        {"a line", {{10, 10}, {200, 10}, {200, 10}, {10, 10}}},
+        {"off the screen", {{-100, -100}, {-50, -100}, {-50, -50}, {-100, -50}}},
+        {"beyond the far corner", {{500, 900}, {600, 900}, {600, 950}, {500, 950}}},
+        {"a corner at NaN", {{0, 0}, {nan, 0}, {nan, nan}, {0, 800}}},
+        {"every corner at NaN", {{nan, nan}, {nan, nan}, {nan, nan}, {nan, nan}}},
+    };
+    for (const Case& c : cases) {
+        fb.beginFrame(clear);
+        eng::DrawQuad q;
+        for (int i = 0; i < 4; ++i) q.corners[i] = c.corners[i];
+        q.color = Color4(250, 0, 0, 255);
+        fb.drawQuad(q);
+        fb.endFrame();
+        EXPECT_EQ(0, Pixels_Not(fb, clear)) << c.what;
+    }
+}
+
+TEST_F(Soft_Renderer_Test, AHugeQuadIsBoundedByTheScreen) {
     fb.beginFrame(Color4(1, 2, 3, 255));
     eng::DrawQuad q;
-    q.corners[0] = q.corners[1] = q.corners[2] = q.corners[3] = Vec2(10, 10);
-    fb.drawQuad(q);
-    q.corners[0] = {-100, -100};
-    q.corners[1] = {-50, -100};
-    q.corners[2] = {-50, -50};
-    q.corners[3] = {-100, -50};
-    fb.drawQuad(q);
-    q.corners[1] = {1e30f, 0};
-    q.corners[3] = {0, 1e30f};
-    fb.drawQuad(q);  // huge, but bounded by the screen
-    const float nan = std::nanf("");
-    q.corners[2] = {nan, nan};
-    q.corners[1] = {nan, 0};
+    q.corners[0] = {-1e30f, -1e30f};
+    q.corners[1] = {1e30f, -1e30f};
+    q.corners[2] = {1e30f, 1e30f};
+    q.corners[3] = {-1e30f, 1e30f};
+    q.color = Color4(0, 200, 0, 255);
     fb.drawQuad(q);
     fb.endFrame();
-    SUCCEED();
+    EXPECT_EQ(0, Pixels_Not(fb, Color4(0, 200, 0, 255))) << "every pixel, and nothing past them";
 }
 
 // Forwards to a renderer and reads a pixel after each call, so every shape is drawn alone.

@@ -171,11 +171,11 @@ public:
         g_Info.Set_CHK_Bonus_Item_Move(1);
         g_Info.Set_Cafe(1);
         g_Info.Set_Event_Stage(1);
-        scene_ = nullptr;
+        scene_.reset();
     }
 
     void TearDown() override {
-        scene_ = nullptr;
+        scene_.reset();
         Lobby_Test::TearDown();
     }
 
@@ -226,7 +226,7 @@ public:
         }
         ASSERT_NE(nullptr, layer);
         scene->addChild(layer);
-        scene_ = scene;
+        scene_ = eng::Weak<eng::Scene>(scene);
         eng::rt().replaceScene(scene, eng::Transition::fade(0.3f));
         ASSERT_TRUE(runUntil([&] { return eng::rt().runningScene() == scene && !eng::rt().inTransition(); }, 2.0));
         if (where == Where::Stage) To_Play(static_cast<Scene_Stage*>(layer));
@@ -243,7 +243,9 @@ public:
     }
 
     // The scene entered last is still the one running, with no fade to another.
-    bool Still_Here() const { return scene_ && eng::rt().runningScene() == scene_ && !eng::rt().inTransition(); }
+    // The scene entered is held weakly: once gone it is gone, whatever new scene takes its place
+    // in memory.
+    bool Still_Here() const { return scene_ && eng::rt().runningScene() == scene_.get() && !eng::rt().inTransition(); }
 
     Scene_Main* Map() const { return static_cast<Scene_Main*>(scene_->children().front()); }
     Scene_Stage* Play() const { return static_cast<Scene_Stage*>(scene_->children().front()); }
@@ -306,17 +308,17 @@ public:
     // Faults now, or that the scene has been left (which is always consistent).
     std::vector<std::string> Faults() const {
         if (!Still_Here()) return {};
-        return test::Stack_Faults(stack_, scene_);
+        return test::Stack_Faults(stack_, scene_.get());
     }
 
     // The buttons a touch can reach now, in tree order: in a consistent stack, those of the
     // popup on top.
-    std::vector<eng::MenuItem*> Buttons() const { return test::Live_Items(scene_); }
+    std::vector<eng::MenuItem*> Buttons() const { return test::Live_Items(scene_.get()); }
 
     using Game_Harness::host;
     using Game_Harness::runUntil;
 
-    eng::Scene* scene_ = nullptr;
+    eng::Weak<eng::Scene> scene_;
     Stack_Scene stack_;
 };
 

@@ -240,28 +240,6 @@ void Fake_Scene::onKeyReleased(eng::Key key) {
 
 // ---------------------------------------------------------------- the fixture
 
-namespace {
-
-// Five colours, (row + 2 col) mod 5 + 1, with one swap that makes a run of three; spawners on top.
-std::vector<std::string> Fixture_Lines() {
-    std::string grid[9][9];
-    for (int c = 0; c <= 8; ++c) {
-        for (int r = 0; r <= 8; ++r) grid[c][r] = std::to_string((r + 2 * c) % 5 + 1);
-    }
-    for (const auto& [c, r, code] : std::vector<std::tuple<int, int, std::string>>{
-             {2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}})
-        grid[c][r] = code;
-    std::vector<std::string> lines;
-    for (int c = 8; c >= 0; --c) {
-        std::string line;
-        for (int r = 0; r <= 8; ++r) line += (r ? " " : "") + grid[c][r] + (c == 8 ? "*" : "");
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-}  // namespace
-
 void Stage_Test::SetUp() {
     Game_Harness::SetUp();
     maps_ = writable() + "maps/";
@@ -296,7 +274,7 @@ void Stage_Test::Write_Map(int32_t stage, const std::vector<std::pair<int, int>>
         c[i] = goals[i].second;
     }
     test::Set_Header(&map, 5, 20, t[0], c[0], t[1], c[1], t[2], c[2]);
-    test::Area_From_Text(test::Add_Area(&map, 0), Fixture_Lines());
+    test::Area_From_Text(test::Add_Area(&map, 0), test::Cascade_Lines());
     if (edit) edit(map);
     std::string error;
     EXPECT_TRUE(Write_Stage_Map(map, maps_, stage + 1, false, &error)) << error;

@@ -2,10 +2,15 @@
 // routing of touches and the back key, the pause popup, the saved win and the gravity arrows.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <cstdio>
 
 #include "Board_Globals.h"
 #include "CResource.h"
+#include "ICE.h"
+#include "JAM.h"
+#include "Game_Settings.h"
 #include "Stage_Map_Writer.h"
 #include "Scene_Stage_Fixture.h"
 #include "engine/input.h"
@@ -13,6 +18,7 @@
 #include "engine/menu.h"
 #include "engine/runtime.h"
 #include "support/Board_Bot.h"
+#include "support/Board_Corpus.h"
 
 namespace stage_test {
 namespace {
@@ -20,33 +26,30 @@ namespace {
 class Scene_Stage_Loader_Test : public Scene_Stage_Test {};
 
 TEST_F(Scene_Stage_Loader_Test, FortyOneStepsOneAFrameThenTheHeadUpDisplayShows) {
+    // The percentage the label shows after each of the first forty frames.
+    const int kShown[40] = {1,  3,  4,  5,  6,  9,  11, 12, 14, 16, 18, 19, 21, 22, 25, 27, 29, 32, 33, 35,
+                            38, 41, 45, 47, 49, 53, 57, 60, 63, 67, 70, 73, 75, 78, 82, 85, 90, 93, 97, 100};
     Scene_Stage* s = Enter(4, {}, 0.3f);
     ASSERT_NE(nullptr, s);
     const std::string loading = g_TEXT.Get_Text(0);
     EXPECT_EQ("Scene_Stage", sceneName());
-    EXPECT_EQ(0, s->Get_Loading_Step());
-    step(1, 10);
-    EXPECT_EQ(1, s->Get_Loading_Step());
-    EXPECT_EQ(loading + " (1%)", s->Get_Loading_Label()->text());
-    for (int frame = 2; frame <= 40; ++frame) {
+    EXPECT_EQ(nullptr, g_pScene_Stage);
+    for (int frame = 1; frame <= 40; ++frame) {
         step(1, 10);
-        ASSERT_EQ(frame, s->Get_Loading_Step());
-        // Until the last step only the background, the label and the help picture show.
-        EXPECT_FALSE(s->Get_UI_Top()->visible()) << frame;
-        if (frame > 15) {
-            EXPECT_FALSE(s->Get_Stage()->Get_Layer()->visible()) << frame;
-        }
-        if (frame > 8) {
-            EXPECT_FALSE(s->Get_Main_Menu()->visible()) << frame;
-        }
-        EXPECT_TRUE(s->Get_Help_SPR()->visible()) << frame;
-        EXPECT_EQ(frame < 39 ? nullptr : s, g_pScene_Stage) << frame;
+        ASSERT_NE(Scene_Stage::LOADING_DONE, s->Get_Loading_Step()) << frame;
+        EXPECT_EQ(loading + " (" + std::to_string(kShown[frame - 1]) + "%)", s->Get_Loading_Label()->text()) << frame;
+        // Until the end only the background, the label and the help picture show.
+        EXPECT_TRUE(!s->Get_UI_Top() || !Shows(s->Get_UI_Top())) << frame;
+        EXPECT_TRUE(!s->Get_Main_Menu() || !Shows(s->Get_Main_Menu())) << frame;
+        EXPECT_TRUE(!s->Get_Stage()->Get_Layer() || !Shows(s->Get_Stage()->Get_Layer())) << frame;
+        EXPECT_TRUE(Shows(s->Get_Loading_Label())) << frame;
+        EXPECT_TRUE(Shows(s->Get_Help_SPR())) << frame;
         EXPECT_FALSE(s->onTouchBegan(eng::Touch{})) << "touches wait for the end of loading";
     }
-    EXPECT_EQ(loading + " (100%)", s->Get_Loading_Label()->text());
+    // Ready for the app's background pause before the end, and the scene dimmed.
     EXPECT_EQ(s, g_pScene_Stage);
     EXPECT_EQ(-1, s->Get_Popup_Pending());
-    EXPECT_TRUE(s->Get_BG_Black()->visible()) << "step 39 dims the scene";
+    EXPECT_TRUE(s->Get_BG_Black()->visible());
     EXPECT_FALSE(s->Get_Run());
     EXPECT_EQ(0, s->Get_Start_Phase());
     step(1, 10);
@@ -237,6 +240,130 @@ TEST_F(Scene_Stage_HUD_Test, ColourGoalsCountTheirOwnKindUpToTheGoalAndThenShowT
     s.Set_Target_Count(1, 2);
     s.Set_Target_Count(1, 2);
     EXPECT_FALSE(s.Target_Complete()) << "the second blue goal is not met";
+}
+
+// Every goal kind through the scene's own counting: each step changes the board (or not),
+// reports one goal event as the board or a landing does, and reads the records back: their
+// counts, what each shows ("v" the check mark, "-" no record), and whether the stage is met.
+TEST_F(Scene_Stage_HUD_Test, EveryGoalKindCountsByItsOwnRule) {
+    using Board_Change = std::function<void(Scene_Stage&)>;
+    struct Step {
+        Board_Change change;
+        int32_t amount;
+        uint8_t kind;
+        std::array<int32_t, 3> counts;
+        std::array<const char*, 3> shown;
+        bool complete;
+        int32_t score;  // the score after the step
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> goals;
+        std::function<void(Stage_Map&)> edit;
+        std::vector<Step> steps;
+    };
+    const auto cell = [](Scene_Stage& s, int c, int r) {
+        return s.Get_Stage()->Get_Area()->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false);
+    };
+    const auto bottom = [](std::vector<std::pair<int, int>> cells, uint8_t code) {
+        return [cells, code](Stage_Map& m) {
+            Data_SLOT_Info* b = m.Area[0].Bottom ? m.Area[0].Bottom : m.Area[0].Make_Bottom();
+            for (const auto& [c, r] : cells) b->Set(c, r, code);
+        };
+    };
+    const Board_Change none;
+    const Board_Change break_jam_1 = [&](Scene_Stage& s) { cell(s, 1, 1)->Get_ICE()->Match(); };
+    const Board_Change break_jams = [&](Scene_Stage& s) {
+        cell(s, 5, 5)->Get_ICE()->Match();
+        cell(s, 7, 2)->Get_ICE()->Match();
+    };
+    const Board_Change waffle_gone = [&](Scene_Stage& s) { cell(s, 4, 4)->Get_Block()->Set_Kind(1); };
+    const Board_Change waffles_gone = [&](Scene_Stage& s) { cell(s, 6, 6)->Get_Block()->Set_Kind(2); };
+    const auto area = [](int i) { return [i](Scene_Stage& s) { s.Get_Stage()->Set_Area_Index(i); }; };
+    const Case kCases[] = {
+        {"colours: the first record of the kind gains one, whatever the amount",
+         {{1, 3}, {2, 2}, {1, 5}},
+         {},
+         {{none, 5, 1, {1, 0, 0}, {"2", "2", "5"}, false, 0},
+          {none, 1, 4, {1, 0, 0}, {"2", "2", "5"}, false, 0},
+          {none, 1, 1, {2, 0, 0}, {"1", "2", "5"}, false, 0},
+          {none, 1, 1, {3, 0, 0}, {"v", "2", "5"}, false, 0},
+          {none, 1, 1, {3, 0, 0}, {"v", "2", "5"}, false, 0},
+          {none, 1, 2, {3, 1, 0}, {"v", "1", "5"}, false, 0}}},
+        {"special jellies: by the special's goal type",
+         {{50, 1}, {53, 2}},
+         {},
+         {{none, 0, 53, {0, 1, 0}, {"1", "1", "-"}, false, 0},
+          {none, 0, 51, {0, 1, 0}, {"1", "1", "-"}, false, 0},
+          {none, 0, 50, {1, 1, 0}, {"v", "1", "-"}, false, 0},
+          {none, 0, 53, {1, 2, 0}, {"v", "v", "-"}, true, 0}}},
+        {"score: the amount counts and the score follows it until the goal",
+         {{10, 500}},
+         {},
+         {{none, 120, 0, {120, 0, 0}, {"380", "-", "-"}, false, 120},
+          {none, 400, 0, {500, 0, 0}, {"v", "-", "-"}, true, 520},
+          {none, 50, 0, {500, 0, 0}, {"v", "-", "-"}, true, 520}}},
+        {"crackers: the amount counts; the score is the board's",
+         {{20, 4}},
+         {},
+         {{none, 1, 20, {1, 0, 0}, {"3", "-", "-"}, false, 0},
+          {none, 5, 0, {4, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"candy: each courier's landing counts its one",
+         {{100, 2}},
+         {},
+         {{none, 1, 6, {1, 0, 0}, {"1", "-", "-"}, false, 0},
+          {none, 1, 6, {2, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"gingerbread men: as candy", {{30, 1}}, {}, {{none, 1, 6, {1, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"jam: the covers left on the board, whatever the goal count says",
+         {{40, 6}},
+         bottom({{1, 1}, {5, 5}, {7, 2}}, 40),
+         {{none, 7, 3, {3, 0, 0}, {"3", "-", "-"}, false, 0},
+          {break_jam_1, 0, 0, {2, 0, 0}, {"2", "-", "-"}, false, 0},
+          {break_jams, 0, 0, {0, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"sugar: the covered cells, met only at the goal count exactly",
+         {{130, 3}},
+         bottom({{1, 1}, {5, 5}}, 130),
+         {{none, 0, 0, {2, 0, 0}, {"1", "-", "-"}, false, 0},
+          {[&](Scene_Stage& s) { cell(s, 2, 2)->Get_JAM()->On_Jam(); }, 0, 0, {3, 0, 0}, {"v", "-", "-"}, true, 0},
+          {[&](Scene_Stage& s) { cell(s, 3, 3)->Get_JAM()->On_Jam(); }, 0, 0, {4, 0, 0}, {"v", "-", "-"}, false, 0}}},
+        {"waffles: the waffles left, whatever the goal count says",
+         {{90, 5}},
+         [](Stage_Map& m) {
+             m.Area[0].Base.Set(4, 4, 90);
+             m.Area[0].Base.Set(6, 6, 91);
+         },
+         {{none, 3, 3, {2, 0, 0}, {"2", "-", "-"}, false, 0},
+          {waffle_gone, 0, 0, {1, 0, 0}, {"1", "-", "-"}, false, 0},
+          {waffles_gone, 0, 0, {0, 0, 0}, {"v", "-", "-"}, true, 0}}},
+        {"ladybugs: the record of the area played gains one",
+         {{140, 2}, {140, 1}},
+         [](Stage_Map& m) { test::Area_From_Text(test::Add_Area(&m, 1), test::Cascade_Lines()); },
+         {{area(0), 1, 0, {1, 0, 0}, {"1", "1", "-"}, false, 0},
+          {area(1), 1, 0, {1, 1, 0}, {"1", "v", "-"}, false, 0},
+          {area(1), 1, 0, {1, 1, 0}, {"1", "v", "-"}, false, 0},
+          {area(0), 1, 0, {2, 1, 0}, {"v", "v", "-"}, true, 0}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Enter(4, c.goals, 0.3f, c.edit);
+        Load();
+        Scene_Stage& s = play();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& st = c.steps[i];
+            if (st.change) st.change(s);
+            s.Set_Target_Count(st.amount, st.kind);
+            for (int g = 0; g < 3; ++g) {
+                const Target_Text* t = s.Get_TARGET_TEXT(g);
+                EXPECT_EQ(st.counts[g], t->Count) << "step " << i << ", goal " << g;
+                std::string shown = "-";
+                if (t->SPR_Icon) shown = t->SPR_Check->visible() ? "v" : Digits(t->Number);
+                EXPECT_EQ(st.shown[g], shown) << "step " << i << ", goal " << g;
+            }
+            EXPECT_EQ(st.complete, s.Target_Complete()) << "step " << i;
+            EXPECT_EQ(st.score, s.Get_Score()) << "step " << i;
+        }
+        Restart();
+    }
 }
 
 TEST_F(Scene_Stage_HUD_Test, FiveMovesLeftRaiseTheAlarmOnce) {
@@ -476,6 +603,68 @@ TEST_F(Scene_Stage_Result_Test, AWinSavesStarsBestScoreAndTheStageReached) {
     }
 }
 
+TEST_F(Scene_Stage_Result_Test, StarTotalsAndMilestoneStagesSendTheirAchievements) {
+    // Grade scores of the fixture: 1000, 2000 and 3000. The star total counts the stages below
+    // the stage reached before the win unlocks the next one; the played stage keeps 3 stars.
+    struct Case {
+        int32_t stage, reached, total;
+        int star;       // index of the star achievement sent, -1 none
+        int milestone;  // index of the stage achievement sent, -1 none
+        const char* leaderboard;
+    };
+    const Case kCases[] = {
+        {4, 100, 179, -1, -1, "100"},  {4, 100, 180, 0, -1, "100"},   {4, 300, 359, 0, -1, "300"},
+        {4, 300, 360, 1, -1, "300"},   {4, 300, 900, 4, -1, "300"},   {0, 0, 0, -1, 0, "1"},
+        {59, 59, 177, -1, 1, "60"},    {59, 59, 174, -1, 1, "60"},    {119, 200, 540, 2, 2, "200"},
+        {419, 419, 1257, 5, 7, "419"}, {418, 419, 1080, 5, -1, "419"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " with " + std::to_string(c.total) + " stars");
+        g_Info.Set_Stage(c.reached);
+        int left = c.total;
+        if (c.stage < c.reached && left >= 3) {
+            g_Info.Set_Map_Rank(static_cast<uint16_t>(c.stage), 3);
+            left -= 3;
+        }
+        for (int i = 0; i < c.reached && left > 0; ++i) {
+            if (i == c.stage) continue;
+            const int stars = left < 3 ? left : 3;
+            g_Info.Set_Map_Rank(static_cast<uint16_t>(i), static_cast<uint8_t>(stars));
+            left -= stars;
+        }
+        ASSERT_EQ(0, left);
+        g_Info.Set_Map_Score(static_cast<uint16_t>(c.stage), 999999);
+        Enter(c.stage);
+        Load();  // the first stage opens its tutorial: the board's report comes all the same
+        host().Clear();
+        Win_With(c.stage == c.reached ? 1000 : 3000);
+        std::vector<std::string> expected;
+        const Game_Settings& settings = Get_Game_Settings();
+        if (c.star >= 0) expected.push_back(settings.Achievement_Star[c.star]);
+        if (c.milestone >= 0) expected.push_back(settings.Achievement_Stage[c.milestone]);
+        std::vector<std::string> sent;
+        for (const auto& call : host().Calls_To("SendAchievementBoardID")) sent.push_back(call.args.at(0).text);
+        EXPECT_EQ(expected, sent);
+        const auto board = host().Calls_To("SendReaderBoardStage");
+        ASSERT_EQ(1u, board.size());
+        EXPECT_EQ(c.leaderboard, board[0].args.at(0).text);
+        Restart();
+    }
+}
+
+TEST_F(Scene_Stage_Result_Test, WinningTheLastStageAgainChangesNeitherTheStageReachedNorTheFinish) {
+    g_Info.Set_Stage(419);
+    g_Info.Set_Finish(1);
+    Enter(419);
+    To_Play();
+    Win_With(3000);
+    Info saved;
+    saved.Load();
+    EXPECT_EQ(419, saved.Get_Stage());
+    EXPECT_EQ(1, g_Info.Get_Finish());
+    EXPECT_FALSE(g_Info.Get_New_Stage());
+}
+
 TEST_F(Scene_Stage_Result_Test, OneSwapThatMeetsTheGoalWinsAndSavesTheStage) {
     g_Info.Set_Stage(4);
     Enter(4, {{10, 20}});
@@ -513,30 +702,39 @@ TEST_F(Scene_Stage_Result_Test, ALostStageSavesNoStarsAndUnlocksNothing) {
 }
 
 TEST_F(Scene_Stage_Result_Test, AWonEventStageMovesTheChainOnAndGoesBackToTheEventMap) {
-    // Event 2, its fourth stage: the scene plays event map 9 and leaves the stage records alone.
-    g_Info.Set_Cafe(2);
-    g_Info.Set_Event_Stage(3);
-    g_Info.Set_Event_Play(true);
-    const int32_t index = CResource::Get_Event_Map_Index(2, 3);
-    ASSERT_EQ(8, index);
-    Enter(4, {}, 0.3f, [&](Stage_Map& m) {
-        std::string error;
-        EXPECT_TRUE(Write_Stage_Map(m, maps_, index + 1, true, &error)) << error;
-    });
-    To_Play();
-    const int hearts = g_Info.Get_Heart();
-    Win_With(2500);
-    EXPECT_EQ(4, g_Info.Get_Event_Stage());
-    Info saved;
-    saved.Load();
-    saved.Load_Event();
-    EXPECT_EQ(4, saved.Get_Event_Stage());
-    EXPECT_EQ(0, saved.Get_Map_Rank(4));
-    EXPECT_EQ(0, saved.Get_Map_Score(4));
-    EXPECT_EQ(hearts + 1, saved.Get_Heart());
-    // No result popup: the scene fades straight to the event map.
-    EXPECT_TRUE(eng::rt().inTransition());
-    EXPECT_TRUE(runUntil([&] { return sceneName() == "Scene_Event" && !eng::rt().inTransition(); }, 3));
+    // Event 2: its fourth stage, its fifth and last, and the last again once the chain is done
+    // (the chain stays at its end). The scene plays the event's map and leaves the stage records
+    // alone.
+    struct Case {
+        int32_t from, to, index;
+    };
+    for (const Case& c : {Case{3, 4, 8}, Case{4, 5, 9}, Case{5, 5, 9}}) {
+        SCOPED_TRACE(c.from);
+        g_Info.Set_Cafe(2);
+        g_Info.Set_Event_Stage(c.from);
+        g_Info.Set_Event_Play(true);
+        const int32_t index = CResource::Get_Event_Map_Index(2, c.from);
+        ASSERT_EQ(c.index, index);
+        Enter(4, {}, 0.3f, [&](Stage_Map& m) {
+            std::string error;
+            EXPECT_TRUE(Write_Stage_Map(m, maps_, index + 1, true, &error)) << error;
+        });
+        To_Play();
+        const int hearts = g_Info.Get_Heart();
+        Win_With(2500);
+        EXPECT_EQ(c.to, g_Info.Get_Event_Stage());
+        Info saved;
+        saved.Load();
+        saved.Load_Event();
+        EXPECT_EQ(c.to, saved.Get_Event_Stage());
+        EXPECT_EQ(0, saved.Get_Map_Rank(4));
+        EXPECT_EQ(0, saved.Get_Map_Score(4));
+        EXPECT_EQ(hearts + 1, saved.Get_Heart());
+        // No result popup: the scene fades straight to the event map.
+        EXPECT_TRUE(eng::rt().inTransition());
+        EXPECT_TRUE(runUntil([&] { return sceneName() == "Scene_Event" && !eng::rt().inTransition(); }, 3));
+        Restart();
+    }
 }
 
 // ---------------------------------------------------------------- gravity arrows

@@ -103,6 +103,7 @@ TEST_F(Banner_Test, ATouchSkipsItWithoutTheSlideSoundAndEndsItOnce) {
 class Tutorial_Test : public Stage_Test {};
 
 TEST_F(Tutorial_Test, PagesByStage) {
+    constexpr int kMarked = 7770;
     struct Case {
         int32_t index;
         std::vector<int> texts;  // one per page
@@ -128,7 +129,6 @@ TEST_F(Tutorial_Test, PagesByStage) {
             EXPECT_FALSE(t.Is_Tutorial());
             EXPECT_EQ(STAGE_STATE_PLAY, b.Get_State());
         }
-        eng::Skeleton* first_ani = t.Get_Ani();
         for (size_t page = 0; page < c.texts.size(); ++page) {
             ASSERT_TRUE(t.Is_Tutorial());
             EXPECT_EQ(STAGE_STATE_TUTORIAL, b.Get_State());
@@ -138,13 +138,15 @@ TEST_F(Tutorial_Test, PagesByStage) {
             if (page + 1 == c.texts.size()) {
                 EXPECT_EQ(c.last_icon, t.Get_Icon()->frameName());
             }
-            if (c.index == 7) {
-                EXPECT_TRUE(page == 0 || t.Get_Ani() != first_ani) << "page 2 rebuilds its skeleton";
+            if (c.index == 7 && page == 1) {
+                // Page 1's skeleton carries a mark; page 2 builds a new one and drops the marked one.
+                EXPECT_NE(kMarked, t.Get_Ani()->tag()) << "page 2 rebuilds its skeleton";
+                EXPECT_EQ(nullptr, find("tag:" + std::to_string(kMarked))) << "the old one is gone";
             }
             if (c.index == 14) {
                 EXPECT_FLOAT_EQ(18, t.Get_Label()->fontSize());
             }
-            first_ani = t.Get_Ani();
+            t.Get_Ani()->setTag(kMarked);
             Press(t.Get_Button());
         }
         EXPECT_FALSE(t.Is_Tutorial());

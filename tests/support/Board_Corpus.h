@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Stage_Map.h"
@@ -21,6 +22,13 @@ void Area_From_Text(DATA_AREA_INFO* area, const std::vector<std::string>& lines,
 void Area_Full(DATA_AREA_INFO* area, uint8_t gravity);
 // Spawners on every used cell that nothing in its area flows into and no link reaches.
 void Add_Spawners_At_Heads(Stage_Map* map, int area);
+// A 9 x 9 grid of 5 colours with no run and no move: colour (row + 2 col) mod 5 + 1. Cells can
+// be overridden; spawners go on the top line when asked.
+std::vector<std::string> Pattern_Lines(bool spawners, const std::vector<std::tuple<int, int, std::string>>& cells = {});
+// The pattern with two moves: (2,2) right makes a run of three on line 2 and a cascade in
+// column 0; (2,0) up is the other.
+std::vector<std::string> Cascade_Lines();
+
 // Header: colours, moves, up to three (type, count) goals.
 void Set_Header(Stage_Map* map, int colours, int moves, int t0, int c0, int t1 = 0, int c1 = 0, int t2 = 0,
                 int c2 = 0);

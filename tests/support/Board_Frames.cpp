@@ -63,6 +63,11 @@ const std::vector<Board_Frame_Size>& Board_Frame_Table() {
 
 int Board_Register_Frames() {
     eng::FrameStore& frames = eng::rt().frames();
+    // Done before on this store: the atlases came first, so every frame of the table is there.
+    const std::vector<Board_Frame_Size>& table = Board_Frame_Table();
+    if (std::all_of(table.begin(), table.end(), [&](const Board_Frame_Size& f) { return frames.find(f.name); })) {
+        return 0;
+    }
     const std::string dir = std::string(QUILLON_BINARY_DIR) + "/assets/Images/";
     if (DIR* d = opendir(dir.c_str())) {
         std::vector<std::string> names;

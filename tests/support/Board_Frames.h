@@ -16,7 +16,7 @@ struct Board_Frame_Size {
 const std::vector<Board_Frame_Size>& Board_Frame_Table();
 
 // Loads the generated atlases (if any), then fills in the missing frames. Returns how many
-// frames came from the table.
+// frames came from the table (0 when the frame store already has them).
 int Board_Register_Frames();
 
 }  // namespace test

@@ -6,6 +6,7 @@
 #include "Board_Globals.h"
 #include "CBlock.h"
 #include "CResource.h"
+#include "Slot.h"
 #include "Stage.h"
 #include "engine/sprite.h"
 
@@ -43,11 +44,10 @@ std::string Board_Host::Last(const std::string& prefix) const {
 void Board_Host::Bind(Stage* stage) {
     stage_ = stage;
     for (int i = 0; i < 3; ++i) {
-        type_[i] = g_Resource.Get_Map_Target_Type(static_cast<uint8_t>(i));
-        goal_[i] = g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(i));
-        count_[i] = 0;
+        goals_[i] = Goal_Record();
+        goals_[i].Type = g_Resource.Get_Map_Target_Type(static_cast<uint8_t>(i));
     }
-    real_count_ = 0;
+    goal_events_.clear();
     moves_ = g_Resource.Get_Map_Target_Moves();
     moves_pre_ = moves_;
     score_ = 0;
@@ -57,7 +57,29 @@ void Board_Host::Bind(Stage* stage) {
             addChild(hud_, 11);
         }
         effects_.Init(stage, this, hud_);
-        effects_.Init_All();
+        if (decoration_) effects_.Init_All();
+        pools_ = 0;
+    }
+}
+
+void Board_Host::Need(unsigned pools) {
+    if (decoration_ || !effects_.Is_Ready()) return;
+    const unsigned missing = pools & ~pools_;
+    pools_ |= pools;
+    if (missing & POOL_ARROW) effects_.Init_Arrow();
+    if (missing & POOL_EXPLOSION) effects_.Init_Explosion();
+    if (missing & POOL_BIG_CROSS) effects_.Init_Big_Cross();
+    if (missing & POOL_LIGHTNING) effects_.Init_Lightning();
+    if (missing & POOL_ANI) {
+        effects_.Init_Kind_Explosion();
+        effects_.Init_ANI();
+    }
+    if (missing & POOL_TRESURE) effects_.Init_Tresure();
+    if (missing & POOL_BONUS) effects_.Init_Bonus();
+    if (missing & POOL_BOX) effects_.Init_Box();
+    if (missing & POOL_COURIER) {
+        effects_.Init_Candy();
+        effects_.Init_Ginger();
     }
 }
 
@@ -98,62 +120,33 @@ void Board_Host::Set_Moves_Pre(int32_t moves) {
 
 void Board_Host::Set_Target_Count(int32_t amount, uint8_t kind) {
     Note("Set_Target_Count(%d, %d)", amount, kind);
-    const uint8_t t = type_[0];
-    auto cap = [this](int i) {
-        if (count_[i] >= goal_[i]) count_[i] = goal_[i];
-    };
-    if ((t >= 1 && t <= 6) || (t >= 50 && t <= 59)) {
-        for (int i = 0; i < 3; ++i) {
-            if (type_[i] != 0 && type_[i] == kind) {
-                ++count_[i];
-                cap(i);
-                break;
-            }
-        }
-    } else if (t == 140) {
-        // One ladybug goal per area, for the first three areas only: the records end there.
-        const int i = stage_ ? stage_->Get_Area_Index() : 0;
-        if (i >= 0 && i < 3) {
-            ++count_[i];
-            cap(i);
-        }
-    } else if (t == 40) {
-        count_[0] = stage_ ? stage_->Get_Slot_Mgr()->Get_Count_ICE(255) : 0;
-    } else if (t == 130) {
-        count_[0] = stage_ ? stage_->Get_Slot_Mgr()->Get_Jam_Total(255) : 0;
-    } else if (t >= 90 && t <= 94) {
-        count_[0] = stage_ ? stage_->Get_Count_Rock() : 0;
-    } else {
-        count_[0] += amount;
-        if (t == 10 && g_CHK_Score_Change == 0) score_ = count_[0];
-        if (count_[0] >= goal_[0]) {
-            count_[0] = goal_[0];
-            g_CHK_Score_Change = 1;
-        }
-    }
+    goal_events_.push_back({amount, kind});
+    if (!stage_) return;
+    Goal_Record* records[3] = {&goals_[0], &goals_[1], &goals_[2]};
+    const Stage_Goals::Change c = Stage_Goals::Count(records, amount, kind, *stage_);
+    if (c.Score) score_ = c.Score_Value;
 }
 
-void Board_Host::Set_Target_Real_Count(int32_t amount, uint8_t) {
-    real_count_ += amount;
-    if (real_count_ > goal_[0]) real_count_ = goal_[0];
+int Board_Host::Goal_Events_Of(uint8_t kind) const {
+    int n = 0;
+    for (const Goal_Event& e : goal_events_) n += e.kind == kind ? 1 : 0;
+    return n;
 }
+
+void Board_Host::Set_Target_Real_Count(int32_t amount, uint8_t) { Stage_Goals::Count_Real(goals_[0], amount); }
 
 bool Board_Host::Target_Complete() {
-    const uint8_t t = type_[0];
-    if (t == 40 || (t >= 90 && t <= 94)) return count_[0] == 0 && count_[1] == 0 && count_[2] == 0;
-    for (int i = 0; i < 3; ++i) {
-        if (count_[i] != goal_[i]) return false;
-    }
-    return true;
+    const Goal_Record* records[3] = {&goals_[0], &goals_[1], &goals_[2]};
+    return Stage_Goals::Complete(records);
 }
 
-int32_t Board_Host::Get_TARGET_TEXT_Count(int32_t index) { return index >= 0 && index < 3 ? count_[index] : 0; }
+int32_t Board_Host::Get_TARGET_TEXT_Count(int32_t index) { return Goal_Count(index); }
 
 eng::Vec2 Board_Host::Get_Target_Icon_Position(int index) {
     // The scene's layout: the goals that exist side by side, 60 apart, centred on x 252.
     int shown = 0, k = 0;
     for (int i = 0; i < 3; ++i) {
-        if (type_[i] == 0) continue;
+        if (goals_[i].Type == 0) continue;
         if (i < index) ++k;
         ++shown;
     }
@@ -177,61 +170,74 @@ void Board_Host::Set_UI(uint8_t ui) {
 
 void Board_Host::Set_Effect_Arrow(float x, float y, CBlock* piece, float scale, uint8_t dir, int32_t team) {
     Note("Set_Effect_Arrow(%g, %g, %g, %d, %d)", x, y, scale, dir, team);
+    Need(POOL_ARROW);
     effects_.Set_Effect_Arrow(x, y, piece, scale, dir, team);
 }
 
 void Board_Host::Set_Effect_Explosion(float x, float y, CBlock* piece, float scale) {
     Note("Set_Effect_Explosion(%g, %g, %g)", x, y, scale);
+    Need(POOL_EXPLOSION);
     effects_.Set_Effect_Explosion(x, y, piece, scale);
 }
 
 void Board_Host::Set_Effect_Small_Cross(float x, float y, CBlock* piece, bool add) {
     Note("Set_Effect_Small_Cross(%g, %g, %d)", x, y, add ? 1 : 0);
+    Need(POOL_ARROW | POOL_EXPLOSION | POOL_BIG_CROSS);
     effects_.Set_Effect_Small_Cross(x, y, piece, add);
 }
 
 void Board_Host::Set_Effect_Big_Cross(float x, float y, CBlock* piece) {
     Note("Set_Effect_Big_Cross(%g, %g)", x, y);
+    Need(POOL_ARROW | POOL_EXPLOSION | POOL_BIG_CROSS);
     effects_.Set_Effect_Big_Cross(x, y, piece);
 }
 
 uint8_t Board_Host::Set_Effect_Core(CBlock* piece) {
     Note("Set_Effect_Core()");
+    Need(POOL_LIGHTNING);
     return effects_.Set_Effect_Core(piece);
 }
 
 void Board_Host::Set_Effect_Lightning(float x, float y, CBlock* source, CBlock* target, uint8_t sugar) {
     Note("Set_Effect_Lightning(%g, %g, %d)", x, y, sugar);
+    Need(POOL_LIGHTNING);
     effects_.Set_Effect_Lightning(x, y, source, target, sugar);
 }
 
 void Board_Host::Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t special) {
     Note("Set_Effect_Tresure(%d, %g, %g, %d)", kind, x, y, special);
+    Need(POOL_TRESURE);
     effects_.Set_Effect_Tresure(kind, x, y, special);
 }
 
 void Board_Host::Set_Effect_Candy(float x, float y) {
     Note("Set_Effect_Candy(%g, %g)", x, y);
+    Need(POOL_COURIER);
     effects_.Set_Effect_Candy(x, y);
 }
 
 void Board_Host::Set_Effect_Ginger(float x, float y) {
     Note("Set_Effect_Ginger(%g, %g)", x, y);
+    Need(POOL_COURIER);
     effects_.Set_Effect_Ginger(x, y);
 }
 
 void Board_Host::Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uint8_t sugar) {
-    Note("Set_Effect_Box(%d, %g, %g, %d)", kind, x, y, sugar);
+    Note("Set_Effect_Box(%d, %g, %g, %d) to %d,%d", kind, x, y, sugar, cell ? cell->Get_Col() : -1,
+         cell ? cell->Get_Row() : -1);
+    Need(POOL_BOX);
     effects_.Set_Effect_Box(kind, cell, x, y, sugar);
 }
 
 void Board_Host::Set_Effect_ANI(uint8_t type, float x, float y, float scale) {
     Note("Set_Effect_ANI(%d, %g, %g, %g)", type, x, y, scale);
+    Need(POOL_ANI);
     effects_.Set_Effect_ANI(type, x, y, scale);
 }
 
 void Board_Host::Set_Effect_Bonus(int32_t index, float x, float y) {
     Note("Set_Effect_Bonus(%d, %g, %g)", index, x, y);
+    Need(POOL_BONUS);
     effects_.Set_Effect_Bonus(index, x, y);
 }
 

@@ -1,8 +1,9 @@
-// A stand-in for the stage play scene as the board's host: it counts goals, score and moves as
-// the scene does, runs the scene's own effects module (rockets, blasts, lightning, flights that
-// count when they land, ladybugs, bonus sparks) headless, and answers the end states (after
-// "goals met" it starts the end bonus 0.75 s later; after a failure it buys the continues it is
-// given). It can keep a log of every call.
+// A stand-in for the stage play scene as the board's host. It records every goal event the
+// board reports and counts them by the scene's own goal rules (Stage_Goals), keeps score and
+// moves as they are set, runs the scene's own effects module (rockets, blasts, lightning,
+// flights that count when they land, ladybugs, bonus sparks) headless, and answers the end
+// states (after "goals met" it starts the end bonus 0.75 s later; after a failure it buys the
+// continues it is given). It can keep a log of every call.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Stage_Effects.h"
+#include "Stage_Goals.h"
 #include "Stage_Host.h"
 
 class Stage;
@@ -46,11 +48,26 @@ public:
     void Set_Explosion(bool on) { explosion_ = on; }
     void Set_Tutorial(bool on) { tutorial_ = on; }
     void Set_Auto_Bonus(bool on) { auto_bonus_ = on; }
+    // Off before Bind: no pool for what only decorates, and each pool whose effects carry
+    // rules (rockets, blasts, crosses, cores and links, the colour explosion, flights,
+    // ladybugs, couriers, sparks) made when its first effect starts. Decoration without a
+    // pool still takes its numbers from the generator, so the board plays the same game; it
+    // only builds much faster.
+    void Set_Decoration(bool on) { decoration_ = on; }
 
-    // What the board handed over: the end states seen (1..4) in order.
+    // What the board handed over: the end states seen (1..4) in order, and every goal event
+    // (amount, kind) in order, also with the log off.
+    struct Goal_Event {
+        int32_t amount;
+        uint8_t kind;
+        bool operator==(const Goal_Event& o) const { return amount == o.amount && kind == o.kind; }
+    };
     const std::vector<int>& UI() const { return ui_; }
-    int32_t Goal_Count(int i) const { return i >= 0 && i < 3 ? count_[i] : 0; }
-    int32_t Real_Count() const { return real_count_; }
+    const std::vector<Goal_Event>& Goal_Events() const { return goal_events_; }
+    int Goal_Events_Of(uint8_t kind) const;
+    // The records as the scene's rules count them.
+    int32_t Goal_Count(int i) const { return i >= 0 && i < 3 ? goals_[i].Count : 0; }
+    int32_t Real_Count() const { return goals_[0].Real_Count; }
     int32_t Moves_Pre() const { return moves_pre_; }
     // A continue is bought and not yet applied, or will be at the next failure.
     bool Continuing() const { return continue_pending_; }
@@ -98,7 +115,7 @@ public:
 
     // ---- Stage_Effects_Owner (the rest is shared with Stage_Host) ----
     void Set_Target_Real_Count(int32_t amount, uint8_t kind) override;
-    int32_t Get_Target_Real_Count() override { return real_count_; }
+    int32_t Get_Target_Real_Count() override { return goals_[0].Real_Count; }
     int32_t Get_Moves_Pre() override { return moves_pre_; }
     eng::Vec2 Get_Target_Icon_Position(int index) override;
     eng::Vec2 Get_Moves_Position() override { return eng::Vec2(423, 755); }
@@ -107,17 +124,29 @@ public:
 
 private:
     void Note(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    enum Pool : unsigned {
+        POOL_ARROW = 1,
+        POOL_EXPLOSION = 2,
+        POOL_BIG_CROSS = 4,
+        POOL_LIGHTNING = 8,
+        POOL_ANI = 16,
+        POOL_TRESURE = 32,
+        POOL_BONUS = 64,
+        POOL_BOX = 128,
+        POOL_COURIER = 256,
+    };
+    // Without decoration: the pools named, made now unless they are already.
+    void Need(unsigned pools);
 
     Stage* stage_ = nullptr;
     bool record_ = true;
     std::vector<std::string> calls_;
     std::vector<int> ui_;
+    std::vector<Goal_Event> goal_events_;
     int32_t score_ = 0, moves_ = 0, moves_pre_ = 0, item_used_ = 0;
-    uint8_t type_[3] = {0, 0, 0};
-    int32_t goal_[3] = {0, 0, 0};
-    int32_t count_[3] = {0, 0, 0};
-    int32_t real_count_ = 0;
-    bool explosion_ = false, tutorial_ = false, auto_bonus_ = true;
+    Goal_Record goals_[3];
+    bool explosion_ = false, tutorial_ = false, auto_bonus_ = true, decoration_ = true;
+    unsigned pools_ = 0;
     int continues_ = 0;
     float bonus_wait_ = 0;  // negative seconds until the end bonus starts
     bool bonus_pending_ = false;

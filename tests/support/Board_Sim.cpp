@@ -108,13 +108,14 @@ void Board_Sim::Frame() {
     if (frame_start_) frame_start_();
     if (observer_) {
         const auto t0 = std::chrono::steady_clock::now();
-        eng::rt().frame(kDt);
+        eng::rt().frame(step_);
         const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         observer_(step_state_, step_seconds_, whole);
     } else {
-        eng::rt().frame(kDt);
+        eng::rt().frame(step_);
     }
     ++frame_;
+    seconds_ += step_;
     if (!stage_) return;
     const int s = stage_->Get_State();
     if (s != last_state_) {
@@ -132,7 +133,7 @@ void Board_Sim::Frames(int n) {
 }
 
 bool Board_Sim::Run_Until(const std::function<bool()>& done, double seconds) {
-    const uint64_t frames = static_cast<uint64_t>(seconds / kDt + 0.5);
+    const uint64_t frames = static_cast<uint64_t>(seconds / step_ + 0.5);
     for (uint64_t i = 0; i < frames; ++i) {
         if (done()) return true;
         Frame();
@@ -232,8 +233,8 @@ Board_Sim::Rest Board_Sim::Run_To_Rest(double seconds, double still) {
         return Ready() || Ended() || s == STAGE_STATE_SUCCESS || s == STAGE_STATE_BONUS_BOMB ||
                s == STAGE_STATE_BONUS_MOVE || s == STAGE_STATE_BONUS_END;
     };
-    const uint64_t frames = static_cast<uint64_t>(seconds / kDt + 0.5);
-    const uint64_t still_frames = static_cast<uint64_t>(still / kDt + 0.5);
+    const uint64_t frames = static_cast<uint64_t>(seconds / step_ + 0.5);
+    const uint64_t still_frames = static_cast<uint64_t>(still / step_ + 0.5);
     uint64_t last = Hash(), same = 0;
     for (uint64_t i = 0; i < frames; ++i) {
         if (at_rest()) return Rest::Reached;

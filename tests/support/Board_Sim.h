@@ -50,6 +50,8 @@ public:
     const Stage& stage() const { return *stage_; }
     Board_Host& host() { return *host_; }
 
+    // The frame step, kDt unless set (the game's own frame time has no upper bound).
+    void Set_Step(float dt) { step_ = dt; }
     void Frame();
     void Frames(int n);
     bool Run_Until(const std::function<bool()>& done, double seconds);
@@ -78,7 +80,7 @@ public:
     enum class Rest { Reached, Frozen, Busy };
     Rest Run_To_Rest(double seconds, double still = 10);
     uint64_t Frame_Count() const { return frame_; }
-    double Seconds() const { return frame_ * static_cast<double>(kDt); }
+    double Seconds() const { return seconds_; }
 
     uint64_t Hash() const;
     void Set_Hashing(bool on) { hashing_ = on; }
@@ -115,6 +117,8 @@ private:
     Board_Host* host_ = nullptr;
     std::unique_ptr<Stage> stage_;
     uint64_t frame_ = 0;
+    float step_ = kDt;
+    double seconds_ = 0;
     int last_state_ = -1;
     bool hashing_ = false;
     std::vector<uint64_t> hashes_;
