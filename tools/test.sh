@@ -12,6 +12,6 @@ if [ "${1:-}" = release ]; then
   type=Release
   dir=build-release
 fi
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DQUILLON_WERROR="${QUILLON_WERROR:-OFF}"
 cmake --build "$dir"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

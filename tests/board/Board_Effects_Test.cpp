@@ -252,7 +252,7 @@ TEST_F(Board_Effects, ASquaresLadybugScoresSeventyAndAimsAtWhatTheFirstGoalNeeds
                 EXPECT_EQ(70, host().Goal_Count(0)) << "a score stage counts it as progress";
             }
             EXPECT_NE(std::string::npos, host().Last("Set_Effect_Number(").find(", 70)")) << host().Last("Set_Effect_Number(");
-            if (c.aimed) EXPECT_NE(std::string::npos, host().Last("Set_Effect_Box(").find(" to 7,7")) << host().Last("Set_Effect_Box(");
+            if (c.aimed) { EXPECT_NE(std::string::npos, host().Last("Set_Effect_Box(").find(" to 7,7")) << host().Last("Set_Effect_Box("); }
             Settle();
         }
     }

@@ -174,7 +174,7 @@ TEST_F(Board_Hint, AShuffleMakesNoRunOfThreeUnlessItSaysSo) {
                 std::sscanf(logs()[i].c_str() + at, "sure move; %*d cells allow an equal neighbour, %d", &forced);
             }
         }
-        if (forced == 0) EXPECT_EQ(score, host().Get_Score());
+        if (forced == 0) { EXPECT_EQ(score, host().Get_Score()); }
     }
 }
 

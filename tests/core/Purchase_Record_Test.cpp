@@ -108,7 +108,7 @@ TEST_F(Purchase_Record, AKillAtEveryWriteOfAPurchaseCreditsItOnce) {
             Atomic_File_Set_Fault_Hook(nullptr);
             Relaunch();
             const bool credited = Credited(c);
-            if (at >= recording) EXPECT_TRUE(credited) << c.what << ", kill at " << at;
+            if (at >= recording) { EXPECT_TRUE(credited) << c.what << ", kill at " << at; }
             Relaunch();
             EXPECT_EQ(Credited(c), credited) << c.what << ", kill at " << at << ": a second launch";
             g_Info.Save();

@@ -305,7 +305,7 @@ TEST_F(Daily_Bonus, AKillAtEveryWriteOfTakingItGivesTheRewardOnce) {
         const bool taken = g_Info.Get_Jewel() == 45;
         EXPECT_TRUE(taken || g_Info.Get_Jewel() == 40) << at;
         EXPECT_EQ(g_Info.Get_Daily_Bonus(), taken ? 0 : 3) << at;
-        if (at == steps) EXPECT_TRUE(taken);
+        if (at == steps) { EXPECT_TRUE(taken); }
         if (!taken) continue;
         // Day 3 taken today; the check after it moved the counter on, or wrote what was missed.
         const string file = Read_File(dir.file("Bonus.txt"));

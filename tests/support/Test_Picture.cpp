@@ -89,16 +89,11 @@ void Jpeg_Fail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jpeg_Errors*>
 
 }  // namespace
 
-std::string Encode_Png(int w, int h, const Pixel_Fn& pixel, const Png_Form& form) {
-    std::vector<std::vector<uint8_t>> rows;
-    std::vector<png_color> palette;
-    std::vector<uint8_t> alphas;
-    png_color_16 key{};
-    bool keyed = false;
-    if (!Pack_Rows(w, h, pixel, form, rows, palette, alphas, key, keyed)) return {};
-    std::vector<png_bytep> pointers;
-    for (auto& r : rows) pointers.push_back(r.data());
+namespace {
 
+// Apart from the packing, so that nothing set before the libpng jump lives across it.
+std::string Write_Png(int w, int h, const Png_Form& form, std::vector<png_bytep>& pointers,
+                      std::vector<png_color>& palette, std::vector<uint8_t>& alphas, png_color_16* key) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Fail, Png_Quiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -113,14 +108,28 @@ std::string Encode_Png(int w, int h, const Pixel_Fn& pixel, const Png_Form& form
     if (form.colour == 3) {
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
         png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-    } else if (keyed) {
-        png_set_tRNS(png, info, nullptr, 0, &key);
+    } else if (key) {
+        png_set_tRNS(png, info, nullptr, 0, key);
     }
     png_write_info(png, info);
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+}  // namespace
+
+std::string Encode_Png(int w, int h, const Pixel_Fn& pixel, const Png_Form& form) {
+    std::vector<std::vector<uint8_t>> rows;
+    std::vector<png_color> palette;
+    std::vector<uint8_t> alphas;
+    png_color_16 key{};
+    bool keyed = false;
+    if (!Pack_Rows(w, h, pixel, form, rows, palette, alphas, key, keyed)) return {};
+    std::vector<png_bytep> pointers;
+    for (auto& r : rows) pointers.push_back(r.data());
+    return Write_Png(w, h, form, pointers, palette, alphas, keyed ? &key : nullptr);
 }
 
 std::string Encode_Jpeg(int w, int h, const Pixel_Fn& pixel, const Jpeg_Form& form) {
