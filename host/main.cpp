@@ -26,6 +26,7 @@
 #include "Global_Func.h"
 #include "Host_Options.h"
 #include "Screen_Check.h"
+#include "Text_Check.h"
 #include "Tour.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
@@ -257,13 +258,15 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
     }
     if (!dir.empty()) Remove_Old_Tour_Files(dir);
     int shown = 0;
-    // Every screen must read: the check draws it with the fonts the screenshots use.
+    // Every screen must read: the checks draw it with the fonts the screenshots use.
     std::unique_ptr<Screen_Check> check;
     if (drawing) check = std::make_unique<Screen_Check>(drawing->text);
     std::map<std::string, std::vector<Screen_Problem>> unreadable;
+    std::map<std::string, std::vector<Text_Problem>> texts;
     Tour_Hooks hooks;
     hooks.on_screen = [&](const std::string& screen, eng::Scene* scene) {
         if (check) unreadable[screen] = check->Check(screen, scene);
+        if (drawing && drawing->text->ready()) texts[screen] = Check_Texts(scene, *drawing->text);
         if (dir.empty() || !drawing) return;
         char stem[160];
         std::snprintf(stem, sizeof stem, "%s%02d_%s", dir.c_str(), ++shown, screen.c_str());
@@ -284,12 +287,16 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
         ++problems;
     }
     for (const Tour_Screen_Result& r : results) {
-        const size_t n = r.missing.size() + r.failed.size() + unreadable[r.screen].size();
+        const std::vector<Text_Problem>& badTexts = texts[r.screen];
+        const size_t n = r.missing.size() + r.failed.size() + unreadable[r.screen].size() + badTexts.size();
         std::printf("tour %s: %s%s\n", opt.tour.c_str(), r.screen.c_str(), n ? "" : " ok");
         for (const std::string& m : r.missing) std::printf("tour %s: %s: missing %s\n", opt.tour.c_str(), r.screen.c_str(), m.c_str());
         for (const std::string& f : r.failed) std::printf("tour %s: %s: %s\n", opt.tour.c_str(), r.screen.c_str(), f.c_str());
         for (const Screen_Problem& p : unreadable[r.screen]) {
             std::printf("tour %s: %s: unreadable: %s\n", opt.tour.c_str(), r.screen.c_str(), p.Line().c_str());
+        }
+        for (const Text_Problem& p : badTexts) {
+            std::printf("tour %s: %s: text glyph: %s\n", opt.tour.c_str(), r.screen.c_str(), p.Line().c_str());
         }
         problems += static_cast<int>(n);
     }

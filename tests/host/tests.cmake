@@ -11,7 +11,7 @@ if(TARGET host_tests)
   # The shaping tests draw glyphs with FreeType themselves, to compare with the raster's.
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
   target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl quillon_engine_gles quillon_screen_check
-    PkgConfig::FREETYPE)
+    quillon_text_check PkgConfig::FREETYPE)
   add_dependencies(host_tests quillon)
   # The renderer parity over the host's screens runs beside the rest, one test per set of screens.
   set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GTEST_FILTER=-*Render_Parity*")
@@ -42,7 +42,8 @@ set_tests_properties(host_plays_stage_one PROPERTIES
 # The screen tour through the real host and the generated art, one test per entry point, each
 # on a fresh save folder. A screen that asks for a frame, atlas, texture, skeleton, sound or
 # text that is not there, for a sound or music the mixer cannot load or start, that cannot be
-# reached, or that does not read (the screen check, host/Screen_Check.h), fails it by name.
+# reached, or that does not read (the screen check, host/Screen_Check.h, and the text check,
+# host/Text_Check.h: a letter its language's font lacks), fails it by name.
 # Each screen's picture and node tree are left in build/tour/ENTRY/ to look at (the tour
 # removes its earlier ones).
 #
@@ -73,7 +74,7 @@ function(quillon_tour_test entry language)
             --save-dir ${save} --screenshot ${shots})
   set_tests_properties(${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "tour ${entry}: [0-9]+ screens, 0 problems"
-    FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) "
+    FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) |: text "
     FIXTURES_REQUIRED ${name}_save
     ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     # Every screen is drawn and checked text by text: a Debug build on a busy machine takes minutes.
@@ -82,8 +83,13 @@ endfunction()
 foreach(entry launch social stages event editor)
   quillon_tour_test(${entry} en)
 endforeach()
-# A Korean first run shows the two terms boxes before the title, with their agree buttons.
-quillon_tour_test(launch ko)
+# Every screen a player reads again in each other language of the game; a Korean first run
+# shows the two terms boxes before the title, with their agree buttons.
+foreach(language ko ja fr ru pt de es th it in vi zh-rCN zh-rTW hi tr)
+  foreach(entry launch social stages event)
+    quillon_tour_test(${entry} ${language})
+  endforeach()
+endforeach()
 # The stage the editor tour saved into its save folder, played from there: its board shows the edit.
 set_tests_properties(tour_editor PROPERTIES FIXTURES_SETUP tour_edited_maps)
 add_test(NAME tour_edited
@@ -91,7 +97,7 @@ add_test(NAME tour_edited
           --save-dir ${CMAKE_BINARY_DIR}/test-save/tour_editor --screenshot ${CMAKE_BINARY_DIR}/tour)
 set_tests_properties(tour_edited PROPERTIES
   PASS_REGULAR_EXPRESSION "tour edited: [0-9]+ screens, 0 problems"
-  FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) "
+  FAIL_REGULAR_EXPRESSION "NOT REACHED|: missing |: cannot (load|play) |: text "
   FIXTURES_REQUIRED "tour_editor_save;tour_edited_maps"
   ENVIRONMENT "SDL_AUDIODRIVER=dummy"
   TIMEOUT 600)
