@@ -85,7 +85,14 @@ foreach(entry launch social stages event editor)
 endforeach()
 # Every screen a player reads again in each other language of the game; a Korean first run
 # shows the two terms boxes before the title, with their agree buttons.
-foreach(language ko ja fr ru pt de es th it in vi zh-rCN zh-rTW hi tr)
+# They check what is drawn, not memory: the optimised build runs every language, the sanitized one
+# only the languages whose screens differ most (terms boxes, CJK, shaped scripts), which keeps it quick.
+if(QUILLON_SANITIZED)
+  set(TOUR_LANGUAGES ko ja th hi)
+else()
+  set(TOUR_LANGUAGES ko ja fr ru pt de es th it in vi zh-rCN zh-rTW hi tr)
+endif()
+foreach(language ${TOUR_LANGUAGES})
   foreach(entry launch social stages event)
     quillon_tour_test(${entry} ${language})
   endforeach()
