@@ -14,11 +14,13 @@ namespace {
 
 // ---- what the codes mean to the board ----
 
-bool Is_Colour_Target(int t) { return TARGET_COLOUR.Has(t) || TARGET_SPECIAL.Has(t); }
+bool Is_Colour_Target(int t) { return TARGET_COLOUR.Has(t); }
+bool Is_Special_Target(int t) { return TARGET_SPECIAL.Has(t); }
 
 bool Is_Known_Target(int t) {
-    return Is_Colour_Target(t) || t == TARGET_SCORE || t == TARGET_CRACKER || t == TARGET_GINGERBREAD ||
-           t == TARGET_JAM || TARGET_WAFFLE.Has(t) || t == TARGET_CANDY || t == TARGET_SUGAR || t == TARGET_LADYBUG;
+    return Is_Colour_Target(t) || Is_Special_Target(t) || t == TARGET_SCORE || t == TARGET_CRACKER ||
+           t == TARGET_GINGERBREAD || t == TARGET_JAM || TARGET_WAFFLE.Has(t) || t == TARGET_CANDY ||
+           t == TARGET_SUGAR || t == TARGET_LADYBUG;
 }
 
 // Jam and waffle goals are met when none is left, whatever their count says.
@@ -232,13 +234,17 @@ void Checker::Targets() {
                 i + 1, Target_Name(t), c);
         }
         if (i == 0) continue;
-        // Which later targets count depends on the first target alone.
-        if (Is_Colour_Target(t0)) {
-            if (!Is_Colour_Target(t)) {
+        // Which later targets count depends on the first target alone: after a colour, pieces
+        // count by their colour (a special set off counts as one of its colour); after a special,
+        // only specials are reported.
+        if (Is_Colour_Target(t0) || Is_Special_Target(t0)) {
+            const bool colours = Is_Colour_Target(t0);
+            if (colours ? !Is_Colour_Target(t) : !Is_Special_Target(t)) {
                 Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
-                    "target %d (%s) is never counted: after a colour or special first target only colour and special "
-                    "targets count, so the stage can never be won. Use a colour or special type, or remove it.",
-                    i + 1, Target_Name(t));
+                    "target %d (%s) is never counted: after a %s first target only %s targets count, so the stage can "
+                    "never be won. Use a %s type, or remove it.",
+                    i + 1, Target_Name(t), colours ? "colour" : "special", colours ? "colour" : "special",
+                    colours ? "colour" : "special");
                 continue;
             }
             for (int j = 0; j < i; ++j) {

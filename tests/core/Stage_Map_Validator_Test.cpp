@@ -109,8 +109,22 @@ std::vector<Row> Rows() {
         {"a count without a type", [](Stage_Map& m) { Set_Target(m, 2, 0, 4); },
          {"warning: main file: target 3 has no type but a count of 4"}},
         {"a cracker target after a colour target", [](Stage_Map& m) { Set_Target(m, 1, 20, 5); },
-         {"target 2 (cracker) is never counted: after a colour or special first target only colour and special targets "
-          "count, so the stage can never be won"}},
+         {"target 2 (cracker) is never counted: after a colour first target only colour targets count, so the stage "
+          "can never be won"}},
+        // A special set off on a colour stage counts as a piece of its colour; colour pieces
+        // removed on a special stage are not reported at all.
+        {"a special target after a colour target", [](Stage_Map& m) { Set_Target(m, 1, 53, 1); },
+         {"target 2 (special) is never counted: after a colour first target only colour targets count"}},
+        {"a colour target after a special target",
+         [](Stage_Map& m) {
+             Set_Target(m, 0, 51, 2);
+             Set_Target(m, 1, 2, 10);
+         },
+         {"target 2 (colour) is never counted: after a special first target only special targets count"}},
+        {"two special targets", [](Stage_Map& m) {
+             Set_Target(m, 0, 50, 2);
+             Set_Target(m, 1, 53, 1);
+         }, {}},
         {"the same colour twice", [](Stage_Map& m) { Set_Target(m, 2, 1, 5); },
          {"target 3 repeats type 1 of target 1; only the first of them counts"}},
         {"a second target on a score stage",
