@@ -69,6 +69,8 @@ public:
     int32_t Goal_Count(int i) const { return i >= 0 && i < 3 ? goals_[i].Count : 0; }
     int32_t Real_Count() const { return goals_[0].Real_Count; }
     int32_t Moves_Pre() const { return moves_pre_; }
+    int32_t Score() const { return score_; }
+    int32_t Moves_Left() const { return moves_; }
     // A continue is bought and not yet applied, or will be at the next failure.
     bool Continuing() const { return continue_pending_; }
 

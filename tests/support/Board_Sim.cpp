@@ -121,6 +121,7 @@ void Board_Sim::Frame() {
     if (s != last_state_) {
         trace_.push_back({frame_, s});
         last_state_ = s;
+        if (s == STAGE_STATE_SUCCESS && moves_at_goal_ < 0) moves_at_goal_ = host_->Get_Moves();
     }
     if (hashing_) hashes_.push_back(Hash());
     // Headless sound keeps a log of every call; a long run has no use for it.
@@ -299,6 +300,20 @@ uint64_t Board_Sim::Hash() const {
     Mix(h, static_cast<uint64_t>(host_->Get_Moves()));
     Mix(h, static_cast<uint64_t>(host_->Get_Score()));
     Mix(h, eng::random().state());
+    return h;
+}
+
+uint64_t Board_Sim::Picture() const {
+    uint64_t h = 1469598103934665603ULL;
+    const Area* a = stage_ ? stage_->Get_Area() : nullptr;
+    for (int i = 0; a && i < 81; ++i) {
+        const Slot* s = a->Get_Slot(static_cast<uint8_t>(i / 9), static_cast<uint8_t>(i % 9), false);
+        const CBlock* b = s ? s->Get_Block() : nullptr;
+        Mix(h, static_cast<uint64_t>(i));
+        Mix(h, b ? b->Get_Kind() : 0);
+        Mix(h, b ? b->Get_Bomb() : 0);
+        Mix(h, b ? b->Get_Overlap_Kind() : 0);
+    }
     return h;
 }
 

@@ -49,6 +49,7 @@ public:
     Stage& stage() { return *stage_; }
     const Stage& stage() const { return *stage_; }
     Board_Host& host() { return *host_; }
+    const Board_Host& host() const { return *host_; }
 
     // The frame step, kDt unless set (the game's own frame time has no upper bound).
     void Set_Step(float dt) { step_ = dt; }
@@ -80,9 +81,14 @@ public:
     enum class Rest { Reached, Frozen, Busy };
     Rest Run_To_Rest(double seconds, double still = 10);
     uint64_t Frame_Count() const { return frame_; }
+    // The moves left when the board first reached "goals met", -1 before.
+    int Moves_At_Goal() const { return moves_at_goal_; }
     double Seconds() const { return seconds_; }
 
     uint64_t Hash() const;
+    // What a player sees of the area being played at rest: each cell's piece, special and
+    // cover (no positions, timers or generator state).
+    uint64_t Picture() const;
     void Set_Hashing(bool on) { hashing_ = on; }
     const std::vector<uint64_t>& Hashes() const { return hashes_; }
     const std::vector<Board_Trace>& Trace() const { return trace_; }
@@ -120,6 +126,7 @@ private:
     float step_ = kDt;
     double seconds_ = 0;
     int last_state_ = -1;
+    int moves_at_goal_ = -1;
     bool hashing_ = false;
     std::vector<uint64_t> hashes_;
     std::vector<Board_Trace> trace_;

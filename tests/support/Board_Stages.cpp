@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,16 +19,22 @@
 #include "Stage.h"
 #include "engine/log.h"
 #include "support/Board_Bot.h"
+#include "support/Board_Goals.h"
+#include "support/Board_Planner.h"
 #include "support/Board_Sim.h"
 
 namespace test {
 
 namespace {
 
+// This process and the children it has waited for: the planner's tries run in forks.
 double Cpu_Ms() {
     timespec ts;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+    rusage ru;
+    getrusage(RUSAGE_CHILDREN, &ru);
+    const double children = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-3;
+    return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6 + children;
 }
 
 uint64_t Fold(const std::vector<uint64_t>& hashes) {
@@ -89,14 +96,23 @@ bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, S
         out->report = "no play after the tour: " + sim.Trace_Text();
         return true;
     }
-    Board_Bot bot(job.seed * 7919 + job.number);
-    out->swaps = bot.Play(sim, 3600, max_swaps);
+    if (job.bot == Stage_Bot::Planner) {
+        Board_Planner planner(job.seed * 7919 + job.number, job.budget);
+        out->swaps = planner.Play(sim, 3600, max_swaps);
+        out->tries = planner.Stats().tries;
+    } else {
+        Board_Bot bot(job.seed * 7919 + job.number);
+        out->swaps = bot.Play(sim, 3600, max_swaps);
+    }
     sim.Run_Until([&] { return sim.Ready() || sim.Ended() || sim.Watchdog_Fired(); }, 120);
     out->ended = sim.Ended();
     out->watchdog = out->watchdog || sim.Watchdog_Fired();
     if (sim.Watchdog_Fired()) out->report = sim.Watchdog_Report();
     out->state = sim.stage().Get_State();
     out->moves_left = sim.host().Get_Moves();
+    out->moves_at_goal = sim.Moves_At_Goal();
+    out->score = sim.host().Get_Score();
+    out->goal_left = Goal_Left(sim).Share();
     for (int i = 0; i < sim.stage().Get_Block_Total(); ++i) {
         const CBlock* b = sim.stage().Get_Block(i);
         out->timer_out |= b->Get_State() != BLOCK_STATE_FREE && Is_Timer_Kind(b->Get_Kind()) && b->Get_Life() <= 0;
@@ -179,11 +195,12 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
                 std::fprintf(f, "%zu\ttaken\n", i);
                 std::fflush(f);
                 const Stage_Run r = Play_Stage(folder, jobs[i], max_swaps);
-                std::fprintf(f, "%zu\t%d\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%s\n", i,
-                             r.number, r.event, r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps,
-                             r.moves_left, r.timer_out,
-                             static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.hash),
-                             r.cpu_ms, r.longest_busy, Flat(r.report).c_str());
+                std::fprintf(f,
+                             "%zu\t%d\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%d\t%d\t%.17g\t%ld\t%s\n",
+                             i, r.number, r.event, r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps,
+                             r.moves_left, r.timer_out, static_cast<unsigned long long>(r.frames),
+                             static_cast<unsigned long long>(r.hash), r.cpu_ms, r.longest_busy, r.moves_at_goal, r.score,
+                             r.goal_left, r.tries, Flat(r.report).c_str());
                 std::fflush(f);
             }
             if (f) std::fclose(f);
@@ -210,7 +227,7 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
                 if (i < jobs.size()) taken[i] = static_cast<int>(w) + 1;
                 continue;
             }
-            if (f.size() < 16) continue;
+            if (f.size() < 20) continue;
             const size_t i = std::stoul(f[0]);
             if (i >= jobs.size()) continue;
             Stage_Run& r = results[i];
@@ -229,7 +246,11 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
             r.hash = std::stoull(f[13]);
             r.cpu_ms = std::stod(f[14]);
             r.longest_busy = std::stod(f[15]);
-            r.report = f.size() > 16 ? Unflat(f[16]) : std::string();
+            r.moves_at_goal = std::stoi(f[16]);
+            r.score = std::stoi(f[17]);
+            r.goal_left = std::stod(f[18]);
+            r.tries = std::stol(f[19]);
+            r.report = f.size() > 20 ? Unflat(f[20]) : std::string();
             done[i] = true;
         }
         std::remove((scratch + "worker_" + std::to_string(w) + ".txt").c_str());

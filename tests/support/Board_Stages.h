@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "support/Board_Planner.h"
+
 namespace test {
 
 // The folder that holds the shipped stage files, and the stage numbers in it (Map_NNN.txt, or
 // Event_Map_NNN.txt for the event stages).
 std::string Shipped_Stage_Folder();
 std::vector<int> Shipped_Stage_Numbers(const std::string& folder, bool event = false);
+
+// Who plays: the random player (Board_Bot) or the planning one (Board_Planner).
+enum class Stage_Bot { Random, Planner };
 
 struct Stage_Job {
     int number = 0;  // map number (stage index + 1)
@@ -20,6 +25,8 @@ struct Stage_Job {
     bool hash = false;   // fold every frame's board hash into the result (twice does too)
     double move_limit = 60;  // the watchdog: simulated seconds without waiting for a swap
     bool event = false;  // an event stage (Event_Map_NNN.txt)
+    Stage_Bot bot = Stage_Bot::Random;
+    Plan_Budget budget;  // the planner's
 };
 
 struct Stage_Run {
@@ -33,6 +40,10 @@ struct Stage_Run {
     int state = -1;
     int swaps = 0;
     int moves_left = 0;
+    int moves_at_goal = -1;  // moves left when the goals were met (before the end bonus spent them)
+    int score = 0;
+    double goal_left = 0;    // share of the goals still to do at the end, 0..1
+    long tries = 0;          // the planner's forward simulations
     bool timer_out = false;  // a timer piece of the board reached 0
     uint64_t frames = 0;
     uint64_t hash = 0;  // of every frame's board hash, in order (only for jobs hashed or played twice)
