@@ -16,3 +16,8 @@ if(TARGET stagegen)
     set_tests_properties(stagegen_check PROPERTIES ENVIRONMENT "TMPDIR=/dev/shm")
   endif()
 endif()
+
+# The difficulty report's reader, figures and plot, and the committed report itself.
+if(TARGET tools_tests AND TARGET quillon_stagegen)
+  target_link_libraries(tools_tests PRIVATE quillon_stagegen)
+endif()

@@ -249,8 +249,8 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 class Builder {
 public:
-    Builder(const char* recipe, int number, bool event)
-        : recipe_(recipe ? recipe : ""), number_(number), event_(event),
+    Builder(const char* recipe, int number, bool event, int three_star)
+        : recipe_(recipe ? recipe : ""), number_(number), event_(event), three_star_(three_star),
           rng_(0x5EED0000ULL + static_cast<uint64_t>(number) * 7919ULL + (event ? 1000003ULL : 0ULL)) {}
 
     bool Run(Stage_Map* map, std::string* error);
@@ -279,6 +279,7 @@ private:
     std::string recipe_;
     int number_;
     bool event_;
+    int three_star_;  // from the difficulty report, 0 for none
     Rng rng_;
     std::string error_;
 
@@ -745,7 +746,7 @@ bool Builder::Goals(Map_Info* h) {
     }
     h->Block_Kind_Count = static_cast<uint8_t>(colours_);
     h->Moves = moves_;
-    int s3 = star_score_;
+    int s3 = star_score_ ? star_score_ : three_star_;
     if (s3 == 0) {
         // A won stage reaches a third of this: a score goal twice over, otherwise by moves.
         s3 = t0 == 10 ? 2 * h->Target[0].Count : moves_ * (90 + 10 * Chapter());
@@ -869,8 +870,8 @@ char Base_Symbol(int c) {
 
 }  // namespace
 
-bool Build_Stage(const char* recipe, int number, bool event, Stage_Map* map, std::string* error) {
-    return Builder(recipe, number, event).Run(map, error);
+bool Build_Stage(const char* recipe, int number, bool event, Stage_Map* map, std::string* error, int three_star) {
+    return Builder(recipe, number, event, three_star).Run(map, error);
 }
 
 std::string Show_Stage(const Stage_Map& map) {

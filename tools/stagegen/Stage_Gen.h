@@ -16,8 +16,9 @@ const int kEvent_Count = 15;
 const int kChapter_Size = 60;
 
 // Builds the stage; false with `error` saying which word failed and why. A stage that is
-// built has passed the map validator with no problem at all.
-bool Build_Stage(const char* recipe, int number, bool event, Stage_Map* map, std::string* error);
+// built has passed the map validator with no problem at all. `three_star` is the three-star
+// score when the recipe names none ($<n>); 0 works one out from the moves.
+bool Build_Stage(const char* recipe, int number, bool event, Stage_Map* map, std::string* error, int three_star = 0);
 
 // The recipe line of map number `number` (1..420, or 1..15 for event maps); null outside.
 const char* Recipe_Of(int number, bool event);

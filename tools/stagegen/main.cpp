@@ -5,6 +5,11 @@
 //   stagegen --check <dir>    regenerate into a temporary folder and compare with <dir> byte for byte
 //   stagegen --show <n>|e<n>  print one stage (e<n>: event map n)
 //   stagegen --summary        the difficulty figures of each chapter
+//   --recipes <file>          (before the others) recipe lines to use instead of the table's:
+//                             "<n><TAB><recipe>" or "e<n><TAB><recipe>", for trying changes
+//
+// Three-star scores come from the difficulty report beside the recipes (difficulty.csv, made
+// by board_sweep --report) for every stage it lists and whose recipe names none.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +18,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Stage_Gen.h"
 #include "Stage_Map_Writer.h"
+#include "Stage_Report.h"
 
 namespace {
 
@@ -34,9 +41,64 @@ bool For_Each_Set(F f) {
     return ok;
 }
 
+bool Read_File(const std::string& path, std::string* out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The report's three-star score of a stage, 0 when it has none (no report, or never won).
+int Three_Star(Set_Id id) {
+    static std::vector<stagegen::Stage_Result>* report = [] {
+        auto* r = new std::vector<stagegen::Stage_Result>();
+        std::string text, error;
+        const std::string path = stagegen::Report_Csv_Path();
+        if (Read_File(path, &text) && !stagegen::Read_Report_Csv(text, r, &error)) {
+            std::fprintf(stderr, "%s: %s; three-star scores from the moves\n", path.c_str(), error.c_str());
+        }
+        return r;
+    }();
+    for (const stagegen::Stage_Result& s : *report) {
+        if (s.number == id.number && s.event == id.event) return s.three_star;
+    }
+    return 0;
+}
+
+// Recipes given on the command line, in place of the table's.
+std::map<std::pair<int, bool>, std::string> g_Trial_Recipes;
+
+bool Read_Trial_Recipes(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    while (std::getline(f, line)) {
+        const size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        const bool event = line[0] == 'e';
+        const int n = std::atoi(line.c_str() + (event ? 1 : 0));
+        if (!stagegen::Recipe_Of(n, event)) {
+            std::fprintf(stderr, "%s: no such stage: %s\n", path.c_str(), line.substr(0, tab).c_str());
+            return false;
+        }
+        g_Trial_Recipes[{n, event}] = line.substr(tab + 1);
+    }
+    return true;
+}
+
+const char* Recipe(Set_Id id) {
+    const auto it = g_Trial_Recipes.find({id.number, id.event});
+    return it != g_Trial_Recipes.end() ? it->second.c_str() : stagegen::Recipe_Of(id.number, id.event);
+}
+
 bool Build(Set_Id id, Stage_Map* map) {
     std::string error;
-    if (stagegen::Build_Stage(stagegen::Recipe_Of(id.number, id.event), id.number, id.event, map, &error)) return true;
+    if (stagegen::Build_Stage(Recipe(id), id.number, id.event, map, &error, Three_Star(id))) {
+        return true;
+    }
     std::fprintf(stderr, "%s %d: %s\n", id.event ? "event map" : "stage", id.number, error.c_str());
     return false;
 }
@@ -57,13 +119,6 @@ bool Write_All(const std::string& dir) {
         }
         return true;
     });
-}
-
-bool Read_File(const std::string& path, std::string* out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return true;
 }
 
 int Check(const std::string& shipped) {
@@ -109,7 +164,7 @@ int Show(const char* which) {
         std::fprintf(stderr, "no such stage: %s\n", which);
         return 2;
     }
-    std::printf("%s\n", stagegen::Recipe_Of(id.number, id.event));
+    std::printf("%s\n", Recipe(id));
     Stage_Map map;
     if (!Build(id, &map)) return 1;
     std::printf("%s", stagegen::Show_Stage(map).c_str());
@@ -158,6 +213,11 @@ int Summary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--recipes") == 0) {
+        if (!Read_Trial_Recipes(argv[2])) return 2;
+        argc -= 2;
+        argv += 2;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--out") == 0) {
         mkdir(argv[2], 0755);
         return Write_All(Folder(argv[2])) ? 0 : 1;
@@ -166,6 +226,6 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--show") == 0) return Show(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "--summary") == 0) return Summary();
     std::fprintf(stderr,
-                 "usage: stagegen --out <dir> | --check <dir> | --show <n>|e<n> | --summary\n");
+                 "usage: stagegen [--recipes <file>] --out <dir> | --check <dir> | --show <n>|e<n> | --summary\n");
     return 2;
 }
