@@ -13,9 +13,11 @@
 //
 //   board_sweep [--bot random|plan|both] [--seeds N] [--workers W] [--stage NUMBER]...
 //               [--event-stage NUMBER]... [--seed SEED]... [--move-limit SECONDS]
-//               [--budget FIRST,DEEP,SECOND] [--folder DIR] [--results FILE] [--report DIR | --check DIR]
+//               [--budget FIRST,DEEP,SECOND] [--folder DIR] [--results FILE] [--games FILE]
+//               [--report DIR | --check DIR]
 //
-// --folder plays the map files of another folder (an editor's save folder, a trial set).
+// --folder plays the map files of another folder (an editor's save folder, a trial set);
+// --games writes a line for every game played (for tuning a stage's moves).
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,13 +52,14 @@ struct Options {
     test::Plan_Budget budget;
     std::string report, check;
     std::string results_path;
+    std::string games;  // a table of every game, for tuning
     std::string folder = test::Shipped_Stage_Folder();
 };
 
 const char* const kUsage =
     "usage: board_sweep [--bot random|plan|both] [--seeds N] [--workers W] [--stage NUMBER]... "
     "[--event-stage NUMBER]... [--seed SEED]... [--move-limit SECONDS] [--budget FIRST,DEEP,SECOND] "
-    "[--folder DIR] [--results FILE] [--report DIR | --check DIR]\n";
+    "[--folder DIR] [--results FILE] [--games FILE] [--report DIR | --check DIR]\n";
 
 bool Parse(int argc, char** argv, Options* o) {
     bool bot_given = false;
@@ -90,6 +93,8 @@ bool Parse(int argc, char** argv, Options* o) {
         } else if (a == "--folder" && more) {
             o->folder = argv[++i];
             if (!o->folder.empty() && o->folder.back() != '/') o->folder += '/';
+        } else if (a == "--games" && more) {
+            o->games = argv[++i];
         } else if ((a == "--report" || a == "--check") && more) {
             std::string dir = argv[++i];
             if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -299,6 +304,26 @@ bool Write_Results(const std::string& path, const std::vector<test::Stage_Run>& 
     return true;
 }
 
+// One line a game: which bot, stage, seed, how it ended, moves made and left when the goals were
+// met, goal left. A stage's moves can be set from it: a game won with n moves to spare is won
+// with n fewer.
+bool Write_Games(const std::string& path, const std::vector<test::Stage_Run>& plan,
+                 const std::vector<test::Stage_Run>& random) {
+    std::string out = "bot\tstage\tseed\twon\tswaps\tmoves_at_goal\tgoal_left\tscore\n";
+    for (const auto* runs : {&plan, &random}) {
+        for (const test::Stage_Run& r : *runs) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%s\t%s\t%ld\t%d\t%d\t%d\t%.3f\t%d\n", runs == &plan ? "plan" : "random",
+                          test::Stage_Name(r.number, r.event).c_str(), r.seed, r.state == STAGE_STATE_RESULT, r.swaps,
+                          r.moves_at_goal, r.goal_left, r.score);
+            out += line;
+        }
+    }
+    if (Write_File(path, out)) return true;
+    std::printf("board_sweep: cannot write %s\n", path.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -332,6 +357,7 @@ int main(int argc, char** argv) {
     if (o.random) ok = Sweep("random", folder, Jobs(o, stages, test::Stage_Bot::Random), o.workers, scratch, &random) && ok;
 
     if (!o.results_path.empty() && !Write_Results(o.results_path, o.random ? random : plan)) return 2;
+    if (!o.games.empty()) ok = Write_Games(o.games, plan, random) && ok;
 
     const std::string out_dir = !o.report.empty() ? o.report : o.check;
     if (!out_dir.empty()) {
