@@ -9,7 +9,8 @@
 // play every game. --report DIR has both play (unless --bot says otherwise) and writes the
 // difficulty report there (difficulty.csv and its plot difficulty.svg, see
 // tools/stagegen/Stage_Report.h); --check DIR plays the same and compares with the report in
-// DIR, failing where they differ or where a tuning figure is not met.
+// DIR, failing where they differ or where a tuning figure is not met. With --stage or
+// --event-stage, only those stages are played and the report's other lines are kept.
 //
 //   board_sweep [--bot random|plan|both] [--seeds N] [--workers W] [--stage NUMBER]...
 //               [--event-stage NUMBER]... [--seed SEED]... [--move-limit SECONDS]
@@ -196,6 +197,20 @@ bool Sweep(const char* who, const std::string& folder, const std::vector<test::S
     return bad == 0;
 }
 
+bool Read_File(const std::string& path, std::string* out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Stages in play order, the event maps last.
+void Sort_Stages(std::vector<stagegen::Stage_Result>* stages) {
+    std::stable_sort(stages->begin(), stages->end(), [](const stagegen::Stage_Result& a, const stagegen::Stage_Result& b) {
+        return a.event != b.event ? !a.event : a.number < b.number;
+    });
+}
+
 // One stage's games of one bot, in job order.
 stagegen::Bot_Result Result_Of(const std::vector<test::Stage_Run>& runs, size_t from, size_t to) {
     stagegen::Bot_Result b;
@@ -237,17 +252,28 @@ std::vector<stagegen::Stage_Result> Results(const std::vector<std::pair<int, boo
         s.three_star = stagegen::Three_Star_Score(s.plan, s.random);
         out.push_back(s);
     }
-    // Stages in play order, the event maps last.
-    std::stable_sort(out.begin(), out.end(), [](const stagegen::Stage_Result& a, const stagegen::Stage_Result& b) {
-        return a.event != b.event ? !a.event : a.number < b.number;
-    });
+    Sort_Stages(&out);
     return out;
 }
 
-bool Read_File(const std::string& path, std::string* out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+// The stages not played this time kept as the report in `dir` has them, so that a few stages
+// can be played again after a change to their recipes (or checked) without the rest.
+bool Merge_Report(const std::string& dir, std::vector<stagegen::Stage_Result>* results) {
+    std::string text, error;
+    std::vector<stagegen::Stage_Result> old;
+    if (!Read_File(dir + "difficulty.csv", &text) || !stagegen::Read_Report_Csv(text, &old, &error)) {
+        std::printf("board_sweep: no report to keep the other stages from in %s %s\n", dir.c_str(), error.c_str());
+        return false;
+    }
+    const size_t played = results->size();
+    for (const stagegen::Stage_Result& s : old) {
+        bool again = false;
+        for (size_t i = 0; i < played && !again; ++i) again = (*results)[i].number == s.number && (*results)[i].event == s.event;
+        if (!again) results->push_back(s);
+    }
+    Sort_Stages(results);
+    std::printf("board_sweep: %zu stages played again, %zu kept from %sdifficulty.csv\n", played, results->size() - played,
+                dir.c_str());
     return true;
 }
 
@@ -361,7 +387,8 @@ int main(int argc, char** argv) {
 
     const std::string out_dir = !o.report.empty() ? o.report : o.check;
     if (!out_dir.empty()) {
-        const std::vector<stagegen::Stage_Result> results = Results(stages, o.seeds, plan, random);
+        std::vector<stagegen::Stage_Result> results = Results(stages, o.seeds, plan, random);
+        if (!o.only.empty() && !Merge_Report(out_dir, &results)) ok = false;
         const std::string csv = stagegen::Report_Csv(results), svg = stagegen::Report_Svg(results);
         const stagegen::Report_Figures figures = stagegen::Report_Check(results);
         std::printf("%s", stagegen::Report_Summary(figures).c_str());
