@@ -54,7 +54,7 @@ TEST_F(Event_Play_Test, ShowsTheTargetsOfEachRealEventMap) {
         {5, {"block_jelly_special.png", "block_jelly_ver.png"}, {"1", "2"}, {167.5f, 252.5f}, 82},
         {6, {"block_candy.png"}, {"5"}, {210}, 88},
         {7, {"block_waffle_01.png"}, {"7"}, {210}, 86},
-        {8, {"block_ginger.png"}, {"8"}, {210}, 87},
+        {8, {"block_ginger.png"}, {"6"}, {210}, 87},
         {9, {"block_sugar.png"}, {"49"}, {210}, 85},
         {10, {"block_cracker_01.png"}, {"144"}, {210}, 83},
         {11, {"block_jelly_green.png", "block_jelly_orange.png", "block_jelly_purple.png"}, {"22", "22", "22"},

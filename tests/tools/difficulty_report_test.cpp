@@ -113,7 +113,9 @@ TEST(Difficulty_Report, ThreeStarsForGoodPlayOneForAnyWin) {
         if (s3 > 100) {
             // The game's one-star score is a third of it.
             EXPECT_LE(static_cast<int>(s3 / 3.0f), c.plan.score_low);
-            if (c.random.won) EXPECT_LE(static_cast<int>(s3 / 3.0f), c.random.score_low);
+            if (c.random.won) {
+                EXPECT_LE(static_cast<int>(s3 / 3.0f), c.random.score_low);
+            }
             EXPECT_LE(s3, c.plan.score_mid);
         }
     }
@@ -230,7 +232,9 @@ TEST_F(Committed_Report, GaveTheShippedStagesTheirThreeStarScores) {
         if (s.three_star == 0) continue;
         EXPECT_EQ(map.Header.Grade_Score[2], s.three_star) << names.Main;
         EXPECT_LE(map.Header.Grade_Score[0], s.plan.score_low) << names.Main << ": a win without a star";
-        if (s.random.won) EXPECT_LE(map.Header.Grade_Score[0], s.random.score_low) << names.Main;
+        if (s.random.won) {
+            EXPECT_LE(map.Header.Grade_Score[0], s.random.score_low) << names.Main;
+        }
     }
 }
 
