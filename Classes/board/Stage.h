@@ -34,7 +34,7 @@ public:
     static constexpr int AREA_MAX = 6;
     static constexpr int BONUS_MAX = 90;
     // A chain of cells is never longer than every cell of the stage; walks stop there whatever the map.
-    static constexpr int CHAIN_MAX = AREA_MAX * 81;
+    static constexpr int CHAIN_MAX = AREA_MAX * MAP_CELLS;
     // Shuffles in a row that leave no move before the board gives the stage up as failed.
     static constexpr int REFRESH_LIMIT = 3;
 
@@ -90,7 +90,7 @@ public:
     // ---- explosions: the host's effects ask which pieces of the area being played they reach ----
     bool Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team);
     bool Bomb_Collision_Point(const Effect_Shot& shot, CBlock* source, uint8_t effect);
-    // Starts one lightning link per piece of the source's colour; 130 when on a sugar stage one
+    // Starts one lightning link per piece of the source's colour; CODE_SUGAR when on a sugar stage one
     // of them stands on sugar, else 0.
     uint8_t Bomb_Collision_Spark(float x, float y, CBlock* source);
 
@@ -304,7 +304,7 @@ private:
     uint8_t m_Item_Fly;
     CBlock* m_Item_Block;
     Slot_Mgr m_Slot_Mgr;
-    Slot* m_Item_List[81];
+    Slot* m_Item_List[MAP_CELLS];
     int32_t m_Item_Count;
     CBlock* m_Blocks;
     int32_t m_Block_Total;
@@ -329,8 +329,8 @@ private:
     float m_Delay_Match_Run;
     int32_t m_Assist;
     int32_t m_Bonus_End;
-    uint8_t m_Mini_Empty[81];
-    uint8_t m_Mini_Board[81];
+    uint8_t m_Mini_Empty[MAP_CELLS];
+    uint8_t m_Mini_Board[MAP_CELLS];
     CBlock* m_Bonus_List[BONUS_MAX];
     int32_t m_Bonus_Count;
     int32_t m_Bonus_Index;
