@@ -14,7 +14,7 @@ int List_Count(const void* list, int32_t count) {
     return count > MAP_LIST_MAX ? MAP_LIST_MAX : count;
 }
 
-bool In_Grid(int col, int row) { return col >= 0 && col <= 8 && row >= 0 && row <= 8; }
+bool In_Grid(int col, int row) { return col >= 0 && col < MAP_COLS && row >= 0 && row < MAP_ROWS; }
 
 }  // namespace
 
@@ -47,9 +47,9 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
         s.Init_Slot(this, layer, layer_upper);
         s.Set_Use(0);
         s.Set_Direction(info && info->Direction ? info->Direction->Code[i] : SLOT_DIRECTION_DOWN);
-        s.Set_Col(static_cast<uint8_t>(i / 9));
-        s.Set_Row(static_cast<uint8_t>(i % 9));
-        s.Set_Position(x0 + 26 + (i % 9) * SLOT_SIZE, y0 + 26 + (i / 9) * SLOT_SIZE);
+        s.Set_Col(static_cast<uint8_t>(i / MAP_ROWS));
+        s.Set_Row(static_cast<uint8_t>(i % MAP_ROWS));
+        s.Set_Position(x0 + 26 + (i % MAP_ROWS) * SLOT_SIZE, y0 + 26 + (i / MAP_ROWS) * SLOT_SIZE);
     }
     if (!info) return;
 
@@ -57,8 +57,8 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
     for (int k = 0; k < masks; ++k) {
         const Data_Block_Info& a = info->Mask_From[k];
         const Data_Block_Info& b = info->Mask_To[k];
-        for (int c = a.Col; c <= b.Col && c <= 8; ++c) {
-            for (int r = a.Row; r <= b.Row && r <= 8; ++r) m_Slots[c * 9 + r].Set_Use(1);
+        for (int c = a.Col; c <= b.Col && c < MAP_COLS; ++c) {
+            for (int r = a.Row; r <= b.Row && r < MAP_ROWS; ++r) m_Slots[Cell_Index(c, r)].Set_Use(1);
         }
     }
 
@@ -68,7 +68,7 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
     const int creates = List_Count(info->Create, info->Create_Count);
     for (int k = 0; k < creates; ++k) {
         const Data_Block_Info& c = info->Create[k];
-        if (In_Grid(c.Col, c.Row)) m_Slots[c.Col * 9 + c.Row].Set_Create(1);
+        if (In_Grid(c.Col, c.Row)) m_Slots[Cell_Index(c.Col, c.Row)].Set_Create(1);
     }
 
     m_Generator_Count = 0;
@@ -82,7 +82,7 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
         const Data_Connect_Info& from = info->Connect_From[k];
         const Data_Connect_Info& to = info->Connect_To[k];
         if (!In_Grid(from.Col, from.Row)) continue;
-        Slot& s = m_Slots[from.Col * 9 + from.Row];
+        Slot& s = m_Slots[Cell_Index(from.Col, from.Row)];
         if (s.Get_Connected_Area() != SLOT_NONE) {
             eng::log("===>> Area %d : a second link from cell (%d, %d) replaces the first", index, from.Col, from.Row);
         }
@@ -94,7 +94,7 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
     const int boxes = List_Count(info->Box, info->Box_Count);
     for (int k = 0; k < boxes; ++k) {
         const Data_Block_Info& b = info->Box[k];
-        if (In_Grid(b.Col, b.Row)) m_Slots[b.Col * 9 + b.Row].Set_Box(true);
+        if (In_Grid(b.Col, b.Row)) m_Slots[Cell_Index(b.Col, b.Row)].Set_Box(true);
     }
 
     if (info->Bottom) Underlays();
@@ -111,21 +111,21 @@ void Area::Underlays() {
             s.Set_SLATE(m_Slot_Mgr->Add_Slate(&s, static_cast<uint8_t>(c - 19), area));
         } else if (c == 40) {
             s.Set_ICE(m_Slot_Mgr->Add_Ice(&s, area));
-        } else if (goal == 130) {
+        } else if (goal == TARGET_SUGAR) {
             JAM* j = m_Slot_Mgr->Add_Jam(&s, area);
             s.Set_JAM(j);
-            if (j && c == 130) j->On_Jam();
+            if (j && c == CODE_SUGAR) j->On_Jam();
         }
     }
 }
 
-bool Area::Used(int col, int row) const { return In_Grid(col, row) && m_Slots[col * 9 + row].Get_Use() == 1; }
+bool Area::Used(int col, int row) const { return In_Grid(col, row) && m_Slots[Cell_Index(col, row)].Get_Use() == 1; }
 
 void Area::Border_Unused() {
     for (int i = 0; i < CELLS; ++i) {
         Slot& s = m_Slots[i];
         if (s.Get_Use() == 1) continue;
-        const int c = i / 9, r = i % 9;
+        const int c = i / MAP_ROWS, r = i % MAP_ROWS;
         const bool U = Used(c + 1, r), R = Used(c, r + 1), D = Used(c - 1, r), L = Used(c, r - 1);
         const bool UR = Used(c + 1, r + 1), DR = Used(c - 1, r + 1), DL = Used(c - 1, r - 1), UL = Used(c + 1, r - 1);
         const char* pic = nullptr;
@@ -178,11 +178,11 @@ void Area::Border_Unused() {
 }
 
 void Area::Border_Used() {
-    auto framed = [this](int col, int row) { return In_Grid(col, row) && (Used(col, row) || m_Slots[col * 9 + row].Get_Make_OutLine() == 1); };
+    auto framed = [this](int col, int row) { return In_Grid(col, row) && (Used(col, row) || m_Slots[Cell_Index(col, row)].Get_Make_OutLine() == 1); };
     for (int i = 0; i < CELLS; ++i) {
         Slot& s = m_Slots[i];
         if (s.Get_Use() != 1) continue;
-        const int c = i / 9, r = i % 9;
+        const int c = i / MAP_ROWS, r = i % MAP_ROWS;
         const bool U = Used(c + 1, r), R = Used(c, r + 1), D = Used(c - 1, r), L = Used(c, r - 1);
         const bool UR = Used(c + 1, r + 1), DR = Used(c - 1, r + 1), DL = Used(c - 1, r - 1), UL = Used(c + 1, r - 1);
         const bool FU = framed(c + 1, r), FR = framed(c, r + 1), FD = framed(c - 1, r), FL = framed(c, r - 1);

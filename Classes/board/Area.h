@@ -13,7 +13,7 @@ class Stage;
 
 class Area : public eng::Layer {
 public:
-    static const int CELLS = 81;
+    static const int CELLS = MAP_CELLS;
 
     Area();
     ~Area() override;
@@ -23,8 +23,8 @@ public:
 
     // Null when col or row is above 8; else the cell when `any` or when the cell is used.
     Slot* Get_Slot(uint8_t col, uint8_t row, bool any) const {
-        if (col > 8 || row > 8 || !m_Slots) return nullptr;
-        Slot* s = &m_Slots[col * 9 + row];
+        if (col >= MAP_COLS || row >= MAP_ROWS || !m_Slots) return nullptr;
+        Slot* s = &m_Slots[Cell_Index(col, row)];
         return any || s->Get_Use() == 1 ? s : nullptr;
     }
     bool CHK_Slot_Use(uint8_t col, uint8_t row) const;

@@ -42,8 +42,8 @@ std::string Board_Dump(const Stage& stage) {
     out += head;
     for (int a = 0; a < stage.Get_Area_Total(); ++a) {
         const Area* area = stage.Get_Area(a);
-        for (int col = 8; col >= 0; --col) {
-            for (int row = 0; row <= 8; ++row) {
+        for (int col = MAP_COLS - 1; col >= 0; --col) {
+            for (int row = 0; row < MAP_ROWS; ++row) {
                 const Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), true);
                 if (s->Get_Use() != 1 && s->Get_Connected_Area() == SLOT_NONE) continue;
                 out += Board_Dump_Cell(*s);
@@ -58,8 +58,8 @@ std::string Board_Dump_Kinds(const Stage& stage, int a) {
     std::string out;
     const Area* area = stage.Get_Area(a);
     if (!area) return out;
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             const Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), true);
             char cell[8];
             if (s->Get_Use() != 1) {

@@ -23,7 +23,7 @@ struct Cell {
 };
 
 struct Snapshot {
-    Cell cell[81];
+    Cell cell[MAP_CELLS];
     bool goal_colour[COLOUR_COUNT + 1] = {};
 };
 
@@ -34,8 +34,8 @@ Snapshot Take(const Stage& stage) {
         if (Is_Colour_Kind(type)) s.goal_colour[type] = true;
     }
     const Area* area = stage.Get_Area();
-    for (int i = 0; i < 81; ++i) {
-        const Slot* slot = area ? area->Get_Slot(static_cast<uint8_t>(i / 9), static_cast<uint8_t>(i % 9), false) : nullptr;
+    for (int i = 0; i < MAP_CELLS; ++i) {
+        const Slot* slot = area ? area->Get_Slot(static_cast<uint8_t>(i / MAP_ROWS), static_cast<uint8_t>(i % MAP_ROWS), false) : nullptr;
         if (!slot) continue;
         Cell& c = s.cell[i];
         if (const SLATE* cracker = slot->Get_SLATE()) c.hits += cracker->Get_Life();
@@ -59,7 +59,7 @@ Snapshot Take(const Stage& stage) {
     return s;
 }
 
-int At(const int* g, int c, int r) { return c >= 0 && c <= 8 && r >= 0 && r <= 8 ? g[c * 9 + r] : 0; }
+int At(const int* g, int c, int r) { return c >= 0 && c < MAP_COLS && r >= 0 && r < MAP_ROWS ? g[Cell_Index(c, r)] : 0; }
 
 // The run along a line through (c, r): its length and the cells it covers.
 int Run(const int* g, int c, int r, int dc, int dr, bool* cleared) {
@@ -70,7 +70,7 @@ int Run(const int* g, int c, int r, int dc, int dr, bool* cleared) {
     while (At(g, c + (hi + 1) * dc, r + (hi + 1) * dr) == k) ++hi;
     const int n = lo + hi + 1;
     if (n >= 3 && cleared) {
-        for (int i = -lo; i <= hi; ++i) cleared[(c + i * dc) * 9 + r + i * dr] = true;
+        for (int i = -lo; i <= hi; ++i) cleared[Cell_Index(c + i * dc, r + i * dr)] = true;
     }
     return n;
 }
@@ -88,7 +88,7 @@ double Match_At(const int* g, int c, int r, bool* cleared) {
         for (int dr = -1; dr <= 0; ++dr) {
             const int c0 = c + dc, r0 = r + dr;
             if (k && At(g, c0, r0) == k && At(g, c0 + 1, r0) == k && At(g, c0, r0 + 1) == k && At(g, c0 + 1, r0 + 1) == k) {
-                for (int i = 0; i < 4; ++i) cleared[(c0 + i / 2) * 9 + r0 + i % 2] = true;
+                for (int i = 0; i < 4; ++i) cleared[Cell_Index(c0 + i / 2, r0 + i % 2)] = true;
                 return 5;
             }
         }
@@ -100,40 +100,40 @@ bool Is_Fire_Special(int b) { return b == 1 || b == 2 || b == 3 || b == 5; }
 
 std::vector<Board_Swap> Pairs(const Snapshot& s) {
     std::vector<Board_Swap> out;
-    for (int c = 0; c <= 8; ++c) {
-        for (int r = 0; r <= 8; ++r) {
-            if (!s.cell[c * 9 + r].movable) continue;
-            if (r < 8 && s.cell[c * 9 + r + 1].movable) out.push_back({c, r, 0, 1});
-            if (c < 8 && s.cell[(c + 1) * 9 + r].movable) out.push_back({c, r, 1, 0});
+    for (int c = 0; c < MAP_COLS; ++c) {
+        for (int r = 0; r < MAP_ROWS; ++r) {
+            if (!s.cell[Cell_Index(c, r)].movable) continue;
+            if (r < MAP_ROWS - 1 && s.cell[Cell_Index(c, r + 1)].movable) out.push_back({c, r, 0, 1});
+            if (c < MAP_COLS - 1 && s.cell[Cell_Index(c + 1, r)].movable) out.push_back({c, r, 1, 0});
         }
     }
     return out;
 }
 
 double Worth(const Snapshot& s, const Board_Swap& p) {
-    const int a = p.col * 9 + p.row, b = (p.col + p.dcol) * 9 + p.row + p.drow;
-    if (a < 0 || b < 0 || a >= 81 || b >= 81 || !s.cell[a].movable || !s.cell[b].movable) return 0;
+    const int a = Cell_Index(p.col, p.row), b = Cell_Index(p.col + p.dcol, p.row + p.drow);
+    if (a < 0 || b < 0 || a >= MAP_CELLS || b >= MAP_CELLS || !s.cell[a].movable || !s.cell[b].movable) return 0;
     const int bomb_a = s.cell[a].bomb, bomb_b = s.cell[b].bomb;
     // Specials swapped together go off whether or not a run forms.
     double worth = 0;
     if (bomb_a == 5 || bomb_b == 5) worth += 25;
     if (Is_Fire_Special(bomb_a) && Is_Fire_Special(bomb_b)) worth += 20;
 
-    int g[81];
-    for (int i = 0; i < 81; ++i) g[i] = s.cell[i].colour;
+    int g[MAP_CELLS];
+    for (int i = 0; i < MAP_CELLS; ++i) g[i] = s.cell[i].colour;
     std::swap(g[a], g[b]);
-    bool cleared[81] = {};
+    bool cleared[MAP_CELLS] = {};
     worth += Match_At(g, p.col, p.row, cleared) + Match_At(g, p.col + p.dcol, p.row + p.drow, cleared);
     bool any = false;
     for (bool x : cleared) any = any || x;
     if (!any) return worth;
 
-    bool hit[81] = {};
+    bool hit[MAP_CELLS] = {};
     bool spreads_sugar = false;
-    int lowest = 8;
-    for (int i = 0; i < 81; ++i) {
+    int lowest = MAP_COLS - 1;
+    for (int i = 0; i < MAP_CELLS; ++i) {
         if (!cleared[i]) continue;
-        const int c = i / 9, r = i % 9;
+        const int c = i / MAP_ROWS, r = i % MAP_ROWS;
         const Cell& cell = s.cell[i == a ? b : i == b ? a : i];
         worth += s.goal_colour[g[i]] ? 3 : 1;
         if (cell.bomb) worth += 4;
@@ -142,23 +142,23 @@ double Worth(const Snapshot& s, const Board_Swap& p) {
         worth += 3 * s.cell[i].hits;
         const int dc[4] = {0, 0, 1, -1}, dr[4] = {1, -1, 0, 0};
         for (int k = 0; k < 4; ++k) {
-            const int n = (c + dc[k]) * 9 + r + dr[k];
-            if (c + dc[k] < 0 || c + dc[k] > 8 || r + dr[k] < 0 || r + dr[k] > 8 || hit[n]) continue;
+            const int n = Cell_Index(c + dc[k], r + dr[k]);
+            if (c + dc[k] < 0 || c + dc[k] >= MAP_COLS || r + dr[k] < 0 || r + dr[k] >= MAP_ROWS || hit[n]) continue;
             if (s.cell[n].beside_only) {
                 hit[n] = true;
                 worth += 3 * s.cell[n].hits;
             }
         }
         // Every gingerbread man above a cleared cell comes a step nearer its dish.
-        for (int up = c + 1; up <= 8; ++up) {
-            if (s.cell[up * 9 + r].falls_to_goal) worth += 4;
+        for (int up = c + 1; up < MAP_COLS; ++up) {
+            if (s.cell[Cell_Index(up, r)].falls_to_goal) worth += 4;
         }
     }
     if (spreads_sugar) {
-        for (int i = 0; i < 81; ++i) worth += cleared[i] && s.cell[i].sugar == 0 ? 4 : 0;
+        for (int i = 0; i < MAP_CELLS; ++i) worth += cleared[i] && s.cell[i].sugar == 0 ? 4 : 0;
     }
     // Low matches leave more to fall into new runs.
-    return worth + 0.2 * (8 - lowest);
+    return worth + 0.2 * (MAP_COLS - 1 - lowest);
 }
 
 }  // namespace

@@ -279,25 +279,25 @@ void CBlock::Process_Connect(float dt) {
         case SLOT_DIRECTION_DOWN:
             seamless = ((old_layout == 3 && new_layout == 0) || (old_layout == 4 && new_layout == 1) ||
                         (old_layout == 5 && new_layout == 2)) &&
-                       old_col == 0 && link_col == 8 && old_row == link_row;
+                       old_col == 0 && link_col == MAP_COLS - 1 && old_row == link_row;
             if (!seamless) x = cell->Get_Pos_X(), y = cell->Get_Pos_Y() + 26;
             break;
         case SLOT_DIRECTION_UP:
             seamless = ((old_layout == 0 && new_layout == 3) || (old_layout == 1 && new_layout == 4) ||
                         (old_layout == 2 && new_layout == 5)) &&
-                       old_col == 8 && link_col == 0 && old_row == link_row;
+                       old_col == MAP_COLS - 1 && link_col == 0 && old_row == link_row;
             if (!seamless) x = cell->Get_Pos_X(), y = cell->Get_Pos_Y() - 26;
             break;
         case SLOT_DIRECTION_RIGHT:
             seamless = ((old_layout == 3 && new_layout == 4) || (old_layout == 4 && new_layout == 5) ||
                         (old_layout == 0 && new_layout == 1) || (old_layout == 1 && new_layout == 2)) &&
-                       old_row == 8 && link_row == 0 && old_col == link_col;
+                       old_row == MAP_ROWS - 1 && link_row == 0 && old_col == link_col;
             if (!seamless) x = cell->Get_Pos_X() - 26, y = cell->Get_Pos_Y();
             break;
         case SLOT_DIRECTION_LEFT:
             seamless = ((old_layout == 4 && new_layout == 3) || (old_layout == 5 && new_layout == 4) ||
                         (old_layout == 1 && new_layout == 0) || (old_layout == 2 && new_layout == 1)) &&
-                       old_row == 0 && link_row == 8 && old_col == link_col;
+                       old_row == 0 && link_row == MAP_ROWS - 1 && old_col == link_col;
             if (!seamless) x = cell->Get_Pos_X() + 26, y = cell->Get_Pos_Y();
             break;
         default:

@@ -26,7 +26,7 @@ void JAM::Init_JAM(Stage* stage, eng::Node* layer, Slot* cell) {
 
 void JAM::Match(uint8_t sugar) {
     if (m_Covered == 255) return;
-    if (sugar == 130) On_Jam();
+    if (sugar == CODE_SUGAR) On_Jam();
     m_Matched = 1;
 }
 

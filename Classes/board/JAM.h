@@ -24,7 +24,7 @@ public:
     uint8_t Get_Area() const { return m_Area; }
     uint8_t Get_CHK() const { return m_Covered; }  // 255 never placed, 0 not covered, 1 covered
     uint8_t Get_Match() const { return m_Matched; }
-    // A piece in the cell was removed, by a hit carrying `sugar` (130) or not (0).
+    // A piece in the cell was removed, by a hit carrying `sugar` (CODE_SUGAR) or not (0).
     void Match(uint8_t sugar);
     void On_Jam();
     // A covered cell matched this turn covers its matched neighbours.

@@ -159,7 +159,7 @@ bool Slot::CHK_Drop() const {
     if (m_Block) return true;
     // Chains have no loops (the board refuses maps that make one); the bound is a safeguard.
     const Slot* s = this;
-    for (int steps = 0; steps < 6 * 81; ++steps) {
+    for (int steps = 0; steps < MAP_AREA_MAX * MAP_CELLS; ++steps) {
         s = s->Get_Back_Slot();
         if (!s) return false;
         if (s->m_Block) return s->m_Block->Get_Fix() != 1;

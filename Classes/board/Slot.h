@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Board_Codes.h"
+#include "Map_Info.h"
 #include "engine/types.h"
 
 namespace eng {
@@ -41,6 +42,8 @@ public:
 
     Area* Get_Area() const { return m_Area; }
     CBlock* Get_Block() const { return m_Block; }
+    // The piece on the cell; none where the cell is not part of the board.
+    CBlock* Get_Used_Block() const { return m_Use == 1 ? m_Block : nullptr; }
     void Set_Block(CBlock* block) {
         if (m_Block == block) return;
         m_Block = block;

@@ -79,8 +79,8 @@ ICE* Slot_Mgr::Add_Ice(Slot* cell, uint8_t area) {
 }
 
 JAM* Slot_Mgr::Add_Jam(Slot* cell, uint8_t area) {
-    if (!m_Jam || !cell || cell->Get_Col() > 8 || cell->Get_Row() > 8) return nullptr;
-    JAM* j = &m_Jam[cell->Get_Col() * 9 + cell->Get_Row()];
+    if (!m_Jam || !cell || cell->Get_Col() >= MAP_COLS || cell->Get_Row() >= MAP_ROWS) return nullptr;
+    JAM* j = &m_Jam[Cell_Index(cell->Get_Col(), cell->Get_Row())];
     j->Init_JAM(m_Stage, m_Layer, cell);
     j->Set_Area(area);
     return j;
@@ -117,7 +117,7 @@ bool Slot_Mgr::CHK_Make_ICE(int start, uint8_t area) {
 }
 
 void Slot_Mgr::Process(float dt) {
-    if (g_Resource.Get_Map_Target_Type(0) != 130 || !m_Jam) return;
+    if (g_Resource.Get_Map_Target_Type(0) != TARGET_SUGAR || !m_Jam) return;
     for (int i = 0; i < JAM_MAX; ++i) m_Jam[i].Process(dt);
 }
 
@@ -178,7 +178,7 @@ bool Slot_Mgr::Covered_At(int col, int row) const {
 }
 
 bool Slot_Mgr::CHK_Jam_Col(uint8_t col) const {
-    if (col > 8 || !m_Jam) return false;
+    if (col >= MAP_COLS || !m_Jam) return false;
     for (int i = 0; i < JAM_MAX; ++i) {
         const Slot* s = m_Jam[i].Get_Slot();
         if (m_Jam[i].Get_CHK() == 1 && s && s->Get_Col() == col) return true;
@@ -187,7 +187,7 @@ bool Slot_Mgr::CHK_Jam_Col(uint8_t col) const {
 }
 
 bool Slot_Mgr::CHK_Jam_Row(uint8_t row) const {
-    if (row > 8 || !m_Jam) return false;
+    if (row >= MAP_ROWS || !m_Jam) return false;
     for (int i = 0; i < JAM_MAX; ++i) {
         const Slot* s = m_Jam[i].Get_Slot();
         if (m_Jam[i].Get_CHK() == 1 && s && s->Get_Row() == row) return true;
@@ -196,12 +196,12 @@ bool Slot_Mgr::CHK_Jam_Row(uint8_t row) const {
 }
 
 bool Slot_Mgr::CHK_Jam(uint8_t col, uint8_t row) const {
-    if (col > 8 || row > 8) return false;
+    if (col >= MAP_COLS || row >= MAP_ROWS) return false;
     return Covered_At(col, row);
 }
 
 bool Slot_Mgr::CHK_Jam_Rect(uint8_t col, uint8_t row, int w, int h) const {
-    if (col > 8 || row > 8 || !m_Jam) return false;
+    if (col >= MAP_COLS || row >= MAP_ROWS || !m_Jam) return false;
     for (int i = 0; i < JAM_MAX; ++i) {
         const Slot* s = m_Jam[i].Get_Slot();
         if (m_Jam[i].Get_CHK() != 1 || !s) continue;

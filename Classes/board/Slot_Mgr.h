@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ICE.h"
+#include "Map_Info.h"
 #include "JAM.h"
 #include "SLATE.h"
 
@@ -18,8 +19,8 @@ class Stage;
 class Slot_Mgr {
 public:
     static const int ICE_MAX = 128;
-    static const int JAM_MAX = 81;
-    static const int SLATE_MAX = 6 * 81;  // no stage has more cracker cells
+    static const int JAM_MAX = MAP_CELLS;
+    static const int SLATE_MAX = MAP_AREA_MAX * MAP_CELLS;  // no stage has more cracker cells
 
     Slot_Mgr();
     ~Slot_Mgr();

@@ -25,7 +25,7 @@ int Code_Colour(int code) {
     return Get_Bomb_Kind(code);
 }
 
-bool Grid_In(int col, int row) { return col >= 0 && col <= 8 && row >= 0 && row <= 8; }
+bool Grid_In(int col, int row) { return col >= 0 && col < MAP_COLS && row >= 0 && row < MAP_ROWS; }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ Stage::Stage()
         m_Area_Move_List[i] = -1;
         m_Panel[i] = nullptr;
     }
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < MAP_CELLS; ++i) {
         m_Item_List[i] = nullptr;
         m_Mini_Empty[i] = 0;
         m_Mini_Board[i] = 0;
@@ -232,7 +232,7 @@ bool Stage::Check_Map() {
         if (taken[slot]) return Refuse("two areas share layout slot " + std::to_string(slot));
         taken[slot] = true;
     }
-    if (g_Resource.Get_Map_Target_Type(0) == 130 && total > 1) return Refuse("a sugar stage has more than one area");
+    if (g_Resource.Get_Map_Target_Type(0) == TARGET_SUGAR && total > 1) return Refuse("a sugar stage has more than one area");
     return Check_Cycles();
 }
 
@@ -240,13 +240,13 @@ bool Stage::Check_Map() {
 // of every cell, so a walk either ends or runs into a loop.
 bool Stage::Check_Cycles() {
     const int total = g_Resource.Get_Area_Total();
-    bool used[AREA_MAX][81];
+    bool used[AREA_MAX][MAP_CELLS];
     for (int a = 0; a < total; ++a) {
         const DATA_AREA_INFO* info = m_Map.Get_Area_Info(a);
-        for (int i = 0; i < 81; ++i) used[a][i] = info && info->Is_Used(i / 9, i % 9);
+        for (int i = 0; i < MAP_CELLS; ++i) used[a][i] = info && info->Is_Used(i / MAP_ROWS, i % MAP_ROWS);
     }
     auto next_of = [&](int node) -> int {
-        const int a = node / 81, i = node % 81, col = i / 9, row = i % 9;
+        const int a = node / MAP_CELLS, i = node % MAP_CELLS, col = i / MAP_ROWS, row = i % MAP_ROWS;
         const DATA_AREA_INFO* info = m_Map.Get_Area_Info(a);
         int c = col, r = row;
         switch (info->Get_Direction(col, row)) {
@@ -256,31 +256,31 @@ bool Stage::Check_Cycles() {
             case SLOT_DIRECTION_DOWN: c -= 1; break;
             default: c = -1; break;
         }
-        if (Grid_In(c, r) && used[a][c * 9 + r]) return a * 81 + c * 9 + r;
+        if (Grid_In(c, r) && used[a][Cell_Index(c, r)]) return a * MAP_CELLS + Cell_Index(c, r);
         int link = -1;
         const int n = info->Connect_From && info->Connect_To ? std::min<int>(info->Connect_Count, MAP_LIST_MAX) : 0;
         for (int k = 0; k < n; ++k) {
             const Data_Connect_Info& f = info->Connect_From[k];
             const Data_Connect_Info& t = info->Connect_To[k];
-            if (f.Col == col && f.Row == row && t.Area < total && Grid_In(t.Col, t.Row) && used[t.Area][t.Col * 9 + t.Row]) {
-                link = t.Area * 81 + t.Col * 9 + t.Row;
+            if (f.Col == col && f.Row == row && t.Area < total && Grid_In(t.Col, t.Row) && used[t.Area][Cell_Index(t.Col, t.Row)]) {
+                link = t.Area * MAP_CELLS + Cell_Index(t.Col, t.Row);
             }
         }
         return link;
     };
-    uint8_t mark[AREA_MAX * 81];
+    uint8_t mark[AREA_MAX * MAP_CELLS];
     std::memset(mark, 0, sizeof mark);
-    for (int start = 0; start < total * 81; ++start) {
-        if (!used[start / 81][start % 81] || mark[start]) continue;
+    for (int start = 0; start < total * MAP_CELLS; ++start) {
+        if (!used[start / MAP_CELLS][start % MAP_CELLS] || mark[start]) continue;
         int node = start;
         while (node >= 0 && mark[node] == 0) {
             mark[node] = 1;
             node = next_of(node);
         }
         if (node >= 0 && mark[node] == 1) {
-            const int i = node % 81;
-            return Refuse("the gravity and links of area " + std::to_string(node / 81) + " make a loop through cell (col " +
-                          std::to_string(i / 9) + ", row " + std::to_string(i % 9) + ")");
+            const int i = node % MAP_CELLS;
+            return Refuse("the gravity and links of area " + std::to_string(node / MAP_CELLS) + " make a loop through cell (col " +
+                          std::to_string(i / MAP_ROWS) + ", row " + std::to_string(i % MAP_ROWS) + ")");
         }
         for (node = start; node >= 0 && mark[node] == 1; node = next_of(node)) mark[node] = 2;
     }
@@ -332,9 +332,9 @@ bool Stage::Init_Stage(Stage_Host* host) {
         for (int k = 0; k < rects; ++k) {
             const Data_Block_Info& f = info->Mask_From[k];
             const Data_Block_Info& t = info->Mask_To[k];
-            if (f.Col > 8 || f.Row > 8) continue;
+            if (f.Col >= MAP_COLS || f.Row >= MAP_ROWS) continue;
             const float x = m_Pos_X + f.Row * SLOT_SIZE, y = m_Pos_Y + f.Col * SLOT_SIZE;
-            const int cols = std::min<int>(t.Col, 8) - f.Col + 1, rows = std::min<int>(t.Row, 8) - f.Row + 1;
+            const int cols = std::min<int>(t.Col, MAP_COLS - 1) - f.Col + 1, rows = std::min<int>(t.Row, MAP_ROWS - 1) - f.Row + 1;
             if (cols <= 0 || rows <= 0) continue;
             m_Stencil->addRect(eng::Vec2(x, y), eng::Vec2(x + rows * SLOT_SIZE, y + cols * SLOT_SIZE),
                                eng::Color4(255, 255, 255, 255));
@@ -347,7 +347,7 @@ bool Stage::Init_Stage(Stage_Host* host) {
     switch (g_Resource.Get_Map_Target_Type(0)) {
         case 20: m_Slot_Mgr.Init_Slot_Mgr_Slate(this, m_Layer, g_Resource.Get_Map_Target_Count(0)); break;
         case 40: m_Slot_Mgr.Init_Slot_Mgr_Ice(this, m_Layer); break;
-        case 130: m_Slot_Mgr.Init_Slot_Mgr_Jam(this, m_Layer); break;
+        case TARGET_SUGAR: m_Slot_Mgr.Init_Slot_Mgr_Jam(this, m_Layer); break;
         default: break;
     }
 
@@ -364,7 +364,7 @@ bool Stage::Init_Stage(Stage_Host* host) {
     m_Camera_Temp_X = m_Layer_Temp->positionX();
     m_Camera_Temp_Y = m_Layer_Temp->positionY();
 
-    m_Block_Total = (m_Area_Total + 1) * 81;
+    m_Block_Total = (m_Area_Total + 1) * MAP_CELLS;
     m_Pool_Words = static_cast<size_t>(m_Block_Total + 63) / 64;
     m_Awake.assign(m_Pool_Words, 0);
     m_Resting.assign(m_Pool_Words * static_cast<size_t>(m_Area_Total), 0);
@@ -441,29 +441,29 @@ void Stage::Make() {
 // a cell the strict rule leaves without a colour: no run of three either way.
 bool Stage::Fill_Refused(const uint8_t* grid, int col, int row, int colour, bool strict) const {
     int left = 1, right = 1, below = 0, above = 0;
-    for (int r = row - 1; r >= 0 && Code_Colour(grid[col * 9 + r]) == colour; --r) ++left;
-    for (int r = row + 1; r <= 8 && Code_Colour(grid[col * 9 + r]) == colour; ++r) ++right;
-    for (int c = col - 1; c >= 0 && Code_Colour(grid[c * 9 + row]) == colour; --c) ++below;
-    for (int c = col + 1; c <= 8 && Code_Colour(grid[c * 9 + row]) == colour; ++c) ++above;
+    for (int r = row - 1; r >= 0 && Code_Colour(grid[Cell_Index(col, r)]) == colour; --r) ++left;
+    for (int r = row + 1; r < MAP_ROWS && Code_Colour(grid[Cell_Index(col, r)]) == colour; ++r) ++right;
+    for (int c = col - 1; c >= 0 && Code_Colour(grid[Cell_Index(c, row)]) == colour; --c) ++below;
+    for (int c = col + 1; c < MAP_COLS && Code_Colour(grid[Cell_Index(c, row)]) == colour; ++c) ++above;
     if (strict) return left + right > 2 || below + above + 1 >= 3;
     return left + right - 1 >= 3 || below + above + 1 >= 3;
 }
 
 void Stage::Fill_Area(int a) {
-    uint8_t scratch[81];
+    uint8_t scratch[MAP_CELLS];
     Fill_Codes(a, scratch);
     Place_Pieces(a, scratch);
 }
 
 void Stage::Fill_Codes(int a, uint8_t* scratch) {
     if (!Get_Area(a)) {
-        for (int i = 0; i < 81; ++i) scratch[i] = 0;
+        for (int i = 0; i < MAP_CELLS; ++i) scratch[i] = 0;
         return;
     }
     Area& area = m_Areas[a];
     const DATA_AREA_INFO* info = area.Get_Info();
     int unknown = 0;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < MAP_CELLS; ++i) {
         const int code = info->Base.Code[i];
         int s = code;
         if (code >= 50 && code <= 59) {
@@ -476,7 +476,7 @@ void Stage::Fill_Codes(int a, uint8_t* scratch) {
             s = 0;
         } else if (!Is_Known_Main_Code(code)) {
             s = 0;
-            if (area.Get_Slot(static_cast<uint8_t>(i / 9), static_cast<uint8_t>(i % 9), false)) ++unknown;
+            if (area.Get_Slot(static_cast<uint8_t>(i / MAP_ROWS), static_cast<uint8_t>(i % MAP_ROWS), false)) ++unknown;
         }
         scratch[i] = static_cast<uint8_t>(s);
     }
@@ -484,9 +484,9 @@ void Stage::Fill_Codes(int a, uint8_t* scratch) {
 
     const int n = m_Block_Kind_Count;
     int relaxed = 0, forced = 0;
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
-            const int i = col * 9 + row;
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
+            const int i = Cell_Index(col, row);
             if (!area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false) || scratch[i] != 0) continue;
             const int k = Get_Random_Block(0);
             int chosen = 0;
@@ -516,11 +516,11 @@ void Stage::Fill_Codes(int a, uint8_t* scratch) {
 void Stage::Place_Pieces(int a, const uint8_t* scratch) {
     Area& area = m_Areas[a];
     const DATA_AREA_INFO* info = area.Get_Info();
-    for (int col = 0; col <= 8; ++col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = 0; col < MAP_COLS; ++col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             Slot* cell = area.Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             if (!cell) continue;
-            const int i = col * 9 + row;
+            const int i = Cell_Index(col, row);
             const int c = scratch[i];
             const int code = info->Base.Code[i];
             const float x = cell->Get_Pos_X(), y = cell->Get_Pos_Y();
@@ -555,9 +555,9 @@ void Stage::Place_Pieces(int a, const uint8_t* scratch) {
         }
     }
     if (!info->Top) return;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < MAP_CELLS; ++i) {
         const int code = info->Top->Code[i];
-        const uint8_t col = static_cast<uint8_t>(i / 9), row = static_cast<uint8_t>(i % 9);
+        const uint8_t col = static_cast<uint8_t>(i / MAP_ROWS), row = static_cast<uint8_t>(i % MAP_ROWS);
         Slot* used = area.Get_Slot(col, row, false);
         CBlock* b = used ? used->Get_Block() : nullptr;
         if (code >= 110 && code <= 119) {

@@ -34,7 +34,7 @@ public:
     static constexpr int AREA_MAX = 6;
     static constexpr int BONUS_MAX = 90;
     // A chain of cells is never longer than every cell of the stage; walks stop there whatever the map.
-    static constexpr int CHAIN_MAX = AREA_MAX * 81;
+    static constexpr int CHAIN_MAX = AREA_MAX * MAP_CELLS;
     // Shuffles in a row that leave no move before the board gives the stage up as failed.
     static constexpr int REFRESH_LIMIT = 3;
 
@@ -48,7 +48,6 @@ public:
     // line, for a map the board cannot play (no area, areas sharing a layout slot, a gravity or
     // link cycle, a sugar stage of several areas); nothing is built then.
     bool Init_Stage(Stage_Host* host);
-    const std::string& Get_Refusal() const { return m_Refusal; }
     void Make();
     // The first fill's codes for one area (colours drawn for the random cells, specials as their
     // colour) without placing pieces; Make places them.
@@ -65,12 +64,10 @@ public:
     uint8_t Get_State() const { return m_State; }
     bool IsPlay() const { return m_State == STAGE_STATE_PLAY; }
     void Set_Run(uint8_t run) { m_Run = run; }
-    uint8_t Get_Run() const { return m_Run; }
     Slot* Touch_Down(eng::Vec2 point);
     void Touch_Move(eng::Vec2 point);
     void Touch_Up(eng::Vec2 point);
     void ReStart();
-    float Get_Time() const { return m_Time; }
 
     // ---- matching ----
     bool Match();
@@ -90,7 +87,7 @@ public:
     // ---- explosions: the host's effects ask which pieces of the area being played they reach ----
     bool Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team);
     bool Bomb_Collision_Point(const Effect_Shot& shot, CBlock* source, uint8_t effect);
-    // Starts one lightning link per piece of the source's colour; 130 when on a sugar stage one
+    // Starts one lightning link per piece of the source's colour; CODE_SUGAR when on a sugar stage one
     // of them stands on sugar, else 0.
     uint8_t Bomb_Collision_Spark(float x, float y, CBlock* source);
 
@@ -140,7 +137,6 @@ public:
     eng::Node* Get_Layer() const { return m_Layer; }
     eng::Node* Get_Layer_Temp() const { return m_Layer_Temp; }
     eng::ClipNode* Get_Clipper() const { return m_Clipper; }
-    eng::Node* Get_Board_Root() const { return m_Outer; }
     Slot_Mgr* Get_Slot_Mgr() { return &m_Slot_Mgr; }
     const Slot_Mgr* Get_Slot_Mgr() const { return &m_Slot_Mgr; }
     int Get_Area_Index() const { return m_Area_Index; }
@@ -155,11 +151,16 @@ public:
     void Wake_Block(int pool_index, bool free);
     // Something in the area's cells changed: the pieces at rest there look again.
     void Area_Changed(int area);
-    const DATA_AREA& Get_Map() const { return m_Map; }
     int Get_Block_Total() const { return m_Block_Total; }
+
+    // ---- read by the tests only: the board's inner state between frames ----
+    const std::string& Get_Refusal() const { return m_Refusal; }
+    uint8_t Get_Run() const { return m_Run; }
+    float Get_Time() const { return m_Time; }
+    eng::Node* Get_Board_Root() const { return m_Outer; }
+    const DATA_AREA& Get_Map() const { return m_Map; }
     CBlock* Get_Block(int i) const { return m_Blocks && i >= 0 && i < m_Block_Total ? &m_Blocks[i] : nullptr; }
     uint8_t Get_Block_Kind_Count() const { return m_Block_Kind_Count; }
-    uint8_t Get_Block_Kind(int i) const { return i >= 0 && i < 6 ? m_Block_Kind[i] : 0; }
     int32_t Get_Assist() const { return m_Assist; }
     uint8_t Get_Find_Match_CHK() const { return m_Find_Match_CHK; }
     uint8_t Get_Find_Match_Show() const { return m_Find_Match_Show; }
@@ -167,29 +168,20 @@ public:
     int32_t Get_Hint_Count() const { return m_Hint_Count; }
     eng::Node* Get_Hint_Block(int i) const { return i >= 0 && i < HINT_MAX ? m_Hint_Block[i] : nullptr; }
     eng::Sprite* Get_Hint_Mark(int i) const { return i >= 0 && i < HINT_MAX ? m_Hint_Mark[i] : nullptr; }
-    float Get_Delay_Match_Run() const { return m_Delay_Match_Run; }
     Slot* Get_Touch_Slot() const { return m_Touch_Slot; }
-    Slot* Get_Change_Slot() const { return m_Change_Slot; }
     uint8_t Get_Touch_Ready() const { return m_Touch_Ready; }
-    uint8_t Get_Turn_Start() const { return m_Turn_Start; }
-    uint8_t Get_Combo_Effect() const { return m_Combo_Effect; }
     int32_t Get_Area_Move_Index() const { return m_Area_Move_Index; }
-    int32_t Get_Area_Move_Back() const { return m_Area_Move_Back; }
     float Get_Area_Move_Wait() const { return m_Area_Move_Wait; }
     int32_t Get_Area_Move_List(int i) const { return i >= 0 && i < AREA_MAX ? m_Area_Move_List[i] : -1; }
-    float Get_Step_Time() const { return m_Step_Time; }
-    uint8_t Get_Item_Fly() const { return m_Item_Fly; }
     CBlock* Get_Item_Block() const { return m_Item_Block; }
     int Get_Refresh_Count() const { return m_Refresh_Count; }
     uint8_t Get_Rock_Match() const { return m_Rock_Match; }
     uint8_t Get_Rock_Col() const { return m_Rock_Col; }
-    uint8_t Get_Rock_Row() const { return m_Rock_Row; }
     int32_t Get_Bonus_End() const { return m_Bonus_End; }
     int32_t Get_Bonus_Count() const { return m_Bonus_Count; }
     int32_t Get_Bonus_Index() const { return m_Bonus_Index; }
     CBlock* Get_Bonus_List(int i) const { return i >= 0 && i < m_Bonus_Count ? m_Bonus_List[i] : nullptr; }
     float Get_Sound_Time_Dance() const { return m_Sound_Time_Dance; }
-    float Get_Shake_Time() const { return m_Shake_Time; }
     eng::Sprite* Get_Panel(int i) const { return i >= 0 && i < AREA_MAX ? m_Panel[i] : nullptr; }
 
     const char* typeName() const override { return "Stage"; }
@@ -304,7 +296,7 @@ private:
     uint8_t m_Item_Fly;
     CBlock* m_Item_Block;
     Slot_Mgr m_Slot_Mgr;
-    Slot* m_Item_List[81];
+    Slot* m_Item_List[MAP_CELLS];
     int32_t m_Item_Count;
     CBlock* m_Blocks;
     int32_t m_Block_Total;
@@ -329,8 +321,8 @@ private:
     float m_Delay_Match_Run;
     int32_t m_Assist;
     int32_t m_Bonus_End;
-    uint8_t m_Mini_Empty[81];
-    uint8_t m_Mini_Board[81];
+    uint8_t m_Mini_Empty[MAP_CELLS];
+    uint8_t m_Mini_Board[MAP_CELLS];
     CBlock* m_Bonus_List[BONUS_MAX];
     int32_t m_Bonus_Count;
     int32_t m_Bonus_Index;

@@ -168,7 +168,7 @@ bool Stage::CHK_Area_Move(uint8_t goal) {
         case 93:
         case 94: return any_kind(BLOCK_KIND_ROCK);
         case 100: return any_kind(BLOCK_KIND_CANDY);
-        case 130: return true;
+        case TARGET_SUGAR: return true;
         case 140:
             // Ladybug goals exist for the first three areas only; later areas have nothing to collect.
             if (m_Area_Index >= 3 || !m_Scene) return false;

@@ -22,8 +22,8 @@ template <class Hit>
 bool Hit_Each(Area* area, const CBlock* source, Hit hit) {
     if (!area) return false;
     bool any = false;
-    for (int col = 0; col <= 8; ++col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = 0; col < MAP_COLS; ++col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             CBlock* b = s ? s->Get_Block() : nullptr;
             if (!b || b == source || !b->CHK_Explosion()) continue;
@@ -52,15 +52,15 @@ uint8_t Stage::Bomb_Collision_Spark(float x, float y, CBlock* source) {
         return b && b != source && b->CHK_Lightning() && Same_Colour(b, source) ? b : nullptr;
     };
     uint8_t sugar = 0;
-    if (g_Resource.Get_Map_Target_Type(0) == 130) {
-        for (int col = 0; col <= 8 && !sugar; ++col) {
-            for (int row = 0; row <= 8 && !sugar; ++row) {
-                if (target(col, row) && m_Slot_Mgr.CHK_Jam(static_cast<uint8_t>(col), static_cast<uint8_t>(row))) sugar = 130;
+    if (g_Resource.Get_Map_Target_Type(0) == TARGET_SUGAR) {
+        for (int col = 0; col < MAP_COLS && !sugar; ++col) {
+            for (int row = 0; row < MAP_ROWS && !sugar; ++row) {
+                if (target(col, row) && m_Slot_Mgr.CHK_Jam(static_cast<uint8_t>(col), static_cast<uint8_t>(row))) sugar = CODE_SUGAR;
             }
         }
     }
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             if (CBlock* b = target(col, row)) {
                 if (m_Scene) m_Scene->Set_Effect_Lightning(x, y, source, b, sugar);
             }

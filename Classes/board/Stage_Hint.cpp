@@ -50,8 +50,8 @@ bool Stage::Find_Match(bool show) {
     int n = 0;
 
     // 1. Two specials side by side.
-    for (int col = 8; col >= 0 && !n; --col) {
-        for (int row = 0; row <= 8 && !n; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0 && !n; --col) {
+        for (int row = 0; row < MAP_ROWS && !n; ++row) {
             CBlock* p = Piece(area, col, row);
             if (!p || p->Get_Fix() == 1 || !p->CHK_Match_Boom()) continue;
             const int dc[4] = {0, 0, 1, -1}, dr[4] = {1, -1, 0, 0};
@@ -78,8 +78,8 @@ bool Stage::Find_Match(bool show) {
         {1, 0, {{2, 0}, {1, -1}, {2, -1}}},   {1, 0, {{2, 0}, {1, 1}, {2, 1}}},
         {-1, 0, {{-2, 0}, {-1, -1}, {-2, -1}}}, {-1, 0, {{-2, 0}, {-1, 1}, {-2, 1}}},
     };
-    for (int col = 8; col >= 0 && !n; --col) {
-        for (int row = 0; row <= 8 && !n; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0 && !n; --col) {
+        for (int row = 0; row < MAP_ROWS && !n; ++row) {
             CBlock* p = Piece(area, col, row);
             if (!p || p->Get_Fix() == 1) continue;
             const uint8_t k = Own_Kind(p);
@@ -99,8 +99,8 @@ bool Stage::Find_Match(bool show) {
     }
 
     // 3. Lines of three.
-    for (int col = 8; col >= 0 && !n; --col) {
-        for (int row = 0; row <= 8 && !n; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0 && !n; --col) {
+        for (int row = 0; row < MAP_ROWS && !n; ++row) {
             CBlock* p = Piece(area, col, row);
             if (!p || p->Get_Fix() == 1) continue;
             const uint8_t k = Own_Kind(p);
@@ -196,9 +196,9 @@ void Stage::Find_Match_Reset() {
 // corner on; returns the last one (its delay in *last_delay), or null when none takes part.
 CBlock* Stage::Refresh_Sweep(Area* area, float scale, float* last_delay) {
     CBlock* last = nullptr;
-    for (int col = 8; col >= 0; --col) {
-        const int line = 8 - col;
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
+        const int line = MAP_COLS - 1 - col;
+        for (int row = 0; row < MAP_ROWS; ++row) {
             CBlock* b = Piece(area, col, row);
             if (!b || !b->CHK_Refresh() || !b->Get_SPR()) continue;
             const float delay = row * 0.05f + line * 0.05f;
@@ -236,10 +236,10 @@ void Stage::Refresh(uint8_t restart) {
 bool Stage::Refresh_Colour(uint8_t* grid, int col, int row, int c, bool strict) const {
     Area* area = Get_Area();
     auto colour_at = [&](int cc, int rr) -> int {
-        if (cc < 0 || cc > 8 || rr < 0 || rr > 8) return 0;
+        if (cc < 0 || cc >= MAP_COLS || rr < 0 || rr >= MAP_ROWS) return 0;
         CBlock* b = Piece(area, cc, rr);
         if (b && Is_Timer_Kind(b->Get_Kind())) return b->Get_Kind_Ex();
-        return grid[cc * 9 + rr];
+        return grid[Cell_Index(cc, rr)];
     };
     if (strict) {
         return colour_at(col, row - 1) != c && colour_at(col, row + 1) != c && colour_at(col + 1, row) != c &&
@@ -256,11 +256,11 @@ bool Stage::Refresh_Colour(uint8_t* grid, int col, int row, int c, bool strict) 
 void Stage::Callback_Refresh_Change(eng::Node* /*node*/) {
     Area* area = Get_Area();
     if (!area) return;
-    uint8_t grid[81] = {};
-    bool shuffled[81] = {};
-    for (int i = 0; i < 81; ++i) {
+    uint8_t grid[MAP_CELLS] = {};
+    bool shuffled[MAP_CELLS] = {};
+    for (int i = 0; i < MAP_CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
-        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        CBlock* b = s->Get_Used_Block();
         if (!b) continue;
         shuffled[i] = b->CHK_Refresh();
         grid[i] = shuffled[i] ? 0 : b->Get_Kind();
@@ -280,18 +280,18 @@ void Stage::Callback_Refresh_Change(eng::Node* /*node*/) {
         return true;
     };
     bool placed = false;
-    const int s = static_cast<int>(eng::lrand48() % 9);
-    for (int t = 0; t < 9 && !placed; ++t) {
-        const int col = (s + t) % 9;
+    const int s = static_cast<int>(eng::lrand48() % MAP_COLS);
+    for (int t = 0; t < MAP_COLS && !placed; ++t) {
+        const int col = (s + t) % MAP_COLS;
         for (int row = 0; row <= 4 && !placed; ++row) {
-            const int i = col * 9 + row;
+            const int i = Cell_Index(col, row);
             placed = place(i, i + 1, i + 2, i + 3);
         }
     }
-    for (int row = 0; row <= 8 && !placed; ++row) {
+    for (int row = 0; row < MAP_ROWS && !placed; ++row) {
         for (int col = 0; col <= 4 && !placed; ++col) {
-            const int i = col * 9 + row;
-            placed = place(i, i + 9, i + 18, i + 27);
+            const int i = Cell_Index(col, row);
+            placed = place(i, i + MAP_ROWS, i + 2 * MAP_ROWS, i + 3 * MAP_ROWS);
             if (placed) {
                 eng::log("===>> A 고정 블록 리프레시 : %d,%d", col, row);
                 eng::log("===>> B 고정 블록 리프레시 : %d,%d", col + 1, row);
@@ -300,9 +300,9 @@ void Stage::Callback_Refresh_Change(eng::Node* /*node*/) {
         }
     }
     int relaxed = 0, forced = 0;
-    for (int col = 0; col <= 8; ++col) {
-        for (int row = 0; row <= 8; ++row) {
-            const int i = col * 9 + row;
+    for (int col = 0; col < MAP_COLS; ++col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
+            const int i = Cell_Index(col, row);
             if (!shuffled[i]) continue;
             const int k = static_cast<int>(eng::lrand48() % n);
             int chosen = 0;

@@ -23,8 +23,8 @@ bool Stage::Find_Rock(uint8_t col, uint8_t row) {
     if (!area) return false;
     const int dc[4] = {0, 0, 1, -1}, dr[4] = {-1, 1, 0, 0};
     int c = col, r = row;
-    for (; c <= 8; ++c, r = 0) {
-        for (; r <= 8; ++r) {
+    for (; c < MAP_COLS; ++c, r = 0) {
+        for (; r < MAP_ROWS; ++r) {
             Slot* s = area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false);
             CBlock* w = s ? s->Get_Block() : nullptr;
             if (!w || w->Get_Kind() != BLOCK_KIND_ROCK) continue;
@@ -42,7 +42,7 @@ bool Stage::Find_Rock(uint8_t col, uint8_t row) {
             }
         }
     }
-    m_Rock_Col = 9;
+    m_Rock_Col = MAP_COLS;  // past the last line: the next search starts over
     m_Rock_Row = 0;
     return false;
 }
@@ -52,7 +52,7 @@ int Stage::Get_Count_Rock() const {
     for (int a = 0; a < m_Area_Total; ++a) {
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = m_Areas[a].Get_Slot_Index(i);
-            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            CBlock* b = s->Get_Used_Block();
             if (b && b->Get_Kind() >= 90 && b->Get_Kind() <= 94) ++n;
         }
     }
@@ -65,7 +65,7 @@ bool Stage::CHK_Bomb_Time(bool spent) {
     bool out = false;
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
-        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        CBlock* b = s->Get_Used_Block();
         if (!b || !Is_Timer_Kind(b->Get_Kind())) continue;
         if (spent && b->Get_Life() > 0) b->Set_Life(b->Get_Life() - 1);
         if (b->Get_Life() <= 0) out = true;
@@ -77,7 +77,7 @@ void Stage::Reset_Bomb_Time() {
     for (int a = 0; a < m_Area_Total; ++a) {
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = m_Areas[a].Get_Slot_Index(i);
-            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            CBlock* b = s->Get_Used_Block();
             if (b && Is_Timer_Kind(b->Get_Kind())) b->Set_Life(b->Get_Life_Origin());
         }
     }
@@ -95,7 +95,7 @@ int Stage::Get_Bomb_Count() const {
     for (int a = 0; a < m_Area_Total; ++a) {
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = m_Areas[a].Get_Slot_Index(i);
-            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            CBlock* b = s->Get_Used_Block();
             if (b && b->Get_Bomb() != BLOCK_BOMB_NONE) ++n;
         }
     }
@@ -111,8 +111,8 @@ int Stage::Collect_Candidates() {
     Area* area = Get_Area();
     m_Item_Count = 0;
     if (!area) return 0;
-    for (int col = 0; col <= 8; ++col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = 0; col < MAP_COLS; ++col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             if (s && s->Get_Block() && s->Get_Block()->CHK_Item_Make()) m_Item_List[m_Item_Count++] = s;
         }
@@ -159,8 +159,8 @@ CBlock* Stage::Find_Item_Block_CHK(Slot* cell, CBlock* source) {
         ok = b->Get_Kind() == BLOCK_KIND_ROCK;
     } else if (t == 100) {
         ok = b->Get_Kind() == BLOCK_KIND_CANDY;
-    } else if (t == 130) {
-        ok = !(source && source->Get_Boom_Effect() == 130 && cell->Get_JAM() && cell->Get_JAM()->Get_CHK() == 1);
+    } else if (t == TARGET_SUGAR) {
+        ok = !(source && source->Get_Boom_Effect() == CODE_SUGAR && cell->Get_JAM() && cell->Get_JAM()->Get_CHK() == 1);
     }
     return ok ? b : nullptr;
 }
@@ -231,7 +231,7 @@ void Stage::Multi_Score_Send() {
     if (!area) return;
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
-        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        CBlock* b = s->Get_Used_Block();
         if (!b) continue;
         int v = b->Get_Kind();
         switch (b->Get_Bomb()) {
@@ -246,5 +246,5 @@ void Stage::Multi_Score_Send() {
 }
 
 void Stage::Set_Mini_Empty(int a, int b) {
-    if (a >= 0 && a <= 8 && b >= 0 && b <= 8) m_Mini_Empty[a * 9 + b] = 0;
+    if (a >= 0 && a < MAP_COLS && b >= 0 && b < MAP_ROWS) m_Mini_Empty[Cell_Index(a, b)] = 0;
 }

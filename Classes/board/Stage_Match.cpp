@@ -19,7 +19,7 @@ struct Stage::Match_Grid {
         marked = false;
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = area->Get_Slot_Index(i);
-            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            CBlock* b = s->Get_Used_Block();
             piece[i] = b;
             look[i] = b ? Match_Cell::Of(*b) : Match_Cell();
             marked = marked || (b && b->Get_Match() != BLOCK_MATCH_STATE_NONE);
@@ -27,8 +27,8 @@ struct Stage::Match_Grid {
     }
     // Null outside the 9 x 9 grid, as Area::Get_Slot.
     CBlock* At(int col, int row) const {
-        if (static_cast<unsigned>(col) > 8 || static_cast<unsigned>(row) > 8) return nullptr;
-        return piece[col * 9 + row];
+        if (static_cast<unsigned>(col) >= MAP_COLS || static_cast<unsigned>(row) >= MAP_ROWS) return nullptr;
+        return piece[Cell_Index(col, row)];
     }
 };
 
@@ -41,6 +41,10 @@ struct Stage::Run {
 
 namespace {
 
+// Passes run again after the first within one Match call; bounds a chain of obstacle hits that
+// keep asking for another pass.
+constexpr int MATCH_AGAIN_MAX = 8;
+
 // The kind a run is judged by: a timer piece counts as its colour.
 uint8_t Run_Kind(const CBlock* b) { return Is_Timer_Kind(b->Get_Kind()) ? b->Get_Kind_Ex() : b->Get_Kind(); }
 
@@ -49,7 +53,7 @@ CBlock* Piece_At(Area* area, int col, int row) {
     return s ? s->Get_Block() : nullptr;
 }
 
-bool In_Line(int v) { return v >= 0 && v <= 8; }
+bool In_Grid(int col, int row) { return col >= 0 && col < MAP_COLS && row >= 0 && row < MAP_ROWS; }
 
 }  // namespace
 
@@ -64,7 +68,7 @@ bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical,
     // Rows run to the right, columns downward.
     const int dc = vertical ? -1 : 0, dr = vertical ? 0 : 1;
     int c = col, r = row;
-    while (In_Line(c) && In_Line(r)) {
+    while (In_Grid(c, r)) {
         CBlock* b = grid.At(c, r);
         if (!b || !b->CHK_Match(kind)) break;
         run->piece[run->length++] = b;
@@ -84,7 +88,7 @@ bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical,
         run->length = 0;
         return false;
     }
-    if (run->length >= 3 && In_Line(c) && In_Line(r)) {
+    if (run->length >= 3 && In_Grid(c, r)) {
         CBlock* past = grid.At(c + dc, r + dr);
         if (past && past->CHK_Matching(kind)) {
             run->length = 0;
@@ -109,7 +113,7 @@ bool Stage::Match() {
     }
     m_Match_Running = true;
     bool any = Match_Pass();
-    for (int i = 0; i < 8 && m_Match_Again; ++i) {
+    for (int i = 0; i < MATCH_AGAIN_MAX && m_Match_Again; ++i) {
         m_Match_Again = false;
         any = Match_Pass() || any;
     }
@@ -133,9 +137,9 @@ bool Stage::Match_Pass() {
 
 void Stage::Match_Rows(Area* area, Match_Grid& grid) {
     Run run;
-    for (int col = 8; col >= 0; --col) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
         int row = 0;
-        while (row <= 8) {
+        while (row < MAP_ROWS) {
             if (!Collect_Run(grid, col, row, false, 3, 9, &run)) {
                 ++row;
                 continue;
@@ -160,7 +164,7 @@ void Stage::Match_Rows(Area* area, Match_Grid& grid) {
                 base->Set_Match(BLOCK_MATCH_STATE_BOMB);
                 if (n >= 5) {
                     // A colour bomb also takes the resting pieces of its kind straight above and below.
-                    for (int c = col + 1; c <= 8; ++c) {
+                    for (int c = col + 1; c < MAP_COLS; ++c) {
                         CBlock* b = grid.At(c, row + run.base);
                         if (!b || !b->CHK_Match(run.kind)) break;
                         b->Set_Match(BLOCK_MATCH_STATE_DEL);
@@ -188,7 +192,7 @@ void Stage::Match_Rows(Area* area, Match_Grid& grid) {
 
 void Stage::Match_Cols(Area* area, Match_Grid& grid) {
     Run run;
-    for (int row = 0; row <= 8; ++row) {
+    for (int row = 0; row < MAP_ROWS; ++row) {
         int col = 8;
         while (col >= 0) {
             if (!Collect_Run(grid, col, row, true, 3, 9, &run)) {
@@ -219,7 +223,7 @@ void Stage::Match_Cols(Area* area, Match_Grid& grid) {
                     for (const Arm& arm : arms) {
                         const bool horizontal = arm.dr != 0;
                         const float target = horizontal ? base->Get_Pos_X() : base->Get_Pos_Y();
-                        for (int c = kc + arm.dc, r = kr + arm.dr; In_Line(c) && In_Line(r); c += arm.dc, r += arm.dr) {
+                        for (int c = kc + arm.dc, r = kr + arm.dr; In_Grid(c, r); c += arm.dc, r += arm.dr) {
                             CBlock* b = grid.At(c, r);
                             if (!b || !b->CHK_Match(kind)) break;
                             if (b->Get_Fix() != 1) b->Set_Bomb_Make_Direction(arm.direction, target, false);
@@ -282,24 +286,24 @@ bool Stage::Square_Half(const Match_Grid& grid, int col, int row, const Run& pai
 
 bool Stage::Match_Candidate(const Match_Grid& grid, uint16_t lines, uint16_t columns) const {
     Run run;
-    for (int col = 0; col <= 8; ++col) {
+    for (int col = 0; col < MAP_COLS; ++col) {
         if (!(lines >> col & 1)) continue;
-        for (int row = 0; row <= 8; ++row) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             if (Collect_Run(grid, col, row, false, 3, 9, &run)) return true;
         }
     }
-    for (int row = 0; row <= 8; ++row) {
+    for (int row = 0; row < MAP_ROWS; ++row) {
         if (!(columns >> row & 1)) continue;
-        for (int col = 0; col <= 8; ++col) {
+        for (int col = 0; col < MAP_COLS; ++col) {
             if (Collect_Run(grid, col, row, true, 3, 9, &run)) return true;
         }
     }
     // A square reads its own line and the ones on either side.
     const unsigned near = (lines | lines << 1 | lines >> 1) & 0x1FF;
     CBlock *q1, *q2;
-    for (int col = 0; col <= 8; ++col) {
+    for (int col = 0; col < MAP_COLS; ++col) {
         if (!(near >> col & 1)) continue;
-        for (int row = 0; row <= 8; ++row) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             if (Collect_Run(grid, col, row, false, 2, 2, &run) && Square_Half(grid, col, row, run, &q1, &q2)) return true;
         }
     }
@@ -314,8 +318,8 @@ bool Stage::Match_Quiet(const Match_Grid& grid) {
         lines = columns = 0;
         for (int i = 0; i < Area::CELLS; ++i) {
             if (grid.look[i] == m_Match_Quiet[i]) continue;
-            lines = static_cast<uint16_t>(lines | 1 << (i / 9));
-            columns = static_cast<uint16_t>(columns | 1 << (i % 9));
+            lines = static_cast<uint16_t>(lines | 1 << (i / MAP_ROWS));
+            columns = static_cast<uint16_t>(columns | 1 << (i % MAP_ROWS));
         }
     }
     if ((lines || columns) && Match_Candidate(grid, lines, columns)) {
@@ -329,9 +333,9 @@ bool Stage::Match_Quiet(const Match_Grid& grid) {
 
 void Stage::Match_Squares(const Match_Grid& grid) {
     Run run;
-    for (int col = 8; col >= 0; --col) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
         int row = 0;
-        while (row <= 8) {
+        while (row < MAP_ROWS) {
             if (!Collect_Run(grid, col, row, false, 2, 2, &run)) {
                 ++row;
                 continue;
@@ -355,7 +359,7 @@ void Stage::Match_Squares(const Match_Grid& grid) {
                     b->Set_Bomb_Make_Direction(BOMB_MAKE_SQUARE, 0, launcher == nullptr);
                     if (!launcher) launcher = b;
                 }
-                if (launcher && sugar) launcher->Set_Boom_Effect(130);
+                if (launcher && sugar) launcher->Set_Boom_Effect(CODE_SUGAR);
             }
             row += 2;
         }
@@ -364,8 +368,8 @@ void Stage::Match_Squares(const Match_Grid& grid) {
 
 bool Stage::Match_States(Area* area) {
     bool any = false, removed = false;
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             CBlock* b = Piece_At(area, col, row);
             if (!b || b->Get_Match() == BLOCK_MATCH_STATE_NONE) continue;
             const uint8_t mark = b->Get_Match();
@@ -387,7 +391,7 @@ bool Stage::Match_States(Area* area) {
     if (any) {
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = area->Get_Slot_Index(i);
-            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            CBlock* b = s->Get_Used_Block();
             if (b && b->Get_Kind() == BLOCK_KIND_ARTIFACT) b->CHK_Artifact_To_Box();
         }
     }
@@ -431,7 +435,7 @@ bool Stage::CHK_Match_Ready() {
         if (a == m_Area_Index || m_Area_Rest_At[a] == m_Areas[a].Get_Changes()) continue;
         for (int i = 0; i < Area::CELLS; ++i) {
             Slot* s = m_Areas[a].Get_Slot_Index(i);
-            CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+            CBlock* b = s->Get_Used_Block();
             if (b && (b->Get_State() != BLOCK_STATE_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT)) return false;
         }
         m_Area_Rest_At[a] = m_Areas[a].Get_Changes();
@@ -443,8 +447,8 @@ bool Stage::CHK_Match_Ready() {
     // until a piece comes, goes or is fixed in place, or a touch clears the marks.
     if (m_Empty_Still_Area != m_Area_Index || m_Empty_Still_At != area->Get_Changes()) {
         m_Empty_Moved = false;
-        for (int col = 0; col <= 8; ++col) {
-            for (int row = 0; row <= 8; ++row) {
+        for (int col = 0; col < MAP_COLS; ++col) {
+            for (int row = 0; row < MAP_ROWS; ++row) {
                 Calc_Empty_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row),
                                 area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), true), area);
             }
@@ -516,7 +520,7 @@ void Stage::Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area) {
         if (s->Get_Use() != 1 || s->Get_CHK_Empty() == 1) return true;
         return s->Get_Block() && s->Get_Block()->Get_Fix() == 1;
     };
-    auto blocked_if_there = [&](int c, int r) { return !In_Line(c) || !In_Line(r) || blocked(c, r); };
+    auto blocked_if_there = [&](int c, int r) { return !In_Grid(c, r) || blocked(c, r); };
     bool b = false;
     int dc = col, dr = row;
     switch (cell->Get_Direction()) {
@@ -549,7 +553,7 @@ void Stage::Bomb_Base_Reset() {
     if (!area) return;
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
-        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        CBlock* b = s->Get_Used_Block();
         if (!b) continue;
         b->Set_Bomb_Make_Create(0);
         b->Set_Bomb_Make_Base(0);
@@ -563,7 +567,7 @@ bool Stage::CHK_Change_Ready() const {
     if (!area) return true;
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
-        CBlock* b = s->Get_Use() == 1 ? s->Get_Block() : nullptr;
+        CBlock* b = s->Get_Used_Block();
         if (b && (b->Get_Move() == 1 || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT)) return false;
     }
     return true;

@@ -13,7 +13,7 @@
 namespace {
 
 bool Is_Area_Goal(uint8_t t) {
-    return t == 20 || t == 140 || t == 40 || t == 100 || t == 90 || t == 91 || t == 130 || t == 30;
+    return t == 20 || t == 140 || t == 40 || t == 100 || t == 90 || t == 91 || t == TARGET_SUGAR || t == 30;
 }
 
 }  // namespace
@@ -363,15 +363,15 @@ void Stage::Close_Turn() {
 // The end bonus sets off one resting special a step, scanning from the top column down; before
 // the moves are spent only free pieces (no fixed piece, no cover) go off. True when one went off.
 bool Stage::Fire_Idle_Special(Area* area, bool free_only) {
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             CBlock* b = s ? s->Get_Block() : nullptr;
             if (!b || (free_only && (b->Get_Fix() == 1 || b->Get_Overlap_Kind() != 0))) continue;
             if (b->Get_Bomb() == BLOCK_BOMB_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT) continue;
             if (b->Get_Match() != BLOCK_MATCH_STATE_NONE || b->Get_State() != BLOCK_STATE_NONE) continue;
             b->Set_Match(BLOCK_MATCH_STATE_DEL);
-            if (free_only) eng::log("pSlot->Get_Block()->Set_Match(BLOCK_MATCH_STATE_DEL) => %d", col * 9 + row);
+            if (free_only) eng::log("pSlot->Get_Block()->Set_Match(BLOCK_MATCH_STATE_DEL) => %d", Cell_Index(col, row));
             return true;
         }
     }
@@ -388,8 +388,8 @@ void Stage::Step_Bonus_Bomb(float dt) {
     if (!CHK_Match_Ready()) return;
     Set_State(STAGE_STATE_BONUS_MOVE);
     m_Bonus_Count = m_Bonus_Index = 0;
-    for (int col = 8; col >= 0; --col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0; --col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             CBlock* b = s ? s->Get_Block() : nullptr;
             if (!b || b->Get_Fix() == 1 || b->Get_Overlap_Kind() != 0) continue;
@@ -442,8 +442,8 @@ void Stage::Step_Area_Clear(float dt) {
     if (m_Step_Time < 0) return;
     m_Step_Time = -0.1f;
     Area* area = Get_Area(m_Area_Move_Index);
-    for (int col = 8; col >= 0 && area; --col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = MAP_COLS - 1; col >= 0 && area; --col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             CBlock* b = s ? s->Get_Block() : nullptr;
             if (!b) continue;
@@ -592,7 +592,7 @@ void Stage::Touch_Move(eng::Vec2 point) {
         m_State = STAGE_STATE_CHANGE;
         m_Delay_Match_Run = -0.05f;
         m_Combo_Effect = 1;
-        for (int i = 0; i < 81; ++i) {
+        for (int i = 0; i < MAP_CELLS; ++i) {
             m_Mini_Empty[i] = 1;
             m_Mini_Board[i] = 0;
         }
@@ -683,7 +683,7 @@ void Stage::ReStart() {
     m_Find_Match_Show = 0;
     m_Find_Match_Time = 0;
     m_Hint_Count = -3;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < MAP_CELLS; ++i) {
         m_Mini_Empty[i] = 1;
         m_Mini_Board[i] = 0;
     }

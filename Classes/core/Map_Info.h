@@ -12,6 +12,7 @@
 static const int MAP_COLS = 9;
 static const int MAP_ROWS = 9;
 static const int MAP_CELLS = 81;
+inline int Cell_Index(int col, int row) { return col * MAP_ROWS + row; }
 static const int MAP_LIST_MAX = 64;   // entries of each list of an area
 static const int MAP_AREA_MAX = 6;    // areas of a stage, one per layout slot
 static const int MAP_TARGET_MAX = 3;  // targets of a stage
@@ -52,7 +53,7 @@ struct Data_SLOT_Info {
     Data_SLOT_Info();
     void Reset();
     void Fill(uint8_t code);
-    static int Index(int col, int row) { return col * MAP_ROWS + row; }
+    static int Index(int col, int row) { return Cell_Index(col, row); }
     uint8_t Get(int col, int row) const { return Code[Index(col, row)]; }
     void Set(int col, int row, uint8_t code) { Code[Index(col, row)] = code; }
 };

@@ -21,8 +21,8 @@ void Scene_Stage::Build_Directions() {
     Area* area = m_Stage.Get_Area();
     bool mixed = false;
     uint8_t first = 0;
-    for (int col = 0; area && col <= 8 && !mixed; ++col) {
-        for (int row = 0; row <= 8; ++row) {
+    for (int col = 0; area && col < MAP_COLS && !mixed; ++col) {
+        for (int row = 0; row < MAP_ROWS; ++row) {
             const Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
             if (!s) continue;
             if (first == 0) {
@@ -58,8 +58,8 @@ void Scene_Stage::Effect_Direction_Process(float dt) {
         m_Direction_State = 1;
         m_Direction_Count = 0;
         Area* area = m_Stage.Get_Area();
-        for (int col = 0; area && col <= 8; ++col) {
-            for (int row = 0; row <= 8; ++row) {
+        for (int col = 0; area && col < MAP_COLS; ++col) {
+            for (int row = 0; row < MAP_ROWS; ++row) {
                 Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
                 // At most one arrow each: more generators than arrows leave the rest without.
                 if (!s || s->Get_Create() != 1 || m_Direction_Count >= DIRECTION_MAX) continue;

@@ -28,7 +28,7 @@ const char* Goal_Icon(uint8_t type) {
         case 52: return "block_jelly_circle.png";
         case 53: return "block_jelly_special.png";
         case 100: return "block_candy.png";
-        case 130: return "block_sugar.png";
+        case TARGET_SUGAR: return "block_sugar.png";
         case 140: return "icon_bug.png";
         default: break;
     }

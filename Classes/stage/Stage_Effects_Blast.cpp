@@ -57,7 +57,7 @@ void Stage_Effects::Set_Effect_Arrow(float x, float y, CBlock* piece, float scal
 void Stage_Effects::Fire_Arrow(float x, float y, CBlock* piece, float scale, bool vertical, int32_t team, int col,
                                int row) {
     uint8_t jam = 0;
-    if (g_Resource.Get_Map_Target_Type(0) == 130 && m_Stage && col >= 0 && row >= 0) {
+    if (g_Resource.Get_Map_Target_Type(0) == TARGET_SUGAR && m_Stage && col >= 0 && row >= 0) {
         const Slot_Mgr* mgr = m_Stage->Get_Slot_Mgr();
         auto line = [&](int i) {
             return vertical ? mgr->CHK_Jam_Row(static_cast<uint8_t>(i)) : mgr->CHK_Jam_Col(static_cast<uint8_t>(i));
@@ -66,7 +66,7 @@ void Stage_Effects::Fire_Arrow(float x, float y, CBlock* piece, float scale, boo
         bool found = line(own);
         // A wide rocket sweeps its neighbouring lines too.
         if (!found && Wide(scale)) found = line(own - 1) || line(own + 1);
-        jam = found ? 130 : 0;
+        jam = found ? CODE_SUGAR : 0;
     }
     for (int k = 0; k < 2; ++k) {
         const int i = m_Arrow_Index;
@@ -153,13 +153,13 @@ void Stage_Effects::Set_Effect_Explosion(float x, float y, CBlock* piece, float 
     b.SPR->setColor(eng::Color3::white());
     b.SPR->setVisible(true);
     b.Jam = 0;
-    if (g_Resource.Get_Map_Target_Type(0) == 130 && m_Stage && piece) {
+    if (g_Resource.Get_Map_Target_Type(0) == TARGET_SUGAR && m_Stage && piece) {
         // The square asked about is not centred on the bomb: it starts one (or two) cells below
         // and left of it, so a bomb on the bottom line or the left column never finds sugar.
         const int col = piece->Get_Col(), row = piece->Get_Row();
         const bool small = scale == 2.0f;
         const int c0 = small ? col - 1 : col - 2, r0 = small ? row - 1 : row - 2, n = small ? 2 : 4;
-        if (m_Stage->Get_Slot_Mgr()->CHK_Jam_Rect(static_cast<uint8_t>(c0), static_cast<uint8_t>(r0), n, n)) b.Jam = 130;
+        if (m_Stage->Get_Slot_Mgr()->CHK_Jam_Rect(static_cast<uint8_t>(c0), static_cast<uint8_t>(r0), n, n)) b.Jam = CODE_SUGAR;
     }
 }
 

@@ -170,7 +170,7 @@ void Stage_Effects::Set_Effect_Box(uint8_t /*kind*/, Slot* cell, float x, float 
         Land_Box(i);
     }
     b.Ani->stopAllActions();
-    b.Ani->setAnimation(0, sugar == 130 ? "ladybug2" : "ladybug", false);
+    b.Ani->setAnimation(0, sugar == CODE_SUGAR ? "ladybug2" : "ladybug", false);
     b.Ani->setRotation(0);
     b.Ani->setPosition(x, y);
     b.Ani->setVisible(true);

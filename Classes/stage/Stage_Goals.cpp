@@ -11,7 +11,7 @@ int32_t Goal(int i) { return g_Resource.Get_Map_Target_Count(static_cast<uint8_t
 
 bool Counts_By_Kind(uint8_t t) { return (t >= 1 && t <= 6) || (t >= 50 && t <= 59); }
 
-bool Recounted(uint8_t t) { return t == 40 || t == 130 || (t >= 90 && t <= 94); }
+bool Recounted(uint8_t t) { return t == 40 || t == TARGET_SUGAR || (t >= 90 && t <= 94); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ Stage_Goals::Change Stage_Goals::Count(Goal_Record* const records[GOAL_MAX], int
             r.Count = board.Get_Slot_Mgr()->Get_Count_ICE(255);
             change.Left = r.Count;
             change.Met = r.Count == 0;
-        } else if (t0 == 130) {
+        } else if (t0 == TARGET_SUGAR) {
             r.Count = board.Get_Slot_Mgr()->Get_Jam_Total(255);
             change.Left = Goal(0) - r.Count;
             change.Met = change.Left == 0;

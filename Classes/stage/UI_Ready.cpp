@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Board_Codes.h"
 #include "CResource.h"
 #include "GAME_TEXT.h"
 #include "Stage_Scene_Host.h"
@@ -36,7 +37,7 @@ const char* UI_Ready::Goal_Picture(uint8_t type) {
         case 53: return "block_jelly_special.png";
         case 20: return "block_cracker_01.png";
         case 40: return "block_jam.png";
-        case 130: return "block_sugar.png";
+        case TARGET_SUGAR: return "block_sugar.png";
         case 140: return "icon_bug.png";
         case 30: return "block_ginger.png";
         case 100: return "block_candy.png";
@@ -53,7 +54,7 @@ int32_t UI_Ready::Mission_Text(uint8_t type) {
     switch (type) {
         case 20: return 83;
         case 40: return 84;
-        case 130: return 85;
+        case TARGET_SUGAR: return 85;
         case 30: return 87;
         case 100: return 88;
         case 140: return 90;
