@@ -52,7 +52,7 @@ void Expect_Frames(const eng::FrameStore& store, std::initializer_list<Frame_Cas
     }
 }
 
-TEST_F(Atlas_Test, Format_2_Frames_Keep_Rect_Offset_Turn_And_Size) {
+TEST_F(Atlas_Test, Format2FramesKeepRectOffsetTurnAndSize) {
     ASSERT_TRUE(frames().addAtlas("atlas_v2.plist", "atlas.png"));
     EXPECT_TRUE(frames().hasAtlas("atlas_v2.plist"));
     EXPECT_EQ(frames().count(), 4u);
@@ -66,7 +66,7 @@ TEST_F(Atlas_Test, Format_2_Frames_Keep_Rect_Offset_Turn_And_Size) {
     EXPECT_TRUE(logs().empty());
 }
 
-TEST_F(Atlas_Test, Format_3_Frames_And_A_Shared_Texture) {
+TEST_F(Atlas_Test, Format3FramesAndASharedTexture) {
     ASSERT_TRUE(frames().addAtlas("atlas_v3.plist", "atlas.png"));
     ASSERT_TRUE(frames().addAtlas("atlas_v2.plist", "atlas.png"));
     Expect_Frames(frames(), {
@@ -85,7 +85,7 @@ TEST_F(Atlas_Test, Format_3_Frames_And_A_Shared_Texture) {
     EXPECT_FALSE(frames().hasAtlas("atlas_v3.plist"));
 }
 
-TEST_F(Atlas_Test, Broken_Atlases_Fail_With_One_Line_And_Add_Nothing) {
+TEST_F(Atlas_Test, BrokenAtlasesFailWithOneLineAndAddNothing) {
     const std::string good = "<key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>";
     const std::pair<const char*, std::string> cases[] = {
         {"not xml", "<<< definitely not a property list"},
@@ -116,7 +116,7 @@ TEST_F(Atlas_Test, Broken_Atlases_Fail_With_One_Line_And_Add_Nothing) {
     EXPECT_TRUE(eng::missing::names().empty());
 }
 
-TEST_F(Atlas_Test, Missing_Plist_Or_Texture_Fails_With_One_Line) {
+TEST_F(Atlas_Test, MissingPlistOrTextureFailsWithOneLine) {
     EXPECT_FALSE(frames().addAtlas("IMG_Nothing.plist", "atlas.png"));
     EXPECT_EQ(logs().size(), 1u);
     const std::string good = Write_Plist("good.plist", "<key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>");
@@ -127,7 +127,7 @@ TEST_F(Atlas_Test, Missing_Plist_Or_Texture_Fails_With_One_Line) {
     EXPECT_EQ(eng::missing::names(), (std::vector<std::string>{"atlas:IMG_Nothing.plist", "texture:IMG_Nothing.png"}));
 }
 
-TEST_F(Atlas_Test, Bad_Entries_Are_Skipped_And_Good_Ones_Kept) {
+TEST_F(Atlas_Test, BadEntriesAreSkippedAndGoodOnesKept) {
     const std::string path = Write_Plist(
         "mixed.plist",
         "<key>ok.png</key><dict><key>frame</key><string>{{1,2},{3,4}}</string><key>offset</key><string>{0.5,-1.5}</string>"
@@ -153,7 +153,7 @@ TEST_F(Atlas_Test, Bad_Entries_Are_Skipped_And_Good_Ones_Kept) {
     EXPECT_EQ(logCount("7 bad frame entries"), 1);
 }
 
-TEST_F(Atlas_Test, Frames_Keep_Their_Texture_And_Sprites_Keep_Their_Frame) {
+TEST_F(Atlas_Test, FramesKeepTheirTextureAndSpritesKeepTheirFrame) {
     ASSERT_TRUE(frames().addAtlas("atlas_v2.plist", "atlas.png"));
     eng::Sprite* s = eng::Sprite::withFrame("trimmed.png");
     ASSERT_EQ(s->frame(), frames().find("trimmed.png"));
@@ -176,7 +176,7 @@ TEST_F(Atlas_Test, Frames_Keep_Their_Texture_And_Sprites_Keep_Their_Frame) {
     EXPECT_TRUE(r.quads.empty());
 }
 
-TEST_F(Atlas_Test, Added_Frames_Replace_By_Name) {
+TEST_F(Atlas_Test, AddedFramesReplaceByName) {
     eng::SpriteFrame f;
     f.rect = Rect(0, 0, 52, 52);
     f.original = Size(52, 52);

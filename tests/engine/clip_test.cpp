@@ -36,7 +36,7 @@ protected:
     test::Recording_Renderer r_;
 };
 
-TEST_F(Clip_Test, Shapes_Draw_Polygons_And_Report_Their_Boxes) {
+TEST_F(Clip_Test, ShapesDrawPolygonsAndReportTheirBoxes) {
     Shape* s = Shape::make();
     s->addRect({0, 160}, {480, 658}, Color4(0, 0, 0, 255));
     s->addPolygon({{0, 10}, {430, 10}, {430, 250}, {0, 250}}, Color4(0, 0, 0, 0));
@@ -62,7 +62,7 @@ TEST_F(Clip_Test, Shapes_Draw_Polygons_And_Report_Their_Boxes) {
     EXPECT_TRUE(r_.polygons.empty());
 }
 
-TEST_F(Clip_Test, A_Transparent_Polygon_Clips_In_World_Space) {
+TEST_F(Clip_Test, ATransparentPolygonClipsInWorldSpace) {
     // The terms box: anchored at the origin, placed at (0, 10), under a moved panel.
     eng::Node* panel = eng::create<eng::Node>();
     panel->setPosition(25, 100);
@@ -81,7 +81,7 @@ TEST_F(Clip_Test, A_Transparent_Polygon_Clips_In_World_Space) {
     EXPECT_TRUE(r_.polygons.empty());  // the stencil is never drawn
 }
 
-TEST_F(Clip_Test, Nested_Clips_Push_Each_Level_And_Follow_The_Camera) {
+TEST_F(Clip_Test, NestedClipsPushEachLevelAndFollowTheCamera) {
     // The board: a fixed outer clip, and an inner one that moves with the board layer.
     ClipNode* outer = ClipNode::make(Rect_Stencil({0, 160}, {480, 658}));
     eng::Node* board = eng::create<eng::Node>();
@@ -107,7 +107,7 @@ TEST_F(Clip_Test, Nested_Clips_Push_Each_Level_And_Follow_The_Camera) {
     Expect_Rects(r_.clips[1], {Rect(0, 260, 52, 52), Rect(52, 312, 52, 52)});
 }
 
-TEST_F(Clip_Test, The_Stencil_Uses_Its_Own_Transform_Under_The_Clip_Node) {
+TEST_F(Clip_Test, TheStencilUsesItsOwnTransformUnderTheClipNode) {
     eng::Node* root = eng::create<eng::Node>();
     root->setScale(0.5f);
     Shape* stencil = Rect_Stencil({0, 0}, {10, 10});
@@ -122,7 +122,7 @@ TEST_F(Clip_Test, The_Stencil_Uses_Its_Own_Transform_Under_The_Clip_Node) {
     Expect_Rects(r_.clips[0], {Rect(52.5f, 2.5f, 10, 10)});
 }
 
-TEST_F(Clip_Test, Hidden_Empty_And_Stencil_Less_Clip_Nodes) {
+TEST_F(Clip_Test, HiddenEmptyAndStencilLessClipNodes) {
     ClipNode* clip = ClipNode::make(Rect_Stencil({0, 0}, {10, 10}));
     clip->addChild(Box(50, 50));
     clip->setVisible(false);
@@ -140,7 +140,7 @@ TEST_F(Clip_Test, Hidden_Empty_And_Stencil_Less_Clip_Nodes) {
     EXPECT_EQ(r_.events, (Events{"quad"}));
 }
 
-TEST_F(Clip_Test, Clipping_Changes_Drawing_Only) {
+TEST_F(Clip_Test, ClippingChangesDrawingOnly) {
     ClipNode* list = ClipNode::make(Rect_Stencil({0, 0}, {405, 460}));
     eng::Sprite* row = Box(405, 80, {0, 500});  // scrolled out of the window
     list->addChild(row);
@@ -148,7 +148,7 @@ TEST_F(Clip_Test, Clipping_Changes_Drawing_Only) {
     EXPECT_EQ(row->toNodeSpace({10, 510}), Vec2(10, 10));
 }
 
-TEST_F(Clip_Test, The_Clip_Node_Keeps_Its_Stencil) {
+TEST_F(Clip_Test, TheClipNodeKeepsItsStencil) {
     Shape* first = Rect_Stencil({0, 0}, {1, 1});
     eng::Weak<Shape> weakFirst(first);
     ClipNode* clip = ClipNode::make(first);

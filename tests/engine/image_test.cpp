@@ -35,7 +35,7 @@ std::string Sof(int marker, int w, int h) {
                      0x11, 1});
 }
 
-TEST(Image_Peek, Reads_Png_And_Jpeg_Headers) {
+TEST(Image_Peek, ReadsPngAndJpegHeaders) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -57,7 +57,7 @@ TEST(Image_Peek, Reads_Png_And_Jpeg_Headers) {
     }
 }
 
-TEST(Image_Peek, Garbage_Gives_No_Size_And_No_Image) {
+TEST(Image_Peek, GarbageGivesNoSizeAndNoImage) {
     std::string noise;
     std::srand(7);
     for (int i = 0; i < 1000; ++i) noise += static_cast<char>(std::rand() & 0x7F);
@@ -95,7 +95,7 @@ TEST(Image_Peek, Garbage_Gives_No_Size_And_No_Image) {
     EXPECT_FALSE(Image::decode(nullptr, 100));
 }
 
-TEST(Image_Decode, Png_Gives_Straight_Rgba_Top_Row_First) {
+TEST(Image_Decode, PngGivesStraightRgbaTopRowFirst) {
     const eng::Color4 px[2][3] = {{{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}},
                                   {{10, 20, 30, 40}, {200, 100, 50, 255}, {1, 2, 3, 4}}};
     std::string png = test::Encode_Png(3, 2, [&](int x, int y) { return px[y][x]; });
@@ -116,7 +116,7 @@ TEST(Image_Decode, Png_Gives_Straight_Rgba_Top_Row_First) {
     }
 }
 
-TEST(Image_Decode, Jpeg_Decodes_With_The_Peeked_Size) {
+TEST(Image_Decode, JpegDecodesWithThePeekedSize) {
     std::string jpg = test::Encode_Jpeg(16, 8, [](int, int) { return eng::Color4(200, 40, 90, 255); });
     ASSERT_FALSE(jpg.empty());
     int w = 0, h = 0;
@@ -218,7 +218,7 @@ TEST(Image_Decode, EveryJpegFormGivesOpaqueRgb) {
     }
 }
 
-TEST(Image_Decode, A_Good_Header_On_Broken_Data_Gives_No_Image) {
+TEST(Image_Decode, AGoodHeaderOnBrokenDataGivesNoImage) {
     std::string png =
         test::Encode_Png(8, 8, [](int x, int y) { return eng::Color4(uint8_t(x * 30), uint8_t(y * 30), 0, 255); });
     ASSERT_GT(png.size(), 60u);
@@ -260,7 +260,7 @@ protected:
     eng::TextureStore& store() { return eng::rt().textures(); }
 };
 
-TEST_F(Texture_Test, Load_Knows_The_Size_But_Decodes_Only_When_Asked) {
+TEST_F(Texture_Test, LoadKnowsTheSizeButDecodesOnlyWhenAsked) {
     eng::Texture* t = store().load("atlas.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->key(), "atlas.png");
@@ -284,7 +284,7 @@ TEST_F(Texture_Test, Load_Knows_The_Size_But_Decodes_Only_When_Asked) {
     EXPECT_EQ(t->image(), img);
 }
 
-TEST_F(Texture_Test, A_Headless_Run_Never_Decodes) {
+TEST_F(Texture_Test, AHeadlessRunNeverDecodes) {
     ASSERT_TRUE(eng::rt().frames().addAtlas("atlas_v2.plist", "atlas.png"));
     eng::NullRenderer r;
     eng::rt().setRenderer(&r);
@@ -297,7 +297,7 @@ TEST_F(Texture_Test, A_Headless_Run_Never_Decodes) {
     EXPECT_FALSE(store().find("atlas.png")->decoded());
 }
 
-TEST_F(Texture_Test, Missing_And_Unreadable_Files_Give_No_Texture) {
+TEST_F(Texture_Test, MissingAndUnreadableFilesGiveNoTexture) {
     EXPECT_EQ(store().load("nope.png"), nullptr);
     EXPECT_EQ(eng::missing::names(), std::vector<std::string>{"texture:nope.png"});
     EXPECT_EQ(logCount("nope.png"), 1);
@@ -312,7 +312,7 @@ TEST_F(Texture_Test, Missing_And_Unreadable_Files_Give_No_Texture) {
     EXPECT_EQ(store().count(), 0u);
 }
 
-TEST_F(Texture_Test, A_File_Broken_After_Loading_Gives_No_Pixels_Once) {
+TEST_F(Texture_Test, AFileBrokenAfterLoadingGivesNoPixelsOnce) {
     const std::string copy = writable() + "late.png";
     ASSERT_TRUE(test::Write_File(copy, test::Read_File(test::Fixture_Path("engine/atlas.png"))));
     eng::Texture* t = store().load(copy);
@@ -334,7 +334,7 @@ Image Solid(int w, int h, uint8_t v) {
     return img;
 }
 
-TEST_F(Texture_Test, Add_Image_Replaces_The_Key_And_Remove_Drops_It) {
+TEST_F(Texture_Test, AddImageReplacesTheKeyAndRemoveDropsIt) {
     eng::Texture* first = store().addImage(Solid(2, 2, 10), "friend_42");
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->decoded());

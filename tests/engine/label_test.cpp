@@ -26,7 +26,7 @@ void Expect_Size(Size got, Size want) {
     EXPECT_NEAR(got.h, want.h, 1e-3f);
 }
 
-TEST_F(Label_Test, Content_Size_Follows_The_Text_And_The_Box) {
+TEST_F(Label_Test, ContentSizeFollowsTheTextAndTheBox) {
     // Headless rule: 0.55 x size per character, 1.25 x size per line.
     struct Case {
         const char* text;
@@ -51,7 +51,7 @@ TEST_F(Label_Test, Content_Size_Follows_The_Text_And_The_Box) {
     }
 }
 
-TEST_F(Label_Test, Changes_Relayout_And_The_Anchor_Is_The_Centre) {
+TEST_F(Label_Test, ChangesRelayoutAndTheAnchorIsTheCentre) {
     Label* l = Label::make("9", "Arial", 20);
     EXPECT_EQ(l->anchor(), eng::Vec2(0.5f, 0.5f));
     EXPECT_EQ(l->font(), "Arial");
@@ -89,7 +89,7 @@ TEST_F(Label_Test, Changes_Relayout_And_The_Anchor_Is_The_Centre) {
     eng::rt().setTextMetrics(nullptr);
 }
 
-TEST_F(Label_Test, Draw_Emits_One_Text_With_Everything_The_Renderer_Needs) {
+TEST_F(Label_Test, DrawEmitsOneTextWithEverythingTheRendererNeeds) {
     Label* l = Label::make("Line one\nline two", "Arial", 16, {380, 4000}, HAlign::Left, VAlign::Top);
     l->setAnchor(0, 1);
     l->setPosition(10, 700);
@@ -145,7 +145,7 @@ protected:
     }
 };
 
-TEST_F(Atlas_Label_Test, A_Texture_Picture_Gives_One_Quad_Per_Known_Character) {
+TEST_F(Atlas_Label_Test, ATexturePictureGivesOneQuadPerKnownCharacter) {
     // atlas.png is 64 x 32: cells of 18 x 16 give 3 columns and 2 rows from '0'.
     eng::AtlasLabel* l = eng::AtlasLabel::make("0159/", "engine/atlas.png", 18, 16, '0');
     EXPECT_EQ(l->text(), "0159/");
@@ -168,7 +168,7 @@ TEST_F(Atlas_Label_Test, A_Texture_Picture_Gives_One_Quad_Per_Known_Character) {
     EXPECT_TRUE(r_.quads.empty());
 }
 
-TEST_F(Atlas_Label_Test, Frame_Pictures_Cut_Cells_From_The_Frame_Also_When_Turned) {
+TEST_F(Atlas_Label_Test, FramePicturesCutCellsFromTheFrameAlsoWhenTurned) {
     ASSERT_TRUE(eng::rt().frames().addAtlas("atlas_v2.plist", "atlas.png"));
     ASSERT_TRUE(eng::rt().frames().addAtlas("atlas_v3.plist", "atlas.png"));
     // cells.png: 30 x 16 at (0, 16), cells 10 x 8: 3 columns, 2 rows.
@@ -189,7 +189,7 @@ TEST_F(Atlas_Label_Test, Frame_Pictures_Cut_Cells_From_The_Frame_Also_When_Turne
     EXPECT_EQ(r_.quads[1].texRect, Rect(44, 10, 10, 8));
 }
 
-TEST_F(Atlas_Label_Test, A_Missing_Picture_Draws_Nothing) {
+TEST_F(Atlas_Label_Test, AMissingPictureDrawsNothing) {
     eng::AtlasLabel* l = eng::AtlasLabel::make("0", "no_w(18x24).png", 18, 24, 33);
     EXPECT_EQ(l->contentSize(), Size(18, 24));
     r_.draw(*l);

@@ -44,7 +44,7 @@ protected:
     test::Recording_Renderer r_;
 };
 
-TEST_F(Sprite_Test, A_Trimmed_Frame_Draws_Inside_Its_Untrimmed_Box) {
+TEST_F(Sprite_Test, ATrimmedFrameDrawsInsideItsUntrimmedBox) {
     Sprite* s = Sprite::withFrame("trimmed.png");
     EXPECT_EQ(s->frameName(), "trimmed.png");
     EXPECT_EQ(s->contentSize(), Size(20, 20));
@@ -71,7 +71,7 @@ TEST_F(Sprite_Test, A_Trimmed_Frame_Draws_Inside_Its_Untrimmed_Box) {
     Expect_Corners(r_.quads[0], {96, 108}, {106, 108}, {106, 96}, {96, 96});
 }
 
-TEST_F(Sprite_Test, A_Turned_Frame_Passes_Its_Rect_And_Flag) {
+TEST_F(Sprite_Test, ATurnedFramePassesItsRectAndFlag) {
     Sprite* s = Sprite::withFrame("turned.png");
     EXPECT_EQ(s->contentSize(), Size(20, 8));
     s->setAnchor(0, 0);
@@ -97,7 +97,7 @@ TEST_F(Sprite_Test, A_Turned_Frame_Passes_Its_Rect_And_Flag) {
     Expect_Corners(r_.quads[0], {0, 0}, {5, 0}, {5, 8}, {0, 8});
 }
 
-TEST_F(Sprite_Test, A_Missing_Frame_Gives_An_Empty_Sprite_And_One_Line) {
+TEST_F(Sprite_Test, AMissingFrameGivesAnEmptySpriteAndOneLine) {
     Sprite* s = Sprite::withFrame("nope.png");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->frame(), nullptr);
@@ -141,7 +141,7 @@ TEST_F(Sprite_Test, A_Missing_Frame_Gives_An_Empty_Sprite_And_One_Line) {
     EXPECT_TRUE(r_.quads.empty());
 }
 
-TEST_F(Sprite_Test, Untextured_Sprites_Are_Tinted_White_Quads_Of_Their_Rect) {
+TEST_F(Sprite_Test, UntexturedSpritesAreTintedWhiteQuadsOfTheirRect) {
     Sprite* empty = Sprite::make();
     EXPECT_EQ(empty->contentSize(), Size(0, 0));
     r_.draw(*empty);
@@ -160,7 +160,7 @@ TEST_F(Sprite_Test, Untextured_Sprites_Are_Tinted_White_Quads_Of_Their_Rect) {
     Expect_Corners(r_.quads[0], {30, 240}, {450, 240}, {450, 560}, {30, 560});
 }
 
-TEST_F(Sprite_Test, Texture_Sprites_Show_The_Whole_Picture_Or_A_Cut) {
+TEST_F(Sprite_Test, TextureSpritesShowTheWholePictureOrACut) {
     Sprite* whole = Sprite::withTexture(atlas_);
     EXPECT_EQ(whole->contentSize(), Size(64, 32));
     EXPECT_EQ(whole->textureRect(), Rect(0, 0, 64, 32));
@@ -189,7 +189,7 @@ TEST_F(Sprite_Test, Texture_Sprites_Show_The_Whole_Picture_Or_A_Cut) {
     EXPECT_FALSE(r_.quads[0].texRotated);
 }
 
-TEST_F(Sprite_Test, Copy_Look_Takes_The_Current_Picture) {
+TEST_F(Sprite_Test, CopyLookTakesTheCurrentPicture) {
     Sprite* piece = Sprite::withFrame("trimmed.png");
     Sprite* glow = Sprite::make();
     glow->setBlend(eng::Blend::screen());
@@ -213,7 +213,7 @@ TEST_F(Sprite_Test, Copy_Look_Takes_The_Current_Picture) {
     EXPECT_TRUE(r_.quads.empty());
 }
 
-TEST_F(Sprite_Test, Opacity_And_Colour_Stay_With_Their_Node) {
+TEST_F(Sprite_Test, OpacityAndColourStayWithTheirNode) {
     // An invisible carrier at opacity 0 holding visible children (pause root, number container).
     Sprite* carrier = Box(100, 30, 1);
     carrier->setOpacity(0);
@@ -239,7 +239,7 @@ TEST_F(Sprite_Test, Opacity_And_Colour_Stay_With_Their_Node) {
     EXPECT_EQ(r_.quads[0].color.r, 3);
 }
 
-TEST_F(Sprite_Test, Draw_Order_Is_Z_Then_Insertion) {
+TEST_F(Sprite_Test, DrawOrderIsZThenInsertion) {
     Sprite* parent = Box(10, 10, 100);
     parent->addChild(Box(1, 1, 1), 1);
     parent->addChild(Box(1, 1, 2), -1);
@@ -258,7 +258,7 @@ TEST_F(Sprite_Test, Draw_Order_Is_Z_Then_Insertion) {
     EXPECT_EQ(order(), (std::vector<int>{2, 100, 4, 1, 5, 3}));
 }
 
-TEST_F(Sprite_Test, World_Corners_Follow_Parent_Rotation_And_Scale) {
+TEST_F(Sprite_Test, WorldCornersFollowParentRotationAndScale) {
     Sprite* parent = Box(0, 0);
     parent->setPosition(100, 100);
     parent->setRotation(90);

@@ -23,7 +23,7 @@ protected:
     test::Recording_Renderer r_;
 };
 
-TEST_F(Text_Field_Test, The_Placeholder_Shows_In_Its_Colour_While_Empty) {
+TEST_F(Text_Field_Test, ThePlaceholderShowsInItsColourWhileEmpty) {
     TextField* f = TextField::make("Enter your code", "Arial", 20);
     f->setPlaceholderColor(Color4(120, 120, 120, 255));
     f->setTextColor(Color4(68, 24, 0, 255));
@@ -41,7 +41,7 @@ TEST_F(Text_Field_Test, The_Placeholder_Shows_In_Its_Colour_While_Empty) {
     EXPECT_EQ(Shown(*f).text, "Enter your code");
 }
 
-TEST_F(Text_Field_Test, The_Keyboard_Types_Into_One_Field_At_A_Time) {
+TEST_F(Text_Field_Test, TheKeyboardTypesIntoOneFieldAtATime) {
     TextField* a = TextField::make("a", "Arial", 20);
     TextField* b = TextField::make("b", "Arial", 20);
     a->beginInput();
@@ -57,7 +57,7 @@ TEST_F(Text_Field_Test, The_Keyboard_Types_Into_One_Field_At_A_Time) {
     EXPECT_EQ(platform().keyboardTarget(), nullptr);
 }
 
-TEST_F(Text_Field_Test, A_Field_That_Dies_Closes_Its_Keyboard) {
+TEST_F(Text_Field_Test, AFieldThatDiesClosesItsKeyboard) {
     TextField* f = TextField::make("code", "Arial", 20);
     f->beginInput();
     ASSERT_EQ(platform().keyboardTarget(), f);
@@ -76,7 +76,7 @@ TEST_F(Text_Field_Test, A_Field_That_Dies_Closes_Its_Keyboard) {
     EXPECT_EQ(platform().keyboardTarget(), nullptr);
 }
 
-TEST_F(Text_Field_Test, Editing_Is_Utf8_Aware_And_Bounded_In_Bytes) {
+TEST_F(Text_Field_Test, EditingIsUtf8AwareAndBoundedInBytes) {
     TextField* f = TextField::make("", "Arial", 20);
     f->insertText("ab");
     f->insertText("\xEA\xB0\x80");  // one Korean syllable, three bytes

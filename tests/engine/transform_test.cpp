@@ -22,7 +22,7 @@ Sprite* Sized(Size s) {
     return sp;
 }
 
-TEST_F(Transform_Test, Bounding_Box_Includes_Anchor_Scale_And_Rotation) {
+TEST_F(Transform_Test, BoundingBoxIncludesAnchorScaleAndRotation) {
     struct Case {
         const char* what;
         Size size;
@@ -57,14 +57,14 @@ TEST_F(Transform_Test, Bounding_Box_Includes_Anchor_Scale_And_Rotation) {
     }
 }
 
-TEST_F(Transform_Test, A_45_Degree_Turn_Gives_The_Enclosing_Box) {
+TEST_F(Transform_Test, A45DegreeTurnGivesTheEnclosingBox) {
     Sprite* s = Sized({10, 10});
     s->setRotation(45);
     const float d = 10 * std::sqrt(2.0f);
     test::Expect_Rect(s->boundingBox(), Rect(-d / 2, -d / 2, d, d));
 }
 
-TEST_F(Transform_Test, Points_Round_Trip_Through_A_Turned_And_Scaled_Parent) {
+TEST_F(Transform_Test, PointsRoundTripThroughATurnedAndScaledParent) {
     Sprite* parent = Sized({50, 40});
     parent->setPosition(100, 200);
     parent->setRotation(30);

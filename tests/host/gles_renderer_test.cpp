@@ -117,7 +117,7 @@ eng::Node* Backdrop() {
     return root;
 }
 
-TEST_F(Gles_Renderer_Test, Sprites_Tinted_Faded_Scaled_Turned_And_Flipped_Match_The_Cpu_Rasteriser) {
+TEST_F(Gles_Renderer_Test, SpritesTintedFadedScaledTurnedAndFlippedMatchTheCpuRasteriser) {
     eng::Texture* tex = Texture("pattern", 64, 48);
     eng::Node* root = Backdrop();
     for (int i = 0; i < 60; ++i) {
@@ -143,7 +143,7 @@ TEST_F(Gles_Renderer_Test, Sprites_Tinted_Faded_Scaled_Turned_And_Flipped_Match_
     Expect_Alike("sprites", root);
 }
 
-TEST_F(Gles_Renderer_Test, Cells_And_Triangles_Sharing_Edges_Through_Pixel_Centres_Match_The_Cpu_Rasteriser) {
+TEST_F(Gles_Renderer_Test, CellsAndTrianglesSharingEdgesThroughPixelCentresMatchTheCpuRasteriser) {
     // Pixels on a shared edge go to one shape only, the same one in both renderers.
     eng::Texture* tex = Texture("cell", 52, 52, 6);
     eng::Node* root = Backdrop();
@@ -162,7 +162,7 @@ TEST_F(Gles_Renderer_Test, Cells_And_Triangles_Sharing_Edges_Through_Pixel_Centr
     Expect_Alike("shared_edges", root);
 }
 
-TEST_F(Gles_Renderer_Test, Atlas_Frames_Stored_Turned_And_Trimmed_Never_Show_Their_Neighbours) {
+TEST_F(Gles_Renderer_Test, AtlasFramesStoredTurnedAndTrimmedNeverShowTheirNeighbours) {
     // An atlas whose frames sit edge to edge with loud neighbours; frames turned in it and trimmed.
     eng::Image img = Pattern(64, 64, 3);
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
@@ -218,7 +218,7 @@ TEST_F(Gles_Renderer_Test, Atlas_Frames_Stored_Turned_And_Trimmed_Never_Show_The
     Expect_Alike("atlas_frames", root);
 }
 
-TEST_F(Gles_Renderer_Test, Every_Blend_Pair_Matches_The_Cpu_Rasteriser) {
+TEST_F(Gles_Renderer_Test, EveryBlendPairMatchesTheCpuRasteriser) {
     eng::Texture* tex = Texture("glow", 40, 40, 5);
     // The game's pairs first (normal, screen, additive, the raw 775/1), then other GL pairs,
     // one that OpenGL ES 2 refuses and one it does not know: both drawn as normal alpha.
@@ -252,7 +252,7 @@ TEST_F(Gles_Renderer_Test, Every_Blend_Pair_Matches_The_Cpu_Rasteriser) {
     Expect_Alike("blend_pairs", root);
 }
 
-TEST_F(Gles_Renderer_Test, Clips_Of_One_Rectangle_Unions_And_Nestings_Match_The_Cpu_Rasteriser) {
+TEST_F(Gles_Renderer_Test, ClipsOfOneRectangleUnionsAndNestingsMatchTheCpuRasteriser) {
     eng::Texture* tex = Texture("clipped", 32, 32, 1);
     // Fills the clip with half-transparent sprites that cross its edges: a union that drew
     // its overlap twice would show.
@@ -319,7 +319,7 @@ TEST_F(Gles_Renderer_Test, Clips_Of_One_Rectangle_Unions_And_Nestings_Match_The_
     EXPECT_EQ(gles->clipDepth(), 0);
 }
 
-TEST_F(Gles_Renderer_Test, Polygons_Convex_And_Concave_With_Borders_Match_The_Cpu_Rasteriser) {
+TEST_F(Gles_Renderer_Test, PolygonsConvexAndConcaveWithBordersMatchTheCpuRasteriser) {
     eng::Node* root = Backdrop();
     eng::Shape* shapes = eng::Shape::make();
     shapes->addPolygon({Vec2(20, 20), Vec2(200, 40), Vec2(120, 100), Vec2(60, 200)}, Color4(0, 255, 0, 200), 3,
@@ -354,7 +354,7 @@ TEST_F(Gles_Renderer_Test, Polygons_Convex_And_Concave_With_Borders_Match_The_Cp
     Expect_Alike("polygons", root);
 }
 
-TEST_F(Gles_Renderer_Test, Texts_In_Every_Size_Alignment_Outline_And_Turn_Match_The_Cpu_Rasteriser) {
+TEST_F(Gles_Renderer_Test, TextsInEverySizeAlignmentOutlineAndTurnMatchTheCpuRasteriser) {
     eng::Node* root = Backdrop();
     float y = 780;
     for (float size : {13.0f, 16.0f, 20.0f, 26.0f, 34.0f, 54.0f}) {
@@ -387,7 +387,7 @@ TEST_F(Gles_Renderer_Test, Texts_In_Every_Size_Alignment_Outline_And_Turn_Match_
     Expect_Alike("texts", root);
 }
 
-TEST_F(Gles_Renderer_Test, The_Fade_Overlay_Covers_Everything_Whatever_The_Clip) {
+TEST_F(Gles_Renderer_Test, TheFadeOverlayCoversEverythingWhateverTheClip) {
     eng::Texture* tex = Texture("faded", 32, 32, 2);
     for (uint8_t alpha : {uint8_t(1), uint8_t(77), uint8_t(128), uint8_t(254), uint8_t(255)}) {
         Expect_Alike("overlay_" + std::to_string(alpha), [&](eng::Renderer& r) {
@@ -412,7 +412,7 @@ TEST_F(Gles_Renderer_Test, The_Fade_Overlay_Covers_Everything_Whatever_The_Clip)
     }
 }
 
-TEST_F(Gles_Renderer_Test, Degenerate_Offscreen_And_Broken_Shapes_Draw_Nothing_Or_Stay_On_Screen) {
+TEST_F(Gles_Renderer_Test, DegenerateOffscreenAndBrokenShapesDrawNothingOrStayOnScreen) {
     eng::Texture* tex = Texture("broken", 8, 8);
     const float nan = std::nanf("");
     Expect_Alike("degenerate", [&](eng::Renderer& r) {
@@ -447,7 +447,7 @@ TEST_F(Gles_Renderer_Test, Degenerate_Offscreen_And_Broken_Shapes_Draw_Nothing_O
     EXPECT_TRUE(logged("popClip without a clip"));
 }
 
-TEST_F(Gles_Renderer_Test, More_Quads_Than_One_Batch_Holds_Are_All_Drawn) {
+TEST_F(Gles_Renderer_Test, MoreQuadsThanOneBatchHoldsAreAllDrawn) {
     eng::Texture* tex = Texture("many", 16, 16, 4);
     eng::Node* root = eng::create<eng::Node>();
     // Past 16,383 quads the 16-bit indices of one batch run out.
@@ -462,7 +462,7 @@ TEST_F(Gles_Renderer_Test, More_Quads_Than_One_Batch_Holds_Are_All_Drawn) {
     EXPECT_EQ(gles->lastFrame().shapes, 17000);
 }
 
-TEST_F(Gles_Renderer_Test, Quads_Share_A_Draw_Call_Until_Texture_Blend_Or_Clip_Changes) {
+TEST_F(Gles_Renderer_Test, QuadsShareADrawCallUntilTextureBlendOrClipChanges) {
     eng::Texture* a = Texture("a", 16, 16);
     eng::Texture* b = Texture("b", 16, 16, 1);
     auto sprite = [](eng::Texture* t, Blend blend) {
@@ -549,7 +549,7 @@ TEST_F(Gles_Renderer_Test, Quads_Share_A_Draw_Call_Until_Texture_Blend_Or_Clip_C
     }
 }
 
-TEST_F(Gles_Renderer_Test, Each_Atlas_And_Text_Is_Uploaded_Once) {
+TEST_F(Gles_Renderer_Test, EachAtlasAndTextIsUploadedOnce) {
     eng::Texture* a = Texture("a", 16, 16);
     eng::Texture* b = Texture("b", 16, 16, 1);
     eng::Node* root = eng::create<eng::Node>();
@@ -571,7 +571,7 @@ TEST_F(Gles_Renderer_Test, Each_Atlas_And_Text_Is_Uploaded_Once) {
     EXPECT_EQ(gles->lastFrame().uploads, first + 2);
 }
 
-TEST_F(Gles_Renderer_Test, Textures_And_The_Renderer_Go_In_Either_Order) {
+TEST_F(Gles_Renderer_Test, TexturesAndTheRendererGoInEitherOrder) {
     eng::Texture* tex = Texture("shared", 8, 8);
     eng::Sprite* s = eng::Sprite::withTexture(tex);
     s->setPosition(240, 400);
@@ -594,7 +594,7 @@ TEST_F(Gles_Renderer_Test, Textures_And_The_Renderer_Go_In_Either_Order) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(Gles_Renderer_Test, Texts_The_Font_Code_Forgets_Free_Their_Textures) {
+TEST_F(Gles_Renderer_Test, TextsTheFontCodeForgetsFreeTheirTextures) {
     // More texts than the font code keeps, then frames without them until it forgets them.
     eng::Node* root = eng::create<eng::Node>();
     for (int i = 0; i < 600; ++i) root->addChild(eng::Label::make(std::to_string(i), "Arial", 14));

@@ -35,7 +35,7 @@ eng::Color4 At(const eng::Image& img, float x, float y) {
     return eng::Color4(p[0], p[1], p[2], p[3]);
 }
 
-TEST(Host_Run, Headless_Screenshots_Show_The_Splash_Logos_And_The_Fade) {
+TEST(Host_Run, HeadlessScreenshotsShowTheSplashLogosAndTheFade) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "30 background 2\n40 tap 240 400\n50 back\n"));
     const Run_Result r = Run_Host("--headless --frames 90 --every 5 --assets " + test::Fixture_Path("boot") +
@@ -79,7 +79,7 @@ TEST(Host_Run, Headless_Screenshots_Show_The_Splash_Logos_And_The_Fade) {
 // The launch tour on a text table without text 1 (the title's Start): the screen that shows it
 // is named with the missing text and the tour fails. Its screenshot folder held an earlier
 // tour's pictures of the same entry, which go, and a file of the user's, which stays.
-TEST(Host_Run, Tour_Names_The_Screen_Of_A_Missing_Text_And_Replaces_Old_Pictures) {
+TEST(Host_Run, TourNamesTheScreenOfAMissingTextAndReplacesOldPictures) {
     test::Temp_Dir dir;
     const std::string table = test::Read_File(std::string(QUILLON_SOURCE_DIR) + "/assets/Images/Text_Data.txt");
     const size_t line = table.find("\r\n1\t");
@@ -154,7 +154,7 @@ TEST(Host_Run, TourWithoutASoundDeviceFails) {
 }
 
 // On a new save only stage 1 is open; --all-stages lets a designer play stage 2 all the same.
-TEST(Host_Run, All_Stages_Opens_A_Locked_Stage_From_The_World_Map) {
+TEST(Host_Run, AllStagesOpensALockedStageFromTheWorldMap) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "400 tap 240 275\n700 tap 313 466\n800 tap 240 225\n"));
     for (const bool all : {false, true}) {
@@ -167,7 +167,7 @@ TEST(Host_Run, All_Stages_Opens_A_Locked_Stage_From_The_World_Map) {
     }
 }
 
-TEST(Host_Run, Bad_Options_And_Scripts_Are_Refused_Clearly) {
+TEST(Host_Run, BadOptionsAndScriptsAreRefusedClearly) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("bad.txt"), "10 tap 1\n"));
     Run_Result r = Run_Host("--headless --frames 1 --save-dir " + dir.path() + " --script " + dir.file("bad.txt"));

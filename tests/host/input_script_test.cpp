@@ -31,7 +31,7 @@ std::vector<std::string> Play_All(InputScript& s, int frames) {
     return r.seen;
 }
 
-TEST(Input_Script, Commands_Expand_To_Timed_Events) {
+TEST(Input_Script, CommandsExpandToTimedEvents) {
     InputScript s;
     std::string error;
     ASSERT_TRUE(s.parse("# a comment line\n"
@@ -53,7 +53,7 @@ TEST(Input_Script, Commands_Expand_To_Timed_Events) {
     EXPECT_EQ(s.lastFrame(), 61);
 }
 
-TEST(Input_Script, Late_Start_Plays_Everything_Already_Due_In_Order) {
+TEST(Input_Script, LateStartPlaysEverythingAlreadyDueInOrder) {
     InputScript s;
     std::string error;
     ASSERT_TRUE(s.parse("1 tap 10 10\n3 back\n", error));
@@ -64,7 +64,7 @@ TEST(Input_Script, Late_Start_Plays_Everything_Already_Due_In_Order) {
     EXPECT_EQ(s.play(6, r), 0);
 }
 
-TEST(Input_Script, Bad_Lines_Are_Refused_With_Their_Line_Number) {
+TEST(Input_Script, BadLinesAreRefusedWithTheirLineNumber) {
     struct Case {
         const char* text;
         const char* message;

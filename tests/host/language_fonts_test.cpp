@@ -28,7 +28,7 @@ protected:
     std::shared_ptr<eng::sdl::TextRaster> text;
 };
 
-TEST_F(Language_Fonts_Test, Every_Text_Of_The_Table_Is_Drawn_Whole_In_Its_Language_Font) {
+TEST_F(Language_Fonts_Test, EveryTextOfTheTableIsDrawnWholeInItsLanguageFont) {
     std::vector<std::string> missing, mixed;
     for (int language = 0; language < Option::LANGUAGE_COUNT; ++language) {
         g_TEXT.Set_Country(static_cast<uint8_t>(language));
@@ -60,7 +60,7 @@ TEST_F(Language_Fonts_Test, Every_Text_Of_The_Table_Is_Drawn_Whole_In_Its_Langua
     EXPECT_TRUE(mixed.empty()) << mixed.size() << " runs from another font, first " << mixed.front();
 }
 
-TEST_F(Language_Fonts_Test, Each_Script_Of_The_Game_Has_Its_Own_Face) {
+TEST_F(Language_Fonts_Test, EachScriptOfTheGameHasItsOwnFace) {
     // Korean, Japanese and both Chinese write the same characters in different forms, so each
     // has a face of its own; Latin and Cyrillic languages share one.
     std::set<std::string> faces;
@@ -76,7 +76,7 @@ TEST_F(Language_Fonts_Test, Each_Script_Of_The_Game_Has_Its_Own_Face) {
     EXPECT_EQ(text->fontFor("en").path, text->primaryFont());
 }
 
-TEST_F(Language_Fonts_Test, A_Label_Keeps_The_Language_Its_Text_Was_Set_In) {
+TEST_F(Language_Fonts_Test, ALabelKeepsTheLanguageItsTextWasSetIn) {
     eng::sdl::TtfTextMetrics metrics(text);
     eng::rt().setTextMetrics(&metrics);
     eng::rt().setTextLanguage("ja");

@@ -80,7 +80,7 @@ protected:
     eng::sdl::MixerAudio* mixer = nullptr;
 };
 
-TEST_F(Mixer_Audio_Test, Effect_And_Music_Play_Pause_And_Resume) {
+TEST_F(Mixer_Audio_Test, EffectAndMusicPlayPauseAndResume) {
     eng::Audio& a = eng::rt().audio();
     a.preloadEffect("SOUND_BUTTON.wav");
     const unsigned id = a.playEffect("SOUND_BUTTON.wav", true);
@@ -108,7 +108,7 @@ TEST_F(Mixer_Audio_Test, Effect_And_Music_Play_Pause_And_Resume) {
     EXPECT_FALSE(a.isMusicPlaying());
 }
 
-TEST_F(Mixer_Audio_Test, Music_Played_Once_Stops_Counting_As_Playing_When_It_Ends) {
+TEST_F(Mixer_Audio_Test, MusicPlayedOnceStopsCountingAsPlayingWhenItEnds) {
     eng::Audio& a = eng::rt().audio();
     a.playMusic("MUSIC_DANCE.mp3", false);
     EXPECT_TRUE(a.willPlayMusic());
@@ -119,7 +119,7 @@ TEST_F(Mixer_Audio_Test, Music_Played_Once_Stops_Counting_As_Playing_When_It_End
     EXPECT_TRUE(a.isMusicPlaying());
 }
 
-TEST_F(Mixer_Audio_Test, Preloads_From_A_Worker_While_The_Main_Thread_Plays) {
+TEST_F(Mixer_Audio_Test, PreloadsFromAWorkerWhileTheMainThreadPlays) {
     eng::Audio& a = eng::rt().audio();
     std::thread worker([&] {
         for (int i = 0; i < 50; ++i) {

@@ -74,7 +74,7 @@ void Expect_Same_Screens(const std::string& name, const std::string& args, size_
                 lowest.describe().c_str());
 }
 
-TEST(Render_Parity, Stage_One_From_The_Title_Through_Its_Win_Looks_The_Same_Through_Both_Renderers) {
+TEST(Render_Parity, StageOneFromTheTitleThroughItsWinLooksTheSameThroughBothRenderers) {
     Expect_Same_Screens("stage_one",
                         "--headless --frames 4000 --every 50 --start-time 1798761600 --script " +
                             test::Fixture_Path("host/play_stage_one.txt"),
@@ -89,7 +89,7 @@ struct Tour_Entry {
 
 class Render_Parity_Tour : public ::testing::TestWithParam<Tour_Entry> {};
 
-TEST_P(Render_Parity_Tour, Every_Screen_Looks_The_Same_Through_Both_Renderers) {
+TEST_P(Render_Parity_Tour, EveryScreenLooksTheSameThroughBothRenderers) {
     const Tour_Entry& e = GetParam();
     Expect_Same_Screens(std::string("tour_") + e.entry,
                         std::string("--tour ") + e.entry + " --start-time 1798761600 " + e.extra, e.screens,

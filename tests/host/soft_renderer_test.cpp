@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(Soft_Renderer_Test, Tinted_Rotated_Clipped_Sprite_Lands_On_Its_Pixels) {
+TEST_F(Soft_Renderer_Test, TintedRotatedClippedSpriteLandsOnItsPixels) {
     // Left texel opaque white, right texel half-transparent green.
     eng::Texture* tex = eng::rt().textures().addImage(
         Make_Image(2, 1, {Color4(255, 255, 255, 255), Color4(0, 255, 0, 128)}), "tiny");
@@ -80,7 +80,7 @@ TEST_F(Soft_Renderer_Test, Tinted_Rotated_Clipped_Sprite_Lands_On_Its_Pixels) {
     EXPECT_EQ(fb.clipDepth(), 0);
 }
 
-TEST_F(Soft_Renderer_Test, Atlas_Frame_Stored_Turned_Draws_Upright_And_Flips) {
+TEST_F(Soft_Renderer_Test, AtlasFrameStoredTurnedDrawsUprightAndFlips) {
     // A 2 x 1 picture stored turned clockwise: one column, its left texel on top.
     eng::Texture* tex = eng::rt().textures().addImage(
         Make_Image(3, 2, {Color4(255, 0, 0, 255), Color4(9, 9, 9, 255), Color4(9, 9, 9, 255),
@@ -113,7 +113,7 @@ TEST_F(Soft_Renderer_Test, Atlas_Frame_Stored_Turned_Draws_Upright_And_Flips) {
     EXPECT_TRUE(Near(fb.pixelAt({249.5f, 404.5f}), Color4(0, 0, 255, 255)));
 }
 
-TEST_F(Soft_Renderer_Test, Unscaled_Sprite_Copies_Its_Texels_Exactly) {
+TEST_F(Soft_Renderer_Test, UnscaledSpriteCopiesItsTexelsExactly) {
     std::vector<Color4> px;
     for (int i = 0; i < 16; ++i) px.push_back(Color4(uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 7), 255));
     eng::Texture* tex = eng::rt().textures().addImage(Make_Image(4, 4, px), "grid");
@@ -129,7 +129,7 @@ TEST_F(Soft_Renderer_Test, Unscaled_Sprite_Copies_Its_Texels_Exactly) {
     }
 }
 
-TEST_F(Soft_Renderer_Test, Blend_Factors_On_Known_Colours) {
+TEST_F(Soft_Renderer_Test, BlendFactorsOnKnownColours) {
     struct Case {
         const char* name;
         eng::Blend blend;
@@ -155,7 +155,7 @@ TEST_F(Soft_Renderer_Test, Blend_Factors_On_Known_Colours) {
     }
 }
 
-TEST_F(Soft_Renderer_Test, Nested_Clips_Intersect_And_Unions_Never_Blend_Twice) {
+TEST_F(Soft_Renderer_Test, NestedClipsIntersectAndUnionsNeverBlendTwice) {
     fb.beginFrame(Color4(0, 0, 0, 255));
     fb.pushClip({eng::Rect(0, 0, 100, 100), eng::Rect(200, 0, 100, 100)});
     fb.pushClip({eng::Rect(50, 50, 200, 100)});
@@ -189,7 +189,7 @@ TEST_F(Soft_Renderer_Test, Nested_Clips_Intersect_And_Unions_Never_Blend_Twice) 
     fb.endFrame();
 }
 
-TEST_F(Soft_Renderer_Test, Polygon_Fills_Inside_Only_And_Respects_The_Clip) {
+TEST_F(Soft_Renderer_Test, PolygonFillsInsideOnlyAndRespectsTheClip) {
     eng::Shape* tri = eng::Shape::make();
     tri->addPolygon({Vec2(100, 100), Vec2(200, 100), Vec2(150, 200)}, Color4(0, 255, 0, 255));
     eng::Shape* stencil = eng::Shape::make();
@@ -204,7 +204,7 @@ TEST_F(Soft_Renderer_Test, Polygon_Fills_Inside_Only_And_Respects_The_Clip) {
     EXPECT_TRUE(Near(fb.pixelAt({150, 175}), Color4(0, 255, 0, 255)));
 }
 
-TEST_F(Soft_Renderer_Test, Colour_Layer_Opacity_And_The_Fade_Overlay) {
+TEST_F(Soft_Renderer_Test, ColourLayerOpacityAndTheFadeOverlay) {
     eng::ColorLayer* layer = eng::ColorLayer::make(Color4(255, 255, 255, 255));
     Draw(layer);
     EXPECT_TRUE(Near(fb.pixelAt({1, 1}), Color4(255, 255, 255, 255)));
@@ -220,7 +220,7 @@ TEST_F(Soft_Renderer_Test, Colour_Layer_Opacity_And_The_Fade_Overlay) {
     EXPECT_TRUE(Near(fb.pixelAt({240, 400}), Color4(64, 64, 64, 255)));
 }
 
-TEST_F(Soft_Renderer_Test, Shapes_Sharing_An_Edge_Through_Pixel_Centres_Neither_Gap_Nor_Overlap) {
+TEST_F(Soft_Renderer_Test, ShapesSharingAnEdgeThroughPixelCentresNeitherGapNorOverlap) {
     // Half-transparent white on black: a pixel drawn twice comes out lighter, one missed black.
     const Color4 once(128, 128, 128, 255);
     fb.beginFrame(Color4(0, 0, 0, 255));
@@ -265,7 +265,7 @@ int Pixels_Not(const eng::sdl::SoftRenderer& r, Color4 c) {
     return n;
 }
 
-TEST_F(Soft_Renderer_Test, Degenerate_And_Offscreen_Quads_Draw_Nothing) {
+TEST_F(Soft_Renderer_Test, DegenerateAndOffscreenQuadsDrawNothing) {
     const Color4 clear(1, 2, 3, 255);
     const float nan = std::nanf("");
     struct Case {
@@ -321,7 +321,7 @@ private:
     eng::sdl::SoftRenderer& r_;
 };
 
-TEST_F(Soft_Renderer_Test, A_Busy_Frame_Drawn_In_Bands_Equals_Drawing_Shape_By_Shape) {
+TEST_F(Soft_Renderer_Test, ABusyFrameDrawnInBandsEqualsDrawingShapeByShape) {
     std::vector<Color4> px;
     for (int i = 0; i < 64; ++i) px.push_back(Color4(uint8_t(i * 4), uint8_t(255 - i * 3), 90, uint8_t(i % 3 ? 255 : 100)));
     eng::Texture* tex = eng::rt().textures().addImage(Make_Image(8, 8, px), "busy");
@@ -361,7 +361,7 @@ TEST_F(Soft_Renderer_Test, A_Busy_Frame_Drawn_In_Bands_Equals_Drawing_Shape_By_S
     EXPECT_TRUE(banded.rgba == alone.rgba);
 }
 
-TEST_F(Soft_Renderer_Test, Offscreen_Frame_Saves_As_A_Png_Of_The_Design_Size) {
+TEST_F(Soft_Renderer_Test, OffscreenFrameSavesAsAPngOfTheDesignSize) {
     eng::ColorLayer* layer = eng::ColorLayer::make(Color4(10, 200, 30, 255), eng::Size(240, 800));
     Draw(layer);
     const std::string path = writable() + "shot.png";

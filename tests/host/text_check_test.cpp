@@ -46,7 +46,7 @@ protected:
     eng::Scene* scene = nullptr;
 };
 
-TEST_F(Text_Check_Test, A_Letter_Its_Language_Font_Lacks_Is_Named_Unless_A_Whole_Run_Of_Another_Script) {
+TEST_F(Text_Check_Test, ALetterItsLanguageFontLacksIsNamedUnlessAWholeRunOfAnotherScript) {
     struct Case {
         const char* language;
         const char* text;

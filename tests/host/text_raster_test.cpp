@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<eng::sdl::TtfTextMetrics> metrics;
 };
 
-TEST_F(Text_Raster_Test, Uses_Liberation_Sans_And_Real_Widths) {
+TEST_F(Text_Raster_Test, UsesLiberationSansAndRealWidths) {
     EXPECT_NE(text->primaryFont().find("LiberationSans-Regular"), std::string::npos) << text->primaryFont();
     const eng::Size narrow = metrics->measure("iiii", "Arial", 24, eng::Size());
     const eng::Size wide = metrics->measure("WWWW", "Arial", 24, eng::Size());
@@ -69,7 +69,7 @@ TEST_F(Text_Raster_Test, Uses_Liberation_Sans_And_Real_Widths) {
     EXPECT_FLOAT_EQ(metrics->measure("a\nb", "Arial", 20, {}).h, 2 * metrics->measure("a", "Arial", 20, {}).h);
 }
 
-TEST_F(Text_Raster_Test, Wraps_Words_Inside_The_Box_And_Cuts_Long_Words) {
+TEST_F(Text_Raster_Test, WrapsWordsInsideTheBoxAndCutsLongWords) {
     const std::string words = "the quick brown fox jumps over the lazy dog";
     const std::vector<std::string> lines = text->wrapLines(words, 20, 120);
     ASSERT_GT(lines.size(), 2u);
@@ -91,7 +91,7 @@ TEST_F(Text_Raster_Test, Wraps_Words_Inside_The_Box_And_Cuts_Long_Words) {
     EXPECT_FLOAT_EQ(box.h, lines.size() * text->lineHeight(20));
 }
 
-TEST_F(Text_Raster_Test, Label_Ink_Lands_In_Its_Box_With_Its_Alignment) {
+TEST_F(Text_Raster_Test, LabelInkLandsInItsBoxWithItsAlignment) {
     struct Case {
         eng::HAlign h;
         const char* name;
@@ -116,7 +116,7 @@ TEST_F(Text_Raster_Test, Label_Ink_Lands_In_Its_Box_With_Its_Alignment) {
     }
 }
 
-TEST_F(Text_Raster_Test, Outline_Draws_Around_The_Fill_And_Opacity_Fades_It) {
+TEST_F(Text_Raster_Test, OutlineDrawsAroundTheFillAndOpacityFadesIt) {
     eng::Label* l = eng::Label::make("O", "Arial", 48);
     l->setPosition(240, 400);
     l->setColor(eng::Color3(255, 255, 255));
@@ -151,7 +151,7 @@ TEST_F(Text_Raster_Test, Outline_Draws_Around_The_Fill_And_Opacity_Fades_It) {
     EXPECT_NEAR(brightest, 100, 2);
 }
 
-TEST_F(Text_Raster_Test, Cache_Keeps_Drawn_Texts_And_Forgets_Idle_Ones) {
+TEST_F(Text_Raster_Test, CacheKeepsDrawnTextsAndForgetsIdleOnes) {
     eng::sdl::SoftRenderer small(32, 32, text);  // the cache is what counts here, not the picture
     eng::Label* l = eng::Label::make("0", "Arial", 20);
     l->setPosition(16, 16);
@@ -173,7 +173,7 @@ TEST_F(Text_Raster_Test, Cache_Keeps_Drawn_Texts_And_Forgets_Idle_Ones) {
     EXPECT_GT(text->cachedBlocks(), 100u);  // the recent ones stay
 }
 
-TEST_F(Text_Raster_Test, Characters_Liberation_Lacks_Come_From_A_Fallback) {
+TEST_F(Text_Raster_Test, CharactersLiberationLacksComeFromAFallback) {
     // DejaVu Sans (fonts-dejavu-core) is always installed here and has the snowman.
     const bool haveDejaVu = [&] {
         for (const std::string& f : text->fontFiles()) {

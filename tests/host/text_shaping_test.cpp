@@ -174,7 +174,7 @@ protected:
     FT_Library lib = nullptr;
 };
 
-TEST_F(Text_Shaping_Test, Known_Words_Come_Out_Of_The_Shaper_In_Reading_Order) {
+TEST_F(Text_Shaping_Test, KnownWordsComeOutOfTheShaperInReadingOrder) {
     using Check = std::function<bool(const Shaped&, const Face&)>;
     auto lacks = [](uint32_t cp) {
         return [cp](const Shaped& s, const Face& f) {
@@ -233,7 +233,7 @@ TEST_F(Text_Shaping_Test, Known_Words_Come_Out_Of_The_Shaper_In_Reading_Order) {
     }
 }
 
-TEST_F(Text_Shaping_Test, Whole_Lines_Are_Drawn_As_Shaped_Run_By_Run) {
+TEST_F(Text_Shaping_Test, WholeLinesAreDrawnAsShapedRunByRun) {
     // Digits and Latin words inside a Hindi or Thai line, and a player's name in another
     // script, are runs of their own, each shaped for its script.
     struct Line {
@@ -254,14 +254,14 @@ TEST_F(Text_Shaping_Test, Whole_Lines_Are_Drawn_As_Shaped_Run_By_Run) {
     EXPECT_EQ(runs[1].file, text->fontFor("hi").path);
 }
 
-TEST_F(Text_Shaping_Test, Thai_Marks_Stack_Above_Upper_Vowels) {
+TEST_F(Text_Shaping_Test, ThaiMarksStackAboveUpperVowels) {
     // The tone mark mai ek over sara ii sits higher than over the bare consonant.
     const Mask over = Ours("ที่", "th"), bare = Ours("ท่", "th");
     ASSERT_GT(over.w, 0);
     EXPECT_LT(over.inkTop(), bare.inkTop() - 3);
 }
 
-TEST_F(Text_Shaping_Test, Long_Words_Are_Cut_Between_Clusters_Only) {
+TEST_F(Text_Shaping_Test, LongWordsAreCutBetweenClustersOnly) {
     // No line may start with a mark, a vowel sign or the consonant after a virama, nor end
     // with a Thai leading vowel.
     struct Case {

@@ -233,7 +233,7 @@ protected:
     Recording_App* app = nullptr;
 };
 
-TEST_F(Window_Test, Scripted_Mouse_And_Keys_Reach_The_Game_In_Design_Units) {
+TEST_F(Window_Test, ScriptedMouseAndKeysReachTheGameInDesignUnits) {
     Open(480, 800);
     Touch_Recorder* rec = Show_Scene();
     eng::sdl::InputScript script;
@@ -248,7 +248,7 @@ TEST_F(Window_Test, Scripted_Mouse_And_Keys_Reach_The_Game_In_Design_Units) {
 // The window shows its renderer's frame as drawn, and stretches it to both axes of its size.
 class Window_Display_Test : public Window_Test, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(Window_Display_Test, Window_Shows_Exactly_The_Offscreen_Frame) {
+TEST_P(Window_Display_Test, WindowShowsExactlyTheOffscreenFrame) {
     Open(480, 800, GetParam());
     Show_Scene();
     for (int f = 1; f <= 3; ++f) Frame(nullptr, f);
@@ -276,7 +276,7 @@ TEST_P(Window_Display_Test, Window_Shows_Exactly_The_Offscreen_Frame) {
     EXPECT_FALSE(at({240, 500}) == at({20, 20}));
 }
 
-TEST_P(Window_Display_Test, Stretched_Window_Fits_Both_Axes_And_Maps_The_Mouse_Back) {
+TEST_P(Window_Display_Test, StretchedWindowFitsBothAxesAndMapsTheMouseBack) {
     Open(240, 600, GetParam());  // x halved, y three quarters
     eng::Scene* scene = eng::create<eng::Scene>();
     scene->addChild(eng::ColorLayer::make(Color4(255, 0, 0, 255), eng::Size(240, 800)));
@@ -309,7 +309,7 @@ TEST_P(Window_Display_Test, Stretched_Window_Fits_Both_Axes_And_Maps_The_Mouse_B
 INSTANTIATE_TEST_SUITE_P(Renderers, Window_Display_Test, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Gles" : "Soft"; });
 
-TEST_F(Window_Test, Focus_And_Minimise_Move_The_App_To_The_Background_And_Back) {
+TEST_F(Window_Test, FocusAndMinimiseMoveTheAppToTheBackgroundAndBack) {
     Open(480, 800);
     Touch_Recorder* rec = Show_Scene();
     window->pushMouse(eng::sdl::Window::Mouse::Press, Vec2(50, 60));
@@ -335,7 +335,7 @@ TEST_F(Window_Test, Focus_And_Minimise_Move_The_App_To_The_Background_And_Back) 
     EXPECT_EQ(app->foregrounds, 2);
 }
 
-TEST_F(Window_Test, Keys_Type_Into_A_Text_Field_While_It_Holds_The_Keyboard) {
+TEST_F(Window_Test, KeysTypeIntoATextFieldWhileItHoldsTheKeyboard) {
     Open(480, 800);
     Touch_Recorder* rec = Show_Scene();
     eng::TextField* field = eng::TextField::make("code", "Arial", 20);
@@ -362,7 +362,7 @@ TEST_F(Window_Test, Keys_Type_Into_A_Text_Field_While_It_Holds_The_Keyboard) {
 
 // The host's window draws with OpenGL ES when it gets a context; when it cannot, it says so in
 // one line and draws with the CPU rasteriser, unless OpenGL ES was asked for.
-TEST(Window_Host, Draws_With_Gles_Where_It_Can_Else_With_The_Cpu_Rasteriser) {
+TEST(Window_Host, DrawsWithGlesWhereItCanElseWithTheCpuRasteriser) {
     if (!Xvfb::get().ok()) GTEST_SKIP() << Xvfb::get().reason();
     test::Temp_Dir dir;
     const std::string args = "--frames 3 --offline --save-dir " + dir.path();
