@@ -60,13 +60,11 @@ struct Kind {
     test::Corpus corpus;
 };
 const Kind kKinds[] = {
-    {"plain", test::Corpus::Plain6},          {"plain4", test::Corpus::Plain4},
-    {"links3", test::Corpus::Links3},         {"six_areas", test::Corpus::Six},
-    {"crackers", test::Corpus::Crackers},     {"jam", test::Corpus::Jam},
-    {"sugar", test::Corpus::Sugar},           {"waffles", test::Corpus::Waffles},
-    {"gingerbread", test::Corpus::Ginger},    {"candy", test::Corpus::Candy},
-    {"ladybugs", test::Corpus::Ladybugs},     {"cakes", test::Corpus::Cakes},
-    {"timers", test::Corpus::Timers},         {"specials", test::Corpus::Specials},
+    {"plain", test::Corpus::Plain6},  {"plain4", test::Corpus::Plain4},     {"links3", test::Corpus::Links3},
+    {"six_areas", test::Corpus::Six}, {"crackers", test::Corpus::Crackers}, {"jam", test::Corpus::Jam},
+    {"sugar", test::Corpus::Sugar},   {"waffles", test::Corpus::Waffles},   {"gingerbread", test::Corpus::Ginger},
+    {"candy", test::Corpus::Candy},   {"ladybugs", test::Corpus::Ladybugs}, {"cakes", test::Corpus::Cakes},
+    {"timers", test::Corpus::Timers}, {"specials", test::Corpus::Specials},
 };
 
 // One folder per corpus stage, written once and removed at exit; the runtime reset for every
@@ -255,9 +253,8 @@ int Count_Allocs(int games, const std::string& only) {
             bool playing = false;
             uint64_t at = 0;
             sim.Set_Frame_Start([&] { at = g_Allocs; });
-            sim.Set_Frame_Observer([&](uint8_t, double, double) {
-                (playing ? play : opening).push_back(static_cast<double>(g_Allocs - at));
-            });
+            sim.Set_Frame_Observer(
+                [&](uint8_t, double, double) { (playing ? play : opening).push_back(static_cast<double>(g_Allocs - at)); });
             // The observer's own pushes fall outside the counted stretch; room made up front.
             play.reserve(play.size() + 200000);
             opening.reserve(opening.size() + 20000);
@@ -284,8 +281,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--allocs") return Count_Allocs(std::atoi(argv[2]), argc >= 4 ? argv[3] : "");
     for (const Kind& k : kKinds) {
         const test::Corpus c = k.corpus;
-        benchmark::RegisterBenchmark((std::string("BM_Bot_Game/") + k.name).c_str(),
-                                     [c](benchmark::State& s) { Bot_Game(s, c); })
+        benchmark::RegisterBenchmark((std::string("BM_Bot_Game/") + k.name).c_str(), [c](benchmark::State& s) { Bot_Game(s, c); })
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
     }

@@ -37,9 +37,7 @@ double Cpu() {
            (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
 }
 
-double Wall() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Wall() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::unique_ptr<test::Board_Sim> Start(const std::string& folder, int number, long seed) {
     test::Board_Sim::Use_Folder(folder, number);
@@ -125,11 +123,12 @@ void Bench_Stage(const std::string& folder, int number, int moves) {
     const double frames_per_try = tries ? static_cast<double>(planner.Stats().frames - f0) / tries : 0;
 
     const double replay_ms = Replay_Ms(folder, number, seed, *sim);
-    std::printf("map %3d  after %2d moves (%5llu frames): fork %6.0f us  try %5.2f ms (%4.0f frames, %zu swaps)  "
-                "replay %7.1f ms  planned move %6.1f ms CPU %6.1f ms wall, %.1f tries\n",
-                number, made, static_cast<unsigned long long>(sim->Frame_Count()), fork_us, try_ms, frames_per_try,
-                swaps.size(), replay_ms, made ? move_cpu / made * 1e3 : 0, made ? move_wall / made * 1e3 : 0,
-                made ? static_cast<double>(move_tries) / made : 0);
+    std::printf(
+        "map %3d  after %2d moves (%5llu frames): fork %6.0f us  try %5.2f ms (%4.0f frames, %zu swaps)  "
+        "replay %7.1f ms  planned move %6.1f ms CPU %6.1f ms wall, %.1f tries\n",
+        number, made, static_cast<unsigned long long>(sim->Frame_Count()), fork_us, try_ms, frames_per_try, swaps.size(),
+        replay_ms, made ? move_cpu / made * 1e3 : 0, made ? move_wall / made * 1e3 : 0,
+        made ? static_cast<double>(move_tries) / made : 0);
 }
 
 }  // namespace

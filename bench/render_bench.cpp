@@ -44,10 +44,17 @@ eng::Scene* Make_Stage(eng::Texture* atlas, int sprites, int only) {
         s->setPosition(float(20 + (i * 37) % 440), float(170 + (i * 53) % 480));
         if (only >= 0 && i % 4 != only) continue;
         switch (i % 4) {
-            case 0: break;                                     // a piece at rest
-            case 1: s->setScale(0.6f); break;                  // small pieces
-            case 2: s->setRotation(float(i % 360)); s->setScale(0.5f); break;  // turning debris
-            case 3: s->setBlend(eng::Blend::screen()); s->setScale(0.7f); s->setOpacity(180); break;  // glows
+            case 0: break;                     // a piece at rest
+            case 1: s->setScale(0.6f); break;  // small pieces
+            case 2:
+                s->setRotation(float(i % 360));
+                s->setScale(0.5f);
+                break;  // turning debris
+            case 3:
+                s->setBlend(eng::Blend::screen());
+                s->setScale(0.7f);
+                s->setOpacity(180);
+                break;  // glows
         }
         board->addChild(s);
     }
@@ -73,6 +80,13 @@ void BM_Stage_Frame(benchmark::State& state) {
     eng::rt().setRenderer(nullptr);
     eng::rt().reset();
 }
-BENCHMARK(BM_Stage_Frame)->Args({1000, -1})->Args({1000, 0})->Args({1000, 1})->Args({1000, 2})->Args({1000, 3})->Args({0, -1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage_Frame)
+    ->Args({1000, -1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Args({1000, 3})
+    ->Args({0, -1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -141,13 +141,13 @@ int main(int argc, char** argv) {
     gles.reset();
 
     std::printf("OpenGL ES: %s; %d frames per renderer and screen, medians in ms per frame\n", driver.c_str(), rounds);
-    std::printf("%-22s %6s %7s | %22s | %22s | %13s\n", "screen", "draws", "shapes", "main thread soft/gles",
-                "process soft/gles", "ratio main/proc");
+    std::printf("%-22s %6s %7s | %22s | %22s | %13s\n", "screen", "draws", "shapes", "main thread soft/gles", "process soft/gles",
+                "ratio main/proc");
     for (const Screen_Figures& f : figures) {
         const double st = Median(f.soft.thread), gt = Median(f.gles.thread);
         const double sp = Median(f.soft.process), gp = Median(f.gles.process);
-        std::printf("%-22s %6d %7d | %10.3f %10.3f | %10.3f %10.3f | %5.2f %6.2f\n", f.screen.c_str(), f.drawCalls,
-                    f.shapes, st, gt, sp, gp, st > 0 ? gt / st : 0, sp > 0 ? gp / sp : 0);
+        std::printf("%-22s %6d %7d | %10.3f %10.3f | %10.3f %10.3f | %5.2f %6.2f\n", f.screen.c_str(), f.drawCalls, f.shapes, st,
+                    gt, sp, gp, st > 0 ? gt / st : 0, sp > 0 ? gp / sp : 0);
     }
     if (figures.size() != measured.size()) {
         std::fprintf(stderr, "the tour reached %zu of the %zu measured screens\n", figures.size(), measured.size());

@@ -15,12 +15,15 @@ struct Sample {
 };
 // A terms-box paragraph in Latin, a Hindi one and a Thai one (which has few spaces).
 const Sample kSamples[] = {
-    {"en", "You got 5 colour bombs! Tap the booster to use one. Match three or more jellies of the same colour "
-           "to clear them, and reach the goal before your moves run out."},
-    {"hi", "आपको 5 रंग बम मिले! इस्तेमाल के लिए बूस्टर छुएँ। एक ही रंग की तीन या अधिक जेली मिलाएँ और चालें "
-           "खत्म होने से पहले लक्ष्य तक पहुँचें।"},
-    {"th", "คุณได้รับระเบิดสี 5 ลูก! แตะบูสเตอร์เพื่อใช้งาน จับคู่เยลลี่สีเดียวกันสามชิ้นขึ้นไปเพื่อเก็บ "
-           "และทำเป้าหมายให้สำเร็จก่อนที่จำนวนครั้งจะหมด"},
+    {"en",
+     "You got 5 colour bombs! Tap the booster to use one. Match three or more jellies of the same colour "
+     "to clear them, and reach the goal before your moves run out."},
+    {"hi",
+     "आपको 5 रंग बम मिले! इस्तेमाल के लिए बूस्टर छुएँ। एक ही रंग की तीन या अधिक जेली मिलाएँ और चालें "
+     "खत्म होने से पहले लक्ष्य तक पहुँचें।"},
+    {"th",
+     "คุณได้รับระเบิดสี 5 ลูก! แตะบูสเตอร์เพื่อใช้งาน จับคู่เยลลี่สีเดียวกันสามชิ้นขึ้นไปเพื่อเก็บ "
+     "และทำเป้าหมายให้สำเร็จก่อนที่จำนวนครั้งจะหมด"},
 };
 
 void BM_Text_Wrap(benchmark::State& state) {

@@ -98,9 +98,7 @@ public:
         p.y += height_ * 4 * f * (1 - f);
         target_->setPosition(p);
     }
-    IntervalAction* clone() const override {
-        return made(new JumpAction(duration_, v_, height_, jumps_, relative_));
-    }
+    IntervalAction* clone() const override { return made(new JumpAction(duration_, v_, height_, jumps_, relative_)); }
 
 private:
     Vec2 v_, from_, to_;
@@ -150,8 +148,7 @@ public:
         from_ = target->color();
     }
     void update(float t) override {
-        target_->setColor(Color3(lerpChannel(from_.r, to_.r, t), lerpChannel(from_.g, to_.g, t),
-                                 lerpChannel(from_.b, to_.b, t)));
+        target_->setColor(Color3(lerpChannel(from_.r, to_.r, t), lerpChannel(from_.g, to_.g, t), lerpChannel(from_.b, to_.b, t)));
     }
     IntervalAction* clone() const override { return made(new TintAction(duration_, to_)); }
 
@@ -320,8 +317,7 @@ float longestDuration(const std::vector<IntervalAction*>& steps) {
 
 class Sequence : public Container {
 public:
-    explicit Sequence(const std::vector<IntervalAction*>& steps)
-        : Container(totalDuration(steps)), steps_(adoptSteps(steps)) {}
+    explicit Sequence(const std::vector<IntervalAction*>& steps) : Container(totalDuration(steps)), steps_(adoptSteps(steps)) {}
     ~Sequence() override {
         for (IntervalAction* a : steps_) a->release();
     }
@@ -359,8 +355,7 @@ private:
 
 class Parallel : public Container {
 public:
-    explicit Parallel(const std::vector<IntervalAction*>& steps)
-        : Container(longestDuration(steps)), steps_(adoptSteps(steps)) {}
+    explicit Parallel(const std::vector<IntervalAction*>& steps) : Container(longestDuration(steps)), steps_(adoptSteps(steps)) {}
     ~Parallel() override {
         for (IntervalAction* a : steps_) a->release();
     }
@@ -522,9 +517,7 @@ IntervalAction* moveBy(float d, Vec2 delta) { return made(new MoveAction(d, delt
 IntervalAction* jumpBy(float d, Vec2 delta, float height, int jumps) {
     return made(new JumpAction(d, delta, height, jumps, true));
 }
-IntervalAction* jumpTo(float d, Vec2 p, float height, int jumps) {
-    return made(new JumpAction(d, p, height, jumps, false));
-}
+IntervalAction* jumpTo(float d, Vec2 p, float height, int jumps) { return made(new JumpAction(d, p, height, jumps, false)); }
 IntervalAction* scaleTo(float d, float s) { return made(new ScaleAction(d, s, s, false)); }
 IntervalAction* scaleTo(float d, float sx, float sy) { return made(new ScaleAction(d, sx, sy, false)); }
 IntervalAction* scaleBy(float d, float s) { return made(new ScaleAction(d, s, s, true)); }
@@ -552,9 +545,7 @@ Action* forever(IntervalAction* a) { return a ? made(new RepeatForever(a)) : nul
 
 IntervalAction* easeIn(IntervalAction* a, float rate) { return a ? made(new Ease(a, Ease::Kind::In, rate)) : nullptr; }
 IntervalAction* easeOut(IntervalAction* a, float rate) { return a ? made(new Ease(a, Ease::Kind::Out, rate)) : nullptr; }
-IntervalAction* easeInOut(IntervalAction* a, float rate) {
-    return a ? made(new Ease(a, Ease::Kind::InOut, rate)) : nullptr;
-}
+IntervalAction* easeInOut(IntervalAction* a, float rate) { return a ? made(new Ease(a, Ease::Kind::InOut, rate)) : nullptr; }
 IntervalAction* elasticOut(IntervalAction* a, float period) {
     return a ? made(new Ease(a, Ease::Kind::Elastic, period)) : nullptr;
 }

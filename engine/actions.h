@@ -93,8 +93,8 @@ IntervalAction* animate(const std::vector<AnimFrame>& frames, float secondsPerFr
 // ---- easing (wraps an interval action) ----
 // Meant for moves, scales, turns and fades. A container under easing follows the eased time
 // forward only: an elastic overshoot brings it to its end early instead of wobbling.
-IntervalAction* easeIn(IntervalAction* a, float rate);       // t^rate
-IntervalAction* easeOut(IntervalAction* a, float rate);      // t^(1/rate)
+IntervalAction* easeIn(IntervalAction* a, float rate);   // t^rate
+IntervalAction* easeOut(IntervalAction* a, float rate);  // t^(1/rate)
 IntervalAction* easeInOut(IntervalAction* a, float rate);
 IntervalAction* elasticOut(IntervalAction* a, float period = 0.3f);
 

@@ -102,8 +102,7 @@ bool parseFrame(const XMLElement* d, SpriteFrame& f) {
     } else {
         f.original = f.rect.size();
     }
-    return f.rect.x >= 0 && f.rect.y >= 0 && f.rect.w >= 0 && f.rect.h >= 0 && f.original.w >= 0 &&
-           f.original.h >= 0;
+    return f.rect.x >= 0 && f.rect.y >= 0 && f.rect.w >= 0 && f.rect.h >= 0 && f.original.w >= 0 && f.original.h >= 0;
 }
 
 // The frame's pixels (turned frames occupy h x w) must lie inside the texture.
@@ -168,9 +167,7 @@ bool FrameStore::addAtlas(const std::string& plistFile, const std::string& textu
         }
     }
     if (good == 0 && bad > 0) return malformed("no frame inside the texture");
-    if (bad > 0) {
-        log("===>> engine: atlas \"%s\": %d bad frame entries skipped", plistFile.c_str(), bad);
-    }
+    if (bad > 0) { log("===>> engine: atlas \"%s\": %d bad frame entries skipped", plistFile.c_str(), bad); }
     for (SpriteFrame& f : parsed) {
         if (f.name.empty()) continue;
         f.texture = tex;

@@ -32,7 +32,8 @@ public:
 class Audio {
 public:
     struct Event {
-        std::string op;    // "effect", "stopEffect", "preload", "unload", "music", "stopMusic", "pause", "resume", "musicVolume", "effectsVolume"
+        std::string
+            op;  // "effect", "stopEffect", "preload", "unload", "music", "stopMusic", "pause", "resume", "musicVolume", "effectsVolume"
         std::string name;  // file name as the game passed it
         bool loop = false;
         float value = 0;

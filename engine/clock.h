@@ -6,12 +6,12 @@
 namespace eng {
 
 struct LocalDate {
-    int year = 1970;   // e.g. 2026
-    int month = 1;     // 1..12
-    int day = 1;       // 1..31
+    int year = 1970;  // e.g. 2026
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
     int hour = 0, minute = 0, second = 0;
-    int weekday = 4;   // 0 = Sunday
-    int yearDay = 0;   // 0..365
+    int weekday = 4;  // 0 = Sunday
+    int yearDay = 0;  // 0..365
 };
 
 class Clock {
@@ -47,7 +47,10 @@ public:
     void setSeconds(int64_t epochSeconds) { wall_ = epochSeconds * 1000000; }
     void setMicros(int64_t us) { wall_ = us; }
     // Moves the wall clock and the monotonic clock together.
-    void advanceMicros(int64_t us) { wall_ += us; mono_ += us; }
+    void advanceMicros(int64_t us) {
+        wall_ += us;
+        mono_ += us;
+    }
     void advanceMillis(int64_t ms) { advanceMicros(ms * 1000); }
     void advanceSeconds(double s) { advanceMicros(static_cast<int64_t>(s * 1e6)); }
     void setUtcOffsetMinutes(int m) { offset_ = m; }

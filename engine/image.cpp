@@ -56,7 +56,7 @@ bool peekJpeg(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
         while (i < n && d[i] == 0xFF) ++i;  // fill bytes
         if (i >= n) return false;
         const uint8_t m = d[i++];
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;                 // markers without a length
         if (m == 0xD8 || m == 0xD9 || m == 0xDA || m == 0x00) return false;  // no frame header first
         if (i + 2 > n) return false;
         const size_t len = be16(d + i);

@@ -106,8 +106,7 @@ std::string Label::describe() const { return Node::describe() + " text=" + std::
 
 // ---------------- AtlasLabel ----------------
 
-AtlasLabel* AtlasLabel::make(const std::string& text, const std::string& frameOrFile, int cellW, int cellH,
-                             int firstChar) {
+AtlasLabel* AtlasLabel::make(const std::string& text, const std::string& frameOrFile, int cellW, int cellH, int firstChar) {
     AtlasLabel* l = create<AtlasLabel>();
     l->picture_ = frameOrFile;
     l->cellW_ = cellW;

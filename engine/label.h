@@ -17,8 +17,8 @@ class Label : public Node {
 public:
     Label();
     // box 0 x 0: the label is as big as its text. Default anchor is the centre.
-    static Label* make(const std::string& text, const std::string& font, float size,
-                       Size box = Size(), HAlign h = HAlign::Center, VAlign v = VAlign::Top);
+    static Label* make(const std::string& text, const std::string& font, float size, Size box = Size(), HAlign h = HAlign::Center,
+                       VAlign v = VAlign::Top);
 
     void setText(const std::string& t);
     const std::string& text() const { return text_; }

@@ -63,7 +63,7 @@ public:
     static LabelItem* make(Label* label, Callback cb);
     Label* label() const { return label_; }
     void setText(const std::string& t);
-    void setEnabled(bool e) override;   // disabled items show grey (150, 150, 150)
+    void setEnabled(bool e) override;  // disabled items show grey (150, 150, 150)
     void setColor(Color3 c) override;
     const char* typeName() const override { return "LabelItem"; }
 

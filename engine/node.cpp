@@ -119,10 +119,19 @@ Affine Node::toParentTransform() const {
     Vec2 ap = ignoreAnchor_ ? Vec2() : Vec2(anchor_.x * size_.w, anchor_.y * size_.h);
     float r = rot_ * kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
-    if (rot_ == 0) { cs = 1; sn = 0; }
-    else if (rot_ == 90) { cs = 0; sn = 1; }
-    else if (rot_ == 180) { cs = -1; sn = 0; }
-    else if (rot_ == 270) { cs = 0; sn = -1; }
+    if (rot_ == 0) {
+        cs = 1;
+        sn = 0;
+    } else if (rot_ == 90) {
+        cs = 0;
+        sn = 1;
+    } else if (rot_ == 180) {
+        cs = -1;
+        sn = 0;
+    } else if (rot_ == 270) {
+        cs = 0;
+        sn = -1;
+    }
     // Clockwise rotation: x' = x cos + y sin, y' = -x sin + y cos.
     Affine t;
     t.a = cs * sx_;
@@ -220,9 +229,8 @@ void Node::draw(Renderer&, const Affine&) const {}
 
 std::string Node::describe() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s%s%s pos=(%g,%g) size=(%gx%g) z=%d tag=%d%s", typeName(),
-                  name_.empty() ? "" : " #", name_.c_str(), pos_.x, pos_.y, size_.w, size_.h, z_, tag_,
-                  visible_ ? "" : " hidden");
+    std::snprintf(buf, sizeof buf, "%s%s%s pos=(%g,%g) size=(%gx%g) z=%d tag=%d%s", typeName(), name_.empty() ? "" : " #",
+                  name_.c_str(), pos_.x, pos_.y, size_.w, size_.h, z_, tag_, visible_ ? "" : " hidden");
     return buf;
 }
 

@@ -21,7 +21,7 @@ class Scene;
 
 struct Touch {
     int id = 0;
-    Vec2 location;       // design coordinates, origin bottom-left
+    Vec2 location;  // design coordinates, origin bottom-left
     Vec2 startLocation;
 };
 
@@ -66,7 +66,10 @@ public:
     void setIgnoreAnchor(bool v) { ignoreAnchor_ = v; }
     bool ignoresAnchor() const { return ignoreAnchor_; }
     void setScale(float s) { sx_ = sy_ = s; }
-    void setScale(float sx, float sy) { sx_ = sx; sy_ = sy; }
+    void setScale(float sx, float sy) {
+        sx_ = sx;
+        sy_ = sy;
+    }
     void setScaleX(float s) { sx_ = s; }
     void setScaleY(float s) { sy_ = s; }
     float scale() const { return sx_; }
@@ -107,11 +110,11 @@ public:
     void unscheduleAll();
 
     // ---- life cycle ----
-    virtual void onEnter();          // the node's scene starts running
-    virtual void onEnterDone();      // the entering transition finished
-    virtual void onExit();           // the node leaves the running scene
+    virtual void onEnter();      // the node's scene starts running
+    virtual void onEnterDone();  // the entering transition finished
+    virtual void onExit();       // the node leaves the running scene
     bool running() const { return running_; }
-    Scene* scene() const;            // the scene this node is in, if any
+    Scene* scene() const;  // the scene this node is in, if any
 
     // ---- drawing and inspection ----
     // Walks this subtree in draw order (clip nodes override it to clip their children).

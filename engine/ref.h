@@ -27,8 +27,8 @@ public:
     virtual ~Ref();
 
     void retain() { ++refs_; }
-    void release();       // deletes the object when the count reaches zero
-    Ref* autorelease();   // main thread only
+    void release();      // deletes the object when the count reaches zero
+    Ref* autorelease();  // main thread only
     int refs() const { return refs_; }
 
     std::shared_ptr<LifeToken> lifeToken() const;
@@ -48,7 +48,10 @@ public:
     bool alive() const { return life_ && life_->alive; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return alive(); }
-    void reset() { p_ = nullptr; life_.reset(); }
+    void reset() {
+        p_ = nullptr;
+        life_.reset();
+    }
 
 private:
     T* p_ = nullptr;
@@ -57,7 +60,7 @@ private:
 
 namespace autorelease {
 void add(Ref* r);
-void drain();     // releases everything added since the last drain
+void drain();  // releases everything added since the last drain
 size_t pending();
 }  // namespace autorelease
 

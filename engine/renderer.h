@@ -23,8 +23,8 @@ struct DrawQuad {
     const Texture* texture = nullptr;  // null: untextured quad in `color`
     Rect texRect;
     bool texRotated = false;
-    Vec2 corners[4];                   // world: bottom-left, bottom-right, top-right, top-left
-    Color4 color;                      // tint and opacity, straight alpha
+    Vec2 corners[4];  // world: bottom-left, bottom-right, top-right, top-left
+    Color4 color;     // tint and opacity, straight alpha
     Blend blend;
 };
 
@@ -33,9 +33,9 @@ struct DrawText {
     std::string font;
     float size = 12;
     Color4 color;
-    Affine world;        // maps the label's content box (0,0)-(w,h) to the world
-    Size contentSize;    // as measured by the label's metrics
-    Size box;            // 0 x 0: no box
+    Affine world;      // maps the label's content box (0,0)-(w,h) to the world
+    Size contentSize;  // as measured by the label's metrics
+    Size box;          // 0 x 0: no box
     HAlign halign = HAlign::Center;
     VAlign valign = VAlign::Top;
     bool outline = false;
@@ -90,7 +90,10 @@ public:
 // Draws nothing; counts what it was given (tests).
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(Color4) override { ++frames; quads = texts = polygons = 0; }
+    void beginFrame(Color4) override {
+        ++frames;
+        quads = texts = polygons = 0;
+    }
     void drawQuad(const DrawQuad&) override { ++quads; }
     void drawText(const DrawText&) override { ++texts; }
     void drawPolygon(const DrawPolygon&) override { ++polygons; }

@@ -434,9 +434,9 @@ void Runtime::stepSchedules(float dt) {
             target->release();
         }
     }
-    schedules_.erase(std::remove_if(schedules_.begin(), schedules_.end(),
-                                    [](const std::unique_ptr<ScheduleEntry>& s) { return !s->target; }),
-                     schedules_.end());
+    schedules_.erase(
+        std::remove_if(schedules_.begin(), schedules_.end(), [](const std::unique_ptr<ScheduleEntry>& s) { return !s->target; }),
+        schedules_.end());
 }
 
 void Runtime::nodeDestroyed(Node* n) {

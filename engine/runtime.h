@@ -75,14 +75,20 @@ public:
     // ---- display ----
     void setFrameSize(Size pixels) { display_.frameSize = pixels; }
     Size frameSize() const { return display_.frameSize; }
-    void setDesignResolution(Size design, FitPolicy fit) { display_.designSize = design; display_.fit = fit; }
+    void setDesignResolution(Size design, FitPolicy fit) {
+        display_.designSize = design;
+        display_.fit = fit;
+    }
     Size designSize() const { return display_.designSize; }
     void setContentScale(float s) { display_.contentScale = s; }
     float contentScale() const { return display_.contentScale; }
     void setAnimationInterval(double seconds) { display_.interval = seconds; }
     double animationInterval() const { return display_.interval; }
     bool hasView() const { return display_.hasView; }
-    void createView(const std::string& title) { display_.hasView = true; display_.viewTitle = title; }
+    void createView(const std::string& title) {
+        display_.hasView = true;
+        display_.viewTitle = title;
+    }
     const std::string& viewTitle() const { return display_.viewTitle; }
     // The language of the texts the game shows (a tag such as "ko" or "zh-Hans"; empty: none
     // given). Labels take it when their text is set, and it picks their font.
@@ -212,8 +218,8 @@ private:
     std::vector<std::unique_ptr<ActionList>> actionLists_;
     std::vector<ActionList*> freeActionLists_;
     std::vector<ActionList*> listed_;  // the lists with actions, in the order they got them
-    std::vector<Node*> stepTargets_;  // held through a step, kept between frames
-    uint64_t runSerial_ = 0;          // counts the actions run on nodes
+    std::vector<Node*> stepTargets_;   // held through a step, kept between frames
+    uint64_t runSerial_ = 0;           // counts the actions run on nodes
     int stepDepth_ = 0;
     std::vector<std::unique_ptr<ScheduleEntry>> schedules_;
 

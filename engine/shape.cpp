@@ -10,9 +10,7 @@ namespace eng {
 
 Shape* Shape::make() { return create<Shape>(); }
 
-void Shape::addRect(Vec2 from, Vec2 to, Color4 fill) {
-    addPolygon({from, Vec2(to.x, from.y), to, Vec2(from.x, to.y)}, fill);
-}
+void Shape::addRect(Vec2 from, Vec2 to, Color4 fill) { addPolygon({from, Vec2(to.x, from.y), to, Vec2(from.x, to.y)}, fill); }
 
 void Shape::addPolygon(const std::vector<Vec2>& points, Color4 fill, float border, Color4 borderColor) {
     if (points.size() < 3) return;  // encloses nothing

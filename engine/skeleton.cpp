@@ -338,9 +338,7 @@ Skeleton* Skeleton::make(const std::string& jsonFile, const std::string& /*atlas
 
 void Skeleton::forgetFiles() { cache().clear(); }
 
-bool Skeleton::hasAnimation(const std::string& name) const {
-    return data_ && data_->animations.count(name) != 0;
-}
+bool Skeleton::hasAnimation(const std::string& name) const { return data_ && data_->animations.count(name) != 0; }
 
 float Skeleton::duration(const std::string& name) const {
     if (!data_) return 0;
@@ -381,8 +379,7 @@ void Skeleton::setAnimation(int track, const std::string& name, bool loop) {
     Track& t = tracks_[track];
     t = Track();
     if (!hasAnimation(name)) {
-        logOnce("skeleton-anim:" + file_ + ":" + name,
-                "===>> skeleton \"" + file_ + "\" has no animation \"" + name + "\"");
+        logOnce("skeleton-anim:" + file_ + ":" + name, "===>> skeleton \"" + file_ + "\" has no animation \"" + name + "\"");
         return;
     }
     t.name = name;

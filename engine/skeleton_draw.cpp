@@ -47,8 +47,7 @@ void Skeleton::draw(Renderer& r, const Affine& world) const {
     for (const SkeletonData::Part& part : parts) {
         DrawQuad q;
         q.blend = blend_;
-        q.color = Color4(mul(part.color.r, tint.r), mul(part.color.g, tint.g), mul(part.color.b, tint.b),
-                         mul(part.alpha, alpha));
+        q.color = Color4(mul(part.color.r, tint.r), mul(part.color.g, tint.g), mul(part.color.b, tint.b), mul(part.alpha, alpha));
         if (q.color.a == 0) continue;
         Rect box = part.rect;
         if (!part.frame.empty()) {

@@ -96,8 +96,7 @@ Rect Sprite::quadRect() const {
     if (!frame_) return Rect(0, 0, rect_.w, rect_.h);
     // A trimmed frame sits inside its untrimmed box, moved by its offset (y up).
     const Size o = frame_->original;
-    return Rect((o.w - rect_.w) * 0.5f + frame_->offset.x, (o.h - rect_.h) * 0.5f + frame_->offset.y, rect_.w,
-                rect_.h);
+    return Rect((o.w - rect_.w) * 0.5f + frame_->offset.x, (o.h - rect_.h) * 0.5f + frame_->offset.y, rect_.w, rect_.h);
 }
 
 void Sprite::draw(Renderer& r, const Affine& world) const {

@@ -124,16 +124,16 @@ public:
     static Sprite* make();
     // A missing frame gives an empty sprite (0 x 0, draws nothing) and one log line.
     static Sprite* withFrame(const std::string& frameName);
-    static Sprite* withTexture(Texture* t);            // the whole texture
+    static Sprite* withTexture(Texture* t);  // the whole texture
     static Sprite* withTexture(Texture* t, Rect rect);
 
-    void setFrame(const std::string& frameName);       // missing: keeps nothing, logs once
+    void setFrame(const std::string& frameName);  // missing: keeps nothing, logs once
     void setFrame(const SpriteFrame* f);
     const SpriteFrame* frame() const { return frame_.get(); }
     std::string frameName() const { return frame_ ? frame_->name : std::string(); }
-    void setTexture(Texture* t);                       // keeps the current rectangle
+    void setTexture(Texture* t);  // keeps the current rectangle
     Texture* texture() const;
-    void setTextureRect(Rect r);                       // also sets the content size
+    void setTextureRect(Rect r);  // also sets the content size
     Rect textureRect() const { return rect_; }
     // Takes over another sprite's current picture (frame, or texture and rectangle).
     void copyLookFrom(const Sprite& other);
@@ -151,8 +151,8 @@ private:
     Rect quadRect() const;  // local space
 
     std::shared_ptr<const SpriteFrame> frame_;
-    Weak<Texture> texture_;   // the picture's texture (also a frame's)
-    bool textured_ = false;   // draws nothing once its texture is gone
+    Weak<Texture> texture_;  // the picture's texture (also a frame's)
+    bool textured_ = false;  // draws nothing once its texture is gone
     Rect rect_;
     bool rotated_ = false;
     Blend blend_;

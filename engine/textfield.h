@@ -20,7 +20,7 @@ public:
     void setText(const std::string& t);
     const std::string& text() const { return text_; }
     void setMaxLength(size_t n) { maxLength_ = n; }  // bytes; texts are cut on a character boundary
-    void beginInput();  // opens the system keyboard
+    void beginInput();                               // opens the system keyboard
     void endInput();
     bool editing() const { return editing_; }
     // What the keyboard delivers. Control characters are dropped: the field holds one line.

@@ -25,8 +25,8 @@ Affine Affine::inverse() const {
 }
 
 Rect Affine::applyRect(const Rect& r) const {
-    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
-                 apply({r.maxX(), r.maxY()}), apply({r.minX(), r.maxY()})};
+    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.maxX(), r.maxY()}),
+                 apply({r.minX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
         x0 = std::min(x0, q.x);

@@ -13,7 +13,11 @@ struct Vec2 {
     Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
     Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
     bool operator==(Vec2 o) const { return x == o.x && y == o.y; }
     bool operator!=(Vec2 o) const { return !(*this == o); }
     float length() const { return std::sqrt(x * x + y * y); }
@@ -95,7 +99,12 @@ struct Blend {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static Affine identity() { return {}; }
-    static Affine translate(float x, float y) { Affine t; t.tx = x; t.ty = y; return t; }
+    static Affine translate(float x, float y) {
+        Affine t;
+        t.tx = x;
+        t.ty = y;
+        return t;
+    }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // (this * o): apply o first, then this.
     Affine operator*(const Affine& o) const {

@@ -18,17 +18,13 @@ Worker::Mode Worker::mode() { return g_mode; }
 
 void Worker::start(std::function<void()> fn) {
     switch (g_mode.load()) {
-    case Mode::Inline:
-        fn();
-        break;
-    case Mode::Manual: {
-        std::lock_guard<std::mutex> lock(g_m);
-        g_jobs.push_back(std::move(fn));
-        break;
-    }
-    case Mode::Thread:
-        std::thread(std::move(fn)).detach();
-        break;
+        case Mode::Inline: fn(); break;
+        case Mode::Manual: {
+            std::lock_guard<std::mutex> lock(g_m);
+            g_jobs.push_back(std::move(fn));
+            break;
+        }
+        case Mode::Thread: std::thread(std::move(fn)).detach(); break;
     }
 }
 

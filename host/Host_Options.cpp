@@ -121,9 +121,9 @@ bool Parse_Host_Options(int argc, char** argv, Host_Options& out, std::string& e
             if (out.renderer == "both") out.headless = true;
         } else if (a == "--language") {
             if (!value(out.language)) return false;
-            const bool code = !out.language.empty() && out.language.size() < 16 &&
-                              out.language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-") ==
-                                  std::string::npos;
+            const bool code =
+                !out.language.empty() && out.language.size() < 16 &&
+                out.language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-") == std::string::npos;
             if (!code) {
                 error = "--language needs a language code such as ko or zh-rTW";
                 return false;

@@ -36,9 +36,9 @@ using Clips = std::vector<std::vector<eng::Rect>>;
 struct Item {
     const eng::Node* node;
     eng::Affine world;
-    Clips clips;              // every clip around the node, outermost first
-    int order;                // place in the drawing order
-    const eng::Node* layer;   // the child of the scene's layer the node belongs to
+    Clips clips;             // every clip around the node, outermost first
+    int order;               // place in the drawing order
+    const eng::Node* layer;  // the child of the scene's layer the node belongs to
 };
 
 // The drawing order of Node::visit and ClipNode::visit, with each node's transform and clips.
@@ -85,8 +85,8 @@ const eng::MenuItem* Item_Of(const eng::Node* n) {
 bool Draws(const eng::Node* n) {
     if (n->opacity() == 0) return false;
     return dynamic_cast<const eng::Sprite*>(n) || dynamic_cast<const eng::ColorLayer*>(n) ||
-           dynamic_cast<const eng::Skeleton*>(n) || dynamic_cast<const eng::Shape*>(n) ||
-           dynamic_cast<const eng::Label*>(n) || dynamic_cast<const eng::AtlasLabel*>(n);
+           dynamic_cast<const eng::Skeleton*>(n) || dynamic_cast<const eng::Shape*>(n) || dynamic_cast<const eng::Label*>(n) ||
+           dynamic_cast<const eng::AtlasLabel*>(n);
 }
 
 bool Is_Digit(const eng::Node* n) {
@@ -178,17 +178,17 @@ struct Text {
     const eng::Node* node;   // the label, or the container of a number's digits
     std::vector<int> items;  // what draws it: the label, or the digits
     std::string text;
-    float size = 12;         // letter height on the screen
-    int order = 0;           // its last drawing
+    float size = 12;  // letter height on the screen
+    int order = 0;    // its last drawing
     const eng::Node* layer = nullptr;
-    Mask ink;                // drawn alone, inside its clips
-    Box ink_box;             // pixels of at least half coverage
+    Mask ink;     // drawn alone, inside its clips
+    Box ink_box;  // pixels of at least half coverage
     int ink_on_screen = 0;
     std::vector<uint8_t> seen;  // over ink_box cut to the screen: pixels it changes in the frame
     Box seen_box;
     int seen_count = 0;
-    bool shown = true;       // false when wholly hidden by another layer (not on this screen)
-    bool dimmed = false;     // behind a dim drawn over the whole screen: out of the player's focus
+    bool shown = true;    // false when wholly hidden by another layer (not on this screen)
+    bool dimmed = false;  // behind a dim drawn over the whole screen: out of the player's focus
 };
 
 // What makes a label's drawing: its text and look and the fraction of its place; empty for
@@ -216,7 +216,8 @@ void Clip_Mask(Mask& m, const Clips& clips) {
             bool in = true;
             for (const std::vector<eng::Rect>& level : clips) {
                 bool any = false;
-                for (const eng::Rect& r : level) any = any || (centre.x >= r.minX() && centre.x < r.maxX() && centre.y >= r.minY() && centre.y < r.maxY());
+                for (const eng::Rect& r : level)
+                    any = any || (centre.x >= r.minX() && centre.x < r.maxX() && centre.y >= r.minY() && centre.y < r.maxY());
                 in = in && any;
             }
             if (!in) m.px[static_cast<size_t>(y) * m.w + x] = Px();
@@ -260,10 +261,10 @@ const std::vector<Screen_Exception>& Screen_Exceptions() {
         {"*", "into", "*Sprite[[]ui_top.png] > Sprite", "*Sprite[[]ui_top.png] > Sprite[[]*",
          "a goal's count is placed 10 units under its HUD icon's centre, over the picture"},
         // The world map scrolls under its HUD bars and past the top and bottom of the screen.
-        {"*", "button", "Scene_Main#Scene_Main > Layer > Sprite[[]ch_*_btn_stage.png] > Sprite", "Scene_Main#Scene_Main > Menu_Ex > *",
-         "the world map's stage numbers scroll under the HUD bars"},
-        {"*", "covered", "Scene_Main#Scene_Main > Layer > Sprite[[]ch_*_btn_stage.png] > Sprite", "Scene_Main#Scene_Main > Menu_Ex > *",
-         "the world map's stage numbers scroll under the HUD bars"},
+        {"*", "button", "Scene_Main#Scene_Main > Layer > Sprite[[]ch_*_btn_stage.png] > Sprite",
+         "Scene_Main#Scene_Main > Menu_Ex > *", "the world map's stage numbers scroll under the HUD bars"},
+        {"*", "covered", "Scene_Main#Scene_Main > Layer > Sprite[[]ch_*_btn_stage.png] > Sprite",
+         "Scene_Main#Scene_Main > Menu_Ex > *", "the world map's stage numbers scroll under the HUD bars"},
         {"*", "off-screen", "Scene_Main#Scene_Main > Layer > Sprite[[]ch_*_btn_stage.png] > Sprite", "",
          "the world map's stage numbers scroll past the screen's edges"},
         // The characters list scrolls: seven 115-unit rows do not fit its 732-unit window, so one
@@ -342,8 +343,8 @@ struct Screen_Check::Impl {
         const bool small = look.x1 - look.x0 <= kSmall && look.y1 - look.y0 <= kSmall;
         eng::sdl::SoftRenderer& r = small ? little : canvas;
         // Whole units, so texts land on the same pixels as on the screen.
-        const eng::Vec2 shift = small ? eng::Vec2(static_cast<float>(-look.x0), static_cast<float>(kSmall - kH + look.y0))
-                                      : eng::Vec2(kMX, kMY);
+        const eng::Vec2 shift =
+            small ? eng::Vec2(static_cast<float>(-look.x0), static_cast<float>(kSmall - kH + look.y0)) : eng::Vec2(kMX, kMY);
         const int ox = small ? look.x0 : -kMX, oy = small ? look.y0 : -kMY;  // the canvas's corner on the screen
         // Only the look is cleared (a whole canvas would cost more than the drawing) and read.
         eng::DrawQuad clear;
@@ -397,7 +398,7 @@ std::string Screen_Check::Path(const eng::Node* node) {
 }
 
 std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const eng::Node* root,
-                                              const std::vector<Screen_Exception>& allowed) {
+                                                const std::vector<Screen_Exception>& allowed) {
     std::vector<Screen_Problem> found;
     if (!root) return found;
     Impl& im = *impl_;
@@ -440,9 +441,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
             t.items.push_back(it.order);
             const std::string frame = static_cast<const eng::Sprite*>(n)->frameName();
             const size_t digit = frame.rfind('_');
-            t.text += digit != std::string::npos && frame.compare(digit + 1, 2, "10") == 0
-                          ? ':'
-                          : frame[digit + 2];
+            t.text += digit != std::string::npos && frame.compare(digit + 1, 2, "10") == 0 ? ':' : frame[digit + 2];
         }
     }
     // Labels drawn upright at scale 1 draw the same pixels wherever they are moved by whole
@@ -458,14 +457,16 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
         t.layer = items[static_cast<size_t>(t.order)].layer;
         for (int i : t.items) text_items.insert(i);
         // Where it can draw: its box, with room for outlines and for words wider than a box.
-        eng::Rect r = World_Box(items[static_cast<size_t>(t.items.front())].world, items[static_cast<size_t>(t.items.front())].node->contentSize());
+        eng::Rect r = World_Box(items[static_cast<size_t>(t.items.front())].world,
+                                items[static_cast<size_t>(t.items.front())].node->contentSize());
         for (int i : t.items) {
             r = r.unionWith(World_Box(items[static_cast<size_t>(i)].world, items[static_cast<size_t>(i)].node->contentSize()));
         }
         const int grow = static_cast<int>(t.size * 0.6f) + 6;
         Box look = Pixels_Of(r).grown(grow);
         if (const auto* l = dynamic_cast<const eng::Label*>(t.node)) {
-            if (l->box().w > 0) look = {look.x0 - static_cast<int>(r.w / 4), look.y0, look.x1 + static_cast<int>(r.w / 4), look.y1};
+            if (l->box().w > 0)
+                look = {look.x0 - static_cast<int>(r.w / 4), look.y0, look.x1 + static_cast<int>(r.w / 4), look.y1};
         }
         std::vector<const Item*> parts;
         for (int i : t.items) parts.push_back(&items[static_cast<size_t>(i)]);
@@ -520,8 +521,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
             }
         }
     }
-    texts.erase(std::remove_if(texts.begin(), texts.end(), [](const Text& t) { return t.ink_on_screen == 0; }),
-                texts.end());
+    texts.erase(std::remove_if(texts.begin(), texts.end(), [](const Text& t) { return t.ink_on_screen == 0; }), texts.end());
 
     // A translucent picture over the whole screen dims what lies behind it on purpose (under a
     // popup, a tutorial page): those texts need not stand out, and the dim hides nothing.
@@ -559,8 +559,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
 
     // What is drawn after a text and is opaque (at least 40 %) over some of these of its pixels,
     // most first; `covered` marks the pixels so covered.
-    auto above = [&](const Text& t, const std::vector<std::pair<int, int>>& pixels, Box around,
-                     std::vector<uint8_t>& covered) {
+    auto above = [&](const Text& t, const std::vector<std::pair<int, int>>& pixels, Box around, std::vector<uint8_t>& covered) {
         std::vector<std::pair<int, const Item*>> over;
         covered.assign(pixels.size(), 0);
         for (const Item& it : items) {
@@ -659,7 +658,8 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
             }
             const eng::Node* by = over.front().second->node;
             const std::string rule = Item_Of(by) && !Item_Of(t.node) ? "button" : "covered";
-            found.push_back({rule, who, Path(by), std::to_string(hidden) + " of " + std::to_string(t.ink_on_screen) + " px hidden"});
+            found.push_back(
+                {rule, who, Path(by), std::to_string(hidden) + " of " + std::to_string(t.ink_on_screen) + " px hidden"});
         } else if (whole) {
             // Drawn, and nothing hides it, yet it does not show: it is the colour of what is behind it.
             t.shown = false;
@@ -704,8 +704,8 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
                 }
             }
             if (touch >= 3) {
-                found.push_back({"overlap", who, Path(u.node) + " \"" + Shown_Text(u.text) + "\"",
-                                 std::to_string(touch) + " px"});
+                found.push_back(
+                    {"overlap", who, Path(u.node) + " \"" + Shown_Text(u.text) + "\"", std::to_string(touch) + " px"});
             }
         }
         if (!t.shown) continue;
@@ -730,15 +730,16 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
 
         // Out of the picture it is placed on.
         const eng::Node* anchor_node = t.node;
-        const eng::Vec2 anchor = anchor_node->toWorldSpace(
-            eng::Vec2(anchor_node->anchor().x * anchor_node->contentSize().w, anchor_node->anchor().y * anchor_node->contentSize().h));
+        const eng::Vec2 anchor = anchor_node->toWorldSpace(eng::Vec2(anchor_node->anchor().x * anchor_node->contentSize().w,
+                                                                     anchor_node->anchor().y * anchor_node->contentSize().h));
         for (const eng::Node* p = anchor_node->parent(); p && p->parent(); p = p->parent()) {
             const eng::Node* picture = p;
-            if (const auto* item = dynamic_cast<const eng::SpriteItem*>(p)) picture = item->normalImage() ? item->normalImage() : p;
+            if (const auto* item = dynamic_cast<const eng::SpriteItem*>(p))
+                picture = item->normalImage() ? item->normalImage() : p;
             const auto* sprite = dynamic_cast<const eng::Sprite*>(picture);
-            const bool drawn = (sprite && picture->opacity() > 0 && (sprite->frame() || sprite->texture() ||
-                                                                      sprite->textureRect().w > 0)) ||
-                               (dynamic_cast<const eng::ColorLayer*>(picture) && picture->opacity() > 0);
+            const bool drawn =
+                (sprite && picture->opacity() > 0 && (sprite->frame() || sprite->texture() || sprite->textureRect().w > 0)) ||
+                (dynamic_cast<const eng::ColorLayer*>(picture) && picture->opacity() > 0);
             if (!drawn) continue;
             const eng::Rect box = World_Box(picture->toWorldTransform(), picture->contentSize());
             if (!box.contains(anchor)) continue;
@@ -753,9 +754,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
                 pb = {std::min(pb.x0, cb.x0), std::min(pb.y0, cb.y0), std::max(pb.x1, cb.x1), std::max(pb.y1, cb.y1)};
             }
             const int out = std::max({pb.x0 - t.ink_box.x0, t.ink_box.x1 - pb.x1, pb.y0 - t.ink_box.y0, t.ink_box.y1 - pb.y1});
-            if (out > 1) {
-                found.push_back({"panel", who, Path(picture), std::to_string(out) + " px out"});
-            }
+            if (out > 1) { found.push_back({"panel", who, Path(picture), std::to_string(out) + " px out"}); }
             break;
         }
 

@@ -41,13 +41,39 @@ Saved_Copy Profile_Copy() {
 }
 
 const char* const kMethods[] = {
-    "CallGoogleHome", "CallShopView",   "FanPageView",      "ShareView",          "ReviewView",
-    "MessageShow",    "GetText",        "GoogleInit",       "GoogleAutoLogIn",    "GoogleIsSigned",
-    "GoogleLogIn",    "GoogleLogOut",   "SendReaderBoardStage", "SendReaderBoardScore", "ShowReaderBoard",
-    "SendAchievementBoardID", "ShowAchievementBoard", "isGSAvailable", "gsCloudSync", "SaveJNI",
-    "gsMsgGetList",   "gsMsgSendHeart", "gsMsgSendRequest", "gsMsgReplyRequest",  "gsMsgRemove",
-    "initFacebook",   "fbLogout",       "IsFaceBook",       "fbInvite",           "initGame",
-    "purchaseIAB",    "SendEventID",    "getActivity",
+    "CallGoogleHome",
+    "CallShopView",
+    "FanPageView",
+    "ShareView",
+    "ReviewView",
+    "MessageShow",
+    "GetText",
+    "GoogleInit",
+    "GoogleAutoLogIn",
+    "GoogleIsSigned",
+    "GoogleLogIn",
+    "GoogleLogOut",
+    "SendReaderBoardStage",
+    "SendReaderBoardScore",
+    "ShowReaderBoard",
+    "SendAchievementBoardID",
+    "ShowAchievementBoard",
+    "isGSAvailable",
+    "gsCloudSync",
+    "SaveJNI",
+    "gsMsgGetList",
+    "gsMsgSendHeart",
+    "gsMsgSendRequest",
+    "gsMsgReplyRequest",
+    "gsMsgRemove",
+    "initFacebook",
+    "fbLogout",
+    "IsFaceBook",
+    "fbInvite",
+    "initGame",
+    "purchaseIAB",
+    "SendEventID",
+    "getActivity",
 };
 
 bool Known(const char* method) {
@@ -79,7 +105,7 @@ struct Stand_In_Host::Shared {
     std::thread thread;
 
     // The account, as the host sees it.
-    bool social = false;       // signed in to the social network and the backend
+    bool social = false;  // signed in to the social network and the backend
     bool backend_started = false;
     bool backend_ready = false;
     bool game_service = false;
@@ -135,8 +161,8 @@ std::string Stand_In_Host::Friend_Id(int n) {
 std::string Stand_In_Host::Friend_Name(int n) { return "Friend " + std::to_string(n); }
 
 const std::vector<std::string>& Stand_In_Host::Profile_Names() {
-    static const std::vector<std::string> names = {"signed-out",   "signed-in",          "purchase-fail",
-                                                   "purchase-never-answer", "backend-late", "backend-never"};
+    static const std::vector<std::string> names = {"signed-out",   "signed-in",    "purchase-fail", "purchase-never-answer",
+                                                   "backend-late", "backend-never"};
     return names;
 }
 
@@ -284,9 +310,9 @@ void Stand_In_Host::Sign_In() {
                 std::lock_guard<std::mutex> l(s->m);
                 c = s->has_saved ? s->saved : Profile_Copy();
             }
-            nc::LoadJNI(c.counts[0], c.counts[1], c.counts[2], c.counts[3], c.counts[4], c.counts[5], c.counts[6],
-                        c.counts[7], c.counts[8], c.counts[9], c.text1.c_str(), c.text2.c_str(), c.ranks.data(),
-                        c.ranks.size(), c.scores.data(), c.scores.size());
+            nc::LoadJNI(c.counts[0], c.counts[1], c.counts[2], c.counts[3], c.counts[4], c.counts[5], c.counts[6], c.counts[7],
+                        c.counts[8], c.counts[9], c.text1.c_str(), c.text2.c_str(), c.ranks.data(), c.ranks.size(),
+                        c.scores.data(), c.scores.size());
         });
     });
 }

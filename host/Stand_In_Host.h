@@ -44,7 +44,7 @@ public:
 
     // The players' ids and names, the same on every run.
     static std::string Player_Id();
-    static std::string Friend_Id(int n);    // n = 1..63
+    static std::string Friend_Id(int n);  // n = 1..63
     static std::string Friend_Name(int n);
 
     static const std::vector<std::string>& Profile_Names();
@@ -54,8 +54,7 @@ public:
     Stand_In_Host(const Profile& profile, Clock clock);
     ~Stand_In_Host() override;
 
-    Host_Return Call(Call_Kind kind, const char* method, const char* signature,
-                     const std::vector<Host_Arg>& args) override;
+    Host_Return Call(Call_Kind kind, const char* method, const char* signature, const std::vector<Host_Arg>& args) override;
     bool Has_Method(Call_Kind kind, const char* method, const char* signature) override;
 
     // The environment a phone delivers before launch: language code, storage folder, country.

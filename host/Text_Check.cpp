@@ -18,10 +18,8 @@ bool Is_Letter(uint32_t cp) {
         case HB_UNICODE_GENERAL_CATEGORY_MODIFIER_LETTER:
         case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:
         case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
-        case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
-            return true;
-        default:
-            return false;
+        case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER: return true;
+        default: return false;
     }
 }
 

@@ -55,9 +55,7 @@ const eng::Vec2 kMake_Area_Cancel(100, 70), kMake_Slot_OK(50, 150), kMake_Set_Ca
 const eng::Vec2 kMake_Block_Cancel(100, 20);
 eng::Vec2 Make_Palette(int j) { return j < 8 ? eng::Vec2(35 + 57.0f * j, 680) : eng::Vec2(35 + 57.0f * (j - 8), 620); }
 
-std::string Layer_Name(eng::Scene* s) {
-    return s && !s->children().empty() ? s->children().front()->typeName() : std::string();
-}
+std::string Layer_Name(eng::Scene* s) { return s && !s->children().empty() ? s->children().front()->typeName() : std::string(); }
 
 template <class T>
 T* Running_Layer() {
@@ -144,8 +142,7 @@ public:
         return pred();
     }
     bool Scene_Shown(const std::string& layer, double seconds) {
-        return Until([&] { return Layer_Name(eng::rt().runningScene()) == layer && !eng::rt().inTransition(); },
-                     seconds);
+        return Until([&] { return Layer_Name(eng::rt().runningScene()) == layer && !eng::rt().inTransition(); }, seconds);
     }
 
     // A finger down and up, and the frames a menu item needs to fire after its press.
@@ -230,11 +227,12 @@ bool Agree_To_Terms(Tour& t) {
 bool To_Title(Tour& t) {
     if (g_Info.Get_Option()->Get_Language() == 0 && !Agree_To_Terms(t)) return false;
     // Ready: the title's menu is built (the terms boxes have menus of their own).
-    return t.Until([] {
-               const Scene_Title* title = Running_Layer<Scene_Title>();
-               return title && !eng::rt().inTransition() && title->Get_Title_Step() == 3;
-           },
-                   30) &&
+    return t.Until(
+               [] {
+                   const Scene_Title* title = Running_Layer<Scene_Title>();
+                   return title && !eng::rt().inTransition() && title->Get_Title_Step() == 3;
+               },
+               30) &&
            (t.Seconds(0.6), true);
 }
 
@@ -601,7 +599,7 @@ struct Played {
     double seconds = 0;
 };
 
-constexpr int kContinue_Limit = 40;    // five moves each
+constexpr int kContinue_Limit = 40;     // five moves each
 constexpr double kStage_Seconds = 900;  // of game time
 
 bool Board_Waits(Scene_Stage* s) {
@@ -890,8 +888,7 @@ void Editor_Tour(Tour& t) {
     t.Screen("editor_save_question");
     t.Tap(kMake_Yes);
     t.Seconds(0.5);
-    t.Check(make->Get_Box().Get_Type() == Make_Box::TYPE_MESSAGE && !make->Has_Unsaved_Edits(),
-            "the save says what it did");
+    t.Check(make->Get_Box().Get_Type() == Make_Box::TYPE_MESSAGE && !make->Has_Unsaved_Edits(), "the save says what it did");
     t.Screen("editor_saved");
     t.Tap(kMake_OK);
     // An edit left unsaved: the back key asks first.
@@ -917,7 +914,8 @@ void Edited_Tour(Tour& t) {
     if (entered) {
         const Stage& board = *Running_Layer<Scene_Stage>()->Get_Stage();
         const Area* area = board.Get_Area(kEdit.area);
-        const Slot* cell = area ? area->Get_Slot(static_cast<uint8_t>(kEdit.col), static_cast<uint8_t>(kEdit.row), false) : nullptr;
+        const Slot* cell =
+            area ? area->Get_Slot(static_cast<uint8_t>(kEdit.col), static_cast<uint8_t>(kEdit.row), false) : nullptr;
         const CBlock* piece = cell ? cell->Get_Block() : nullptr;
         char what[256];
         std::snprintf(what, sizeof what,
@@ -939,12 +937,8 @@ struct Entry {
     void (*run)(Tour&);
 };
 const Entry kEntries[] = {
-    {"launch", Launch_Tour},
-    {"social", Social_Tour},
-    {"stages", Stages_Tour},
-    {"event", Event_Tour},
-    {"editor", Editor_Tour},
-    {"edited", Edited_Tour},
+    {"launch", Launch_Tour}, {"social", Social_Tour}, {"stages", Stages_Tour},
+    {"event", Event_Tour},   {"editor", Editor_Tour}, {"edited", Edited_Tour},
 };
 
 }  // namespace

@@ -187,8 +187,7 @@ int Run_Headless(const Host_Options& opt, eng::FakeClock* fake, eng::sdl::InputS
     return 0;
 }
 
-int Run_Window(const Host_Options& opt, eng::sdl::Window& window, eng::sdl::InputScript& script, Screenshots& shots,
-               int& frame) {
+int Run_Window(const Host_Options& opt, eng::sdl::Window& window, eng::sdl::InputScript& script, Screenshots& shots, int& frame) {
     using Clock = std::chrono::steady_clock;
     eng::sdl::WindowScriptDriver driver(window);
     const auto interval = std::chrono::microseconds(kFrameMicros);
@@ -290,7 +289,8 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
         const std::vector<Text_Problem>& badTexts = texts[r.screen];
         const size_t n = r.missing.size() + r.failed.size() + unreadable[r.screen].size() + badTexts.size();
         std::printf("tour %s: %s%s\n", opt.tour.c_str(), r.screen.c_str(), n ? "" : " ok");
-        for (const std::string& m : r.missing) std::printf("tour %s: %s: missing %s\n", opt.tour.c_str(), r.screen.c_str(), m.c_str());
+        for (const std::string& m : r.missing)
+            std::printf("tour %s: %s: missing %s\n", opt.tour.c_str(), r.screen.c_str(), m.c_str());
         for (const std::string& f : r.failed) std::printf("tour %s: %s: %s\n", opt.tour.c_str(), r.screen.c_str(), f.c_str());
         for (const Screen_Problem& p : unreadable[r.screen]) {
             std::printf("tour %s: %s: unreadable: %s\n", opt.tour.c_str(), r.screen.c_str(), p.Line().c_str());
@@ -357,8 +357,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opt.screenshotDir.empty() && !Make_Dirs(opt.screenshotDir)) {
-        std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", opt.screenshotDir.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "cannot create the screenshot folder %s: %s\n", opt.screenshotDir.c_str(), std::strerror(errno));
         return 1;
     }
     rt.files().setWritablePath(opt.saveDir);

@@ -31,8 +31,8 @@ Area::Area()
 
 Area::~Area() { delete[] m_Slots; }
 
-void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, const DATA_AREA_INFO* info, float x0,
-                     float y0, eng::Node* layer_upper) {
+void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, const DATA_AREA_INFO* info, float x0, float y0,
+                     eng::Node* layer_upper) {
     m_Index = index;
     m_Stage = stage;
     m_Slot_Mgr = mgr;
@@ -76,8 +76,7 @@ void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, c
         if (m_Slots[i].Get_Use() == 1 && m_Slots[i].Get_Create() == 1) m_Generators[m_Generator_Count++] = &m_Slots[i];
     }
 
-    const int links = List_Count(info->Connect_From && info->Connect_To ? info->Connect_From : nullptr,
-                                 info->Connect_Count);
+    const int links = List_Count(info->Connect_From && info->Connect_To ? info->Connect_From : nullptr, info->Connect_Count);
     for (int k = 0; k < links; ++k) {
         const Data_Connect_Info& from = info->Connect_From[k];
         const Data_Connect_Info& to = info->Connect_To[k];
@@ -151,22 +150,25 @@ void Area::Border_Unused() {
         } else if (R && L && !U && !D) {
             pic = "tile_ver_center.png";
         } else if (U && R && L && !D) {
-            pic = DR && DL ? "tile_ver_top.png" : DR ? "tile_ver_top_c_1.png" : DL ? "tile_ver_top_c_2.png" : "tile_ver_top_c.png";
+            pic = DR && DL ? "tile_ver_top.png"
+                  : DR     ? "tile_ver_top_c_1.png"
+                  : DL     ? "tile_ver_top_c_2.png"
+                           : "tile_ver_top_c.png";
         } else if (U && R && D && !L) {
-            pic = UL && DL   ? "tile_hori_right.png"
-                  : UL       ? "tile_hori_right_c_2.png"
-                  : DL       ? "tile_hori_right_c_1.png"
-                             : "tile_hori_right_c.png";
+            pic = UL && DL ? "tile_hori_right.png"
+                  : UL     ? "tile_hori_right_c_2.png"
+                  : DL     ? "tile_hori_right_c_1.png"
+                           : "tile_hori_right_c.png";
         } else if (R && D && L && !U) {
-            pic = UR && UL   ? "tile_ver_bottom.png"
-                  : UR       ? "tile_ver_bottom_c_1.png"
-                  : UL       ? "tile_ver_bottom_c_2.png"
-                             : "tile_ver_bottom_c.png";
+            pic = UR && UL ? "tile_ver_bottom.png"
+                  : UR     ? "tile_ver_bottom_c_1.png"
+                  : UL     ? "tile_ver_bottom_c_2.png"
+                           : "tile_ver_bottom_c.png";
         } else if (U && D && L && !R) {
-            pic = UR && DR   ? "tile_hori_left.png"
-                  : UR       ? "tile_hori_left_c_2.png"
-                  : DR       ? "tile_hori_left_c_1.png"
-                             : "tile_hori_left_c.png";
+            pic = UR && DR ? "tile_hori_left.png"
+                  : UR     ? "tile_hori_left_c_2.png"
+                  : DR     ? "tile_hori_left_c_1.png"
+                           : "tile_hori_left_c.png";
         } else if (U && R && D && L) {
             pic = "tile_only.png";
         }
@@ -178,7 +180,9 @@ void Area::Border_Unused() {
 }
 
 void Area::Border_Used() {
-    auto framed = [this](int col, int row) { return In_Grid(col, row) && (Used(col, row) || m_Slots[Cell_Index(col, row)].Get_Make_OutLine() == 1); };
+    auto framed = [this](int col, int row) {
+        return In_Grid(col, row) && (Used(col, row) || m_Slots[Cell_Index(col, row)].Get_Make_OutLine() == 1);
+    };
     for (int i = 0; i < CELLS; ++i) {
         Slot& s = m_Slots[i];
         if (s.Get_Use() != 1) continue;

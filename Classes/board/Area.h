@@ -18,8 +18,8 @@ public:
     Area();
     ~Area() override;
 
-    void Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, const DATA_AREA_INFO* info, float x0,
-                   float y0, eng::Node* layer_upper);
+    void Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, const DATA_AREA_INFO* info, float x0, float y0,
+                   eng::Node* layer_upper);
 
     // Null when col or row is above 8; else the cell when `any` or when the cell is used.
     Slot* Get_Slot(uint8_t col, uint8_t row, bool any) const {

@@ -5,16 +5,16 @@ namespace {
 const char* const kPictures[COLOUR_COUNT][5] = {
     {"block_jelly_blue.png", "block_jelly_blue_ver.png", "block_jelly_blue_hori.png", "block_jelly_blue_circle.png",
      "block_jelly_blue_timer.png"},
-    {"block_jelly_green.png", "block_jelly_green_ver.png", "block_jelly_green_hori.png",
-     "block_jelly_green_circle.png", "block_jelly_green_timer.png"},
-    {"block_jelly_orange.png", "block_jelly_orange_ver.png", "block_jelly_orange_hori.png",
-     "block_jelly_orange_circle.png", "block_jelly_orange_timer.png"},
+    {"block_jelly_green.png", "block_jelly_green_ver.png", "block_jelly_green_hori.png", "block_jelly_green_circle.png",
+     "block_jelly_green_timer.png"},
+    {"block_jelly_orange.png", "block_jelly_orange_ver.png", "block_jelly_orange_hori.png", "block_jelly_orange_circle.png",
+     "block_jelly_orange_timer.png"},
     {"block_jelly_pink.png", "block_jelly_pink_ver.png", "block_jelly_pink_hori.png", "block_jelly_pink_circle.png",
      "block_jelly_pink_timer.png"},
-    {"block_jelly_purple.png", "block_jelly_purple_ver.png", "block_jelly_purple_hori.png",
-     "block_jelly_purple_circle.png", "block_jelly_purple_timer.png"},
-    {"block_jelly_yellow.png", "block_jelly_yellow_ver.png", "block_jelly_yellow_hori.png",
-     "block_jelly_yellow_circle.png", "block_jelly_yellow_timer.png"},
+    {"block_jelly_purple.png", "block_jelly_purple_ver.png", "block_jelly_purple_hori.png", "block_jelly_purple_circle.png",
+     "block_jelly_purple_timer.png"},
+    {"block_jelly_yellow.png", "block_jelly_yellow_ver.png", "block_jelly_yellow_hori.png", "block_jelly_yellow_circle.png",
+     "block_jelly_yellow_timer.png"},
 };
 
 }  // namespace

@@ -53,16 +53,16 @@ static const uint8_t BLOCK_MATCH_STATE_DEL = 1;
 static const uint8_t BLOCK_MATCH_STATE_BOMB = 2;
 
 // ---- piece kinds (the kind byte keeps the map code) ----
-static const uint8_t BLOCK_KIND_NORMAL = 1;  // 1..6, one per colour
-static const uint8_t BLOCK_KIND_STATIC = 10;     // cake
-static const uint8_t BLOCK_KIND_ARTIFACT = 30;   // gingerbread man
-static const uint8_t BLOCK_KIND_ROCK = 90;       // waffle
+static const uint8_t BLOCK_KIND_NORMAL = 1;     // 1..6, one per colour
+static const uint8_t BLOCK_KIND_STATIC = 10;    // cake
+static const uint8_t BLOCK_KIND_ARTIFACT = 30;  // gingerbread man
+static const uint8_t BLOCK_KIND_ROCK = 90;      // waffle
 static const uint8_t BLOCK_KIND_CANDY = 100;
-static const uint8_t BLOCK_KIND_GLASS = 110;     // cover 110..119
-static const uint8_t BLOCK_KIND_CAGE = 120;      // cover: ribbon cage
+static const uint8_t BLOCK_KIND_GLASS = 110;  // cover 110..119
+static const uint8_t BLOCK_KIND_CAGE = 120;   // cover: ribbon cage
 static const uint8_t BLOCK_KIND_COOKIE = 140;
-static const uint8_t BLOCK_KIND_MOVE = 145;      // 145..147
-static const uint8_t BLOCK_KIND_BOMB = 150;      // timer pieces 150..209
+static const uint8_t BLOCK_KIND_MOVE = 145;  // 145..147
+static const uint8_t BLOCK_KIND_BOMB = 150;  // timer pieces 150..209
 
 // ---- special kinds ----
 static const uint8_t BLOCK_BOMB_NONE = 0;
@@ -104,39 +104,39 @@ struct Code_Range {
     constexpr bool Pictured(int code) const { return code >= First && code <= Last_Pictured; }
 };
 // Main grid.
-constexpr Code_Range CODE_COLOUR(1, 6);             // a plain piece of that colour (0: a random one)
-constexpr Code_Range CODE_CAKE(10, 19, 13);         // code - 9 lives
+constexpr Code_Range CODE_COLOUR(1, 6);      // a plain piece of that colour (0: a random one)
+constexpr Code_Range CODE_CAKE(10, 19, 13);  // code - 9 lives
 constexpr int CODE_GINGERBREAD = 30;
-constexpr Code_Range CODE_LINE_VER(50, 55);         // a vertical line clearer of colour code - 49
-constexpr Code_Range CODE_LINE_HORI(60, 65);        // a horizontal one of colour code - 59
-constexpr Code_Range CODE_AREA_BOMB(70, 75);        // an area bomb of colour code - 69
+constexpr Code_Range CODE_LINE_VER(50, 55);   // a vertical line clearer of colour code - 49
+constexpr Code_Range CODE_LINE_HORI(60, 65);  // a horizontal one of colour code - 59
+constexpr Code_Range CODE_AREA_BOMB(70, 75);  // an area bomb of colour code - 69
 constexpr int CODE_COLOUR_BOMB = 80;
-constexpr Code_Range CODE_WAFFLE(90, 94, 91);       // code - 89 lives
+constexpr Code_Range CODE_WAFFLE(90, 94, 91);  // code - 89 lives
 constexpr int CODE_CANDY = 100;
-constexpr Code_Range CODE_COOKIE(140, 142);         // code - 139 lives
-constexpr Code_Range CODE_MOVES(145, 147, 146);     // 145 one move, 146 and 147 three
-constexpr Code_Range CODE_TIMER(150, 209);          // colour by the tens (Get_Bomb_Kind)
+constexpr Code_Range CODE_COOKIE(140, 142);      // code - 139 lives
+constexpr Code_Range CODE_MOVES(145, 147, 146);  // 145 one move, 146 and 147 three
+constexpr Code_Range CODE_TIMER(150, 209);       // colour by the tens (Get_Bomb_Kind)
 // Top grid.
-constexpr Code_Range CODE_GLASS(110, 119, 113);     // code - 109 lives
+constexpr Code_Range CODE_GLASS(110, 119, 113);  // code - 109 lives
 constexpr int CODE_CAGE = 120;
-constexpr Code_Range CODE_LINK(240, 254);           // "link_01.png" to "link_15.png"; the cell need not be used
+constexpr Code_Range CODE_LINK(240, 254);  // "link_01.png" to "link_15.png"; the cell need not be used
 constexpr int CODE_TOP_NONE = 255;
 // Bottom grid.
-constexpr Code_Range CODE_CRACKER(20, 29, 22);      // code - 19 lives
+constexpr Code_Range CODE_CRACKER(20, 29, 22);  // code - 19 lives
 constexpr int CODE_JAM = 40;
 constexpr int CODE_SUGAR = 130;
 
 // ---- target types of a stage header (0: no target) ----
-constexpr Code_Range TARGET_COLOUR(1, 6);      // pieces of that colour
+constexpr Code_Range TARGET_COLOUR(1, 6);  // pieces of that colour
 constexpr int TARGET_SCORE = 10;
 constexpr int TARGET_CRACKER = 20;
 constexpr int TARGET_GINGERBREAD = 30;
-constexpr int TARGET_JAM = 40;                 // recounted: the jam left
-constexpr Code_Range TARGET_SPECIAL(50, 53);   // line clearers, area bombs, colour bombs
-constexpr Code_Range TARGET_WAFFLE(90, 94);    // recounted: the waffles left
+constexpr int TARGET_JAM = 40;                // recounted: the jam left
+constexpr Code_Range TARGET_SPECIAL(50, 53);  // line clearers, area bombs, colour bombs
+constexpr Code_Range TARGET_WAFFLE(90, 94);   // recounted: the waffles left
 constexpr int TARGET_CANDY = 100;
 constexpr int TARGET_SUGAR = 130;
-constexpr int TARGET_LADYBUG = 140;            // counted on the target of the area played
+constexpr int TARGET_LADYBUG = 140;  // counted on the target of the area played
 
 static const uint8_t SLOT_NONE = 255;  // no area, col or row
 static const float SLOT_SIZE = 52.0f;

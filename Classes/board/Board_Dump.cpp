@@ -29,8 +29,7 @@ std::string Board_Dump_Cell(const Slot& s) {
     const int area = s.Get_Area() ? s.Get_Area()->Get_Area_Index() : -1;
     char line[256];
     std::snprintf(line, sizeof line, "a%d c%d r%d use=%d dir=%d gen=%d box=%d link=%s %s under=%s", area, s.Get_Col(),
-                  s.Get_Row(), s.Get_Use(), s.Get_Direction(), s.Get_Create(), s.Get_Box_Flag(), link, piece,
-                  under.c_str());
+                  s.Get_Row(), s.Get_Use(), s.Get_Direction(), s.Get_Create(), s.Get_Box_Flag(), link, piece, under.c_str());
     return line;
 }
 

@@ -3,11 +3,11 @@
 // switches and `g_MUSIC_TYPE` with the sounds.
 #pragma once
 
-extern bool g_bBIG_CROSS;           // while set no piece moves and nothing refills
-extern int g_CHK_Score_Change;      // 1 once a count-up first goal is reached
-extern int g_Score_Combo;           // +5 per removing match pass since the touch
-extern int g_SOUND_BLOCK_COMBO;     // removing match passes since the touch
-extern int g_Seed_Rand;             // offset of the projectile aim, 0 at each turn's start
+extern bool g_bBIG_CROSS;        // while set no piece moves and nothing refills
+extern int g_CHK_Score_Change;   // 1 once a count-up first goal is reached
+extern int g_Score_Combo;        // +5 per removing match pass since the touch
+extern int g_SOUND_BLOCK_COMBO;  // removing match passes since the touch
+extern int g_Seed_Rand;          // offset of the projectile aim, 0 at each turn's start
 
 // Break-sound flags: set when something breaks, played one per frame by the board.
 extern int g_SOUND_JAM_BREAK;

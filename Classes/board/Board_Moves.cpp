@@ -12,14 +12,14 @@
 namespace {
 
 struct Cell {
-    int colour = 0;   // matchable colour, 0 when the piece cannot take part in a run
-    int bomb = 0;     // special kind of the piece
+    int colour = 0;  // matchable colour, 0 when the piece cannot take part in a run
+    int bomb = 0;    // special kind of the piece
     bool movable = false;
     bool piece = false;
-    int hits = 0;     // what clearing it, or a match beside it, breaks: covers, underlays, obstacles
-    bool beside_only = false;  // an obstacle: hit from the cells beside it, never cleared by a run
+    int hits = 0;                // what clearing it, or a match beside it, breaks: covers, underlays, obstacles
+    bool beside_only = false;    // an obstacle: hit from the cells beside it, never cleared by a run
     bool falls_to_goal = false;  // a gingerbread man, brought down to its dish
-    int sugar = -1;   // -1 no sugar entry, 0 not covered yet, 1 covered
+    int sugar = -1;              // -1 no sugar entry, 0 not covered yet, 1 covered
 };
 
 struct Snapshot {
@@ -35,7 +35,8 @@ Snapshot Take(const Stage& stage) {
     }
     const Area* area = stage.Get_Area();
     for (int i = 0; i < MAP_CELLS; ++i) {
-        const Slot* slot = area ? area->Get_Slot(static_cast<uint8_t>(i / MAP_ROWS), static_cast<uint8_t>(i % MAP_ROWS), false) : nullptr;
+        const Slot* slot =
+            area ? area->Get_Slot(static_cast<uint8_t>(i / MAP_ROWS), static_cast<uint8_t>(i % MAP_ROWS), false) : nullptr;
         if (!slot) continue;
         Cell& c = s.cell[i];
         if (const SLATE* cracker = slot->Get_SLATE()) c.hits += cracker->Get_Life();

@@ -11,9 +11,7 @@ class Stage;
 
 struct Board_Swap {
     int col, row, dcol, drow;  // the touched cell and the way to its neighbour
-    bool operator<(const Board_Swap& o) const {
-        return std::tie(col, row, dcol, drow) < std::tie(o.col, o.row, o.dcol, o.drow);
-    }
+    bool operator<(const Board_Swap& o) const { return std::tie(col, row, dcol, drow) < std::tie(o.col, o.row, o.dcol, o.drow); }
     bool operator==(const Board_Swap& o) const { return !(*this < o) && !(o < *this); }
 };
 

@@ -15,8 +15,7 @@
 
 namespace {
 
-const char* const kCakePictures[4] = {"block_cake_01.png", "block_cake_02.png", "block_cake_03.png",
-                                      "block_cake_04.png"};
+const char* const kCakePictures[4] = {"block_cake_01.png", "block_cake_02.png", "block_cake_03.png", "block_cake_04.png"};
 const char* const kCookiePictures[3] = {"block_cookie_01.png", "block_cookie_02.png", "block_cookie_03.png"};
 const char* const kBoxPictures[4] = {"block_box_01.png", "block_box_02.png", "block_box_03.png", "block_box_04.png"};
 
@@ -184,8 +183,7 @@ void CBlock::Set_Life(int32_t lives, bool /*flag*/) {
                 m_Label_Count->setText(text);
             }
         } else {
-            m_SPR->runAction(eng::seq({eng::scaleTo(0.1f, 1.2f),
-                                       eng::callN([this](eng::Node* n) { Callback_Bomb_Life(n); }),
+            m_SPR->runAction(eng::seq({eng::scaleTo(0.1f, 1.2f), eng::callN([this](eng::Node* n) { Callback_Bomb_Life(n); }),
                                        eng::scaleTo(0.15f, 0.9f), eng::scaleTo(0.1f, 1.0f)}));
         }
         Make_Blank(static_cast<float>(lives) * 0.1f);
@@ -278,8 +276,7 @@ void CBlock::Set_Visible(bool show, bool animate) {
         if (m_Hidden == 1) return;
         m_Hidden = 1;
         if (animate) {
-            m_SPR->runAction(eng::seq(
-                {eng::scaleTo(0.1f, 0.0f), eng::callN([this](eng::Node* n) { Callback_Block_End(n); })}));
+            m_SPR->runAction(eng::seq({eng::scaleTo(0.1f, 0.0f), eng::callN([this](eng::Node* n) { Callback_Block_End(n); })}));
         } else if (m_CHK_Visible != 1) {
             m_SPR->setVisible(false);
         }
@@ -331,9 +328,7 @@ void CBlock::Set_Slot(Slot* cell, bool empty_old) {
     m_Col = cell->Get_Col();
     m_Row = cell->Get_Row();
     Area* area = cell->Get_Area();
-    if (!Get_Visible() && area && m_Stage && area->Get_Area_Index() == m_Stage->Get_Area_Index()) {
-        Set_Visible(true, false);
-    }
+    if (!Get_Visible() && area && m_Stage && area->Get_Area_Index() == m_Stage->Get_Area_Index()) { Set_Visible(true, false); }
 }
 
 void CBlock::Set_Slot_Match() {
@@ -418,15 +413,9 @@ void CBlock::Set_State(uint8_t state, float delay) {
             m_Time = -0.3f;
             CHK_Slot();
             break;
-        case BLOCK_STATE_BOOM:
-            Enter_Boom();
-            break;
-        case BLOCK_STATE_DEL:
-            Enter_Del();
-            break;
-        case BLOCK_STATE_DELAY:
-            m_Time = -delay;
-            break;
+        case BLOCK_STATE_BOOM: Enter_Boom(); break;
+        case BLOCK_STATE_DEL: Enter_Del(); break;
+        case BLOCK_STATE_DELAY: m_Time = -delay; break;
         case BLOCK_STATE_FREE:
             // A square's launcher freed before it reached the gathering point still sends its
             // ladybug: the launch is the square's reward, not part of the picture's motion.
@@ -442,8 +431,7 @@ void CBlock::Set_State(uint8_t state, float delay) {
             Set_Visible(true, false);
             Set_State(BLOCK_STATE_NONE);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -557,8 +545,8 @@ void CBlock::Gather_Square() {
     if (!m_SPR) return;
     if (m_Auto_Move == 1) {
         m_Box_Pending = 1;
-        m_SPR->runAction(eng::seq({eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)),
-                                   eng::callN([this](eng::Node* n) { Callback_Box_Match(n); })}));
+        m_SPR->runAction(eng::seq(
+            {eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)), eng::callN([this](eng::Node* n) { Callback_Box_Match(n); })}));
     } else {
         m_SPR->runAction(eng::moveTo(0.2f, eng::Vec2(m_Center_X, m_Center_Y)));
     }

@@ -126,8 +126,8 @@ void CBlock::Boom_End() {
             break;
         case BLOCK_BOMB_TIME:
             if (m_SPR) {
-                m_SPR->runAction(eng::seq({eng::scaleTo(0.1f, 1.1f), eng::scaleTo(0.1f, 0.0f), eng::wait(0.2f),
-                                           eng::scaleTo(0.1f, 1.0f)}));
+                m_SPR->runAction(
+                    eng::seq({eng::scaleTo(0.1f, 1.1f), eng::scaleTo(0.1f, 0.0f), eng::wait(0.2f), eng::scaleTo(0.1f, 1.0f)}));
             }
             Make_Blank(0.15f);
             if (host) {
@@ -218,8 +218,7 @@ void CBlock::Change_Arrival() {
             stage->Set_Delay_Match_Run(0.05f);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -241,8 +240,7 @@ void CBlock::Callback_Box_Match(eng::Node* /*node*/) {
 // ---------------------------------------------------------------- obstacle damage
 
 void CBlock::CHK_Slot() {
-    if (m_Kind == BLOCK_KIND_STATIC || m_Kind == BLOCK_KIND_ROCK || m_Kind == BLOCK_KIND_COOKIE || m_Kind == 145 ||
-        m_Kind == 146)
+    if (m_Kind == BLOCK_KIND_STATIC || m_Kind == BLOCK_KIND_ROCK || m_Kind == BLOCK_KIND_COOKIE || m_Kind == 145 || m_Kind == 146)
         return;
     if (m_Overlap_Kind == BLOCK_KIND_CAGE || Is_Glass_Cover(m_Overlap_Kind) || !m_Slot || !m_Area) return;
     const int col = m_Slot->Get_Col(), row = m_Slot->Get_Row();
@@ -252,8 +250,8 @@ void CBlock::CHK_Slot() {
         CBlock* b = s ? s->Get_Block() : nullptr;
         if (!b) continue;
         const uint8_t k2 = b->m_Kind;
-        const bool obstacle = k2 == BLOCK_KIND_STATIC || k2 == BLOCK_KIND_COOKIE || k2 == BLOCK_KIND_ROCK ||
-                              k2 == 145 || k2 == 146 || Is_Glass_Cover(b->m_Overlap_Kind);
+        const bool obstacle = k2 == BLOCK_KIND_STATIC || k2 == BLOCK_KIND_COOKIE || k2 == BLOCK_KIND_ROCK || k2 == 145 ||
+                              k2 == 146 || Is_Glass_Cover(b->m_Overlap_Kind);
         if (obstacle && b->Add_SPR_Temp(m_SPR_Bomb) && b->Add_Team_Temp(m_Team)) CHK_Slot_Match(b);
     }
 }
@@ -380,13 +378,12 @@ bool CBlock::CHK_Change() const {
 }
 
 bool CBlock::CHK_Refresh() const {
-    return !Is_Glass_Cover(m_Overlap_Kind) && m_Bomb == BLOCK_BOMB_NONE && !Is_Obstacle_Kind(m_Kind) &&
-           !Is_Timer_Kind(m_Kind) && m_Overlap_Kind != BLOCK_KIND_CAGE && m_State == BLOCK_STATE_NONE && m_Fix != 1;
+    return !Is_Glass_Cover(m_Overlap_Kind) && m_Bomb == BLOCK_BOMB_NONE && !Is_Obstacle_Kind(m_Kind) && !Is_Timer_Kind(m_Kind) &&
+           m_Overlap_Kind != BLOCK_KIND_CAGE && m_State == BLOCK_STATE_NONE && m_Fix != 1;
 }
 
 bool CBlock::CHK_Explosion() const {
-    if (m_Bomb == BLOCK_BOMB_TIME_WAIT || (m_Bomb >= BLOCK_BOMB_SMALL_CROSS && m_Bomb <= BLOCK_BOMB_KIND_EXPLOSION))
-        return false;
+    if (m_Bomb == BLOCK_BOMB_TIME_WAIT || (m_Bomb >= BLOCK_BOMB_SMALL_CROSS && m_Bomb <= BLOCK_BOMB_KIND_EXPLOSION)) return false;
     if (m_Kind == BLOCK_KIND_ARTIFACT) return false;
     if (m_Kind == BLOCK_KIND_CANDY && !Is_Glass_Cover(m_Overlap_Kind)) return false;
     return m_State == BLOCK_STATE_NONE || m_State == BLOCK_STATE_MOVE || m_State == BLOCK_STATE_DELAY;
@@ -416,8 +413,8 @@ bool CBlock::CHK_Item_Make() const { return m_Kind != BLOCK_KIND_ARTIFACT && m_S
 
 bool CBlock::CHK_Item() const {
     return !Is_Glass_Cover(m_Overlap_Kind) && m_Kind != BLOCK_KIND_ROCK && m_Kind != BLOCK_KIND_CANDY &&
-           m_Kind != BLOCK_KIND_ARTIFACT && m_Overlap_Kind != BLOCK_KIND_CAGE && m_State == BLOCK_STATE_NONE &&
-           m_Fix != 1 && m_Bomb == BLOCK_BOMB_NONE && Is_Colour_Kind(m_Kind);
+           m_Kind != BLOCK_KIND_ARTIFACT && m_Overlap_Kind != BLOCK_KIND_CAGE && m_State == BLOCK_STATE_NONE && m_Fix != 1 &&
+           m_Bomb == BLOCK_BOMB_NONE && Is_Colour_Kind(m_Kind);
 }
 
 bool CBlock::CHK_Item_02() const { return Is_Colour_Kind(m_Kind); }

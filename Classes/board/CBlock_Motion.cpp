@@ -76,14 +76,11 @@ void CBlock::Process(float dt) {
                 m_Match = BLOCK_MATCH_STATE_DEL;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
-void CBlock::Move_Toward(Slot* cell) {
-    Unit(cell->Get_Pos_X() - m_Pos_X, cell->Get_Pos_Y() - m_Pos_Y, &m_Move_X, &m_Move_Y);
-}
+void CBlock::Move_Toward(Slot* cell) { Unit(cell->Get_Pos_X() - m_Pos_X, cell->Get_Pos_Y() - m_Pos_Y, &m_Move_X, &m_Move_Y); }
 
 void CBlock::Process_Rest(float dt) {
     if (m_Move == 0) {
@@ -300,8 +297,7 @@ void CBlock::Process_Connect(float dt) {
                        old_row == 0 && link_row == MAP_ROWS - 1 && old_col == link_col;
             if (!seamless) x = cell->Get_Pos_X() + 26, y = cell->Get_Pos_Y();
             break;
-        default:
-            break;
+        default: break;
     }
     Set_Position(x, y);
     Change_State(BLOCK_STATE_MOVE);
@@ -320,16 +316,27 @@ void CBlock::Process_Core(float /*dt*/) {
 }
 
 void CBlock::Process_Del(float dt) {
-    if (m_Bomb == BLOCK_BOMB_NONE && m_Bomb_Make_Direction >= BOMB_MAKE_LEFT &&
-        m_Bomb_Make_Direction <= BOMB_MAKE_DOWN) {
+    if (m_Bomb == BLOCK_BOMB_NONE && m_Bomb_Make_Direction >= BOMB_MAKE_LEFT && m_Bomb_Make_Direction <= BOMB_MAKE_DOWN) {
         m_Speed += kFlyAcceleration * dt;
         const float step = m_Speed * dt;
         float x = m_Pos_X, y = m_Pos_Y;
         switch (m_Bomb_Make_Direction) {
-            case BOMB_MAKE_LEFT: x -= step; if (x <= m_Bomb_Make_Target) x = m_Bomb_Make_Target; break;
-            case BOMB_MAKE_RIGHT: x += step; if (x >= m_Bomb_Make_Target) x = m_Bomb_Make_Target; break;
-            case BOMB_MAKE_UP: y += step; if (y >= m_Bomb_Make_Target) y = m_Bomb_Make_Target; break;
-            default: y -= step; if (y <= m_Bomb_Make_Target) y = m_Bomb_Make_Target; break;
+            case BOMB_MAKE_LEFT:
+                x -= step;
+                if (x <= m_Bomb_Make_Target) x = m_Bomb_Make_Target;
+                break;
+            case BOMB_MAKE_RIGHT:
+                x += step;
+                if (x >= m_Bomb_Make_Target) x = m_Bomb_Make_Target;
+                break;
+            case BOMB_MAKE_UP:
+                y += step;
+                if (y >= m_Bomb_Make_Target) y = m_Bomb_Make_Target;
+                break;
+            default:
+                y -= step;
+                if (y <= m_Bomb_Make_Target) y = m_Bomb_Make_Target;
+                break;
         }
         Set_Position(x, y);
     }
@@ -454,12 +461,10 @@ void CBlock::Land_Squash(uint8_t direction) {
         case SLOT_DIRECTION_UP: m_SPR_ANI->setAnchor(0.5f, 1.0f), m_SPR_ANI->setPosition(26, 52); break;
         default: m_SPR_ANI->setAnchor(0.5f, 0.0f), m_SPR_ANI->setPosition(26, 0); break;
     }
-    if (direction != SLOT_DIRECTION_LEFT && direction != SLOT_DIRECTION_RIGHT) {
-        a = 1.05f, b = 0.88f, c = 0.95f, d = 1.04f;
-    }
-    m_SPR_ANI->runAction(eng::seq({eng::easeOut(eng::scaleTo(0.2f, a, b), 0.9f),
-                                   eng::easeIn(eng::scaleTo(0.15f, c, d), 0.3f), eng::scaleTo(0.1f, 1.0f, 1.0f),
-                                   eng::callN([this](eng::Node* n) { Callback_Block_Down_End(n); })}));
+    if (direction != SLOT_DIRECTION_LEFT && direction != SLOT_DIRECTION_RIGHT) { a = 1.05f, b = 0.88f, c = 0.95f, d = 1.04f; }
+    m_SPR_ANI->runAction(
+        eng::seq({eng::easeOut(eng::scaleTo(0.2f, a, b), 0.9f), eng::easeIn(eng::scaleTo(0.15f, c, d), 0.3f),
+                  eng::scaleTo(0.1f, 1.0f, 1.0f), eng::callN([this](eng::Node* n) { Callback_Block_Down_End(n); })}));
 }
 
 void CBlock::Callback_Block_Down_End(eng::Node* /*node*/) {
@@ -493,8 +498,8 @@ void CBlock::CHK_Block_Fly(bool /*first*/, bool special) {
             if (t != 0 && (t == m_Kind || t == colour)) found = i;
         }
     }
-    const bool counts = found >= 0 && host->Get_TARGET_TEXT_Count(found) <
-                                          g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(found));
+    const bool counts =
+        found >= 0 && host->Get_TARGET_TEXT_Count(found) < g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(found));
     if (!counts) {
         host->Set_Target_Count(m_Score_Del, m_Kind);
         return;

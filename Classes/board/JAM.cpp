@@ -49,8 +49,8 @@ void JAM::Process(float /*dt*/) {
     const Area* area = m_Slot->Get_Area();
     const int dc[4] = {0, 0, 1, -1}, dr[4] = {-1, 1, 0, 0};
     for (int k = 0; k < 4; ++k) {
-        Slot* n = area->Get_Slot(static_cast<uint8_t>(m_Slot->Get_Col() + dc[k]),
-                                 static_cast<uint8_t>(m_Slot->Get_Row() + dr[k]), false);
+        Slot* n = area->Get_Slot(static_cast<uint8_t>(m_Slot->Get_Col() + dc[k]), static_cast<uint8_t>(m_Slot->Get_Row() + dr[k]),
+                                 false);
         JAM* j = n ? n->Get_JAM() : nullptr;
         if (j && j->m_Matched == 1 && j->m_Covered == 0) j->On_Jam();
     }

@@ -262,7 +262,8 @@ bool Stage::Check_Cycles() {
         for (int k = 0; k < n; ++k) {
             const Data_Connect_Info& f = info->Connect_From[k];
             const Data_Connect_Info& t = info->Connect_To[k];
-            if (f.Col == col && f.Row == row && t.Area < total && Grid_In(t.Col, t.Row) && used[t.Area][Cell_Index(t.Col, t.Row)]) {
+            if (f.Col == col && f.Row == row && t.Area < total && Grid_In(t.Col, t.Row) &&
+                used[t.Area][Cell_Index(t.Col, t.Row)]) {
                 link = t.Area * MAP_CELLS + Cell_Index(t.Col, t.Row);
             }
         }
@@ -279,8 +280,9 @@ bool Stage::Check_Cycles() {
         }
         if (node >= 0 && mark[node] == 1) {
             const int i = node % MAP_CELLS;
-            return Refuse("the gravity and links of area " + std::to_string(node / MAP_CELLS) + " make a loop through cell (col " +
-                          std::to_string(i / MAP_ROWS) + ", row " + std::to_string(i % MAP_ROWS) + ")");
+            return Refuse("the gravity and links of area " + std::to_string(node / MAP_CELLS) +
+                          " make a loop through cell (col " + std::to_string(i / MAP_ROWS) + ", row " +
+                          std::to_string(i % MAP_ROWS) + ")");
         }
         for (node = start; node >= 0 && mark[node] == 1; node = next_of(node)) mark[node] = 2;
     }
@@ -334,7 +336,8 @@ bool Stage::Init_Stage(Stage_Host* host) {
             const Data_Block_Info& t = info->Mask_To[k];
             if (f.Col >= MAP_COLS || f.Row >= MAP_ROWS) continue;
             const float x = m_Pos_X + f.Row * SLOT_SIZE, y = m_Pos_Y + f.Col * SLOT_SIZE;
-            const int cols = std::min<int>(t.Col, MAP_COLS - 1) - f.Col + 1, rows = std::min<int>(t.Row, MAP_ROWS - 1) - f.Row + 1;
+            const int cols = std::min<int>(t.Col, MAP_COLS - 1) - f.Col + 1,
+                      rows = std::min<int>(t.Row, MAP_ROWS - 1) - f.Row + 1;
             if (cols <= 0 || rows <= 0) continue;
             m_Stencil->addRect(eng::Vec2(x, y), eng::Vec2(x + rows * SLOT_SIZE, y + cols * SLOT_SIZE),
                                eng::Color4(255, 255, 255, 255));
@@ -508,8 +511,8 @@ void Stage::Fill_Codes(int a, uint8_t* scratch) {
         }
     }
     if (relaxed || forced) {
-        eng::log("===>> Stage : area %d first fill: %d cells allow an equal neighbour, %d cells complete a run", a,
-                 relaxed, forced);
+        eng::log("===>> Stage : area %d first fill: %d cells allow an equal neighbour, %d cells complete a run", a, relaxed,
+                 forced);
     }
 }
 
@@ -575,8 +578,8 @@ void Stage::Place_Pieces(int a, const uint8_t* scratch) {
 
 // ---------------------------------------------------------------- pool and colours
 
-CBlock* Stage::Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint8_t bomb, int32_t life, float x,
-                         float y, bool move) {
+CBlock* Stage::Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint8_t bomb, int32_t life, float x, float y,
+                         bool move) {
     if (!m_Blocks || m_Block_Total <= 0) return nullptr;
     int visited = 0;
     while (m_Blocks[m_Block_Index].Get_State() != BLOCK_STATE_FREE) {

@@ -52,8 +52,7 @@ public:
     // The first fill's codes for one area (colours drawn for the random cells, specials as their
     // colour) without placing pieces; Make places them.
     void Fill_Codes(int area, uint8_t* scratch81);
-    CBlock* Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint8_t bomb, int32_t life, float x, float y,
-                      bool move);
+    CBlock* Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint8_t bomb, int32_t life, float x, float y, bool move);
     int32_t Get_Random_Block(int32_t mode);
     void Init_Continue();
     void Game_Start() { m_Area_Move_Index = 0; }
@@ -238,8 +237,7 @@ private:
     };
     // The run from (col, row) when it is `shortest` to `longest` pieces long and nothing on its
     // way may still lengthen it.
-    bool Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest,
-                     Run* run) const;
+    bool Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest, Run* run) const;
     void Match_Rows(Area* area, Match_Grid& grid);
     void Match_Cols(Area* area, Match_Grid& grid);
     void Match_Squares(const Match_Grid& grid);
@@ -329,22 +327,22 @@ private:
     float m_Sound_Time_Dance;
 
     // Bookkeeping of our own.
-    int m_Refresh_Count;     // shuffles in a row that left no move
-    bool m_Match_Running;    // a match pass is under way (an obstacle hit may ask for another)
+    int m_Refresh_Count;   // shuffles in a row that left no move
+    bool m_Match_Running;  // a match pass is under way (an obstacle hit may ask for another)
     bool m_Match_Again;
     Match_Cell m_Match_Quiet[Area::CELLS];  // the area as the last pass that found nothing read it
     int m_Match_Quiet_Area;                 // that pass's area; -1 for none
     eng::Weak<eng::Node> m_Item_Sprite[2];
     std::vector<Slot*> m_Chain_Cells;  // the generators' ways, generator first
-    bool m_Fill_Held = false;     // the refill marks are those of the last Fill_Chains
-    uint32_t m_Fill_At = 0;       // Board_Changes when it ran
-    bool m_Backs_Settled = false;  // a Fill_Chains left the back links as it found them
+    bool m_Fill_Held = false;          // the refill marks are those of the last Fill_Chains
+    uint32_t m_Fill_At = 0;            // Board_Changes when it ran
+    bool m_Backs_Settled = false;      // a Fill_Chains left the back links as it found them
     std::vector<uint8_t> m_Backs_Before, m_Backs_After;
     // The pieces of the pool that the frame step runs (bit per pool index), and per area those
     // at rest there with nowhere to go, which wake when something in the area changes.
     size_t m_Pool_Words = 0;
     std::vector<uint64_t> m_Awake;
-    std::vector<uint64_t> m_Resting;  // m_Pool_Words per area
+    std::vector<uint64_t> m_Resting;   // m_Pool_Words per area
     int64_t m_Area_Rest_At[AREA_MAX];  // the change count at which each area was last found at rest
     // The last scan of the empty marks that moved none: its area (-1 for none) and change count.
     int m_Empty_Still_Area;

@@ -55,7 +55,8 @@ uint8_t Stage::Bomb_Collision_Spark(float x, float y, CBlock* source) {
     if (g_Resource.Get_Map_Target_Type(0) == TARGET_SUGAR) {
         for (int col = 0; col < MAP_COLS && !sugar; ++col) {
             for (int row = 0; row < MAP_ROWS && !sugar; ++row) {
-                if (target(col, row) && m_Slot_Mgr.CHK_Jam(static_cast<uint8_t>(col), static_cast<uint8_t>(row))) sugar = CODE_SUGAR;
+                if (target(col, row) && m_Slot_Mgr.CHK_Jam(static_cast<uint8_t>(col), static_cast<uint8_t>(row)))
+                    sugar = CODE_SUGAR;
             }
         }
     }

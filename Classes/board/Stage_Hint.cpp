@@ -69,13 +69,12 @@ bool Stage::Find_Match(bool show) {
 
     // 2. Squares, looked for only where the cell to the right can move.
     struct Pattern {
-        int mc, mr;       // the cell P moves into
-        int k[3][2];      // the three pieces of its kind
+        int mc, mr;   // the cell P moves into
+        int k[3][2];  // the three pieces of its kind
     };
     static const Pattern kSquares[8] = {
-        {0, 1, {{0, 2}, {-1, 1}, {-1, 2}}},   {0, 1, {{0, 2}, {1, 1}, {1, 2}}},
-        {0, -1, {{0, -2}, {-1, -1}, {-1, -2}}}, {0, -1, {{0, -2}, {1, -1}, {1, -2}}},
-        {1, 0, {{2, 0}, {1, -1}, {2, -1}}},   {1, 0, {{2, 0}, {1, 1}, {2, 1}}},
+        {0, 1, {{0, 2}, {-1, 1}, {-1, 2}}},     {0, 1, {{0, 2}, {1, 1}, {1, 2}}},     {0, -1, {{0, -2}, {-1, -1}, {-1, -2}}},
+        {0, -1, {{0, -2}, {1, -1}, {1, -2}}},   {1, 0, {{2, 0}, {1, -1}, {2, -1}}},   {1, 0, {{2, 0}, {1, 1}, {2, 1}}},
         {-1, 0, {{-2, 0}, {-1, -1}, {-2, -1}}}, {-1, 0, {{-2, 0}, {-1, 1}, {-2, 1}}},
     };
     for (int col = MAP_COLS - 1; col >= 0 && !n; --col) {
@@ -170,8 +169,8 @@ void Stage::Show_Hint(CBlock** pieces, int n) {
         mark->setBlend(eng::Blend(eng::gl::DST_COLOR, eng::gl::ONE));
         mark->setPosition(spr->position());
         mark->setVisible(true);
-        mark->runAction(eng::forever(
-            eng::seq({eng::tintTo(0.7f, eng::Color3::white()), eng::tintTo(0.45f, eng::Color3::black())})));
+        mark->runAction(
+            eng::forever(eng::seq({eng::tintTo(0.7f, eng::Color3::white()), eng::tintTo(0.45f, eng::Color3::black())})));
     }
 }
 

@@ -38,8 +38,8 @@ public:
     virtual bool Is_Effect_Bomb() = 0;        // a rocket, blast or big cross shows
     virtual int32_t Get_Item_Used() = 0;
     virtual void Set_Item_Used(int32_t used) = 0;
-    virtual bool CHK_Effect_Bonus() = 0;      // an end-bonus spark still flies
-    virtual bool Is_Tutorial() = 0;           // `Get_SS_Tutorial()->Is_Tutorial()`
+    virtual bool CHK_Effect_Bonus() = 0;  // an end-bonus spark still flies
+    virtual bool Is_Tutorial() = 0;       // `Get_SS_Tutorial()->Is_Tutorial()`
 
     // End states: STAGE_UI_SUCCESS, STAGE_UI_RESULT, STAGE_UI_FAIL or STAGE_UI_STOP (Board_Codes.h).
     virtual void Set_UI(uint8_t ui) = 0;

@@ -57,8 +57,7 @@ bool In_Grid(int col, int row) { return col >= 0 && col < MAP_COLS && row >= 0 &
 
 }  // namespace
 
-bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest,
-                        Run* run) const {
+bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest, Run* run) const {
     run->length = 0;
     run->base = 0;
     CBlock* first = grid.At(col, row);
@@ -218,8 +217,8 @@ void Stage::Match_Cols(Area* area, Match_Grid& grid) {
                         int dc, dr;
                         uint8_t direction;
                     };
-                    const Arm arms[4] = {{0, -1, BOMB_MAKE_RIGHT}, {0, 1, BOMB_MAKE_LEFT}, {1, 0, BOMB_MAKE_DOWN},
-                                         {-1, 0, BOMB_MAKE_UP}};
+                    const Arm arms[4] = {
+                        {0, -1, BOMB_MAKE_RIGHT}, {0, 1, BOMB_MAKE_LEFT}, {1, 0, BOMB_MAKE_DOWN}, {-1, 0, BOMB_MAKE_UP}};
                     for (const Arm& arm : arms) {
                         const bool horizontal = arm.dr != 0;
                         const float target = horizontal ? base->Get_Pos_X() : base->Get_Pos_Y();
@@ -269,8 +268,7 @@ void Stage::Match_Cols(Area* area, Match_Grid& grid) {
 // else the one below. False when either of the pair already flies into a special or neither
 // line holds a half.
 bool Stage::Square_Half(const Match_Grid& grid, int col, int row, const Run& pair, CBlock** q1, CBlock** q2) const {
-    if (pair.piece[0]->Get_Bomb_Make_Direction() != BOMB_MAKE_STAY ||
-        pair.piece[1]->Get_Bomb_Make_Direction() != BOMB_MAKE_STAY)
+    if (pair.piece[0]->Get_Bomb_Make_Direction() != BOMB_MAKE_STAY || pair.piece[1]->Get_Bomb_Make_Direction() != BOMB_MAKE_STAY)
         return false;
     for (int side = 1; side >= -1; side -= 2) {
         CBlock* a = grid.At(col + side, row);
@@ -421,8 +419,7 @@ bool Stage::Bomb_Explosion(CBlock* piece) {
             }
             g_Resource.Play_Sound("SOUND_BLOCK_EXPLOSION_BOMB.wav");
             break;
-        default:
-            break;
+        default: break;
     }
     return CHK_Target_Bomb(piece, piece->Get_Bomb());
 }
@@ -534,8 +531,7 @@ void Stage::Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area) {
             b = blocked(col, row) && blocked_if_there(col, row + 1) && blocked_if_there(col, row - 1);
             dc = cell->Get_Direction() == SLOT_DIRECTION_UP ? col + 1 : col - 1;
             break;
-        default:
-            return;
+        default: return;
     }
     if (Slot* down = area->Get_Slot(static_cast<uint8_t>(dc), static_cast<uint8_t>(dr), false)) {
         const uint8_t mark = b && down->Get_Create() != 1 ? 1 : 0;

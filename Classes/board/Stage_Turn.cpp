@@ -28,8 +28,8 @@ void Stage::Process(float dt) {
     }
     for (int a = 0; a < m_Area_Total; ++a) m_Areas[a].Process(dt);
     const bool fills = !m_Scene->Get_Explosion() && !g_bBIG_CROSS &&
-                       (m_State == STAGE_STATE_PLAY || m_State == STAGE_STATE_MATCH ||
-                        m_State == STAGE_STATE_BONUS_BOMB || m_State == STAGE_STATE_BONUS_END);
+                       (m_State == STAGE_STATE_PLAY || m_State == STAGE_STATE_MATCH || m_State == STAGE_STATE_BONUS_BOMB ||
+                        m_State == STAGE_STATE_BONUS_END);
     // The refill marks of the last frame are gone whether or not this frame sets new ones (only
     // the generators' ways ever carry one), unless this frame would set them all again the same:
     // nothing in any cell changed since, and the back links stay as they are.
@@ -101,8 +101,7 @@ void Stage::Refill() {
                 case SLOT_DIRECTION_DOWN:
                     if (area.Get_Slot(static_cast<uint8_t>(col - 1), static_cast<uint8_t>(row), false)) y += SLOT_SIZE;
                     break;
-                default:
-                    break;
+                default: break;
             }
             CBlock* b = Block_Add(&area, cell, colour, 0, 0, 1, x, y, true);
             if (b && a != m_Area_Index) b->Set_Visible(false, false);
@@ -235,11 +234,8 @@ void Stage::Set_State(uint8_t state) {
             break;
         case STAGE_STATE_BONUS_BOMB:
         case STAGE_STATE_BONUS_MOVE:
-        case STAGE_STATE_BONUS_END:
-            m_Step_Time = -0.15f;
-            break;
-        default:
-            break;
+        case STAGE_STATE_BONUS_END: m_Step_Time = -0.15f; break;
+        default: break;
     }
 }
 
@@ -495,9 +491,9 @@ void Stage::Start_Boosters() {
             s->setScale(3.7f);
             m_Scene->addChild(s, 100, 1);
             const eng::Vec2 to(m_Item_Block->Get_Pos_X() + m_Camera_X, m_Item_Block->Get_Pos_Y() + m_Camera_Y);
-            s->runAction(eng::seq({eng::par({eng::easeIn(eng::scaleTo(0.7f, 1.0f), 0.5f),
-                                             eng::easeIn(eng::moveTo(0.7f, to), 0.5f)}),
-                                   eng::callN(landing)}));
+            s->runAction(
+                eng::seq({eng::par({eng::easeIn(eng::scaleTo(0.7f, 1.0f), 0.5f), eng::easeIn(eng::moveTo(0.7f, to), 0.5f)}),
+                          eng::callN(landing)}));
             m_Item_Sprite[0] = eng::Weak<eng::Node>(s);
             ++k;
             flying = true;
@@ -511,10 +507,10 @@ void Stage::Start_Boosters() {
         s->setPosition(x0, 400);
         s->setScale(0.0f);
         m_Scene->addChild(s, 100, 2);
-        s->runAction(eng::seq({eng::wait(k * 0.5f), eng::scaleTo(0.01f, 3.7f),
-                               eng::par({eng::easeIn(eng::scaleTo(0.7f, 1.0f), 0.5f),
-                                         eng::easeIn(eng::moveTo(0.7f, eng::Vec2(423, 755)), 0.5f)}),
-                               eng::callN(landing)}));
+        s->runAction(eng::seq(
+            {eng::wait(k * 0.5f), eng::scaleTo(0.01f, 3.7f),
+             eng::par({eng::easeIn(eng::scaleTo(0.7f, 1.0f), 0.5f), eng::easeIn(eng::moveTo(0.7f, eng::Vec2(423, 755)), 0.5f)}),
+             eng::callN(landing)}));
         m_Item_Sprite[1] = eng::Weak<eng::Node>(s);
         ++k;
         flying = true;

@@ -108,39 +108,38 @@ void Box_FaceBook::Set_State(int state) {
     if (!m_pPanel) return;
     m_State = state;
     switch (state) {
-    case STATE_WAIT:
-        m_pProgress->setVisible(true);
-        m_pBoard->setVisible(true);
-        m_pBoard->setPosition(210, 65);
-        m_pMark->setVisible(false);
-        m_pOk->setVisible(false);
-        m_pClose->setVisible(true);
-        m_pText->setText(Text_Or_Empty(145));
-        break;
-    case STATE_FAIL:
-        m_pProgress->setVisible(false);
-        m_pBoard->setVisible(true);
-        m_pBoard->setPosition(210, 180);
-        m_pMark->setFrame("mark_x.png");
-        m_pMark->setVisible(true);
-        m_pOk->setVisible(true);
-        m_pClose->setVisible(false);
-        m_pText->setText(Text_Or_Empty(147));
-        break;
-    case STATE_SIGNED_IN:
-        m_pProgress->setVisible(false);
-        m_pBoard->setVisible(true);
-        m_pBoard->setPosition(210, 180);
-        m_pMark->setFrame("mark_check.png");
-        m_pMark->setVisible(true);
-        m_pOk->setVisible(true);
-        m_pClose->setVisible(false);
-        m_pText->setText(Text_Or_Empty(146));
-        // The account now signed in gets its own reconciliation at the next Start.
-        g_Info.CHK_SAVE_ONCE();
-        break;
-    default:
-        break;
+        case STATE_WAIT:
+            m_pProgress->setVisible(true);
+            m_pBoard->setVisible(true);
+            m_pBoard->setPosition(210, 65);
+            m_pMark->setVisible(false);
+            m_pOk->setVisible(false);
+            m_pClose->setVisible(true);
+            m_pText->setText(Text_Or_Empty(145));
+            break;
+        case STATE_FAIL:
+            m_pProgress->setVisible(false);
+            m_pBoard->setVisible(true);
+            m_pBoard->setPosition(210, 180);
+            m_pMark->setFrame("mark_x.png");
+            m_pMark->setVisible(true);
+            m_pOk->setVisible(true);
+            m_pClose->setVisible(false);
+            m_pText->setText(Text_Or_Empty(147));
+            break;
+        case STATE_SIGNED_IN:
+            m_pProgress->setVisible(false);
+            m_pBoard->setVisible(true);
+            m_pBoard->setPosition(210, 180);
+            m_pMark->setFrame("mark_check.png");
+            m_pMark->setVisible(true);
+            m_pOk->setVisible(true);
+            m_pClose->setVisible(false);
+            m_pText->setText(Text_Or_Empty(146));
+            // The account now signed in gets its own reconciliation at the next Start.
+            g_Info.CHK_SAVE_ONCE();
+            break;
+        default: break;
     }
 }
 

@@ -20,7 +20,7 @@
 namespace {
 const eng::Color3 kPanel_Color(244, 237, 200);
 const eng::Color3 kButton_Text(68, 24, 0);
-constexpr float kLine_Height = 13;     // the first guess of the scroll limit, per line
+constexpr float kLine_Height = 13;  // the first guess of the scroll limit, per line
 constexpr float kBand_Half_Width = 210;
 constexpr float kBand_Below = 150;
 constexpr float kBand_Above = 120;
@@ -30,9 +30,7 @@ constexpr float kFling_Decay = 5;
 // denormals for ever instead of stopping.
 constexpr float kFling_Rest = 0.01f;
 
-uint32_t Now_Millis() {
-    return static_cast<uint32_t>(static_cast<uint64_t>(eng::rt().clock().monotonicMicros() / 1000));
-}
+uint32_t Now_Millis() { return static_cast<uint32_t>(static_cast<uint64_t>(eng::rt().clock().monotonicMicros() / 1000)); }
 
 std::string Text_Or_Empty(int id) {
     const char* t = g_TEXT.Get_Text(id);
@@ -46,8 +44,7 @@ Box_Terms::~Box_Terms() = default;
 
 eng::Label* Box_Terms::Get_Text_Label(int index) const { return index >= 0 && index < 3 ? m_pText[index] : nullptr; }
 
-void Box_Terms::Init_SS_Box_Shop(eng::Node* host, int kind, const char* title, const char* file, float x, float y,
-                                 int z) {
+void Box_Terms::Init_SS_Box_Shop(eng::Node* host, int kind, const char* title, const char* file, float x, float y, int z) {
     if (m_pPanel || !host) return;
 
     m_pPanel = eng::Sprite::make();
@@ -106,8 +103,7 @@ void Box_Terms::Init_SS_Box_Shop(eng::Node* host, int kind, const char* title, c
 
     // Each label is as tall as its text (at most 4,000), so the three stack without gaps.
     auto make_text = [this](const std::string& body, float top) {
-        eng::Label* label =
-            eng::Label::make(body, "Arial", 16, eng::Size(380, 0), eng::HAlign::Left, eng::VAlign::Top);
+        eng::Label* label = eng::Label::make(body, "Arial", 16, eng::Size(380, 0), eng::HAlign::Left, eng::VAlign::Top);
         if (label->contentSize().h > 4000) label->setBox(eng::Size(380, 4000));
         label->setAnchor(0.5f, 1);
         label->setColor(eng::Color3::black());

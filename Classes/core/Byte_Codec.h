@@ -11,11 +11,19 @@
 class Byte_Writer {
 public:
     void U8(uint8_t v) { out_.push_back(v); }
-    void U16(uint16_t v) { for (int i = 0; i < 2; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+    void U16(uint16_t v) {
+        for (int i = 0; i < 2; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
     void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
-    void U32(uint32_t v) { for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void F32(float v) { uint32_t u; std::memcpy(&u, &v, 4); U32(u); }
+    void F32(float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        U32(u);
+    }
     void F64(double v) {
         uint64_t u;
         std::memcpy(&u, &v, 8);
@@ -52,7 +60,12 @@ public:
         v = static_cast<uint16_t>(p_[pos_ - 2] | (p_[pos_ - 1] << 8));
         return true;
     }
-    bool I16(int16_t& v) { uint16_t u; if (!U16(u)) return false; v = static_cast<int16_t>(u); return true; }
+    bool I16(int16_t& v) {
+        uint16_t u;
+        if (!U16(u)) return false;
+        v = static_cast<int16_t>(u);
+        return true;
+    }
     bool U32(uint32_t& v) {
         if (!Take(4)) return false;
         const uint8_t* b = p_ + pos_ - 4;
@@ -60,8 +73,18 @@ public:
             (static_cast<uint32_t>(b[3]) << 24);
         return true;
     }
-    bool I32(int32_t& v) { uint32_t u; if (!U32(u)) return false; v = static_cast<int32_t>(u); return true; }
-    bool F32(float& v) { uint32_t u; if (!U32(u)) return false; std::memcpy(&v, &u, 4); return true; }
+    bool I32(int32_t& v) {
+        uint32_t u;
+        if (!U32(u)) return false;
+        v = static_cast<int32_t>(u);
+        return true;
+    }
+    bool F32(float& v) {
+        uint32_t u;
+        if (!U32(u)) return false;
+        std::memcpy(&v, &u, 4);
+        return true;
+    }
     bool F64(double& v) {
         if (!Take(8)) return false;
         uint64_t u = 0;

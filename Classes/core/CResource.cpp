@@ -32,18 +32,42 @@ namespace {
 const uint8_t kBombCountdown[10] = {3, 5, 7, 8, 9, 10, 15, 18, 20, 23};
 
 const char* const kSoundPreload[] = {
-    "SOUND_BLOCK_CHANGE_BOMB.wav", "SOUND_BLOCK_EXPLOSION_LINE_READY.wav", "SOUND_BLOCK_EXPLOSION_LINE.wav",
-    "SOUND_BLOCK_EXPLOSION_BOMB.wav", "SOUND_BLOCK_EXPLOSION_COLOR.wav", "SOUND_BLOCK_EXPLOSION.wav",
-    "SOUND_CAKE_BREAK.wav", "SOUND_CANDYBOX_BREAK.wav", "SOUND_CHIP_BREAK.wav",
-    "SOUND_CRACKER_BREAK.wav", "SOUND_JAM.wav", "SOUND_RIBBON_BREAK.wav",
-    "SOUND_WAFFLE_BREAK.wav", "SOUND_BLOCK_MOVE.wav", "SOUND_BLOCK_MOVE_BACK.wav",
-    "SOUND_BLOCK_DOWN.wav", "SOUND_MOVES_GET.wav", "SOUND_BUTTON.wav",
-    "SOUND_BLOCK_APPEAR.wav", "SOUND_BOX_GET.wav", "SOUND_TREASURE_GET.wav",
-    "SOUND_STAGE_TIME.wav", "SOUND_SLIDE_POPUP.wav", "SOUND_STAGE_CLEAR.wav",
-    "SOUND_STAGE_FINISH.wav", "SOUND_STAGE_LOSE.wav", "SOUND_STAGE_WIN.wav",
-    "SOUND_HAMMER_SWING.wav", "SOUND_ITEM_REFREASH.wav", "SOUND_BROKEN.wav",
-    "SOUND_TARGET.wav", "SOUND_BUG_FLY.wav", "SOUND_RESULT_STAR.wav",
-    "SOUND_BUY.wav", "SOUND_CHAR_JEWEL.wav", "SOUND_GIFTBOX_OPEN.wav",
+    "SOUND_BLOCK_CHANGE_BOMB.wav",
+    "SOUND_BLOCK_EXPLOSION_LINE_READY.wav",
+    "SOUND_BLOCK_EXPLOSION_LINE.wav",
+    "SOUND_BLOCK_EXPLOSION_BOMB.wav",
+    "SOUND_BLOCK_EXPLOSION_COLOR.wav",
+    "SOUND_BLOCK_EXPLOSION.wav",
+    "SOUND_CAKE_BREAK.wav",
+    "SOUND_CANDYBOX_BREAK.wav",
+    "SOUND_CHIP_BREAK.wav",
+    "SOUND_CRACKER_BREAK.wav",
+    "SOUND_JAM.wav",
+    "SOUND_RIBBON_BREAK.wav",
+    "SOUND_WAFFLE_BREAK.wav",
+    "SOUND_BLOCK_MOVE.wav",
+    "SOUND_BLOCK_MOVE_BACK.wav",
+    "SOUND_BLOCK_DOWN.wav",
+    "SOUND_MOVES_GET.wav",
+    "SOUND_BUTTON.wav",
+    "SOUND_BLOCK_APPEAR.wav",
+    "SOUND_BOX_GET.wav",
+    "SOUND_TREASURE_GET.wav",
+    "SOUND_STAGE_TIME.wav",
+    "SOUND_SLIDE_POPUP.wav",
+    "SOUND_STAGE_CLEAR.wav",
+    "SOUND_STAGE_FINISH.wav",
+    "SOUND_STAGE_LOSE.wav",
+    "SOUND_STAGE_WIN.wav",
+    "SOUND_HAMMER_SWING.wav",
+    "SOUND_ITEM_REFREASH.wav",
+    "SOUND_BROKEN.wav",
+    "SOUND_TARGET.wav",
+    "SOUND_BUG_FLY.wav",
+    "SOUND_RESULT_STAR.wav",
+    "SOUND_BUY.wav",
+    "SOUND_CHAR_JEWEL.wav",
+    "SOUND_GIFTBOX_OPEN.wav",
 };
 
 // Layout slots: three columns, two lines of 468-unit areas.
@@ -64,9 +88,7 @@ const char* Player_Id() { return g_Resource.Get_Facebook_Info(0)->m_ID; }
 // A texture name from the package may only name a file beside the others.
 bool Is_Plain_Name(const char* name) { return name[0] != '/' && std::strstr(name, "..") == nullptr; }
 
-Map_Text Text_Of(const std::optional<std::vector<uint8_t>>& bytes) {
-    return bytes ? Map_Text::Of(*bytes) : Map_Text::Missing();
-}
+Map_Text Text_Of(const std::optional<std::vector<uint8_t>>& bytes) { return bytes ? Map_Text::Of(*bytes) : Map_Text::Missing(); }
 
 }  // namespace
 
@@ -292,9 +314,7 @@ bool CResource::Load_Map(int32_t index, DATA_AREA* map, bool event) {
     return true;
 }
 
-uint8_t CResource::Get_Map_Target_Type(uint8_t index) const {
-    return index < MAP_TARGET_MAX ? m_Map_Info.Target[index].Type : 0;
-}
+uint8_t CResource::Get_Map_Target_Type(uint8_t index) const { return index < MAP_TARGET_MAX ? m_Map_Info.Target[index].Type : 0; }
 
 int32_t CResource::Get_Map_Target_Count(uint8_t index) const {
     return index < MAP_TARGET_MAX ? m_Map_Info.Target[index].Count : 0;
@@ -373,9 +393,7 @@ void CResource::Set_Post_Info(int32_t index, const char* id, int32_t type) {
     eng::log("===>> Set_Post_Info %d : id %zu bytes, type %d", index, std::strlen(p.m_ID), type);
 }
 
-Post_Info* CResource::Get_Post_Info(int32_t index) {
-    return index >= 0 && index < POST_COUNT ? &m_Post_Info[index] : nullptr;
-}
+Post_Info* CResource::Get_Post_Info(int32_t index) { return index >= 0 && index < POST_COUNT ? &m_Post_Info[index] : nullptr; }
 
 int32_t CResource::Get_Post_Count() {
     int32_t n = 0;
@@ -426,8 +444,7 @@ bool CResource::Is_Picture_Id(const char* id) {
     size_t n = 0;
     for (; id[n]; ++n) {
         const char c = id[n];
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-                           c == '-';
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
         if (!plain || n >= Facebook_Info::TEXT_SIZE - 1) return false;
     }
     return true;

@@ -14,7 +14,7 @@ namespace eng {
 class Sprite;
 class Texture;
 struct HttpResponse;
-}
+}  // namespace eng
 
 class DATA_AREA;
 
@@ -37,9 +37,9 @@ struct Facebook_Info {
     static constexpr int STAGE_COUNT = 420;
 
     char m_Name[TEXT_SIZE];
-    char m_ID[TEXT_SIZE];              // social user id, "NONE" for an empty record
-    int32_t m_Stage;                   // stage reached, -1 for an empty slot
-    int32_t m_Score[STAGE_COUNT];      // best score by stage index
+    char m_ID[TEXT_SIZE];          // social user id, "NONE" for an empty record
+    int32_t m_Stage;               // stage reached, -1 for an empty slot
+    int32_t m_Score[STAGE_COUNT];  // best score by stage index
 
     Facebook_Info();
     void Reset();
@@ -135,12 +135,12 @@ public:
     // ---- friends and posts (filled by the host's callbacks, on the main thread) ----
     // Entry 0..63; any other index is ignored.
     void Set_Facebook_Info(int32_t index, const Facebook_Info& info);
-    Facebook_Info* Get_Facebook_Info(int32_t index);        // null outside 0..63
-    Facebook_Info* Get_Facebook_Info(const char* id);       // first record with that id, or null
+    Facebook_Info* Get_Facebook_Info(int32_t index);   // null outside 0..63
+    Facebook_Info* Get_Facebook_Info(const char* id);  // first record with that id, or null
     // Index 0..63 stores a post; index -1 with type 0 marks the list complete.
     void Set_Post_Info(int32_t index, const char* id, int32_t type);
-    Post_Info* Get_Post_Info(int32_t index);                // null outside 0..63
-    int32_t Get_Post_Count();                               // posts whose type is not 0
+    Post_Info* Get_Post_Info(int32_t index);  // null outside 0..63
+    int32_t Get_Post_Count();                 // posts whose type is not 0
     void Reset_Post();
     bool IsFinish_Post() const { return m_Post_Finish; }
     // Friends, posts and picture slots as at start-up (tests, between cases).
@@ -166,9 +166,9 @@ public:
 private:
     void Read_Resource_List();
 
-    File_Name* m_Texture_List;   // owned; m_Texture_List_Size entries
+    File_Name* m_Texture_List;  // owned; m_Texture_List_Size entries
     int32_t m_Texture_List_Size;
-    int32_t m_Texture_Count;     // entries announced by "Resource.txt"
+    int32_t m_Texture_Count;  // entries announced by "Resource.txt"
     eng::Texture* m_Texture[TEXTURE_SLOTS];
 
     Map_Info m_Map_Info;

@@ -92,9 +92,7 @@ void GAME_TEXT::Set_Country(uint8_t language) {
     g_Next_Field(line.data(), &save);
     long count = 0;
     if (!Parse_Int(g_Next_Field(nullptr, &save), &count) || count < 0) count = 0;
-    if (count == 0) {
-        eng::rt().platform().messageBox("텍스트 정보 (txt) 총 수가 0 에러입니다", "텍스트 파일 정보 오류");
-    }
+    if (count == 0) { eng::rt().platform().messageBox("텍스트 정보 (txt) 총 수가 0 에러입니다", "텍스트 파일 정보 오류"); }
     g_Get_Line(text, length, &pos, line.data(), line.size());
 
     int skipped = 0;

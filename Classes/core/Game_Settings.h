@@ -34,11 +34,11 @@ struct Game_Settings {
     std::string Reward_Game_Id;
 
     // Platform game-service achievements.
-    std::string Achievement_Event_1;     // first event run completed
-    std::string Achievement_Event_5;     // five event runs completed
-    std::string Achievement_Star[7];     // 180, 360, 540, 720, 900, 1080, 1260 stars
-    std::string Achievement_Stage[8];    // stage milestones, in order
-    std::string Achievement_Invite;      // invited friends from the world map
+    std::string Achievement_Event_1;   // first event run completed
+    std::string Achievement_Event_5;   // five event runs completed
+    std::string Achievement_Star[7];   // 180, 360, 540, 720, 900, 1080, 1260 stars
+    std::string Achievement_Stage[8];  // stage milestones, in order
+    std::string Achievement_Invite;    // invited friends from the world map
 
     Game_Settings();
 };

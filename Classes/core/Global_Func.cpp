@@ -44,9 +44,7 @@ bool g_Slide_Tic_Started = false;
 
 // Frame time comes from the monotonic clock, so moving the device clock never gives a
 // negative or a huge frame; 32-bit millisecond readings wrap and only differences count.
-uint32_t Millis() {
-    return static_cast<uint32_t>(static_cast<uint64_t>(eng::rt().clock().monotonicMicros() / 1000));
-}
+uint32_t Millis() { return static_cast<uint32_t>(static_cast<uint64_t>(eng::rt().clock().monotonicMicros() / 1000)); }
 
 float Delta(uint32_t& old, bool& started) {
     uint32_t now = Millis();

@@ -13,8 +13,18 @@ struct Host_Arg {
     std::string text;
     std::vector<int32_t> ints;
 
-    static Host_Arg Int(int32_t v) { Host_Arg a; a.kind = Kind::Int; a.value = v; return a; }
-    static Host_Arg Text(const char* s) { Host_Arg a; a.kind = Kind::Text; a.text = s ? s : ""; return a; }
+    static Host_Arg Int(int32_t v) {
+        Host_Arg a;
+        a.kind = Kind::Int;
+        a.value = v;
+        return a;
+    }
+    static Host_Arg Text(const char* s) {
+        Host_Arg a;
+        a.kind = Kind::Text;
+        a.text = s ? s : "";
+        return a;
+    }
     static Host_Arg Ints(const int32_t* v, int n) {
         Host_Arg a;
         a.kind = Kind::Int_Array;
@@ -35,8 +45,7 @@ public:
     virtual ~Host_Activity() = default;
     // Looks the method up on the host activity class (instance calls go through the static
     // "getActivity" first) and calls it. Any thread: the JNI layer attaches it when needed.
-    virtual Host_Return Call(Call_Kind kind, const char* method, const char* signature,
-                             const std::vector<Host_Arg>& args) = 0;
+    virtual Host_Return Call(Call_Kind kind, const char* method, const char* signature, const std::vector<Host_Arg>& args) = 0;
     virtual bool Has_Method(Call_Kind kind, const char* method, const char* signature) = 0;
 };
 

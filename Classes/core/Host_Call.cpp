@@ -64,13 +64,12 @@ bool isGSAvailableJNI() {
 
 void gsCloudSyncJNI() { Static_Void("gsCloudSync"); }
 
-void gsSaveJNI(int stage, int booster1, int booster2, int booster3, int item1, int item2, int item3,
-               int item4, int jewels, int hearts, const char* text1, const char* text2,
-               const int32_t* ranks, const int32_t* scores) {
+void gsSaveJNI(int stage, int booster1, int booster2, int booster3, int item1, int item2, int item3, int item4, int jewels,
+               int hearts, const char* text1, const char* text2, const int32_t* ranks, const int32_t* scores) {
     std::vector<Host_Arg> args = {
-        Host_Arg::Int(stage), Host_Arg::Int(booster1), Host_Arg::Int(booster2), Host_Arg::Int(booster3),
-        Host_Arg::Int(item1), Host_Arg::Int(item2),    Host_Arg::Int(item3),    Host_Arg::Int(item4),
-        Host_Arg::Int(jewels), Host_Arg::Int(hearts),  Host_Arg::Text(text1),   Host_Arg::Text(text2),
+        Host_Arg::Int(stage),  Host_Arg::Int(booster1), Host_Arg::Int(booster2), Host_Arg::Int(booster3),
+        Host_Arg::Int(item1),  Host_Arg::Int(item2),    Host_Arg::Int(item3),    Host_Arg::Int(item4),
+        Host_Arg::Int(jewels), Host_Arg::Int(hearts),   Host_Arg::Text(text1),   Host_Arg::Text(text2),
     };
     // Always exactly 420 of each, zeros where the caller gave nothing.
     std::vector<int32_t> r(kStages, 0), s(kStages, 0);
@@ -123,9 +122,7 @@ void InAppBuyItem(int product) {
     host->Call(Kind::Instance, "purchaseIAB", "(I)V", {Host_Arg::Int(product)});
 }
 
-void Send_EventID(const char* code) {
-    Call(Kind::Instance, "SendEventID", "(Ljava/lang/String;)V", {Host_Arg::Text(code)});
-}
+void Send_EventID(const char* code) { Call(Kind::Instance, "SendEventID", "(Ljava/lang/String;)V", {Host_Arg::Text(code)}); }
 
 int cppGetCurrentStageNumber() {
     int stage = g_Info.Get_Stage();

@@ -28,9 +28,8 @@ void Achievement_Show();
 // Game backend
 bool isGSAvailableJNI();
 void gsCloudSyncJNI();
-void gsSaveJNI(int stage, int booster1, int booster2, int booster3, int item1, int item2, int item3,
-               int item4, int jewels, int hearts, const char* text1, const char* text2,
-               const int32_t* ranks /*420*/, const int32_t* scores /*420*/);
+void gsSaveJNI(int stage, int booster1, int booster2, int booster3, int item1, int item2, int item3, int item4, int jewels,
+               int hearts, const char* text1, const char* text2, const int32_t* ranks /*420*/, const int32_t* scores /*420*/);
 void gsMsgGetListJNI();
 void gsMsgSendHeartJNI(const char* userId);
 void gsMsgSendRequestJNI(const char* userId);

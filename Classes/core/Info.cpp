@@ -28,7 +28,7 @@ struct Language_Code {
     int32_t language;
 };
 const Language_Code kLanguageCodes[] = {
-    {"ko", 0}, {"ja", 1}, {"fr", 2}, {"ru", 3},      {"pt", 4},      {"de", 5},  {"es", 6},  {"th", 7},
+    {"ko", 0}, {"ja", 1}, {"fr", 2},  {"ru", 3},      {"pt", 4},      {"de", 5},  {"es", 6},  {"th", 7},
     {"it", 8}, {"in", 9}, {"vi", 10}, {"zh-rCN", 11}, {"zh-rTW", 12}, {"hi", 14}, {"tr", 15},
 };
 
@@ -252,12 +252,11 @@ void Info::Load() {
             r.U16(m.m_Move_Count);
             r.I32(m.m_Score);
         }
-        int32_t* counts[7] = {&m_Item_Color_Count,  &m_Item_Move_Count,         &m_Item_Special_Count,
-                              &m_Item_Hammer_Count, &m_Item_Hammer_Cross_Count, &m_Item_Hammer_Color_Count,
-                              &m_Item_Tong_Count};
+        int32_t* counts[7] = {&m_Item_Color_Count,        &m_Item_Move_Count,         &m_Item_Special_Count, &m_Item_Hammer_Count,
+                              &m_Item_Hammer_Cross_Count, &m_Item_Hammer_Color_Count, &m_Item_Tong_Count};
         for (int32_t* c : counts) r.I32(*c);
-        eng::log("===>> Load Stage : %d, Jewel : %d, Heart : %d, Select : %d, Finish : %d, Review : %d", m_Stage,
-                 Get_Jewel(), m_Heart, m_Stage_Select, m_Finish, m_Review);
+        eng::log("===>> Load Stage : %d, Jewel : %d, Heart : %d, Select : %d, Finish : %d, Review : %d", m_Stage, Get_Jewel(),
+                 m_Heart, m_Stage_Select, m_Finish, m_Review);
     }
     m_Daily_Bonus_Mark = mark.daily_bonus;
     // What was paid for and is not in this save yet is credited now, once.
@@ -294,11 +293,11 @@ void Info::Save() {
     int32_t stars = 0;
     for (const Save_Map_Info& m : m_Map) stars += m.m_Rank;
     // What is on disk after a stop is this or the last save before it: the two lines say which.
-    eng::log("===>> root.txt : saving stage %d, jewels %d, items %d %d %d %d %d %d %d, stars %d, purchases to %u, "
-             "daily bonus %u",
-             m_Stage, Get_Jewel(), m_Item_Color_Count, m_Item_Move_Count, m_Item_Special_Count, m_Item_Hammer_Count,
-             m_Item_Hammer_Cross_Count, m_Item_Hammer_Color_Count, m_Item_Tong_Count, stars, mark.purchase,
-             mark.daily_bonus);
+    eng::log(
+        "===>> root.txt : saving stage %d, jewels %d, items %d %d %d %d %d %d %d, stars %d, purchases to %u, "
+        "daily bonus %u",
+        m_Stage, Get_Jewel(), m_Item_Color_Count, m_Item_Move_Count, m_Item_Special_Count, m_Item_Hammer_Count,
+        m_Item_Hammer_Cross_Count, m_Item_Hammer_Color_Count, m_Item_Tong_Count, stars, mark.purchase, mark.daily_bonus);
     if (Kept_File_Write(kRootFile, w, mark, 2)) {
         eng::log("===>> root.txt : saved");
         g_Purchase_Ledger.On_Saved(mark.purchase);
@@ -322,8 +321,8 @@ void Info::Push_Save() const {
         scores[i] = m_Map[i].m_Score;
     }
     gsSaveJNI(m_Stage, m_Item_Color_Count, m_Item_Move_Count, m_Item_Special_Count, m_Item_Hammer_Count,
-              m_Item_Hammer_Cross_Count, m_Item_Hammer_Color_Count, m_Item_Tong_Count, Get_Jewel(), m_Heart,
-              m_Coupon_Day, m_Gift_Code_Saved, ranks, scores);
+              m_Item_Hammer_Cross_Count, m_Item_Hammer_Color_Count, m_Item_Tong_Count, Get_Jewel(), m_Heart, m_Coupon_Day,
+              m_Gift_Code_Saved, ranks, scores);
 }
 
 void Info::Reset() {
@@ -379,9 +378,7 @@ void Info::Set_Map_Rank(uint16_t stage, uint8_t rank) {
     if (stage < STAGE_COUNT) m_Map[stage].m_Rank = rank;
 }
 
-uint16_t Info::Get_Map_Move_Count(uint16_t stage) const {
-    return stage < STAGE_COUNT ? m_Map[stage].m_Move_Count : 0;
-}
+uint16_t Info::Get_Map_Move_Count(uint16_t stage) const { return stage < STAGE_COUNT ? m_Map[stage].m_Move_Count : 0; }
 
 void Info::Set_Map_Move_Count(uint16_t stage, uint16_t moves) {
     if (stage < STAGE_COUNT) m_Map[stage].m_Move_Count = moves;
@@ -393,9 +390,7 @@ void Info::Set_Map_Score(uint16_t stage, int32_t score) {
     if (stage < STAGE_COUNT) m_Map[stage].m_Score = score;
 }
 
-Save_Map_Info* Info::Get_SAVE_MAP_INFO(int32_t stage) {
-    return stage >= 0 && stage < STAGE_COUNT ? &m_Map[stage] : nullptr;
-}
+Save_Map_Info* Info::Get_SAVE_MAP_INFO(int32_t stage) { return stage >= 0 && stage < STAGE_COUNT ? &m_Map[stage] : nullptr; }
 
 int32_t Info::Get_Star_CHAR(int32_t chapter) const {
     int32_t total = 0;

@@ -14,7 +14,7 @@ constexpr int32_t GAME_RESULT_TYPE_EXIT = 3;  // quit from the pause popup
 
 // One stage's saved record.
 struct Save_Map_Info {
-    uint8_t m_Rank;         // best stars 0..3
+    uint8_t m_Rank;  // best stars 0..3
     uint8_t m_Pad;
     uint16_t m_Move_Count;  // moves played on the stage
     int32_t m_Score;        // best score
@@ -208,10 +208,10 @@ public:
     // Start is compared on the world map): the scene on screen shows the new state.
     bool Take_Save_Replaced();
 
-    void GameSparks(int32_t serverTime, const char* couponKr, const char* couponEn, int32_t percent1,
-                    int32_t percent2, int32_t percent3, int32_t percent4, int32_t percent5, int32_t packageStat,
-                    int32_t packageEnd, const char* giftCode, int32_t giftType, int32_t giftCount, int32_t giftEnd,
-                    int32_t eventStat, int32_t eventEnd);
+    void GameSparks(int32_t serverTime, const char* couponKr, const char* couponEn, int32_t percent1, int32_t percent2,
+                    int32_t percent3, int32_t percent4, int32_t percent5, int32_t packageStat, int32_t packageEnd,
+                    const char* giftCode, int32_t giftType, int32_t giftCount, int32_t giftEnd, int32_t eventStat,
+                    int32_t eventEnd);
     int32_t GS_Jewel_Percent(int32_t pack) const;
     void Make_Timer();
 
@@ -333,8 +333,8 @@ private:
     Save_Server_Info m_Server_Info;
     bool m_Server_Info_Received;
     int32_t m_Sync_Done;
-    bool m_Sync_Waiting;   // Start found no backend copy: compare it the moment it arrives
-    bool m_Compared;       // this account's copy has been compared: pushes may go
+    bool m_Sync_Waiting;  // Start found no backend copy: compare it the moment it arrives
+    bool m_Compared;      // this account's copy has been compared: pushes may go
     bool m_Save_Replaced;
     Player_Id_Source m_Player_Id_Source;
 

@@ -47,9 +47,8 @@ void Info::Set_SAVE_SERVER_INFO(const Save_Server_Info& info) {
     Save_Server_Info& s = m_Server_Info;
     int bad = 0;
     s.m_Stage = Checked(s.m_Stage, 0, STAGE_COUNT - 1, s.m_Stage < 0 ? 0 : STAGE_COUNT - 1, bad);
-    int32_t* counts[9] = {&s.m_Item_Color,        &s.m_Item_Move,         &s.m_Item_Special,
-                          &s.m_Item_Hammer,       &s.m_Item_Hammer_Cross, &s.m_Item_Hammer_Color,
-                          &s.m_Item_Tong,         &s.m_Jewel,             &s.m_Heart};
+    int32_t* counts[9] = {&s.m_Item_Color,        &s.m_Item_Move, &s.m_Item_Special, &s.m_Item_Hammer, &s.m_Item_Hammer_Cross,
+                          &s.m_Item_Hammer_Color, &s.m_Item_Tong, &s.m_Jewel,        &s.m_Heart};
     for (int32_t* c : counts) *c = Checked(*c, 0, INT32_MAX, 0, bad);
     for (int i = 0; i < STAGE_COUNT; ++i) {
         s.m_Rank[i] = Checked(s.m_Rank[i], 0, 3, s.m_Rank[i] < 0 ? 0 : 3, bad);
@@ -112,9 +111,16 @@ Owner Read_Owner(const char* current) {
 
 // A copy with nothing in it: the account has never saved.
 bool Is_Empty(const Save_Server_Info& s) {
-    const int32_t counts[10] = {s.m_Stage,       s.m_Item_Color,        s.m_Item_Move,         s.m_Item_Special,
-                                s.m_Item_Hammer, s.m_Item_Hammer_Cross, s.m_Item_Hammer_Color, s.m_Item_Tong,
-                                s.m_Jewel,       s.m_Heart};
+    const int32_t counts[10] = {s.m_Stage,
+                                s.m_Item_Color,
+                                s.m_Item_Move,
+                                s.m_Item_Special,
+                                s.m_Item_Hammer,
+                                s.m_Item_Hammer_Cross,
+                                s.m_Item_Hammer_Color,
+                                s.m_Item_Tong,
+                                s.m_Jewel,
+                                s.m_Heart};
     for (int32_t c : counts) {
         if (c != 0) return false;
     }
@@ -157,8 +163,8 @@ void Info::Take_Backend_Copy() {
         m_Map[i].m_Rank = static_cast<uint8_t>(s.m_Rank[i] & 0xFF);
         m_Map[i].m_Score = s.m_Score[i];
     }
-    eng::log("===>> CHK_SAVE_DATA : backend copy wins, Stage : %d, Jewel : %d, Heart : %d, Gift : %s", m_Stage,
-             Get_Jewel(), m_Heart, m_Gift_Code);
+    eng::log("===>> CHK_SAVE_DATA : backend copy wins, Stage : %d, Jewel : %d, Heart : %d, Gift : %s", m_Stage, Get_Jewel(),
+             m_Heart, m_Gift_Code);
     // One-time gifts of the stages already passed were handed out with that save.
     static const int32_t kGiftStage[7] = {18, 33, 775, 9, 23, 48, 168};
     for (int i = 0; i < 7; ++i) {
@@ -208,8 +214,7 @@ void Info::CHK_SAVE_DATA() {
         Save();
     } else {
         Push_Save();
-        eng::log("===>> CHK_SAVE_DATA : local save pushed, Stage : %d, Jewel : %d, Heart : %d", m_Stage, Get_Jewel(),
-                 m_Heart);
+        eng::log("===>> CHK_SAVE_DATA : local save pushed, Stage : %d, Jewel : %d, Heart : %d", m_Stage, Get_Jewel(), m_Heart);
     }
     if (owner != Owner::Same) {
         Byte_Writer ownerBytes;
@@ -220,10 +225,10 @@ void Info::CHK_SAVE_DATA() {
 
 // ---- remote values and timers ----
 
-void Info::GameSparks(int32_t serverTime, const char* couponKr, const char* couponEn, int32_t percent1,
-                      int32_t percent2, int32_t percent3, int32_t percent4, int32_t percent5, int32_t packageStat,
-                      int32_t packageEnd, const char* giftCode, int32_t giftType, int32_t giftCount,
-                      int32_t giftEnd, int32_t eventStat, int32_t eventEnd) {
+void Info::GameSparks(int32_t serverTime, const char* couponKr, const char* couponEn, int32_t percent1, int32_t percent2,
+                      int32_t percent3, int32_t percent4, int32_t percent5, int32_t packageStat, int32_t packageEnd,
+                      const char* giftCode, int32_t giftType, int32_t giftCount, int32_t giftEnd, int32_t eventStat,
+                      int32_t eventEnd) {
     int bad = 0;
     m_Server_Time = Checked(serverTime, 0, INT32_MAX, 0, bad);
     m_Config_Time = eng::rt().clock().seconds();
@@ -267,8 +272,8 @@ void Info::Set_Price(const char* pack0, const char* pack1, const char* pack2, co
                      const char* special, const char* premium) {
     const char* texts[PRICE_COUNT] = {pack0, pack1, pack2, pack3, pack4, special, premium};
     for (int i = 0; i < PRICE_COUNT; ++i) Copy_Text(m_Price[i], sizeof m_Price[i], texts[i] ? texts[i] : "");
-    eng::log("===>> Price : %s, %s, %s, %s, %s, %s, %s", m_Price[0], m_Price[1], m_Price[2], m_Price[3], m_Price[4],
-             m_Price[5], m_Price[6]);
+    eng::log("===>> Price : %s, %s, %s, %s, %s, %s, %s", m_Price[0], m_Price[1], m_Price[2], m_Price[3], m_Price[4], m_Price[5],
+             m_Price[6]);
 }
 
 namespace {
@@ -291,9 +296,7 @@ const char* Info::Get_Price_Specail() { return Price_Or_Text(m_Price[5], sizeof 
 
 const char* Info::Get_Price_Premium() { return Price_Or_Text(m_Price[6], sizeof m_Price[6]); }
 
-int32_t Info::Get_SHOP_JEWEL_COUNT(int32_t pack) const {
-    return pack >= 0 && pack < 5 ? m_SHOP_JEWEL_COUNT[pack] : 0;
-}
+int32_t Info::Get_SHOP_JEWEL_COUNT(int32_t pack) const { return pack >= 0 && pack < 5 ? m_SHOP_JEWEL_COUNT[pack] : 0; }
 
 void Info::Set_Coupon_Day(const char* text) { Copy_Text(m_Coupon_Day, sizeof m_Coupon_Day, text ? text : ""); }
 

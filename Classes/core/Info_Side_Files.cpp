@@ -46,8 +46,7 @@ int32_t To_File_Seconds(int64_t s) {
 
 // A day is new against the stored date by this rule; a clock set back makes no day new.
 bool Is_New_Day(const eng::LocalDate& today, int32_t ys, int32_t ms, int32_t ds) {
-    return (today.year >= ys && today.month >= ms && today.day > ds) || (today.year >= ys && today.month > ms) ||
-           today.year > ys;
+    return (today.year >= ys && today.month >= ms && today.day > ds) || (today.year >= ys && today.month > ms) || today.year > ys;
 }
 
 void Write_Code(const char* file, const char* code, size_t size) {
@@ -244,8 +243,7 @@ long Info::Load_Heart() {
     const int64_t now = Now();
     if (start > now) {
         // The device clock went back: the running period starts now, no heart is lost.
-        eng::log("===>> HR.txt : refill start %lld s in the future, counting from now",
-                 static_cast<long long>(start - now));
+        eng::log("===>> HR.txt : refill start %lld s in the future, counting from now", static_cast<long long>(start - now));
         return static_cast<long>(now);
     }
     return static_cast<long>(start);
@@ -318,8 +316,8 @@ void Write_Bonus_Day(int32_t y, int32_t m, int32_t d, uint8_t counter) {
 void Info::CHK_Daily_Bonus() {
     if (m_Server_Time <= 0) return;
     const eng::LocalDate today = eng::rt().clock().localDate(m_Server_Time);
-    eng::log("===>> Server Time : %04d-%02d-%02d %02d:%02d:%02d", today.year, today.month, today.day, today.hour,
-             today.minute, today.second);
+    eng::log("===>> Server Time : %04d-%02d-%02d %02d:%02d:%02d", today.year, today.month, today.day, today.hour, today.minute,
+             today.second);
     const uint32_t todayKey = Day_Key(today.year, today.month, today.day);
 
     std::vector<uint8_t> data;
@@ -357,7 +355,7 @@ void Info::Take_Daily_Bonus() {
 
 void Info::Write_Daily_Bonus_File() {
     const uint32_t key = m_Daily_Bonus_Mark;
-    Write_Bonus_Day(static_cast<int32_t>(key / 10000), static_cast<int32_t>(key / 100 % 100),
-                    static_cast<int32_t>(key % 100), m_Daily_Bonus_To_Write);
+    Write_Bonus_Day(static_cast<int32_t>(key / 10000), static_cast<int32_t>(key / 100 % 100), static_cast<int32_t>(key % 100),
+                    m_Daily_Bonus_To_Write);
     m_Daily_Bonus_To_Write = 0;
 }

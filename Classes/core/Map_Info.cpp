@@ -17,8 +17,7 @@ bool operator==(const Map_Info& a, const Map_Info& b) {
         if (a.Target[i].Type != b.Target[i].Type || a.Target[i].Count != b.Target[i].Count) return false;
     }
     return a.Time == b.Time && a.Block_Kind_Count == b.Block_Kind_Count && a.Moves == b.Moves &&
-           a.Grade_Score[0] == b.Grade_Score[0] && a.Grade_Score[1] == b.Grade_Score[1] &&
-           a.Grade_Score[2] == b.Grade_Score[2];
+           a.Grade_Score[0] == b.Grade_Score[0] && a.Grade_Score[1] == b.Grade_Score[1] && a.Grade_Score[2] == b.Grade_Score[2];
 }
 
 void Map_Derive_Grade_Scores(Map_Info* header) {
@@ -230,16 +229,14 @@ bool DATA_AREA_INFO::Is_Used(int col, int row) const {
     if (col < 0 || col >= MAP_COLS || row < 0 || row >= MAP_ROWS) return false;
     int32_t n = Live_Count(Mask_Count, Mask_From && Mask_To ? Mask_From : nullptr);
     for (int32_t i = 0; i < n; ++i) {
-        if (col >= Mask_From[i].Col && col <= Mask_To[i].Col && row >= Mask_From[i].Row && row <= Mask_To[i].Row) {
-            return true;
-        }
+        if (col >= Mask_From[i].Col && col <= Mask_To[i].Col && row >= Mask_From[i].Row && row <= Mask_To[i].Row) { return true; }
     }
     return false;
 }
 
 bool operator==(const DATA_AREA_INFO& a, const DATA_AREA_INFO& b) {
-    return a.Base == b.Base && Same_Grid(a.Top, b.Top) && Same_Grid(a.Bottom, b.Bottom) &&
-           Same_Grid(a.Direction, b.Direction) && Same_Blocks(a.Mask_From, a.Mask_Count, b.Mask_From, b.Mask_Count) &&
+    return a.Base == b.Base && Same_Grid(a.Top, b.Top) && Same_Grid(a.Bottom, b.Bottom) && Same_Grid(a.Direction, b.Direction) &&
+           Same_Blocks(a.Mask_From, a.Mask_Count, b.Mask_From, b.Mask_Count) &&
            Same_Blocks(a.Mask_To, a.Mask_Count, b.Mask_To, b.Mask_Count) &&
            Same_Blocks(a.Create, a.Create_Count, b.Create, b.Create_Count) &&
            Same_Connects(a.Connect_From, a.Connect_Count, b.Connect_From, b.Connect_Count) &&

@@ -23,7 +23,7 @@ static const uint8_t MAP_DIRECTION_UP = 203;
 static const uint8_t MAP_DIRECTION_DOWN = 204;  // also what a cell without a direction grid gets
 
 struct Target_Info {
-    uint8_t Type;   // target type code, 0 = no target
+    uint8_t Type;  // target type code, 0 = no target
     int32_t Count;
 
     Target_Info() : Type(0), Count(0) {}
@@ -34,7 +34,7 @@ struct Map_Info {
     int32_t Time;              // no file field fills it
     uint8_t Block_Kind_Count;  // colours in play
     int32_t Moves;
-    int32_t Grade_Score[3];    // scores for one, two and three stars
+    int32_t Grade_Score[3];  // scores for one, two and three stars
 
     Map_Info();
     void Reset();
@@ -81,23 +81,23 @@ struct Data_Connect_Info {
 // free twice), movable so a reader can hand finished records over.
 class DATA_AREA_INFO {
 public:
-    Data_SLOT_Info Base;           // the main cell codes (pieces and fixed obstacles)
-    Data_SLOT_Info* Top;           // covers above the pieces and link pictures; may be null
-    Data_SLOT_Info* Bottom;        // underlays below the pieces; may be null
-    Data_SLOT_Info* Direction;     // gravity of each cell; null means 204 everywhere
+    Data_SLOT_Info Base;        // the main cell codes (pieces and fixed obstacles)
+    Data_SLOT_Info* Top;        // covers above the pieces and link pictures; may be null
+    Data_SLOT_Info* Bottom;     // underlays below the pieces; may be null
+    Data_SLOT_Info* Direction;  // gravity of each cell; null means 204 everywhere
 
-    Data_Block_Info* Mask_From;    // use rectangles: first corners
-    Data_Block_Info* Mask_To;      // second corners; both corners included
+    Data_Block_Info* Mask_From;  // use rectangles: first corners
+    Data_Block_Info* Mask_To;    // second corners; both corners included
     int32_t Mask_Count;
 
-    Data_Block_Info* Create;       // spawner cells
+    Data_Block_Info* Create;  // spawner cells
     int32_t Create_Count;
 
     Data_Connect_Info* Connect_From;  // link sources (cells of this area)
     Data_Connect_Info* Connect_To;    // link targets (area, col, row)
     int32_t Connect_Count;
 
-    Data_Block_Info* Box;          // box cells (the gingerbread men's dishes)
+    Data_Block_Info* Box;  // box cells (the gingerbread men's dishes)
     int32_t Box_Count;
 
     DATA_AREA_INFO();

@@ -48,9 +48,7 @@ void Set_Flag(int* flag, int32_t value, const char* name) {
 
 void GooglePlayConnectFinish(int32_t result) { Set_Flag(&g_GooglePlay_Connecting, result, "GooglePlayConnectFinish"); }
 
-void GooglePlayDisconnectFinish(int32_t result) {
-    Set_Flag(&g_GooglePlay_DisConnecting, result, "GooglePlayDisconnectFinish");
-}
+void GooglePlayDisconnectFinish(int32_t result) { Set_Flag(&g_GooglePlay_DisConnecting, result, "GooglePlayDisconnectFinish"); }
 
 void InAppBillingResult(int32_t result) {
     To_Main([result] {
@@ -82,13 +80,11 @@ void cppPriceSet(const char* pack0, const char* pack1, const char* pack2, const 
     for (int i = 0; i < Info::PRICE_COUNT; ++i) (*prices)[i] = Bounded(in[i], PRICE_MAX);
     To_Main([prices] {
         const std::array<std::string, Info::PRICE_COUNT>& p = *prices;
-        g_Info.Set_Price(p[0].c_str(), p[1].c_str(), p[2].c_str(), p[3].c_str(), p[4].c_str(), p[5].c_str(),
-                         p[6].c_str());
+        g_Info.Set_Price(p[0].c_str(), p[1].c_str(), p[2].c_str(), p[3].c_str(), p[4].c_str(), p[5].c_str(), p[6].c_str());
     });
 }
 
-void SetPlayer(int32_t index, const char* name, const char* userId, int32_t stage, const int32_t* scores,
-               size_t scoreCount) {
+void SetPlayer(int32_t index, const char* name, const char* userId, int32_t stage, const int32_t* scores, size_t scoreCount) {
     auto info = std::make_shared<Facebook_Info>();
     Copy_Text(info->m_Name, sizeof info->m_Name, Bounded(name, USER_TEXT_MAX).c_str());
     Copy_Text(info->m_ID, sizeof info->m_ID, Bounded(userId, USER_TEXT_MAX).c_str());
@@ -115,9 +111,9 @@ void cppfacebookOutresult(int32_t result) {
     To_Main([result] { g_Facebook_DisConnecting = result; });
 }
 
-void LoadJNI(int32_t stage, int32_t booster1, int32_t booster2, int32_t booster3, int32_t item1, int32_t item2,
-             int32_t item3, int32_t item4, int32_t jewels, int32_t hearts, const char* text1, const char* text2,
-             const int32_t* ranks, size_t rankCount, const int32_t* scores, size_t scoreCount) {
+void LoadJNI(int32_t stage, int32_t booster1, int32_t booster2, int32_t booster3, int32_t item1, int32_t item2, int32_t item3,
+             int32_t item4, int32_t jewels, int32_t hearts, const char* text1, const char* text2, const int32_t* ranks,
+             size_t rankCount, const int32_t* scores, size_t scoreCount) {
     auto s = std::make_shared<Save_Server_Info>();
     s->m_Stage = stage;
     s->m_Item_Color = booster1;

@@ -16,7 +16,7 @@
 namespace Native_Callback {
 
 const size_t ARRAY_MAX = 420;
-const size_t USER_TEXT_MAX = 63;      // friend names and user ids
+const size_t USER_TEXT_MAX = 63;  // friend names and user ids
 const size_t PRICE_MAX = 15;
 const size_t SAVE_TEXT_MAX = 15;
 const size_t CLIPBOARD_MAX = 63;  // longer clipboard texts arrive as an empty text
@@ -31,13 +31,12 @@ void LanguageMy(const char* code);
 void StorageDirectory(const char* path);
 void cppPriceSet(const char* pack0, const char* pack1, const char* pack2, const char* pack3, const char* pack4,
                  const char* special, const char* premium);
-void SetPlayer(int32_t index, const char* name, const char* userId, int32_t stage, const int32_t* scores,
-               size_t scoreCount);
+void SetPlayer(int32_t index, const char* name, const char* userId, int32_t stage, const int32_t* scores, size_t scoreCount);
 void cppfacebooksignresult(int32_t result);
 void cppfacebookOutresult(int32_t result);
-void LoadJNI(int32_t stage, int32_t booster1, int32_t booster2, int32_t booster3, int32_t item1, int32_t item2,
-             int32_t item3, int32_t item4, int32_t jewels, int32_t hearts, const char* text1, const char* text2,
-             const int32_t* ranks, size_t rankCount, const int32_t* scores, size_t scoreCount);
+void LoadJNI(int32_t stage, int32_t booster1, int32_t booster2, int32_t booster3, int32_t item1, int32_t item2, int32_t item3,
+             int32_t item4, int32_t jewels, int32_t hearts, const char* text1, const char* text2, const int32_t* ranks,
+             size_t rankCount, const int32_t* scores, size_t scoreCount);
 void RecvEvent(int32_t result);
 void SetPost(int32_t index, const char* userId, int32_t type);
 void cppPast(const char* text);

@@ -18,7 +18,7 @@ void Apply_Sound(uint8_t on) { eng::rt().audio().setEffectsVolume(on ? 1.0f : 0.
 Option::Option() : m_Language(0), m_Music(1), m_Sound(1) {}
 
 const char* Option::Language_Tag(int32_t language) {
-    static const char* const kTags[LANGUAGE_COUNT] = {"ko", "ja", "fr", "ru", "pt", "de", "es", "th",
+    static const char* const kTags[LANGUAGE_COUNT] = {"ko", "ja", "fr", "ru",      "pt",      "de", "es", "th",
                                                       "it", "id", "vi", "zh-Hans", "zh-Hant", "en", "hi", "tr"};
     return kTags[language >= 0 && language < LANGUAGE_COUNT ? language : LANGUAGE_DEFAULT];
 }

@@ -39,13 +39,12 @@ void Popup_Text::Set_Text(const char* text) {
     m_pPanel->stopAllActions();
     m_pPanel->setOpacity(0);
     Popup_Text* self = this;
-    m_pPanel->runAction(eng::seq({eng::fadeTo(kFade_Time, kPanel_Opacity), eng::wait(kShow_Time),
-                                  eng::fadeTo(kFade_Time, 0), eng::call([self] { self->Callback_End(); })}));
+    m_pPanel->runAction(eng::seq({eng::fadeTo(kFade_Time, kPanel_Opacity), eng::wait(kShow_Time), eng::fadeTo(kFade_Time, 0),
+                                  eng::call([self] { self->Callback_End(); })}));
     // The text fades by itself (opacity does not pass to children); a second message restarts it too.
     m_pText->stopAllActions();
     m_pText->setOpacity(0);
-    m_pText->runAction(
-        eng::seq({eng::fadeTo(kFade_Time, kPanel_Opacity), eng::wait(kShow_Time), eng::fadeTo(kFade_Time, 0)}));
+    m_pText->runAction(eng::seq({eng::fadeTo(kFade_Time, kPanel_Opacity), eng::wait(kShow_Time), eng::fadeTo(kFade_Time, 0)}));
 
     const eng::Size size = m_pText->contentSize();
     const float w = size.w + kMargin;

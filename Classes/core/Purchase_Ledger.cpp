@@ -40,9 +40,7 @@ bool Record_In_Range(const std::vector<uint8_t>& data) {
 }
 }  // namespace
 
-int32_t Purchase_Ledger::Bonus_Slot(int32_t product) {
-    return product >= 0 && product < PACK_COUNT ? kBonus_Slot[product] : -1;
-}
+int32_t Purchase_Ledger::Bonus_Slot(int32_t product) { return product >= 0 && product < PACK_COUNT ? kBonus_Slot[product] : -1; }
 
 int64_t Purchase_Ledger::Product_Jewels(int32_t product) {
     if (product == PACK_COUNT || product == PACK_COUNT + 1) return kPackage_Jewels[product - PACK_COUNT];
@@ -83,8 +81,8 @@ bool Purchase_Ledger::On_Result(int32_t result) {
     const int64_t now = eng::rt().clock().seconds();
     p.paid_at = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(now, 0), INT32_MAX));
     m_Paid.push_back(p);
-    eng::log("===>> Purchase : product %d paid, %d jewels at %d, record %u being written", product, p.jewels,
-             p.paid_at, p.number);
+    eng::log("===>> Purchase : product %d paid, %d jewels at %d, record %u being written", product, p.jewels, p.paid_at,
+             p.number);
     const bool kept = Write();
     eng::log("===>> Purchase : record %u %s", p.number, kept ? "on disk" : "not on disk yet");
     return true;

@@ -20,7 +20,7 @@ public:
     static constexpr int32_t NONE = -1;
     static constexpr int32_t PRODUCT_COUNT = 7;  // five jewel packs, two sale packages
     static constexpr int32_t PACK_COUNT = 5;
-    static constexpr int RECORD_MAX = 16;        // purchases paid and not yet settled
+    static constexpr int RECORD_MAX = 16;  // purchases paid and not yet settled
     // The most one purchase can credit: the 1,400-jewel pack at the largest bonus (100 %).
     static constexpr int32_t JEWELS_MAX = 1400 * 2;
     static constexpr const char* FILE_NAME = "Purchase.txt";

@@ -119,8 +119,7 @@ std::string Remote_Config_URL() {
     std::string url = "http://" + g.Config_Host;
     if (g.Config_Port != 80) url += ":" + std::to_string(g.Config_Port);
     url += "/gorvanta/?q=";
-    url += gorvanta_encode(reinterpret_cast<const unsigned char*>(plain.data()),
-                           static_cast<unsigned int>(plain.size()));
+    url += gorvanta_encode(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<unsigned int>(plain.size()));
     return url;
 }
 
@@ -165,9 +164,8 @@ bool Remote_Config_Read_JSON(const std::string& text) {
     const std::string couponKr = Text_Member(doc, "couponNotice_kr", wrong);
     const std::string couponEn = Text_Member(doc, "couponNotice_en", wrong);
     int32_t percent[5];
-    static const char* const kPercentNames[5] = {"jewel01BonusPercent", "jewel02BonusPercent",
-                                                 "jewel03BonusPercent", "jewel04BonusPercent",
-                                                 "jewel05BonusPercent"};
+    static const char* const kPercentNames[5] = {"jewel01BonusPercent", "jewel02BonusPercent", "jewel03BonusPercent",
+                                                 "jewel04BonusPercent", "jewel05BonusPercent"};
     for (int i = 0; i < 5; ++i) percent[i] = Int_Member(doc, kPercentNames[i], wrong);
     const int32_t packageStat = Int_Member(doc, "packageSellStat", wrong);
     const int32_t packageEnd = Int_Member(doc, "packageSellEndtime", wrong);
@@ -192,8 +190,7 @@ bool Remote_Config_Read_JSON(const std::string& text) {
     eng::log("===>> 이벤트 스테이지 상태 : %d", eventStat);
     eng::log("===>> 이벤트 스테이지 종료 시간 : %d", eventEnd);
 
-    g_Info.GameSparks(time, couponKr.c_str(), couponEn.c_str(), percent[0], percent[1], percent[2], percent[3],
-                      percent[4], packageStat, packageEnd, giftCode.c_str(), giftType, giftCount, giftEnd, eventStat,
-                      eventEnd);
+    g_Info.GameSparks(time, couponKr.c_str(), couponEn.c_str(), percent[0], percent[1], percent[2], percent[3], percent[4],
+                      packageStat, packageEnd, giftCode.c_str(), giftType, giftCount, giftEnd, eventStat, eventEnd);
     return true;
 }

@@ -43,9 +43,7 @@ bool SPR_Number::Is_Digit_Frame(const std::string& frame) {
     return false;
 }
 
-eng::Sprite* SPR_Number::Get_Digit(int index) const {
-    return index >= 0 && index < kMax_Digit ? m_pNum[index] : nullptr;
-}
+eng::Sprite* SPR_Number::Get_Digit(int index) const { return index >= 0 && index < kMax_Digit ? m_pNum[index] : nullptr; }
 
 void SPR_Number::Set_Num(const char* text) {
     if (!m_pBG) return;

@@ -153,8 +153,7 @@ void Move_Aside(const char* name, const std::string& path, const char* why) {
 }
 
 // Why these bytes cannot be used; null when they can.
-const char* Judge(const std::vector<uint8_t>& bytes, size_t size, Kept_Check check, const Sums& sums,
-                  Save_Mark* mark) {
+const char* Judge(const std::vector<uint8_t>& bytes, size_t size, Kept_Check check, const Sums& sums, Save_Mark* mark) {
     if (bytes.size() != size) return "wrong size";
     if (sums.valid && !sums.Find(bytes, mark)) return "checksum does not match";
     if (check && !check(bytes)) return "value out of range";
@@ -163,8 +162,8 @@ const char* Judge(const std::vector<uint8_t>& bytes, size_t size, Kept_Check che
 
 }  // namespace
 
-Kept_Source Kept_File_Read(const char* name, size_t size, Kept_Check check, std::vector<uint8_t>& data,
-                           Save_Mark* mark, bool usePrevious) {
+Kept_Source Kept_File_Read(const char* name, size_t size, Kept_Check check, std::vector<uint8_t>& data, Save_Mark* mark,
+                           bool usePrevious) {
     data.clear();
     Save_Mark found;
     const Sums sums = Read_Sums(name);
@@ -218,8 +217,7 @@ bool Kept_File_Write(const char* name, const Byte_Writer& bytes, const Save_Mark
         const Raw nowRaw = Read_Raw(path, now);
         if (nowRaw == Raw::Not_A_File) Move_Aside(name, path, "not a readable file");
         // Without checksums only a file of the layout's size counts as good.
-        const bool haveNow =
-            nowRaw == Raw::Read && (sums.valid ? sums.Find(now, &nowMark) : now.size() == next.size());
+        const bool haveNow = nowRaw == Raw::Read && (sums.valid ? sums.Find(now, &nowMark) : now.size() == next.size());
 
         std::vector<uint8_t> prev;
         bool havePrev = Read_Raw(prevPath, prev) == Raw::Read;

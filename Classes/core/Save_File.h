@@ -32,8 +32,8 @@ struct Save_Mark {
 };
 
 enum class Kept_Source {
-    None,      // no such file, nor a previous version: a first run
-    Lost,      // there was one, but nothing of it could be used
+    None,  // no such file, nor a previous version: a first run
+    Lost,  // there was one, but nothing of it could be used
     Current,
     Previous,  // the current one was damaged or missing; its previous good version
 };
@@ -43,8 +43,8 @@ using Kept_Check = bool (*)(const std::vector<uint8_t>& data);
 
 // `check` may be null. With `usePrevious` false a damaged file gives Lost, never its previous
 // version (for a file whose older content would mean something else).
-Kept_Source Kept_File_Read(const char* name, size_t size, Kept_Check check, std::vector<uint8_t>& data,
-                           Save_Mark* mark = nullptr, bool usePrevious = true);
+Kept_Source Kept_File_Read(const char* name, size_t size, Kept_Check check, std::vector<uint8_t>& data, Save_Mark* mark = nullptr,
+                           bool usePrevious = true);
 
 // Writes the previous good version, the checksums, then the file, each through the atomic
 // writer; `tries` attempts of the whole. False (logged once) when the file itself could not be

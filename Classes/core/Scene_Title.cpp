@@ -65,9 +65,8 @@ struct Atlas_Step {
     int percent;
 };
 const Atlas_Step kAtlas[] = {
-    {"IMG_Gage_0", 3},   {"IMG_Lighting", 5}, {"IMG_Title", 9},     {"IMG_Popup", 13},
-    {"IMG_Main", 23},    {"IMG_Main_UI", 30}, {"IMG_Main_BG", 37},  {"IMG_Game", 43},
-    {"IMG_Game_UI", 51}, {"IMG_Game_BG", 59}, {"IMG_Quorvan", 63},
+    {"IMG_Gage_0", 3},   {"IMG_Lighting", 5}, {"IMG_Title", 9},    {"IMG_Popup", 13},   {"IMG_Main", 23},    {"IMG_Main_UI", 30},
+    {"IMG_Main_BG", 37}, {"IMG_Game", 43},    {"IMG_Game_UI", 51}, {"IMG_Game_BG", 59}, {"IMG_Quorvan", 63},
 };
 constexpr int kAtlas_Count = static_cast<int>(sizeof kAtlas / sizeof kAtlas[0]);
 
@@ -303,39 +302,37 @@ void Scene_Title::Hide_Loading() {
 void Scene_Title::Process_Terms(float dt) {
     Hide_Loading();
     switch (m_Terms_Step) {
-    case 0:
-        m_Box_Terms_A.Init_SS_Box_Shop(this, Box_Terms::KIND_SPLIT, Text_Or_Empty(3).c_str(), "Terms_Use.txt", 240, 600,
-                                       1);
-        m_Box_Terms_A.Set_Height(12500);
-        m_Box_Terms_B.Init_SS_Box_Shop(this, Box_Terms::KIND_SINGLE, Text_Or_Empty(4).c_str(), "Terms_Person.txt", 240,
-                                       215, 1);
-        m_Box_Terms_B.Set_Height(3556);
-        m_Terms_Step = 1;
-        break;
-    case 1:
-        m_Box_Terms_A.Process(dt);
-        m_Box_Terms_B.Process(dt);
-        if (m_Box_Terms_A.Get_Agree() && m_Box_Terms_B.Get_Agree()) {
-            m_Terms_Step = 2;
-            m_Close_Timer = -0.3f;
-            Save_Terms_Agree();
-        }
-        break;
-    case 2:
-        m_Close_Timer += dt;
-        if (m_Close_Timer >= 0) {
-            m_Box_Terms_A.Set_Visible(false);
-            m_Box_Terms_B.Set_Visible(false);
-            m_Mode = MODE_TITLE;
-            if (!g_Info.Get_Google_Login_Auto()) {
-                g_Info.Set_Google_Login_Auto(1);
-                Google_AutoLogIn();
-                m_Terms_Step = TERMS_GOOGLE_WAIT;
+        case 0:
+            m_Box_Terms_A.Init_SS_Box_Shop(this, Box_Terms::KIND_SPLIT, Text_Or_Empty(3).c_str(), "Terms_Use.txt", 240, 600, 1);
+            m_Box_Terms_A.Set_Height(12500);
+            m_Box_Terms_B.Init_SS_Box_Shop(this, Box_Terms::KIND_SINGLE, Text_Or_Empty(4).c_str(), "Terms_Person.txt", 240, 215,
+                                           1);
+            m_Box_Terms_B.Set_Height(3556);
+            m_Terms_Step = 1;
+            break;
+        case 1:
+            m_Box_Terms_A.Process(dt);
+            m_Box_Terms_B.Process(dt);
+            if (m_Box_Terms_A.Get_Agree() && m_Box_Terms_B.Get_Agree()) {
+                m_Terms_Step = 2;
+                m_Close_Timer = -0.3f;
+                Save_Terms_Agree();
             }
-        }
-        break;
-    default:
-        break;
+            break;
+        case 2:
+            m_Close_Timer += dt;
+            if (m_Close_Timer >= 0) {
+                m_Box_Terms_A.Set_Visible(false);
+                m_Box_Terms_B.Set_Visible(false);
+                m_Mode = MODE_TITLE;
+                if (!g_Info.Get_Google_Login_Auto()) {
+                    g_Info.Set_Google_Login_Auto(1);
+                    Google_AutoLogIn();
+                    m_Terms_Step = TERMS_GOOGLE_WAIT;
+                }
+            }
+            break;
+        default: break;
     }
 }
 
@@ -357,19 +354,16 @@ void Scene_Title::Process_Title(float) {
         g_Resource.Play_Music("MUSIC_LOBBY.mp3", true);
     }
     switch (m_Title_Step) {
-    case 0:
-        m_Title_Step = -1;
-        m_pBackground->runAction(eng::seq({eng::scaleTo(0.3f, 2.0f), eng::call([this] { Callback_Title(); })}));
-        break;
-    case 1:
-        m_Title_Step = 2;
-        Build_Title();
-        break;
-    case 2:
-        m_Title_Step = 3;
-        break;
-    default:
-        break;
+        case 0:
+            m_Title_Step = -1;
+            m_pBackground->runAction(eng::seq({eng::scaleTo(0.3f, 2.0f), eng::call([this] { Callback_Title(); })}));
+            break;
+        case 1:
+            m_Title_Step = 2;
+            Build_Title();
+            break;
+        case 2: m_Title_Step = 3; break;
+        default: break;
     }
 }
 
@@ -465,8 +459,7 @@ void Scene_Title::Check_Backend_Later() {
 }
 
 void Scene_Title::Give_Up_Backend() {
-    eng::log("===>> Scene_Title : the backend is still not ready after %d checks, going on signed out",
-             g_GameSparks_Wait_Count);
+    eng::log("===>> Scene_Title : the backend is still not ready after %d checks, going on signed out", g_GameSparks_Wait_Count);
     g_Facebook_Connecting = 1;  // a failed sign-in, handled on the next frame
 }
 
@@ -526,14 +519,14 @@ void Scene_Title::Build_Title() {
     eng::Sprite* glow = Icon("eff_btn.png", eng::Vec2(240, 275));
     glow->setScale(2.0f);
     glow->setBlend(eng::Blend::screen());
-    glow->runAction(eng::forever(eng::seq(
-        {eng::tintTo(0.9f, eng::Color3::black()), eng::tintTo(0.9f, eng::Color3::white()), eng::wait(0.1f)})));
+    glow->runAction(eng::forever(
+        eng::seq({eng::tintTo(0.9f, eng::Color3::black()), eng::tintTo(0.9f, eng::Color3::white()), eng::wait(0.1f)})));
     addChild(glow);
 
     const eng::MenuItem::Callback handlers[7] = {
-        [this](eng::Node* s) { Callback_Start(s); },       [this](eng::Node* s) { Callback_Facebook(s); },
-        [this](eng::Node* s) { Callback_Rank(s); },        [this](eng::Node* s) { Callback_Achievement(s); },
-        [this](eng::Node* s) { Callback_MoreGame(s); },    [this](eng::Node* s) { Callback_Share(s); },
+        [this](eng::Node* s) { Callback_Start(s); },      [this](eng::Node* s) { Callback_Facebook(s); },
+        [this](eng::Node* s) { Callback_Rank(s); },       [this](eng::Node* s) { Callback_Achievement(s); },
+        [this](eng::Node* s) { Callback_MoreGame(s); },   [this](eng::Node* s) { Callback_Share(s); },
         [this](eng::Node* s) { Callback_GameCenter(s); },
     };
     for (int i = 0; i < 7; ++i) {
@@ -554,8 +547,8 @@ void Scene_Title::Build_Title() {
     m_pButton[BTN_FACEBOOK]->addChild(m_pFacebook_Label);
     m_pButton[BTN_GAMECENTER]->setVisible(false);
 
-    m_pMenu = Menu_Ex::create(m_pButton[0], m_pButton[1], m_pButton[2], m_pButton[3], m_pButton[4], m_pButton[5],
-                              m_pButton[6], nullptr);
+    m_pMenu = Menu_Ex::create(m_pButton[0], m_pButton[1], m_pButton[2], m_pButton[3], m_pButton[4], m_pButton[5], m_pButton[6],
+                              nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);
     m_pMenu->setEnabled(m_bRun);
@@ -617,8 +610,7 @@ void Scene_Title::Callback_Start(eng::Node*) {
 
 void Scene_Title::Callback_Facebook(eng::Node*) {
     Play_Button();
-    eng::log("===>> Callback_Facebook : Connecting %d, DisConnecting %d", g_Facebook_Connecting,
-             g_Facebook_DisConnecting);
+    eng::log("===>> Callback_Facebook : Connecting %d, DisConnecting %d", g_Facebook_Connecting, g_Facebook_DisConnecting);
     if (!m_bSigned_In && g_Facebook_Connecting == -10) {
         // The player's own sign-in gets the backend checks afresh.
         g_GameSparks_Wait_Count = 0;

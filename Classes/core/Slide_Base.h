@@ -10,12 +10,12 @@
 
 class Slide_Base {
 public:
-    static constexpr float kTap_Distance = 5;     // units the finger may stray and still tap
-    static constexpr float kRest_Step = 20;       // a move shorter than this counts as resting
-    static constexpr float kRest_Time = 0.1f;     // resting longer than this: no fling
-    static constexpr float kFling_Factor = 0.05f; // fling speed per frame = finger speed / 20
-    static constexpr float kFling_Decay = 5;      // a frame loses 5 x dt of the speed (dt 1/60)
-    static constexpr float kFling_Rest = 0.01f;   // a fling slower than this per frame stops
+    static constexpr float kTap_Distance = 5;      // units the finger may stray and still tap
+    static constexpr float kRest_Step = 20;        // a move shorter than this counts as resting
+    static constexpr float kRest_Time = 0.1f;      // resting longer than this: no fling
+    static constexpr float kFling_Factor = 0.05f;  // fling speed per frame = finger speed / 20
+    static constexpr float kFling_Decay = 5;       // a frame loses 5 x dt of the speed (dt 1/60)
+    static constexpr float kFling_Rest = 0.01f;    // a fling slower than this per frame stops
 
     void Touch_Down(eng::Vec2 point);
     // True while the touch still counts as a tap.

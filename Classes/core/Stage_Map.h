@@ -10,8 +10,8 @@
 
 struct Stage_Map {
     Map_Info Header;
-    int32_t Area_Total;                 // areas 0 .. Area_Total - 1 belong to the stage
-    int32_t Area_Pos[MAP_AREA_MAX];     // layout slot (0..5) of each area
+    int32_t Area_Total;              // areas 0 .. Area_Total - 1 belong to the stage
+    int32_t Area_Pos[MAP_AREA_MAX];  // layout slot (0..5) of each area
     DATA_AREA_INFO Area[MAP_AREA_MAX];
 
     Stage_Map();
@@ -42,7 +42,7 @@ struct Map_Problem {
     int32_t Area = -1;  // area index, -1 when none
     int32_t Col = -1;   // cell, -1 when none
     int32_t Row = -1;
-    std::string Text;   // what is wrong, then what to do
+    std::string Text;  // what is wrong, then what to do
     // The file's lines after this one are read out of place (later problems of that file
     // are left out, and the stage's content is not checked until it is fixed).
     bool Out_Of_Place = false;

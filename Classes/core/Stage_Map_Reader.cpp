@@ -43,15 +43,13 @@ const size_t kLineSize = 1024;
 const int kFieldSlots = 16;
 const int kProblemsPerFile = 40;
 
-const char* const kTargetLabels =
-    "Target_Type_0\tTarget_Count_0\tTarget_Type_1\tTarget_Count_1\tTarget_Type_2\tTarget_Count_2";
+const char* const kTargetLabels = "Target_Type_0\tTarget_Count_0\tTarget_Type_1\tTarget_Count_1\tTarget_Type_2\tTarget_Count_2";
 const char* const kHeaderLabels = "Block_Kind_Count\tMove_Count\tRank_Score_1\tRank_Score_2\tRank_Score_3";
 
 // One file read line by line, with the problems found in it.
 class Map_Lines {
 public:
-    Map_Lines(const Map_Text& text, Map_File file, Map_Problems* problems)
-        : text_(text), file_(file), problems_(problems) {
+    Map_Lines(const Map_Text& text, Map_File file, Map_Problems* problems) : text_(text), file_(file), problems_(problems) {
         line_[0] = 0;
         Check_Line_Ends();
     }
@@ -63,8 +61,8 @@ public:
         size_t before = pos_;
         g_Get_Line(text_.Data, text_.Size, &pos_, line_, sizeof line_);
         if (present_ && std::strlen(line_) == sizeof line_ - 1 && Content_Length(before) > sizeof line_ - 1) {
-            Report(Map_Severity::Warning, -1, -1, -1,
-                   "the line is longer than %d bytes and is cut there. Shorten the line.", int(sizeof line_ - 1));
+            Report(Map_Severity::Warning, -1, -1, -1, "the line is longer than %d bytes and is cut there. Shorten the line.",
+                   int(sizeof line_ - 1));
         }
         nf_ = -1;
         return present_;
@@ -96,9 +94,7 @@ public:
         return nf_;
     }
 
-    const char* Field(int i) {
-        return i < Fields() && i < kFieldSlots ? field_[i] : "";
-    }
+    const char* Field(int i) { return i < Fields() && i < kFieldSlots ? field_[i] : ""; }
 
     // Field i as a number: missing reads 0, and a field that is not a number is reported.
     int32_t Int(int i, int area, int col = -1, int row = -1) {
@@ -481,9 +477,8 @@ void Read_Area(Map_Lines& in, Stage_Map* map) {
         });
 
         count = Read_Count(in, a, "Area_Block_Box_Total");
-        Read_Entries(in, a, count, 3, "a box line (index, col, row)", [&] {
-            info.Add_Box(Data_Block_Info(in.Cell(1, a, "the box's col"), in.Cell(2, a, "the box's row")));
-        });
+        Read_Entries(in, a, count, 3, "a box line (index, col, row)",
+                     [&] { info.Add_Box(Data_Block_Info(in.Cell(1, a, "the box's col"), in.Cell(2, a, "the box's row"))); });
     }
     if (n > 0) in.Check_Left_Over();
 }

@@ -50,8 +50,7 @@ std::string Record_Of(const std::vector<File_Mark>& marks) {
     std::string out;
     char line[320];
     for (const File_Mark& m : marks) {
-        std::snprintf(line, sizeof line, "%s\t%zu\t%016llx\r\n", m.name.c_str(), m.size,
-                      static_cast<unsigned long long>(m.hash));
+        std::snprintf(line, sizeof line, "%s\t%zu\t%016llx\r\n", m.name.c_str(), m.size, static_cast<unsigned long long>(m.hash));
         out += line;
     }
     return out;
@@ -122,8 +121,7 @@ Map_Set_State Check_Stage_Map_Set(const std::string& folder, int32_t number, boo
     return mixed ? Map_Set_State::Mixed : finished ? Map_Set_State::Finished : Map_Set_State::Whole;
 }
 
-bool Write_Stage_Map_Set(const Stage_Map& map, const std::string& folder, int32_t number, bool event,
-                         std::string* error) {
+bool Write_Stage_Map_Set(const Stage_Map& map, const std::string& folder, int32_t number, bool event, std::string* error) {
     if (error) error->clear();
     // What an earlier save left half done is settled first, so its new files are not taken
     // for this one's.

@@ -18,9 +18,8 @@ bool Is_Colour_Target(int t) { return TARGET_COLOUR.Has(t); }
 bool Is_Special_Target(int t) { return TARGET_SPECIAL.Has(t); }
 
 bool Is_Known_Target(int t) {
-    return Is_Colour_Target(t) || Is_Special_Target(t) || t == TARGET_SCORE || t == TARGET_CRACKER ||
-           t == TARGET_GINGERBREAD || t == TARGET_JAM || TARGET_WAFFLE.Has(t) || t == TARGET_CANDY ||
-           t == TARGET_SUGAR || t == TARGET_LADYBUG;
+    return Is_Colour_Target(t) || Is_Special_Target(t) || t == TARGET_SCORE || t == TARGET_CRACKER || t == TARGET_GINGERBREAD ||
+           t == TARGET_JAM || TARGET_WAFFLE.Has(t) || t == TARGET_CANDY || t == TARGET_SUGAR || t == TARGET_LADYBUG;
 }
 
 // Jam and waffle goals are met when none is left, whatever their count says.
@@ -60,9 +59,7 @@ int Main_Colour(int c) {
 // A code of a band past the band's pictures.
 bool Unpictured(const Code_Range& band, int c) { return band.Has(c) && !band.Pictured(c); }
 
-bool Has_No_Picture_Main(int c) {
-    return Unpictured(CODE_CAKE, c) || Unpictured(CODE_WAFFLE, c) || Unpictured(CODE_MOVES, c);
-}
+bool Has_No_Picture_Main(int c) { return Unpictured(CODE_CAKE, c) || Unpictured(CODE_WAFFLE, c) || Unpictured(CODE_MOVES, c); }
 
 // The colour a placed piece matches in, 0 when it never matches: glass keeps a piece out of
 // every run, a ribbon cage does not.
@@ -230,8 +227,8 @@ void Checker::Targets() {
         }
         if (c <= 0 && !Is_Recount_Target(t)) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
-                "target %d (%s) has count %d; a count of 0 or less is met at once or never. Give it a count above 0.",
-                i + 1, Target_Name(t), c);
+                "target %d (%s) has count %d; a count of 0 or less is met at once or never. Give it a count above 0.", i + 1,
+                Target_Name(t), c);
         }
         if (i == 0) continue;
         // Which later targets count depends on the first target alone: after a colour, pieces
@@ -259,8 +256,8 @@ void Checker::Targets() {
         } else if (t0 == TARGET_LADYBUG) {
             if (t != TARGET_LADYBUG) {
                 Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
-                    "target %d (%s) counts the ladybugs of area %d after a ladybug first target. Make it type 140.",
-                    i + 1, Target_Name(t), i);
+                    "target %d (%s) counts the ladybugs of area %d after a ladybug first target. Make it type 140.", i + 1,
+                    Target_Name(t), i);
             } else if (i >= n) {
                 Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                     "target %d counts the ladybugs of area %d, which the stage does not have, so it can never be met. "
@@ -269,8 +266,7 @@ void Checker::Targets() {
             }
         } else if (Is_Recount_Target(t0)) {
             Add(Map_Severity::Warning, Map_File::Main, -1, -1, -1,
-                "target %d is only shown: with a jam or waffle first target only the first target counts. Remove it.",
-                i + 1);
+                "target %d is only shown: with a jam or waffle first target only the first target counts. Remove it.", i + 1);
         } else if (c > 0) {
             Add(Map_Severity::Error, Map_File::Main, -1, -1, -1,
                 "target %d (%s) is never counted: with a %s first target only the first target counts, so the stage can "
@@ -316,8 +312,8 @@ void Checker::Area_Lists(int a) {
     for (int b = 0; b < a; ++b) {
         if (map_.Area_Pos[b] == slot) {
             Add(Map_Severity::Error, Map_File::Main, a, -1, -1,
-                "areas %d and %d share layout slot %d and would be drawn over each other. Give each area its own slot.", b,
-                a, slot);
+                "areas %d and %d share layout slot %d and would be drawn over each other. Give each area its own slot.", b, a,
+                slot);
         }
     }
 
@@ -430,8 +426,7 @@ void Checker::Area_Grids(int a) {
                     base);
             } else if (Has_No_Picture_Main(base)) {
                 Add(Map_Severity::Warning, Map_File::Main, a, col, row,
-                    "main code %d has no picture of its own and shows a wrong or no picture. Use a code with a picture.",
-                    base);
+                    "main code %d has no picture of its own and shows a wrong or no picture. Use a code with a picture.", base);
             }
             const int colour = Main_Colour(base);
             if (colour > k && k >= 1) {
@@ -470,8 +465,8 @@ void Checker::Area_Grids(int a) {
                     "the sugar never appears: sugar appears only when target 1 is sugar (130). Remove it.");
             } else if (Unpictured(CODE_CRACKER, bottom)) {
                 Add(Map_Severity::Warning, Map_File::Main, a, col, row,
-                    "bottom code %d is a cracker of %d lives, which shows no picture until 3 lives are left. Use 20-22.",
-                    bottom, bottom - CODE_CRACKER.First + 1);
+                    "bottom code %d is a cracker of %d lives, which shows no picture until 3 lives are left. Use 20-22.", bottom,
+                    bottom - CODE_CRACKER.First + 1);
             }
             const int dir = info.Get_Direction(col, row);
             if (!Is_Direction(dir) && link_[a][col * MAP_ROWS + row] < 0) {
@@ -768,8 +763,7 @@ void Checker::Gingerbread() {
             }
             // The two cells ahead and to the side a resting piece may slide to (col, row steps),
             // for left, right, up and down.
-            static const int kSlide[4][2][2] = {
-                {{1, -1}, {-1, -1}}, {{1, 1}, {-1, 1}}, {{1, 1}, {1, -1}}, {{-1, 1}, {-1, -1}}};
+            static const int kSlide[4][2][2] = {{{1, -1}, {-1, -1}}, {{1, 1}, {-1, 1}}, {{1, 1}, {1, -1}}, {{-1, 1}, {-1, -1}}};
             const int dir = map_.Area[p.area].Get_Direction(p.col, p.row);
             if (Is_Direction(dir)) {
                 for (const auto& d : kSlide[dir - MAP_DIRECTION_LEFT]) {
@@ -901,7 +895,8 @@ void Checker::Gravity() {
         bool spawner[MAP_CELLS] = {};
         const int spawners = Live(info.Create_Count, info.Create);
         for (int i = 0; i < spawners; ++i) {
-            if (In_Grid(info.Create[i].Col, info.Create[i].Row)) spawner[info.Create[i].Col * MAP_ROWS + info.Create[i].Row] = true;
+            if (In_Grid(info.Create[i].Col, info.Create[i].Row))
+                spawner[info.Create[i].Col * MAP_ROWS + info.Create[i].Row] = true;
         }
         for (int col = 0; col < MAP_COLS; ++col) {
             for (int row = 0; row < MAP_ROWS; ++row) {

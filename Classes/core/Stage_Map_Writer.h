@@ -22,5 +22,4 @@ Stage_Map_Text Format_Stage_Map(const Stage_Map& map);
 // empty for the current folder), each through the atomic writer in binary mode. On a failure
 // the file concerned keeps its old content, the others are still written, and `error` says
 // which failed.
-bool Write_Stage_Map(const Stage_Map& map, const std::string& folder, int32_t number, bool event,
-                     std::string* error = nullptr);
+bool Write_Stage_Map(const Stage_Map& map, const std::string& folder, int32_t number, bool event, std::string* error = nullptr);

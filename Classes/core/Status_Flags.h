@@ -15,8 +15,8 @@ extern int g_GameSparks_Wait_Count;     // backend readiness retries
 extern int g_Coupon_Result;             // -10 idle, -1 requested, 1 accepted, 0 rejected
 extern int g_CHK_Coupon;                // 0 idle, 1 field tapped, 2 clipboard arrived
 extern char g_Text_Coupon[64];
-extern int g_Contry_KR;                 // 1 Korea
-extern char g_Language_My[32];          // device language code, e.g. "ko", "zh-rTW"
+extern int g_Contry_KR;         // 1 Korea
+extern char g_Language_My[32];  // device language code, e.g. "ko", "zh-rTW"
 extern char g_Storage_Path[256];
 
 // The three environment values arrive on the host's own thread, possibly before launch;

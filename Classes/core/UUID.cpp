@@ -83,7 +83,7 @@ int M_Create_UUID(char* out) {
     unsigned timeHigh = static_cast<unsigned>((t >> 48) & 0x0FFF) | 0x1000;
     unsigned seqHigh = ((c >> 8) & 0x3F) | 0x80;
     unsigned seqLow = c & 0xFF;
-    std::snprintf(out, 37, "%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X", timeLow, timeMid,
-                  timeHigh, seqHigh, seqLow, r[0], r[1], r[2], r[3], r[4], r[5]);
+    std::snprintf(out, 37, "%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X", timeLow, timeMid, timeHigh, seqHigh,
+                  seqLow, r[0], r[1], r[2], r[3], r[4], r[5]);
     return 1;
 }

@@ -5,9 +5,7 @@
 
 #include "Roll_Value.h"
 
-Util_ATL::Util_ATL() : m_pATL(nullptr), m_Num(0), m_Num_Target(0), m_Num_Speed(0) {
-    std::memset(m_Str, 0, sizeof m_Str);
-}
+Util_ATL::Util_ATL() : m_pATL(nullptr), m_Num(0), m_Num_Target(0), m_Num_Speed(0) { std::memset(m_Str, 0, sizeof m_Str); }
 
 void Util_ATL::Init(eng::Node* parent, float x, float y) {
     m_pATL = eng::AtlasLabel::make("0", "no_w(18x24).png", 18, 24, 33);

@@ -30,8 +30,8 @@ void Util_Ani_Gage::Set_Frames_Width(float width) {
     for (int k = 0; k < 9; ++k) m_Frame[k] = eng::Rect(0, static_cast<float>(k) * m_Height, width, m_Height);
 }
 
-void Util_Ani_Gage::Init(const char* file, float rate, float total, float width, float height, float scaleX,
-                         float scaleY, float scale, int type) {
+void Util_Ani_Gage::Init(const char* file, float rate, float total, float width, float height, float scaleX, float scaleY,
+                         float scale, int type) {
     m_Run = 0;
     m_Rate = m_Target = rate;
     m_Total = total;
@@ -47,7 +47,8 @@ void Util_Ani_Gage::Init(const char* file, float rate, float total, float width,
     m_pBar->setScale(scaleX * scale, scaleY * scale);
     addChild(m_pBar, 0);
     Set_Picture_Rect(m_pBar, Shown_Width(), m_Height);
-    schedule("updateTime_Process", [this](float dt) { updateTime_Process(dt); }, 0.01f);
+    schedule(
+        "updateTime_Process", [this](float dt) { updateTime_Process(dt); }, 0.01f);
     Set_Frames_Width(Shown_Width());
 }
 

@@ -13,8 +13,8 @@ public:
     ~Util_Ani_Gage() override;
 
     // type 0 a plain bar, 1 a strip of nine pictures stacked vertically.
-    void Init(const char* file, float rate, float total, float width, float height, float scaleX, float scaleY,
-              float scale, int type);
+    void Init(const char* file, float rate, float total, float width, float height, float scaleX, float scaleY, float scale,
+              int type);
     void setPos(eng::Vec2 p);
     void setRate(float rate);
     void setPercent(float fraction);

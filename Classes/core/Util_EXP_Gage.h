@@ -9,8 +9,7 @@ class Util_EXP_Gage {
 public:
     Util_EXP_Gage();
 
-    void Init(eng::Node* parent, float x, float y, float width, float height, float maximum, float value,
-              float fillTime);
+    void Init(eng::Node* parent, float x, float y, float width, float height, float maximum, float value, float fillTime);
     // levelUpMaximum above 0: the bar first runs to full, then fills under that maximum.
     void Set_Exp(float value, float levelUpMaximum);
     void Set_Exp_Max(float maximum) { m_Exp_Max = maximum; }

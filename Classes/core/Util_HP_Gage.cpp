@@ -44,9 +44,7 @@ void Util_HP_Gage::Init(eng::Sprite* parent, float x, float y, float width, floa
     m_Change_Mode = 0;
 }
 
-float Util_HP_Gage::Width_Of(float value) const {
-    return m_HP_Max > 0 ? value / m_HP_Max * m_Width : 0;
-}
+float Util_HP_Gage::Width_Of(float value) const { return m_HP_Max > 0 ? value / m_HP_Max * m_Width : 0; }
 
 void Util_HP_Gage::Set_HP(float value, float seconds) {
     if (!m_pHP) return;

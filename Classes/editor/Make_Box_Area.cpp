@@ -42,8 +42,7 @@ void Make_Box_Area::Init_Make_Box_Area(eng::Node* host, Scene_Make* owner) {
         m_Tile[k].Sprite = make_ui::Rect_Sprite(52, 52, make_ui::kGreen);
         m_pPanel->addChild(m_Tile[k].Sprite, 0);
         std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%d\nAREA", k);
-        m_Tile[k].Label =
-            eng::Label::make(g_STR_TEMP, "Arial", 18, eng::Size(), eng::HAlign::Center, eng::VAlign::Center);
+        m_Tile[k].Label = eng::Label::make(g_STR_TEMP, "Arial", 18, eng::Size(), eng::HAlign::Center, eng::VAlign::Center);
         m_Tile[k].Label->setColor(eng::Color3::black());
         m_Tile[k].Label->setPosition(26, 26);
         m_Tile[k].Sprite->addChild(m_Tile[k].Label);
@@ -52,8 +51,7 @@ void Make_Box_Area::Init_Make_Box_Area(eng::Node* host, Scene_Make* owner) {
 
     eng::LabelItem* yes =
         make_ui::Text_Item("확인", 22, eng::Color3::white(), 100, 150, [this](eng::Node* s) { Callback_Yes(s); });
-    eng::LabelItem* no =
-        make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 70, [this](eng::Node* s) { Callback_No(s); });
+    eng::LabelItem* no = make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 70, [this](eng::Node* s) { Callback_No(s); });
     m_pMenu = Menu_Ex::create(yes, no, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);

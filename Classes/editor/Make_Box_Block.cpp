@@ -31,8 +31,7 @@ void Make_Box_Block::Init_Make_Box_Block(eng::Node* host, Scene_Make* owner) {
         m_pCell[i]->addChild(m_pCountdown[i]);
     }
 
-    eng::LabelItem* no =
-        make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 20, [this](eng::Node* s) { Callback_No(s); });
+    eng::LabelItem* no = make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 20, [this](eng::Node* s) { Callback_No(s); });
     m_pMenu = Menu_Ex::create(no, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);

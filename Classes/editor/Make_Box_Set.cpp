@@ -16,16 +16,15 @@ struct Field_Place {
     float x, y, w;
 };
 
-const Field_Place kFields[Make_Box_Set::kField_Count] = {
-    {280, 770, 100}, {400, 770, 100}, {280, 720, 100}, {400, 720, 100}, {280, 670, 100}, {400, 670, 100},
-    {350, 620, 200}, {350, 570, 200}, {350, 520, 200}, {350, 470, 200}, {350, 420, 200}};
+const Field_Place kFields[Make_Box_Set::kField_Count] = {{280, 770, 100}, {400, 770, 100}, {280, 720, 100}, {400, 720, 100},
+                                                         {280, 670, 100}, {400, 670, 100}, {350, 620, 200}, {350, 570, 200},
+                                                         {350, 520, 200}, {350, 470, 200}, {350, 420, 200}};
 
 const char* const kCaptions[8] = {"클리어 조건 1", "클리어 조건 2", "클리어 조건 3", "블럭 수",
                                   "이동 횟 수",    "1 별 점수",     "2 별 점수",     "3 별 점수"};
 
-const char* const kHints[4] = {"점수:10, 폭탄:(50:세로,51:가로,52:폭발,53:희귀)",
-                               "젤리종류: 1~6, 크래커:20, 무당벌래:140", "와플1:90, 와플2:91, 딸기잼:40, 슈가:130",
-                               "사람과자:30, 캔디:100(유리에 같혀있다)"};
+const char* const kHints[4] = {"점수:10, 폭탄:(50:세로,51:가로,52:폭발,53:희귀)", "젤리종류: 1~6, 크래커:20, 무당벌래:140",
+                               "와플1:90, 와플2:91, 딸기잼:40, 슈가:130", "사람과자:30, 캔디:100(유리에 같혀있다)"};
 
 eng::Label* Text(eng::Node* parent, const char* text, eng::Color3 color, float x, float y) {
     eng::Label* l = eng::Label::make(text, "Arial", 22);
@@ -36,9 +35,7 @@ eng::Label* Text(eng::Node* parent, const char* text, eng::Color3 color, float x
 }
 
 // Target 1 types that count with further targets beside them.
-bool Allows_More_Targets(int32_t type) {
-    return (type >= 1 && type <= 10) || (type >= 50 && type <= 54) || type == 140;
-}
+bool Allows_More_Targets(int32_t type) { return (type >= 1 && type <= 10) || (type >= 50 && type <= 54) || type == 140; }
 
 int32_t Field_Value(const eng::Label* label) {
     int32_t v = 0;
@@ -84,10 +81,8 @@ void Make_Box_Set::Init_Make_Box_Set(eng::Node* host, Scene_Make* owner) {
         Text(m_pKey[d], d < 10 ? caption : "리셋", eng::Color3::black(), 26, 26);
     }
 
-    eng::LabelItem* yes =
-        make_ui::Text_Item("확인", 22, eng::Color3::white(), 50, 20, [this](eng::Node* s) { Callback_Yes(s); });
-    eng::LabelItem* no =
-        make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 20, [this](eng::Node* s) { Callback_No(s); });
+    eng::LabelItem* yes = make_ui::Text_Item("확인", 22, eng::Color3::white(), 50, 20, [this](eng::Node* s) { Callback_Yes(s); });
+    eng::LabelItem* no = make_ui::Text_Item("취소", 22, eng::Color3::white(), 100, 20, [this](eng::Node* s) { Callback_No(s); });
     m_pMenu = Menu_Ex::create(yes, no, nullptr);
     m_pMenu->setAnchor(0, 0);
     m_pMenu->setPosition(0, 0);
@@ -102,10 +97,9 @@ void Make_Box_Set::Set_Visible(bool visible) {
     m_pBackdrop->setVisible(visible);
     if (!visible) return;
     const Map_Info* h = m_pOwner->Get_MAP_INFO();
-    const int32_t values[kField_Count] = {h->Target[0].Type,   h->Target[0].Count, h->Target[1].Type,
-                                          h->Target[1].Count,  h->Target[2].Type,  h->Target[2].Count,
-                                          h->Block_Kind_Count, h->Moves,           h->Grade_Score[0],
-                                          h->Grade_Score[1],   h->Grade_Score[2]};
+    const int32_t values[kField_Count] = {h->Target[0].Type, h->Target[0].Count, h->Target[1].Type,   h->Target[1].Count,
+                                          h->Target[2].Type, h->Target[2].Count, h->Block_Kind_Count, h->Moves,
+                                          h->Grade_Score[0], h->Grade_Score[1],  h->Grade_Score[2]};
     for (int i = 0; i < kField_Count; ++i) {
         std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%d", values[i]);
         m_pField_Label[i]->setText(g_STR_TEMP);

@@ -88,9 +88,7 @@ void Make_Slot::Init_Make_Slot(Scene_Make* owner, eng::Node* layer, int area, in
     Set_Direction(MAP_DIRECTION_DOWN);
 }
 
-bool Make_Slot::CHK_Collision(float x, float y) const {
-    return m_pUse && m_pUse->boundingBox().contains(eng::Vec2(x, y));
-}
+bool Make_Slot::CHK_Collision(float x, float y) const { return m_pUse && m_pUse->boundingBox().contains(eng::Vec2(x, y)); }
 
 void Make_Slot::Reset_TTF() {
     m_pCreate->setText("");

@@ -13,8 +13,7 @@ eng::Sprite* Rect_Sprite(float w, float h, eng::Color3 color) {
     return s;
 }
 
-eng::LabelItem* Text_Item(const std::string& text, float size, eng::Color3 color, float x, float y,
-                          eng::MenuItem::Callback cb) {
+eng::LabelItem* Text_Item(const std::string& text, float size, eng::Color3 color, float x, float y, eng::MenuItem::Callback cb) {
     eng::Label* label = eng::Label::make(text, "Arial", size);
     label->setColor(color);
     eng::LabelItem* item = eng::LabelItem::make(label, std::move(cb));
@@ -25,9 +24,8 @@ eng::LabelItem* Text_Item(const std::string& text, float size, eng::Color3 color
 }
 
 eng::SpriteItem* Close_Item(float x, float y, eng::MenuItem::Callback cb) {
-    eng::SpriteItem* item =
-        eng::SpriteItem::make(eng::Sprite::withFrame("btn_x.png"), eng::Sprite::withFrame("btn_x.png"),
-                              eng::Sprite::withFrame("btn_x.png"), std::move(cb));
+    eng::SpriteItem* item = eng::SpriteItem::make(eng::Sprite::withFrame("btn_x.png"), eng::Sprite::withFrame("btn_x.png"),
+                                                  eng::Sprite::withFrame("btn_x.png"), std::move(cb));
     item->setAnchor(0.5f, 0.5f);
     item->setPosition(x, y);
     return item;

@@ -17,8 +17,7 @@ const eng::Color3 kGrey(150, 150, 150);
 eng::Sprite* Rect_Sprite(float w, float h, eng::Color3 color);
 
 // An "Arial" text button, anchored at its centre.
-eng::LabelItem* Text_Item(const std::string& text, float size, eng::Color3 color, float x, float y,
-                          eng::MenuItem::Callback cb);
+eng::LabelItem* Text_Item(const std::string& text, float size, eng::Color3 color, float x, float y, eng::MenuItem::Callback cb);
 
 // The "btn_x.png" button.
 eng::SpriteItem* Close_Item(float x, float y, eng::MenuItem::Callback cb);

@@ -103,25 +103,18 @@ void Scene_Make::Build_Interface() {
     }
 
     const eng::Color3 white = eng::Color3::white();
-    m_pMatch_Item =
-        make_ui::Text_Item(Match_Text(), 22, white, 0, 800, [this](eng::Node* s) { Callback_Match_Mode(s); });
+    m_pMatch_Item = make_ui::Text_Item(Match_Text(), 22, white, 0, 800, [this](eng::Node* s) { Callback_Match_Mode(s); });
     m_pMatch_Item->setAnchor(0, 1);
     eng::LabelItem* exit = make_ui::Text_Item("나가기", 22, white, 70, 60, [this](eng::Node* s) { Callback_Close(s); });
-    eng::LabelItem* load =
-        make_ui::Text_Item("스테이지_선택", 22, white, 200, 60, [this](eng::Node* s) { Callback_Load(s); });
-    eng::LabelItem* save =
-        make_ui::Text_Item("스테이지_저장", 22, white, 360, 60, [this](eng::Node* s) { Callback_Save(s); });
+    eng::LabelItem* load = make_ui::Text_Item("스테이지_선택", 22, white, 200, 60, [this](eng::Node* s) { Callback_Load(s); });
+    eng::LabelItem* save = make_ui::Text_Item("스테이지_저장", 22, white, 360, 60, [this](eng::Node* s) { Callback_Save(s); });
     m_pArea_Item = make_ui::Text_Item("Area(1/1)", 22, white, 240, 30, [this](eng::Node* s) { Callback_Area(s); });
-    eng::LabelItem* area_left =
-        make_ui::Text_Item("<", 54, white, 20, 30, [this](eng::Node* s) { Callback_Area_Left(s); });
-    eng::LabelItem* area_right =
-        make_ui::Text_Item(">", 54, white, 460, 30, [this](eng::Node* s) { Callback_Area_Right(s); });
-    eng::LabelItem* step_left =
-        make_ui::Text_Item("<", 54, white, 120, 785, [this](eng::Node* s) { Callback_Step_Left(s); });
-    eng::LabelItem* step_right =
-        make_ui::Text_Item(">", 54, white, 360, 785, [this](eng::Node* s) { Callback_Step_Right(s); });
-    m_pMain_Menu = Menu_Ex::create(m_pMatch_Item, exit, load, save, m_pArea_Item, area_left, area_right, step_left,
-                                   step_right, nullptr);
+    eng::LabelItem* area_left = make_ui::Text_Item("<", 54, white, 20, 30, [this](eng::Node* s) { Callback_Area_Left(s); });
+    eng::LabelItem* area_right = make_ui::Text_Item(">", 54, white, 460, 30, [this](eng::Node* s) { Callback_Area_Right(s); });
+    eng::LabelItem* step_left = make_ui::Text_Item("<", 54, white, 120, 785, [this](eng::Node* s) { Callback_Step_Left(s); });
+    eng::LabelItem* step_right = make_ui::Text_Item(">", 54, white, 360, 785, [this](eng::Node* s) { Callback_Step_Right(s); });
+    m_pMain_Menu =
+        Menu_Ex::create(m_pMatch_Item, exit, load, save, m_pArea_Item, area_left, area_right, step_left, step_right, nullptr);
     m_pMain_Menu->setAnchor(0, 0);
     m_pMain_Menu->setPosition(0, 0);
     m_pInterface->addChild(m_pMain_Menu, 0);
@@ -134,10 +127,8 @@ void Scene_Make::Build_Interface() {
 void Scene_Make::Build_Structure_Step(eng::Node* layer) {
     const eng::Color3 white = eng::Color3::white();
     eng::SpriteItem* close = make_ui::Close_Item(450, 750, [this](eng::Node* s) { Callback_Close(s); });
-    eng::LabelItem* box =
-        make_ui::Text_Item("보물상자", 22, white, 50, 730, [this](eng::Node* s) { Callback_Shape_Box(s); });
-    eng::LabelItem* slot =
-        make_ui::Text_Item("사용슬롯", 22, white, 140, 730, [this](eng::Node* s) { Callback_Shape_Slot(s); });
+    eng::LabelItem* box = make_ui::Text_Item("보물상자", 22, white, 50, 730, [this](eng::Node* s) { Callback_Shape_Box(s); });
+    eng::LabelItem* slot = make_ui::Text_Item("사용슬롯", 22, white, 140, 730, [this](eng::Node* s) { Callback_Shape_Slot(s); });
     eng::LabelItem* block =
         make_ui::Text_Item("블록생성", 22, white, 240, 730, [this](eng::Node* s) { Callback_Shape_Block(s); });
     eng::LabelItem* connect =
@@ -165,16 +156,14 @@ void Scene_Make::Build_Structure_Step(eng::Node* layer) {
 void Scene_Make::Build_Direction_Step(eng::Node* layer) {
     const eng::Color3 white = eng::Color3::white();
     eng::SpriteItem* close = make_ui::Close_Item(450, 750, [this](eng::Node* s) { Callback_Close(s); });
-    m_pDirection_Item[0] =
-        make_ui::Text_Item("왼쪽", 22, white, 90, 690, [this](eng::Node* s) { Callback_Direction_Left(s); });
+    m_pDirection_Item[0] = make_ui::Text_Item("왼쪽", 22, white, 90, 690, [this](eng::Node* s) { Callback_Direction_Left(s); });
     m_pDirection_Item[1] =
         make_ui::Text_Item("오른쪽", 22, white, 190, 690, [this](eng::Node* s) { Callback_Direction_Right(s); });
-    m_pDirection_Item[2] =
-        make_ui::Text_Item("위쪽", 22, white, 290, 690, [this](eng::Node* s) { Callback_Direction_Up(s); });
+    m_pDirection_Item[2] = make_ui::Text_Item("위쪽", 22, white, 290, 690, [this](eng::Node* s) { Callback_Direction_Up(s); });
     m_pDirection_Item[3] =
         make_ui::Text_Item("아래쪽", 22, white, 390, 690, [this](eng::Node* s) { Callback_Direction_Down(s); });
-    m_pStep_Menu[STEP_DIRECTION] = Menu_Ex::create(close, m_pDirection_Item[0], m_pDirection_Item[1], m_pDirection_Item[2],
-                                      m_pDirection_Item[3], nullptr);
+    m_pStep_Menu[STEP_DIRECTION] =
+        Menu_Ex::create(close, m_pDirection_Item[0], m_pDirection_Item[1], m_pDirection_Item[2], m_pDirection_Item[3], nullptr);
     m_pStep_Menu[STEP_DIRECTION]->setAnchor(0, 0);
     m_pStep_Menu[STEP_DIRECTION]->setPosition(0, 0);
     layer->addChild(m_pStep_Menu[STEP_DIRECTION], 0);
@@ -200,8 +189,7 @@ void Scene_Make::Build_Pieces_Step(eng::Node* layer) {
     m_pPalette_Frame->setPosition(-100, 100);
     layer->addChild(m_pPalette_Frame, 0);
     for (int j = 0; j < kPalette_Count; ++j) {
-        eng::Sprite* cell =
-            j == 0 ? make_ui::Rect_Sprite(52, 52, make_ui::kGreen) : eng::Sprite::withFrame(kPalette_Frames[j]);
+        eng::Sprite* cell = j == 0 ? make_ui::Rect_Sprite(52, 52, make_ui::kGreen) : eng::Sprite::withFrame(kPalette_Frames[j]);
         if (j < 8) {
             cell->setPosition(35 + 57 * static_cast<float>(j), 680);
         } else {
@@ -319,9 +307,7 @@ void Scene_Make::Set_Run(bool run) {
 }
 
 // Goal boxes collect gingerbread men only.
-void Scene_Make::Enable_Box_Shape() {
-    m_pShape_Item[SHAPE_BOX - 1]->setEnabled(m_Map_Info.Target[0].Type == TARGET_GINGERBREAD);
-}
+void Scene_Make::Enable_Box_Shape() { m_pShape_Item[SHAPE_BOX - 1]->setEnabled(m_Map_Info.Target[0].Type == TARGET_GINGERBREAD); }
 
 void Scene_Make::updateTime_Process(float) {
     const float dt = Get_Time_Delta();
@@ -426,9 +412,7 @@ void Scene_Make::Callback_Step_Right(eng::Node*) {
 
 void Scene_Make::Select_Shape(int shape) {
     m_Shape_Mode = shape;
-    for (int i = 0; i < 4; ++i) {
-        m_pShape_Item[i]->setColor(i == shape - 1 ? eng::Color3::white() : make_ui::kGrey);
-    }
+    for (int i = 0; i < 4; ++i) { m_pShape_Item[i]->setColor(i == shape - 1 ? eng::Color3::white() : make_ui::kGrey); }
 }
 
 void Scene_Make::Callback_Shape_Slot(eng::Node*) { Select_Shape(SHAPE_SLOT); }
@@ -447,9 +431,7 @@ void Scene_Make::Callback_Shape_Box_Count(eng::Node*) {}
 
 void Scene_Make::Select_Direction(int mode) {
     m_Direction_Mode = mode;
-    for (int i = 0; i < 4; ++i) {
-        m_pDirection_Item[i]->setColor(i == mode - 1 ? eng::Color3::white() : make_ui::kGrey);
-    }
+    for (int i = 0; i < 4; ++i) { m_pDirection_Item[i]->setColor(i == mode - 1 ? eng::Color3::white() : make_ui::kGrey); }
 }
 
 void Scene_Make::Callback_Direction_Left(eng::Node*) { Select_Direction(1); }

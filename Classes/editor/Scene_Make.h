@@ -136,9 +136,7 @@ public:
     eng::LabelItem* Get_Goal_Item() const { return m_pInfo_Item[0]; }
     eng::LabelItem* Get_Header_Item() const { return m_pInfo_Item[1]; }
     eng::Label* Get_Palette_Countdown() const { return m_pPalette_Countdown; }
-    eng::Node* Get_Step_Layer(int step) const {
-        return step >= 0 && step < STEP_COUNT ? m_pStep_Layer[step] : nullptr;
-    }
+    eng::Node* Get_Step_Layer(int step) const { return step >= 0 && step < STEP_COUNT ? m_pStep_Layer[step] : nullptr; }
     // The document as a stage map (areas 0 .. count - 1).
     void Get_Stage_Map(Stage_Map* map) const;
     // The document differs from what was last loaded or saved.
@@ -201,7 +199,7 @@ private:
     eng::LabelItem* m_pShape_Item[4] = {};  // use rectangles, generators, connections, goal boxes
     int32_t m_Shape_Mode = SHAPE_NONE;
     int32_t m_Slot_Anchor[4] = {-1, -1, -1, -1};  // first corner Col, Row; second corner Col, Row
-    int32_t m_Connect_Start[3] = {-1, -1, -1};     // area, Col, Row
+    int32_t m_Connect_Start[3] = {-1, -1, -1};    // area, Col, Row
     eng::LabelItem* m_pCount_Item[4] = {};
     eng::LabelItem* m_pDirection_Item[4] = {};
     int32_t m_Direction_Mode = -1;

@@ -29,9 +29,7 @@ bool Cage_Fits(int main) { return main < CODE_CAKE.First || (main >= CODE_LINE_V
 // The editor also reads a first goal of 110 (the candy's glass box) as a candy goal.
 constexpr int kTarget_Candy_Box = 110;
 
-bool Same_Cell(const Data_Connect_Info& c, int area, int col, int row) {
-    return c.Area == area && c.Col == col && c.Row == row;
-}
+bool Same_Cell(const Data_Connect_Info& c, int area, int col, int row) { return c.Area == area && c.Col == col && c.Row == row; }
 
 // Position of (col, row) in a list of cells, -1 when absent.
 int Find_Cell(const Data_Block_Info* list, int count, int col, int row) {
@@ -194,9 +192,7 @@ void Scene_Make::Finish_Rectangle(Make_Slot* slot) {
     }
     const Data_Block_Info from(static_cast<uint8_t>(m_Slot_Anchor[0]), static_cast<uint8_t>(m_Slot_Anchor[1]));
     const Data_Block_Info to(static_cast<uint8_t>(m_Slot_Anchor[2]), static_cast<uint8_t>(m_Slot_Anchor[3]));
-    if (rec->Add_Mask(from, to)) {
-        m_Make_Area[m_Area_Current].Slot_Use(true, from.Col, from.Row, to.Col, to.Row);
-    }
+    if (rec->Add_Mask(from, to)) { m_Make_Area[m_Area_Current].Slot_Use(true, from.Col, from.Row, to.Col, to.Row); }
     Set_Count_Item(SHAPE_SLOT, rec->Mask_Count);
 }
 
@@ -380,8 +376,8 @@ void Scene_Make::Set_Count_Item(int shape, int count) {
 
 void Scene_Make::Show_Info_Items() {
     const Map_Info& h = m_Map_Info;
-    std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "[클리어조건/수] [%d/%d] [%d/%d] [%d/%d]", h.Target[0].Type,
-                  h.Target[0].Count, h.Target[1].Type, h.Target[1].Count, h.Target[2].Type, h.Target[2].Count);
+    std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "[클리어조건/수] [%d/%d] [%d/%d] [%d/%d]", h.Target[0].Type, h.Target[0].Count,
+                  h.Target[1].Type, h.Target[1].Count, h.Target[2].Type, h.Target[2].Count);
     m_pInfo_Item[0]->setText(g_STR_TEMP);
     std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "[블록수:%d, 횟수:%d, 랭크:%d, %d, %d]", h.Block_Kind_Count, h.Moves,
                   h.Grade_Score[0], h.Grade_Score[1], h.Grade_Score[2]);
@@ -465,8 +461,7 @@ void Scene_Make::Apply() {
 
     if (rec->Direction) {
         for (int col = MAP_COLS - 1; col >= 0; --col) {
-            for (int row = 0; row < MAP_ROWS; ++row)
-                view.Get_Slot(col, row)->Set_Direction(rec->Direction->Get(col, row));
+            for (int row = 0; row < MAP_ROWS; ++row) view.Get_Slot(col, row)->Set_Direction(rec->Direction->Get(col, row));
         }
     }
 

@@ -181,7 +181,8 @@ void Scene_Make::Load(int stage) {
     const Stage_Map_Names names = Stage_Map_File_Names(number, event);
     std::string mixed;
     const Map_Set_State set = Check_Stage_Map_Set(g_Get_File_Path(""), number, event, &mixed);
-    if (set == Map_Set_State::Finished) eng::log("===>> Scene_Make::Load : %s: a save cut short was finished", names.Main.c_str());
+    if (set == Map_Set_State::Finished)
+        eng::log("===>> Scene_Make::Load : %s: a save cut short was finished", names.Main.c_str());
     std::vector<uint8_t> main_bytes, dir_bytes, area_bytes;
     Read_Result main_read = Read_Writable(names.Main.c_str(), &main_bytes);
     Read_Result dir_read = Read_Result::Missing, area_read = Read_Result::Missing;
@@ -200,8 +201,7 @@ void Scene_Make::Load(int stage) {
 
     Stage_Map map;
     Map_Problems problems;
-    Read_Stage_Map(Text_Of(main_read, main_bytes), Text_Of(dir_read, dir_bytes), Text_Of(area_read, area_bytes), &map,
-                   &problems);
+    Read_Stage_Map(Text_Of(main_read, main_bytes), Text_Of(dir_read, dir_bytes), Text_Of(area_read, area_bytes), &map, &problems);
     int errors = Count_Errors(problems);
     for (Read_Result r : {main_read, dir_read, area_read}) {
         if (r == Read_Result::Failed) ++errors;
@@ -231,12 +231,12 @@ void Scene_Make::Load(int stage) {
     for (const Map_Problem& p : problems) eng::log("===>> Scene_Make::Load : %s", p.Describe(&names).c_str());
     if (set == Map_Set_State::Mixed) {
         std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP,
-                      "%s: 세 파일이 한 번에 저장된 것이 아닙니다 (%s). 다른 저장의 파일이 섞여 있습니다.",
-                      names.Main.c_str(), mixed.c_str());
+                      "%s: 세 파일이 한 번에 저장된 것이 아닙니다 (%s). 다른 저장의 파일이 섞여 있습니다.", names.Main.c_str(),
+                      mixed.c_str());
         Show_Message(g_STR_TEMP);
     } else if (errors > 0) {
-        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP,
-                      "%s 파일에 문제가 %d개 있습니다. 읽을 수 있는 부분만 불러왔습니다.", names.Main.c_str(), errors);
+        std::snprintf(g_STR_TEMP, sizeof g_STR_TEMP, "%s 파일에 문제가 %d개 있습니다. 읽을 수 있는 부분만 불러왔습니다.",
+                      names.Main.c_str(), errors);
         Show_Message(g_STR_TEMP);
     }
 }

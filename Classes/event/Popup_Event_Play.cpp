@@ -20,8 +20,8 @@ struct Target_Look {
     int32_t Mission;
 };
 
-const char* const kJelly[6] = {"block_jelly_blue.png",   "block_jelly_green.png",  "block_jelly_orange.png",
-                               "block_jelly_pink.png",   "block_jelly_purple.png", "block_jelly_yellow.png"};
+const char* const kJelly[6] = {"block_jelly_blue.png", "block_jelly_green.png",  "block_jelly_orange.png",
+                               "block_jelly_pink.png", "block_jelly_purple.png", "block_jelly_yellow.png"};
 const char* const kSpecial[4] = {"block_jelly_ver.png", "block_jelly_hori.png", "block_jelly_circle.png",
                                  "block_jelly_special.png"};
 
@@ -92,8 +92,8 @@ void Popup_Event_Play::Build() {
     const int32_t stage = Event_Util::Get_Event_Stage();
 
     Make_Sprite(board, "window_top_cafe.png", eng::Vec2(210, 505));
-    m_pTitle = Make_Label(board, Event_Util::Format_Count(113, Event_Util::STAGE_COUNT - stage), 20,
-                          eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515));
+    m_pTitle = Make_Label(board, Event_Util::Format_Count(113, Event_Util::STAGE_COUNT - stage), 20, eng::Color3::white(),
+                          eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 515));
     Make_Sprite(board, "event_base_event_btn.png", eng::Vec2(210, 425));
     Info_Event_Stage::Build_Strip(m_Strip, board, stage, false);
     Make_Label(board, Text(21), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 360));

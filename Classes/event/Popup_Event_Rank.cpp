@@ -37,9 +37,7 @@ void Popup_Event_Rank::Set_Visible(bool show) {
     if (m_pConnect) m_pConnect->setVisible(false);
 }
 
-bool Popup_Event_Rank::Get_Visible() const {
-    return (m_pRank && m_pRank->visible()) || (m_pConnect && m_pConnect->visible());
-}
+bool Popup_Event_Rank::Get_Visible() const { return (m_pRank && m_pRank->visible()) || (m_pConnect && m_pConnect->visible()); }
 
 void Popup_Event_Rank::Set_Rank(bool rank) {
     if (rank) {

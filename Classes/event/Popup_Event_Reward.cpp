@@ -32,8 +32,7 @@ void Popup_Event_Reward::Build() {
     prize->addChild(m_pReward);
     Make_Sprite(board, "window_top_cafe.png", eng::Vec2(210, 400));
     Make_Label(board, Text(111), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 410));
-    Make_Label(board, Text(112), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 117))
-        ->setAlignment(eng::HAlign::Center);
+    Make_Label(board, Text(112), 18, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 117))->setAlignment(eng::HAlign::Center);
 
     Popup_Event_Reward* self = this;
     m_pContinue = Make_Item("btn_long_green.png", [self](eng::Node* sender) { self->Callback_Continue(sender); });
@@ -57,9 +56,7 @@ void Popup_Event_Reward::Set_Visible(bool open, int32_t stage) {
     if (!m_Panel.Is_Built()) Build();
     m_Panel.Open();
     if (m_pHost) m_pHost->Set_Hide(0);
-    if (const Event_Util::Event_Prize* prize = Event_Util::Get_Prize(g_Info.Get_Cafe())) {
-        m_pReward->setFrame(prize->Picture);
-    }
+    if (const Event_Util::Event_Prize* prize = Event_Util::Get_Prize(g_Info.Get_Cafe())) { m_pReward->setFrame(prize->Picture); }
     Event_Util::Pop_In(m_Panel.Get_Panel());
 }
 

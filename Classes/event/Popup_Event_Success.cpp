@@ -62,9 +62,7 @@ void Popup_Event_Success::Set_Visible(bool show) {
     m_pMenu->setEnabled(!m_bCollected);
     m_pBoard->setVisible(true);
     if (m_pHost) m_pHost->Set_Hide(0);
-    if (const Event_Util::Event_Prize* prize = Event_Util::Get_Prize(g_Info.Get_Cafe())) {
-        m_pReward->setFrame(prize->Picture);
-    }
+    if (const Event_Util::Event_Prize* prize = Event_Util::Get_Prize(g_Info.Get_Cafe())) { m_pReward->setFrame(prize->Picture); }
     Event_Util::Pop_In(m_pBoard);
 }
 

@@ -149,8 +149,8 @@ void Scene_Event::Build_Map(int32_t stage) {
     for (int i = 0; i < Event_Util::STAGE_COUNT; ++i) {
         Info_Stage& button = m_Stage[i];
         const bool reached = i <= stage;
-        button.m_pButton = Make_Sprite(this, reached ? "ch_event_btn_stage.png" : "ch_event_btn_stage_off.png",
-                                       Get_Stage_Point(i), 2);
+        button.m_pButton =
+            Make_Sprite(this, reached ? "ch_event_btn_stage.png" : "ch_event_btn_stage_off.png", Get_Stage_Point(i), 2);
         button.m_Level.Init_SPR_Number(button.m_pButton, 3);
         button.m_Level.Set_Position(eng::Vec2(45, 42));
         button.m_Level.Set_Visible(false);
@@ -248,8 +248,8 @@ void Scene_Event::Open_For_Last_Result() {
 }
 
 bool Scene_Event::Any_Popup() const {
-    return m_Popup_Event_Reward.Get_Visible() || m_Popup_Event_Play.Get_Visible() ||
-           m_Popup_Event_Fail.Get_Visible() || m_Popup_Event_Success.Get_Visible() || m_Popup_Heart.Get_Visible();
+    return m_Popup_Event_Reward.Get_Visible() || m_Popup_Event_Play.Get_Visible() || m_Popup_Event_Fail.Get_Visible() ||
+           m_Popup_Event_Success.Get_Visible() || m_Popup_Heart.Get_Visible();
 }
 
 bool Scene_Event::onTouchBegan(const eng::Touch& touch) {
@@ -379,8 +379,7 @@ void Scene_Event::Tick_Hearts(float dt) {
 // result nobody owns does not block the next purchase.
 void Scene_Event::Clean_Up_Purchases() {
     Popup_Item_Shop* shop = m_Popup_Event_Play.Get_Popup_Item_Shop();
-    const bool owned =
-        m_Popup_Heart.Get_Popup_Jewel_Quick()->Owns_Purchase() || shop->Get_Popup_Jewel_Quick()->Owns_Purchase();
+    const bool owned = m_Popup_Heart.Get_Popup_Jewel_Quick()->Owns_Purchase() || shop->Get_Popup_Jewel_Quick()->Owns_Purchase();
     if (!Purchase_Flow::End_Of_Frame(owned)) return;
     m_Popup_Heart.Set_Jewel(g_Info.Get_Jewel());
     shop->Set_Jewel(g_Info.Get_Jewel());

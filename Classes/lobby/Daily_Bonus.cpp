@@ -16,9 +16,12 @@ using namespace Popup_Util;
 
 Daily_Bonus::Day_Reward Daily_Bonus::Reward_Of_Day(int day) {
     static const Day_Reward kDays[DAYS] = {
-        {REWARD_JEWEL, 3, "icon_jewel.png"},        {REWARD_HAMMER, 1, "icon_hammer_normal.png"},
-        {REWARD_JEWEL, 5, "icon_jewel.png"},        {REWARD_COLOR, 1, "block_jelly_special.png"},
-        {REWARD_MOVE, 1, "icon_moves5.png"},        {REWARD_JEWEL, 7, "icon_jewel.png"},
+        {REWARD_JEWEL, 3, "icon_jewel.png"},
+        {REWARD_HAMMER, 1, "icon_hammer_normal.png"},
+        {REWARD_JEWEL, 5, "icon_jewel.png"},
+        {REWARD_COLOR, 1, "block_jelly_special.png"},
+        {REWARD_MOVE, 1, "icon_moves5.png"},
+        {REWARD_JEWEL, 7, "icon_jewel.png"},
         {REWARD_HAMMER_CROSS, 1, "icon_hammer_cross.png"},
     };
     if (day < 1 || day > DAYS) return {REWARD_NONE, 0, ""};

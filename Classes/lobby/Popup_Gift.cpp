@@ -31,8 +31,8 @@ eng::IntervalAction* Fly_In(eng::Vec2 to, std::function<void(eng::Node*)> end = 
 }  // namespace
 
 const char* Popup_Gift::Reward_Icon(int32_t type) {
-    static const char* const kIcons[8] = {"icon_jewel.png",         "block_jelly_special.png", "icon_moves5.png",
-                                          "icon_moves5.png",        "icon_hammer_normal.png",  "icon_hammer_cross.png",
+    static const char* const kIcons[8] = {"icon_jewel.png",          "block_jelly_special.png", "icon_moves5.png",
+                                          "icon_moves5.png",         "icon_hammer_normal.png",  "icon_hammer_cross.png",
                                           "icon_hammer_rainbow.png", "icon_pincers.png"};
     return type >= 1 && type <= 8 ? kIcons[type - 1] : nullptr;
 }

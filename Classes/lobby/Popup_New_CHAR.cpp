@@ -13,8 +13,8 @@ constexpr int kText_Name_First = 101;
 }  // namespace
 
 const char* Popup_New_CHAR::Picture(int index) {
-    static const char* const kPictures[6] = {"btn_hana.png",   "btn_vupbill.png", "btn_vupgirl.png",
-                                             "btn_vupjack.png", "btn_vuppet.png", "btn_vupson.png"};
+    static const char* const kPictures[6] = {"btn_hana.png",    "btn_vupbill.png", "btn_vupgirl.png",
+                                             "btn_vupjack.png", "btn_vuppet.png",  "btn_vupson.png"};
     return index >= 0 && index < 6 ? kPictures[index] : "btn_vupkong.png";
 }
 
@@ -58,8 +58,8 @@ void Popup_New_CHAR::Set_CHAR(int index) {
     m_pPanel->stopAllActions();
     m_pPanel->setScale(0);
     Popup_New_CHAR* self = this;
-    m_pPanel->runAction(eng::par({eng::elasticOut(eng::scaleTo(0.5f, 1.0f), 0.8f),
-                                  eng::callN([self](eng::Node* n) { self->Callback_End(n); })}));
+    m_pPanel->runAction(
+        eng::par({eng::elasticOut(eng::scaleTo(0.5f, 1.0f), 0.8f), eng::callN([self](eng::Node* n) { self->Callback_End(n); })}));
 }
 
 void Popup_New_CHAR::Callback_OK(eng::Node*) {

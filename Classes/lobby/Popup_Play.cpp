@@ -29,8 +29,7 @@ constexpr int kGift_Color_Stage = 19;
 constexpr int kGift_Move_Stage = 34;
 constexpr int kGift_Count = 5;
 
-const char* const kBooster_Icon[Popup_Play::BOOSTER_COUNT] = {"block_jelly_special.png", "icon_moves5.png",
-                                                              "icon_moves5.png"};
+const char* const kBooster_Icon[Popup_Play::BOOSTER_COUNT] = {"block_jelly_special.png", "icon_moves5.png", "icon_moves5.png"};
 const char* const kBooster_Plate[Popup_Play::BOOSTER_COUNT] = {"board_item_left.png", "board_item_center.png",
                                                                "board_item_right.png"};
 }  // namespace
@@ -61,8 +60,8 @@ int32_t Popup_Play::Mission_Text(uint8_t type) {
 const char* Popup_Play::Plate_Frame(uint8_t type) { return type == 10 ? "icon_score.png" : "board_target.png"; }
 
 const char* Popup_Play::Icon_Frame(uint8_t type) {
-    static const char* const kJelly[6] = {"block_jelly_blue.png",   "block_jelly_green.png",  "block_jelly_orange.png",
-                                          "block_jelly_pink.png",   "block_jelly_purple.png", "block_jelly_yellow.png"};
+    static const char* const kJelly[6] = {"block_jelly_blue.png", "block_jelly_green.png",  "block_jelly_orange.png",
+                                          "block_jelly_pink.png", "block_jelly_purple.png", "block_jelly_yellow.png"};
     static const char* const kSpecial[4] = {"block_jelly_ver.png", "block_jelly_hori.png", "block_jelly_circle.png",
                                             "block_jelly_special.png"};
     if (type >= 1 && type <= 6) return kJelly[type - 1];
@@ -157,8 +156,8 @@ void Popup_Play::Build() {
     eng::Sprite* glow = Make_Sprite(m_pStart, "btn_long_green.png", eng::Vec2(130, 35));
     glow->setAnchor(0.5f, 0.5f);
     glow->setBlend(eng::Blend::additive());
-    glow->runAction(eng::forever(eng::seq({eng::tintTo(0.9f, eng::Color3(0, 0, 0)),
-                                           eng::tintTo(0.5f, eng::Color3(255, 255, 255)), eng::wait(0.1f)})));
+    glow->runAction(eng::forever(
+        eng::seq({eng::tintTo(0.9f, eng::Color3(0, 0, 0)), eng::tintTo(0.5f, eng::Color3(255, 255, 255)), eng::wait(0.1f)})));
     Make_Label(m_pStart, "", 24, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(130, 37), 0, kTag_Start_Label);
 
     for (int i = 0; i < BOOSTER_COUNT; ++i) {
@@ -168,8 +167,8 @@ void Popup_Play::Build() {
         m_pItem[i]->setTag(i);
         eng::Sprite* icon = Make_Sprite(m_pItem[i], kBooster_Icon[i], eng::Vec2(44.5f, 48));
         icon->setAnchor(0.5f, 0.5f);
-        icon->runAction(eng::forever(
-            eng::seq({eng::moveTo(0.7f, eng::Vec2(44.5f, 50)), eng::moveTo(0.7f, eng::Vec2(44.5f, 47))})));
+        icon->runAction(
+            eng::forever(eng::seq({eng::moveTo(0.7f, eng::Vec2(44.5f, 50)), eng::moveTo(0.7f, eng::Vec2(44.5f, 47))})));
         m_pItem_Mark[i] = Make_Sprite(m_pItem[i], "mark_plus.png", eng::Vec2(75, 77));
         m_pItem_Mark[i]->setAnchor(0.5f, 0.5f);
         m_pItem_Mark[i]->setVisible(false);
@@ -195,9 +194,7 @@ void Popup_Play::Center_Title() {
     m_Level.Set_Position(eng::Vec2(left + m_pCaption->contentSize().w + 10, 515));
 }
 
-bool Popup_Play::Get_Visible() const {
-    return m_pBoard && (m_pBoard->visible() || m_Popup_Item_Shop.Get_Visible());
-}
+bool Popup_Play::Get_Visible() const { return m_pBoard && (m_pBoard->visible() || m_Popup_Item_Shop.Get_Visible()); }
 
 void Popup_Play::Set_Visible(bool open, int stage) {
     if (stage < 0 || stage > Scene_Main::STAGE_LAST) {
@@ -243,7 +240,8 @@ void Popup_Play::Set_Visible(bool open, int stage) {
     m_pBoard->stopAllActions();
     m_pBoard->setScale(0);
     Popup_Play* self = this;
-    m_pBoard->runAction(eng::par({eng::elasticOut(eng::scaleTo(0.5f, 1.0f), 0.8f), eng::call([self] { self->Callback_Show_End(); })}));
+    m_pBoard->runAction(
+        eng::par({eng::elasticOut(eng::scaleTo(0.5f, 1.0f), 0.8f), eng::call([self] { self->Callback_Show_End(); })}));
 
     const int stars = g_Info.Get_Map_Rank(static_cast<uint16_t>(m_Stage));
     for (int i = 0; i < 3; ++i) m_pStar[i]->setVisible(i < stars);
@@ -314,8 +312,8 @@ void Popup_Play::Give_Booster_Gifts() {
                                    eng::Vec2(10, 130), 110);
         m_pHint_Title->setAlignment(eng::HAlign::Left);
         m_pHint_Title->setVisible(false);
-        m_pHint_Body = Make_Label(m_pHost, Text(kText_Hint_Body), 22, eng::Color3::white(), eng::Vec2(0, 0.5f),
-                                  eng::Vec2(10, 60), 110);
+        m_pHint_Body =
+            Make_Label(m_pHost, Text(kText_Hint_Body), 22, eng::Color3::white(), eng::Vec2(0, 0.5f), eng::Vec2(10, 60), 110);
         m_pHint_Body->setAlignment(eng::HAlign::Left);
         m_pHint_Body->setVisible(false);
         m_pMenu->setEnabled(false);

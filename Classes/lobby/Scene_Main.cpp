@@ -17,10 +17,9 @@ int g_Google_Once = 0;
 namespace {
 const float kStage_X[10] = {232, 313, 373, 390, 348, 253, 155, 93, 99, 158};
 const float kStage_Y[Scene_Main::CHAPTER_STAGES] = {
-    390,  466,  551,  637,  722,  790,  852,  936,  1034, 1119, 1189, 1265, 1350, 1436, 1521,
-    1589, 1651, 1735, 1833, 1918, 1989, 2065, 2150, 2236, 2321, 2389, 2451, 2535, 2633, 2718,
-    2788, 2864, 2949, 3035, 3120, 3188, 3250, 3334, 3432, 3517, 3587, 3663, 3748, 3834, 3919,
-    3987, 4049, 4133, 4231, 4316, 4386, 4462, 4547, 4633, 4718, 4786, 4849, 4932, 5030, 5115,
+    390,  466,  551,  637,  722,  790,  852,  936,  1034, 1119, 1189, 1265, 1350, 1436, 1521, 1589, 1651, 1735, 1833, 1918,
+    1989, 2065, 2150, 2236, 2321, 2389, 2451, 2535, 2633, 2718, 2788, 2864, 2949, 3035, 3120, 3188, 3250, 3334, 3432, 3517,
+    3587, 3663, 3748, 3834, 3919, 3987, 4049, 4133, 4231, 4316, 4386, 4462, 4547, 4633, 4718, 4786, 4849, 4932, 5030, 5115,
 };
 const eng::Vec2 kPortal_Bottom(158, 314);
 const eng::Vec2 kPortal_Top(272, 5229);
@@ -339,8 +338,8 @@ void Scene_Main::Build_HUD() {
     for (int slot = 0; slot < 5; ++slot) bonus = bonus || g_Info.GS_Jewel_Percent(slot) != 0;
     m_pSale_Mark->setVisible(bonus);
     if (bonus) {
-        m_pSale_Mark->runAction(eng::forever(
-            eng::seq({eng::moveTo(0.5f, eng::Vec2(80, 7)), eng::moveTo(0.7f, eng::Vec2(80, -2))})));
+        m_pSale_Mark->runAction(
+            eng::forever(eng::seq({eng::moveTo(0.5f, eng::Vec2(80, 7)), eng::moveTo(0.7f, eng::Vec2(80, -2))})));
     }
 
     m_pHeart_Bar = Make_Item("btn_bar.png", [self](eng::Node* s) { self->Callback_Shop_Heart(s); });

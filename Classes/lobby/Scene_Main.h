@@ -47,10 +47,10 @@ public:
     static constexpr int FRIEND_COUNT = 64;
     static constexpr int HIDE_SHOW_TAG = 256;  // action tag of every hide and show animation
     static constexpr int WALK_TAG = 15;
-    static constexpr float MARKER_RISE = 55;    // a marker stands this far above its button
+    static constexpr float MARKER_RISE = 55;  // a marker stands this far above its button
     static constexpr float WALK_SECONDS = 1.15f;
-    static constexpr int TAG_JEWEL_PLUS = 100;  // the jewel bar's plus mark
-    static constexpr int TAG_HEART_PLUS = 1000; // the heart bar's plus mark
+    static constexpr int TAG_JEWEL_PLUS = 100;   // the jewel bar's plus mark
+    static constexpr int TAG_HEART_PLUS = 1000;  // the heart bar's plus mark
     // The event and the sale are offered once the stage reached is past this one.
     static constexpr int OFFERS_AFTER_STAGE = 24;
 

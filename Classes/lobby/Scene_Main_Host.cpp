@@ -117,8 +117,7 @@ void Scene_Main::Set_Show(int mode) {
 
     Scene_Main* self = this;
     m_pBG_Black->stopAllActions();
-    m_pBG_Black->runAction(
-        eng::seq({eng::fadeTo(0.3f, 0), eng::callN([self](eng::Node* n) { self->Callback_BG_Black(n); })}));
+    m_pBG_Black->runAction(eng::seq({eng::fadeTo(0.3f, 0), eng::callN([self](eng::Node* n) { self->Callback_BG_Black(n); })}));
 
     Grow(m_pPortal_Bottom, 0.3f);
     Grow(m_pPortal_Top, 0.3f);

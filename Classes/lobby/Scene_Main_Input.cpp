@@ -32,9 +32,7 @@ void Format_Clock(int64_t seconds, bool hours) {
 }
 }  // namespace
 
-bool Scene_Main::Blocking_Popup_Visible() const {
-    return m_Popup_Jewel.Get_Visible() || m_Popup_Heart.Get_Visible();
-}
+bool Scene_Main::Blocking_Popup_Visible() const { return m_Popup_Jewel.Get_Visible() || m_Popup_Heart.Get_Visible(); }
 
 bool Scene_Main::onTouchBegan(const eng::Touch& touch) {
     if (m_Leaving == 1 || g_InApp_Billing_Result != -1 || m_Walking == 1) return false;
@@ -272,9 +270,7 @@ void Scene_Main::updateTime_Process(float) {
 // on a later visit of the map) shows once nothing else does.
 void Scene_Main::Show_Late_Daily_Bonus() {
     if (g_Info.Get_Daily_Bonus() == 0 || !m_bEntered || m_Daily_Bonus.Get_Visible()) return;
-    if (!m_bMap_Input || m_Walking == 1 || m_Leaving == 1 || g_InApp_Billing_Result != -1 || m_Slide_CP.Get_Show()) {
-        return;
-    }
+    if (!m_bMap_Input || m_Walking == 1 || m_Leaving == 1 || g_InApp_Billing_Result != -1 || m_Slide_CP.Get_Show()) { return; }
     for (int i = m_Queue_Pos; i < QUEUE_SIZE; ++i) {
         if (m_Popup_Queue[i] != QUEUE_END) return;  // the queue still runs, and may hold it
     }

@@ -67,16 +67,14 @@ bool Holds_One_Name(const char* text) {
 }  // namespace
 
 const char* Slide_CP::Name_Picture(int index) {
-    static const char* const kNames[CHAR_COUNT] = {"text_hana.png",   "text_vupbill.png", "text_vupgirl.png",
-                                                   "text_vupjack.png", "text_vuppet.png", "text_vupson.png",
-                                                   "text_vupkong.png"};
+    static const char* const kNames[CHAR_COUNT] = {"text_hana.png",   "text_vupbill.png", "text_vupgirl.png", "text_vupjack.png",
+                                                   "text_vuppet.png", "text_vupson.png",  "text_vupkong.png"};
     return index >= 0 && index < CHAR_COUNT ? kNames[index] : kNames[CHAR_COUNT - 1];
 }
 
 const char* Slide_CP::Button_Picture(int index) {
-    static const char* const kButtons[CHAR_COUNT] = {"btn_hana.png",   "btn_vupbill.png", "btn_vupgirl.png",
-                                                     "btn_vupjack.png", "btn_vuppet.png", "btn_vupson.png",
-                                                     "btn_vupkong.png"};
+    static const char* const kButtons[CHAR_COUNT] = {"btn_hana.png",   "btn_vupbill.png", "btn_vupgirl.png", "btn_vupjack.png",
+                                                     "btn_vuppet.png", "btn_vupson.png",  "btn_vupkong.png"};
     return index >= 0 && index < CHAR_COUNT ? kButtons[index] : kButtons[CHAR_COUNT - 1];
 }
 
@@ -115,8 +113,7 @@ void Slide_CP::Init_Slide_CP(Scene_Main* host) {
     Edge(m_pPanel, "window_side_right.png", eng::Vec2(1, 0.5f), eng::Vec2(342, 382))->setScaleY(2.1f);
     Edge(m_pPanel, "window_side_top.png", eng::Vec2(0.5f, 1), eng::Vec2(170, 800));
     Edge(m_pPanel, "window_side_bottom.png", eng::Vec2(0.5f, 0), eng::Vec2(170, 0));
-    m_pTitle = Make_Label(m_pPanel, Text(kText_Title_Char), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f),
-                          eng::Vec2(170, 782));
+    m_pTitle = Make_Label(m_pPanel, Text(kText_Title_Char), 20, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(170, 782));
 
     eng::ClipNode* charWindow = List_Window(m_pPanel);
     m_pChar_Layer = eng::create<eng::Layer>();
@@ -161,8 +158,8 @@ void Slide_CP::Init_Slide_CP(Scene_Main* host) {
 
     m_pNo_Post = Make_Sprite(m_pPanel, "img_no_message.png", eng::Vec2(170, 115));
     m_pNo_Post->setVisible(false);
-    m_pNo_Post_Label = Make_Label(m_pNo_Post, Text(kText_No_Post), 20, kText_Brown, eng::Vec2(0.5f, 0.5f),
-                                  eng::Vec2(118.5f, 404));
+    m_pNo_Post_Label =
+        Make_Label(m_pNo_Post, Text(kText_No_Post), 20, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(118.5f, 404));
 
     m_pChar_Tab = Make_Sprite(m_pPanel, Button_Picture(reachedChapter), eng::Vec2(-60, 720));
     m_pPost_Tab = Make_Sprite(m_pPanel, "btn_message.png", eng::Vec2(-60, 615));
@@ -355,8 +352,7 @@ bool Slide_CP::Touch_Up(eng::Vec2 point) {
         Tab_Look(TAB_CHAR, CONTROL_NONE);
         Play_Button();
         m_Tab = TAB_CHAR;
-    } else if (m_pPost_Tab->visible() && m_pPost_Tab->boundingBox().contains(local) &&
-               m_Touch_Control == CONTROL_POST_TAB) {
+    } else if (m_pPost_Tab->visible() && m_pPost_Tab->boundingBox().contains(local) && m_Touch_Control == CONTROL_POST_TAB) {
         m_Touch_Control = CONTROL_HANDLED;
         Touch_Post();
         Tab_Look(TAB_POST, CONTROL_NONE);
@@ -437,8 +433,7 @@ void Slide_CP::Set_Post() {
         if (Heart_Sent(slot.m_Type)) {
             if (!slot.m_pHeart) {
                 slot.m_pHeart = Make_Sprite(slot.m_pCheck, "icon_heart.png", eng::Vec2(25, 50));
-                slot.m_pHeart->runAction(
-                    eng::forever(eng::seq({eng::scaleTo(0.7f, 0.35f), eng::scaleTo(0.5f, 0.3f)})));
+                slot.m_pHeart->runAction(eng::forever(eng::seq({eng::scaleTo(0.7f, 0.35f), eng::scaleTo(0.5f, 0.3f)})));
             }
             slot.m_pHeart->setVisible(true);
         } else if (slot.m_pHeart) {

@@ -39,8 +39,14 @@ struct Info_Post_Slot {
     eng::Sprite* m_pHeart;
 
     Info_Post_Slot()
-        : m_Type(0), m_Name{}, m_pRow(nullptr), m_pPhoto(nullptr), m_pPhoto_Frame(nullptr), m_pText(nullptr),
-          m_pCheck(nullptr), m_pHeart(nullptr) {}
+        : m_Type(0),
+          m_Name{},
+          m_pRow(nullptr),
+          m_pPhoto(nullptr),
+          m_pPhoto_Frame(nullptr),
+          m_pText(nullptr),
+          m_pCheck(nullptr),
+          m_pHeart(nullptr) {}
 };
 
 class Slide_CP : public eng::Layer {

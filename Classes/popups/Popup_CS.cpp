@@ -95,32 +95,29 @@ void Popup_CS::Set_Stage(int stage) {
     if (!m_pPanel) return;
     m_Stage = stage;
     switch (stage) {
-    case STAGE_ASK:
-        m_pBody->setVisible(true);
-        m_pBody->setText(Text(157));
-        if (m_pJewel) m_pJewel->setVisible(false);
-        if (m_pAmount) m_pAmount->setVisible(false);
-        break;
-    case STAGE_FAIL:
-        m_pBody->setText(Text(158));
-        break;
-    case STAGE_REWARD:
-        m_pBody->setVisible(false);
-        if (!m_pJewel) {
-            m_pJewel = Make_Sprite(m_pPanel, "icon_jewel.png", eng::Vec2(209, 180), 1);
-            m_pJewel->setAnchor(1, 0.5f);
-            m_pAmount = Make_Label(m_pPanel, "", 28, kText_Brown, eng::Vec2(0, 0.5f), eng::Vec2(211, 180), 1);
-        }
-        m_pJewel->setVisible(true);
-        m_pAmount->setVisible(true);
-        m_pAmount->setText(Number(m_Amount));
-        // A negative amount is a deduction; the count never goes below 0.
-        g_Info.Set_Jewel(Jewels_Plus(m_Amount));
-        if (m_pHost) m_pHost->Set_Jewel(g_Info.Get_Jewel());
-        g_Info.Save();
-        break;
-    default:
-        break;
+        case STAGE_ASK:
+            m_pBody->setVisible(true);
+            m_pBody->setText(Text(157));
+            if (m_pJewel) m_pJewel->setVisible(false);
+            if (m_pAmount) m_pAmount->setVisible(false);
+            break;
+        case STAGE_FAIL: m_pBody->setText(Text(158)); break;
+        case STAGE_REWARD:
+            m_pBody->setVisible(false);
+            if (!m_pJewel) {
+                m_pJewel = Make_Sprite(m_pPanel, "icon_jewel.png", eng::Vec2(209, 180), 1);
+                m_pJewel->setAnchor(1, 0.5f);
+                m_pAmount = Make_Label(m_pPanel, "", 28, kText_Brown, eng::Vec2(0, 0.5f), eng::Vec2(211, 180), 1);
+            }
+            m_pJewel->setVisible(true);
+            m_pAmount->setVisible(true);
+            m_pAmount->setText(Number(m_Amount));
+            // A negative amount is a deduction; the count never goes below 0.
+            g_Info.Set_Jewel(Jewels_Plus(m_Amount));
+            if (m_pHost) m_pHost->Set_Jewel(g_Info.Get_Jewel());
+            g_Info.Save();
+            break;
+        default: break;
     }
 }
 

@@ -27,8 +27,7 @@ void Popup_Facebook::Build() {
     m_pTitle = Make_Label(m_pPanel, "FACEBOOK", 22, eng::Color3::white(), eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 313));
     Make_Label(m_pPanel, Text(159), 22, kText_Brown, eng::Vec2(0.5f, 0.5f), eng::Vec2(210, 220))
         ->setAlignment(eng::HAlign::Center);
-    Make_Label(m_pPanel, Text(160), 22, kText_Brown, eng::Vec2(0.5f, 1), eng::Vec2(210, 180))
-        ->setAlignment(eng::HAlign::Center);
+    Make_Label(m_pPanel, Text(160), 22, kText_Brown, eng::Vec2(0.5f, 1), eng::Vec2(210, 180))->setAlignment(eng::HAlign::Center);
 
     Popup_Facebook* self = this;
     m_pClose = Make_Item("btn_x.png", [self](eng::Node* sender) { self->Callback_Close(sender); });

@@ -42,9 +42,7 @@ void Popup_Heart::Set_Popup_Friend(Popup_Friend* friends) { m_pPopup_Friend = fr
 
 eng::Node* Popup_Heart::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
 
-Popup_Scene Popup_Heart::Get_Popup_Scene() const {
-    return m_pHost ? m_pHost->Get_Popup_Scene() : Popup_Scene::World_Map;
-}
+Popup_Scene Popup_Heart::Get_Popup_Scene() const { return m_pHost ? m_pHost->Get_Popup_Scene() : Popup_Scene::World_Map; }
 
 void Popup_Heart::Jewels_Changed(int jewels) {
     if (m_pMain) m_pMain->Set_Jewel(jewels);
@@ -126,9 +124,7 @@ void Popup_Heart::Set_Visible(bool show, int32_t type) {
     if (m_pMap) m_pMap->Set_Hide(empty ? 2 : 0);
 }
 
-bool Popup_Heart::Get_Visible() const {
-    return m_Panel.Is_Built() && (m_Panel.Is_Shown() || m_Popup_Jewel_Quick.Get_Visible());
-}
+bool Popup_Heart::Get_Visible() const { return m_Panel.Is_Built() && (m_Panel.Is_Shown() || m_Popup_Jewel_Quick.Get_Visible()); }
 
 void Popup_Heart::Callback_Close_End(eng::Node*) {
     if (!m_Panel.Is_Open()) return;

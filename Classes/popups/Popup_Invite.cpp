@@ -39,8 +39,9 @@ void Popup_Invite::Build() {
     m_pAll_Check = Make_Sprite(panel, "checkbox_off.png", eng::Vec2(50, 513));
     for (int i = 0; i < ROW_COUNT; ++i) {
         Info_Invite_Slot& slot = m_Slot[i];
-        slot.m_pRow = Make_Sprite(m_pList_Layer, "btn_list.png",
-                                  eng::Vec2(100.0f + 202.0f * static_cast<float>(i % 2), 433.0f - 52.0f * static_cast<float>(i / 2)));
+        slot.m_pRow =
+            Make_Sprite(m_pList_Layer, "btn_list.png",
+                        eng::Vec2(100.0f + 202.0f * static_cast<float>(i % 2), 433.0f - 52.0f * static_cast<float>(i / 2)));
         Make_Sprite(slot.m_pRow, "frame_photo.png", eng::Vec2(23, 23.5f))->setScale(0.8f);
         slot.m_pName = Make_Label(slot.m_pRow, kPlaceholder_Name, 18, kText_Brown, eng::Vec2(0, 0.5f), eng::Vec2(60, 23.5f));
         slot.m_pCheck = Make_Sprite(slot.m_pRow, "checkbox_on.png", eng::Vec2(175, 23.5f));

@@ -46,9 +46,7 @@ void Popup_Item_Shop::Init_Popup_Item_Shop(Popup_Holder* holder) {
 
 eng::Node* Popup_Item_Shop::Get_Popup_Layer() { return m_pHolder ? m_pHolder->Get_Popup_Layer() : nullptr; }
 
-Popup_Scene Popup_Item_Shop::Get_Popup_Scene() const {
-    return m_pHolder ? m_pHolder->Get_Popup_Scene() : Popup_Scene::World_Map;
-}
+Popup_Scene Popup_Item_Shop::Get_Popup_Scene() const { return m_pHolder ? m_pHolder->Get_Popup_Scene() : Popup_Scene::World_Map; }
 
 void Popup_Item_Shop::Jewels_Changed(int jewels) {
     if (m_pHolder) m_pHolder->Jewels_Changed(jewels);
@@ -163,9 +161,7 @@ void Popup_Item_Shop::Close_All() {
     Set_Visible(false, m_Kind);
 }
 
-bool Popup_Item_Shop::Get_Visible() const {
-    return m_pPanel && (m_pPanel->visible() || m_Popup_Jewel_Quick.Get_Visible());
-}
+bool Popup_Item_Shop::Get_Visible() const { return m_pPanel && (m_pPanel->visible() || m_Popup_Jewel_Quick.Get_Visible()); }
 
 void Popup_Item_Shop::Set_Hide() {
     if (!m_pPanel) return;

@@ -57,7 +57,8 @@ void Popup_Jewel::Build() {
         }
         if (art.corner) {
             eng::Sprite* corner = Make_Sprite(row.m_pBoard, art.corner, eng::Vec2(15, 75));
-            corner->runAction(eng::forever(eng::seq({eng::moveTo(0.5f, eng::Vec2(15, 77)), eng::moveTo(0.7f, eng::Vec2(15, 70))})));
+            corner->runAction(
+                eng::forever(eng::seq({eng::moveTo(0.5f, eng::Vec2(15, 77)), eng::moveTo(0.7f, eng::Vec2(15, 70))})));
         }
 
         eng::SpriteItem* buy = Make_Item("btn_yellow.png", [self](eng::Node* sender) { self->Callback_Jewel(sender); });

@@ -50,8 +50,9 @@ void Popup_Language::Build() {
     const int current = Current_Language();
     for (int i = 0; i < LANGUAGE_COUNT; ++i) {
         Info_Language_Slot& slot = m_Slot[i];
-        slot.m_pRow = Make_Sprite(m_pList_Layer, "btn_list.png",
-                                  eng::Vec2(100.0f + 200.0f * static_cast<float>(i % 2), 430.0f - 52.0f * static_cast<float>(i / 2)));
+        slot.m_pRow =
+            Make_Sprite(m_pList_Layer, "btn_list.png",
+                        eng::Vec2(100.0f + 200.0f * static_cast<float>(i % 2), 430.0f - 52.0f * static_cast<float>(i / 2)));
         slot.m_pRow->setAnchor(0.5f, 0.5f);
         slot.m_pName = Make_Label(slot.m_pRow, Text(NAME_TEXT + i), 18, kText_Brown, eng::Vec2(0, 0.5f), eng::Vec2(12, 23.5f));
         slot.m_pName->setLanguage(Option::Language_Tag(i));  // each name is written in its own language

@@ -22,11 +22,20 @@ struct Button_Art {
     const char* icon;  // null: the icon gets its frame at every opening
 };
 const Button_Art kButton_Art[Popup_Option::BUTTON_COUNT] = {
-    {nullptr}, {nullptr}, {"icon_language.png"}, {nullptr}, {nullptr},
-    {"icon_quorvan_door.png"}, {"icon_fansite.png"}, {"icon_coupon.png"}, {"icon_exit.png"},
+    {nullptr},
+    {nullptr},
+    {"icon_language.png"},
+    {nullptr},
+    {nullptr},
+    {"icon_quorvan_door.png"},
+    {"icon_fansite.png"},
+    {"icon_coupon.png"},
+    {"icon_exit.png"},
 };
 
-eng::Vec2 Cell(int i) { return eng::Vec2(120.0f + 120.0f * static_cast<float>(i % 3), 530.0f - 120.0f * static_cast<float>(i / 3)); }
+eng::Vec2 Cell(int i) {
+    return eng::Vec2(120.0f + 120.0f * static_cast<float>(i % 3), 530.0f - 120.0f * static_cast<float>(i / 3));
+}
 }  // namespace
 
 Popup_Option::Popup_Option() = default;
@@ -126,8 +135,7 @@ void Popup_Option::Callback_Show(eng::Node*) {
 
 bool Popup_Option::Get_Visible() const {
     if (!m_pPanel) return false;
-    return m_pPanel->visible() || m_Popup_Language.Get_Visible() || m_Popup_Coupon.Get_Visible() ||
-           m_Popup_CS.Get_Visible();
+    return m_pPanel->visible() || m_Popup_Language.Get_Visible() || m_Popup_Coupon.Get_Visible() || m_Popup_CS.Get_Visible();
 }
 
 void Popup_Option::Set_Hide() {
@@ -149,56 +157,47 @@ void Popup_Option::Callback_Btn(eng::Node* sender) {
     if (m_bLeaving) return;
     Option* option = g_Info.Get_Option();
     switch (sender ? sender->tag() : -1) {
-    case BTN_MUSIC:
-        if (option->Get_Volume_Music() == 1) {
-            option->Set_Volume_Music(0);
-            m_pMusic_Icon->setFrame("icon_music_off.png");
-        } else {
-            option->Set_Volume_Music(1);
-            m_pMusic_Icon->setFrame("icon_music.png");
-        }
-        break;
-    case BTN_SOUND:
-        if (option->Get_Volume_Sound() == 1) {
-            option->Set_Volume_Sound(0);
-            m_pSound_Icon->setFrame("icon_sound_off.png");
-        } else {
-            option->Set_Volume_Sound(1);
-            m_pSound_Icon->setFrame("icon_sound.png");
-        }
-        break;
-    case BTN_LANGUAGE:
-        m_Popup_Language.Set_Visible(true);
-        break;
-    case BTN_GOOGLE:
-        if (m_Google_Signed != 1 && g_GooglePlay_Connecting == -10) {
+        case BTN_MUSIC:
+            if (option->Get_Volume_Music() == 1) {
+                option->Set_Volume_Music(0);
+                m_pMusic_Icon->setFrame("icon_music_off.png");
+            } else {
+                option->Set_Volume_Music(1);
+                m_pMusic_Icon->setFrame("icon_music.png");
+            }
+            break;
+        case BTN_SOUND:
+            if (option->Get_Volume_Sound() == 1) {
+                option->Set_Volume_Sound(0);
+                m_pSound_Icon->setFrame("icon_sound_off.png");
+            } else {
+                option->Set_Volume_Sound(1);
+                m_pSound_Icon->setFrame("icon_sound.png");
+            }
+            break;
+        case BTN_LANGUAGE: m_Popup_Language.Set_Visible(true); break;
+        case BTN_GOOGLE:
+            if (m_Google_Signed != 1 && g_GooglePlay_Connecting == -10) {
+                m_pMenu->setEnabled(false);
+                m_bGoogle_Wait = true;
+                g_GooglePlay_Connecting = -1;
+                Google_LogIn();
+            } else if (m_Google_Signed != 0 && g_GooglePlay_DisConnecting == -10) {
+                m_pMenu->setEnabled(false);
+                m_bGoogle_Wait = true;
+                g_GooglePlay_DisConnecting = -1;
+                Google_LogOut();
+            }
+            break;
+        case BTN_REWARD: m_Popup_CS.Set_Visible(true); break;
+        case BTN_FAN_PAGE: Fan_Page_View(); break;
+        case BTN_COUPON: m_Popup_Coupon.Set_Visible(true); break;
+        case BTN_EXIT:
+            m_bLeaving = true;
             m_pMenu->setEnabled(false);
-            m_bGoogle_Wait = true;
-            g_GooglePlay_Connecting = -1;
-            Google_LogIn();
-        } else if (m_Google_Signed != 0 && g_GooglePlay_DisConnecting == -10) {
-            m_pMenu->setEnabled(false);
-            m_bGoogle_Wait = true;
-            g_GooglePlay_DisConnecting = -1;
-            Google_LogOut();
-        }
-        break;
-    case BTN_REWARD:
-        m_Popup_CS.Set_Visible(true);
-        break;
-    case BTN_FAN_PAGE:
-        Fan_Page_View();
-        break;
-    case BTN_COUPON:
-        m_Popup_Coupon.Set_Visible(true);
-        break;
-    case BTN_EXIT:
-        m_bLeaving = true;
-        m_pMenu->setEnabled(false);
-        Go_Title();
-        break;
-    default:
-        break;
+            Go_Title();
+            break;
+        default: break;
     }
     option->Save();
 }

@@ -78,8 +78,7 @@ int32_t Poll(int32_t* selected, float dt) {
     if (g_InApp_Billing_Result == 0) {
         if (dt > 0) g_Wait += dt;
         if (g_Wait < WAIT_SECONDS) return PRODUCT_NONE;
-        eng::log("===>> Purchase : no answer for product %d in %.0f s; a late one is still credited", *selected,
-                 WAIT_SECONDS);
+        eng::log("===>> Purchase : no answer for product %d in %.0f s; a late one is still credited", *selected, WAIT_SECONDS);
         g_InApp_Billing_Result = -1;
         *selected = PRODUCT_NONE;
         Toast(Popup_Util::Text(TEXT_TRY_LATER).c_str());

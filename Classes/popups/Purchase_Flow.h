@@ -22,8 +22,8 @@ namespace Purchase_Flow {
 
 constexpr int32_t PRODUCT_NONE = -1;
 constexpr int32_t PACK_COUNT = Purchase_Ledger::PACK_COUNT;  // products 0..4 are jewel packs
-constexpr int32_t PRODUCT_SPECIAL = 5;    // the special package
-constexpr int32_t PRODUCT_PREMIUM = 6;    // the premium package
+constexpr int32_t PRODUCT_SPECIAL = 5;                       // the special package
+constexpr int32_t PRODUCT_PREMIUM = 6;                       // the premium package
 constexpr int32_t UNLIMITED_HEARTS = Info::HEART_INFINITY_MAX;
 constexpr float WAIT_SECONDS = 60;
 constexpr int32_t TEXT_TRY_LATER = 163;

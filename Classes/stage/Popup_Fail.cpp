@@ -70,10 +70,9 @@ void Popup_Fail::Build() {
 
     m_pPanel->addChild(Text_Label(33, eng::Vec2(0, 0.5f), eng::Vec2(150, 90), eng::HAlign::Left));
 
-    m_pContinue = eng::SpriteItem::make(eng::Sprite::withFrame("btn_long_yellow.png"),
-                                        eng::Sprite::withFrame("btn_long_yellow.png"),
-                                        eng::Sprite::withFrame("btn_long_yellow.png"),
-                                        [self](eng::Node* s) { self->Callback_Continue(s); });
+    m_pContinue = eng::SpriteItem::make(
+        eng::Sprite::withFrame("btn_long_yellow.png"), eng::Sprite::withFrame("btn_long_yellow.png"),
+        eng::Sprite::withFrame("btn_long_yellow.png"), [self](eng::Node* s) { self->Callback_Continue(s); });
     m_pContinue->setPosition(340, 20);
     m_pContinue->addChild(Text_Label(34, eng::Vec2(1, 0.5f), eng::Vec2(240, 35), eng::HAlign::Right));
     m_pPrice_Mark = eng::Sprite::withFrame("mark_jewel_9.png");
@@ -86,8 +85,7 @@ void Popup_Fail::Build() {
     m_pContinue->addChild(hand);
 
     m_pClose = eng::SpriteItem::make(eng::Sprite::withFrame("btn_x.png"), eng::Sprite::withFrame("btn_x.png"),
-                                     eng::Sprite::withFrame("btn_x.png"),
-                                     [self](eng::Node* s) { self->Callback_Close(s); });
+                                     eng::Sprite::withFrame("btn_x.png"), [self](eng::Node* s) { self->Callback_Close(s); });
     m_pClose->setPosition(435, 135);
     m_pMenu = Menu_Ex::createWithArray({m_pContinue, m_pClose});
     m_pMenu->setPosition(0, 0);
@@ -158,9 +156,7 @@ void Popup_Fail::Set_Visible(bool show) {
     m_pJewel_Bar->runAction(eng::par({eng::scaleTo(0.15f, 0), eng::fadeTo(0.15f, 0)}));
 }
 
-bool Popup_Fail::Get_Visible() const {
-    return m_pPanel && (m_pPanel->visible() || m_Popup_Jewel_Quick.Get_Visible());
-}
+bool Popup_Fail::Get_Visible() const { return m_pPanel && (m_pPanel->visible() || m_Popup_Jewel_Quick.Get_Visible()); }
 
 void Popup_Fail::Process(float dt) { m_Popup_Jewel_Quick.Process(dt); }
 

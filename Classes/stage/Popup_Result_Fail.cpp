@@ -31,8 +31,8 @@ const Booster kBooster[Popup_Result_Fail::BOOSTER_COUNT] = {
 };
 
 eng::SpriteItem* Button(const char* frame, eng::MenuItem::Callback cb) {
-    return eng::SpriteItem::make(eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame),
-                                 eng::Sprite::withFrame(frame), std::move(cb));
+    return eng::SpriteItem::make(eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame),
+                                 std::move(cb));
 }
 
 void Disarm_All() {
@@ -73,8 +73,7 @@ void Popup_Result_Fail::Build() {
     m_pCaption->setPosition(210, 255);
     m_pPanel->addChild(m_pCaption);
 
-    static const char* const kSlot[BOOSTER_COUNT] = {"board_item_left.png", "board_item_center.png",
-                                                     "board_item_right.png"};
+    static const char* const kSlot[BOOSTER_COUNT] = {"board_item_left.png", "board_item_center.png", "board_item_right.png"};
     Popup_Result_Fail* self = this;
     std::vector<eng::MenuItem*> items;
     m_pRetry = Button("btn_long_green.png", [self](eng::Node* s) { self->Callback_Re(s); });
@@ -97,7 +96,8 @@ void Popup_Result_Fail::Build() {
         eng::Sprite* icon = eng::Sprite::withFrame(kBooster[i].icon);
         icon->setPosition(44.5f, 48);
         b->addChild(icon);
-        icon->runAction(eng::forever(eng::seq({eng::moveTo(0.7f, eng::Vec2(44.5f, 50)), eng::moveTo(0.7f, eng::Vec2(44.5f, 47))})));
+        icon->runAction(
+            eng::forever(eng::seq({eng::moveTo(0.7f, eng::Vec2(44.5f, 50)), eng::moveTo(0.7f, eng::Vec2(44.5f, 47))})));
         m_pBadge[i] = eng::Sprite::withFrame("mark_plus.png");
         m_pBadge[i]->setPosition(75, 77);
         m_pBadge[i]->setVisible(false);
@@ -171,9 +171,7 @@ void Popup_Result_Fail::Set_Visible(bool show) {
     if (m_pScene) m_pScene->Set_UI_Top(false, true);
 }
 
-bool Popup_Result_Fail::Get_Visible() const {
-    return m_pPanel && (m_pPanel->visible() || m_Popup_Item_Shop.Get_Visible());
-}
+bool Popup_Result_Fail::Get_Visible() const { return m_pPanel && (m_pPanel->visible() || m_Popup_Item_Shop.Get_Visible()); }
 
 void Popup_Result_Fail::Set_Show() {
     if (!m_pPanel) return;

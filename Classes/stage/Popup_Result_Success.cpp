@@ -25,8 +25,8 @@ eng::Label* Label_Of(int32_t id, eng::Color3 color, eng::Vec2 position) {
 }
 
 eng::SpriteItem* Button(const char* frame, eng::MenuItem::Callback cb) {
-    return eng::SpriteItem::make(eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame),
-                                 eng::Sprite::withFrame(frame), std::move(cb));
+    return eng::SpriteItem::make(eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame),
+                                 std::move(cb));
 }
 
 }  // namespace

@@ -16,29 +16,20 @@ struct SS_Tutorial::Row {
     int32_t text1;
     const char* ani2;  // page 2: null keeps page 1's animation running
     bool rebuild2;
-    int32_t text2;     // 0: a one-page tutorial
+    int32_t text2;  // 0: a one-page tutorial
 };
 
 const SS_Tutorial::Row* SS_Tutorial::Find_Row(int32_t stageNumber) {
     static const Row kRows[] = {
-        {1, "tuto01", false, 119, nullptr, false, 120},
-        {2, "tuto01", false, 121, nullptr, false, 122},
-        {3, "tuto15", false, 136, nullptr, false, 0},
-        {4, "tuto15", false, 136, nullptr, false, 0},
-        {6, "tuto06", false, 127, nullptr, false, 0},
-        {7, "tuto02", false, 123, "tuto03", true, 124},
-        {8, "tuto04", true, 125, "tuto05", true, 126},
-        {9, "tuto07", false, 128, nullptr, false, 0},
-        {11, "tuto16", false, 137, nullptr, false, 0},
-        {15, "tuto08", false, 129, "tuto09", true, 130},
-        {24, "tuto10", false, 131, nullptr, false, 0},
-        {25, "tuto17", false, 138, nullptr, false, 0},
-        {27, "tuto11", false, 132, nullptr, false, 0},
-        {31, "tuto12", false, 133, nullptr, false, 0},
-        {36, "tuto13", false, 134, nullptr, false, 0},
-        {45, "tuto14", false, 135, nullptr, false, 0},
-        {50, "tuto18", false, 139, nullptr, false, 0},
-        {170, "tuto19", false, 140, nullptr, false, 0},
+        {1, "tuto01", false, 119, nullptr, false, 120}, {2, "tuto01", false, 121, nullptr, false, 122},
+        {3, "tuto15", false, 136, nullptr, false, 0},   {4, "tuto15", false, 136, nullptr, false, 0},
+        {6, "tuto06", false, 127, nullptr, false, 0},   {7, "tuto02", false, 123, "tuto03", true, 124},
+        {8, "tuto04", true, 125, "tuto05", true, 126},  {9, "tuto07", false, 128, nullptr, false, 0},
+        {11, "tuto16", false, 137, nullptr, false, 0},  {15, "tuto08", false, 129, "tuto09", true, 130},
+        {24, "tuto10", false, 131, nullptr, false, 0},  {25, "tuto17", false, 138, nullptr, false, 0},
+        {27, "tuto11", false, 132, nullptr, false, 0},  {31, "tuto12", false, 133, nullptr, false, 0},
+        {36, "tuto13", false, 134, nullptr, false, 0},  {45, "tuto14", false, 135, nullptr, false, 0},
+        {50, "tuto18", false, 139, nullptr, false, 0},  {170, "tuto19", false, 140, nullptr, false, 0},
     };
     for (const Row& r : kRows) {
         if (r.number == stageNumber) return &r;
@@ -150,8 +141,7 @@ bool SS_Tutorial::Next_Page() {
             if (!twoPages) return true;
             m_Page = 4;
             return false;
-        default:
-            return true;
+        default: return true;
     }
 }
 

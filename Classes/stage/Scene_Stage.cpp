@@ -184,8 +184,7 @@ void Scene_Stage::Recount_Hearts() {
             g_Info.Save_Heart(-static_cast<long>(into));
         }
         if (gained > 0) g_Info.Save();
-        eng::log("===>> 시간 계산 하트 증가. [%d] => [%d]", static_cast<int>(gained),
-                 g_Info.Get_Heart());
+        eng::log("===>> 시간 계산 하트 증가. [%d] => [%d]", static_cast<int>(gained), g_Info.Get_Heart());
     }
 }
 
@@ -205,8 +204,7 @@ void Scene_Stage::Set_Hide() {
 void Scene_Stage::Set_Show() {
     if (m_pBG_Black) {
         m_pBG_Black->stopAllActions();
-        m_pBG_Black->runAction(
-            eng::seq({eng::fadeTo(0.3f, 0), eng::callN([this](eng::Node* n) { Callback_BG_Black(n); })}));
+        m_pBG_Black->runAction(eng::seq({eng::fadeTo(0.3f, 0), eng::callN([this](eng::Node* n) { Callback_BG_Black(n); })}));
     }
     if (m_SS_Tutorial.Is_Tutorial()) return;
     Set_Run(true);
@@ -322,21 +320,15 @@ void Scene_Stage::Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uin
     m_Effects.Set_Effect_Box(kind, cell, x, y, sugar);
 }
 
-void Scene_Stage::Set_Effect_ANI(uint8_t type, float x, float y, float scale) {
-    m_Effects.Set_Effect_ANI(type, x, y, scale);
-}
+void Scene_Stage::Set_Effect_ANI(uint8_t type, float x, float y, float scale) { m_Effects.Set_Effect_ANI(type, x, y, scale); }
 
 void Scene_Stage::Set_Effect_Bonus(int32_t index, float x, float y) { m_Effects.Set_Effect_Bonus(index, x, y); }
 
-void Scene_Stage::Set_Effect_Part(uint8_t kind, float x, float y, uint8_t level) {
-    m_Effects.Set_Effect_Part(kind, x, y, level);
-}
+void Scene_Stage::Set_Effect_Part(uint8_t kind, float x, float y, uint8_t level) { m_Effects.Set_Effect_Part(kind, x, y, level); }
 
 void Scene_Stage::Set_Effect_Number(float x, float y, int32_t score) { m_Effects.Set_Effect_Number(x, y, score); }
 
-void Scene_Stage::Set_Effect_Circle(float x, float y, float scale, float time) {
-    m_Effects.Set_Effect_Circle(x, y, scale, time);
-}
+void Scene_Stage::Set_Effect_Circle(float x, float y, float scale, float time) { m_Effects.Set_Effect_Circle(x, y, scale, time); }
 
 void Scene_Stage::Set_Effect_Twinkle(float x, float y) { m_Effects.Set_Effect_Twinkle(x, y); }
 

@@ -282,11 +282,11 @@ private:
     Slot* m_pTouch_Down_Slot = nullptr;
 
     // Bookkeeping of our own.
-    bool m_Entered = false;         // the entering fade is over: the banner may open
-    bool m_Heart_Spent = false;     // the entering fade took a heart
-    bool m_Heart_Recount = false;   // back from the background: count the hearts from the wall clock
-    bool m_Map_Missing = false;     // the stage cannot be played; the scene is leaving
-    bool m_Result_Saved = false;    // the win is saved once
+    bool m_Entered = false;        // the entering fade is over: the banner may open
+    bool m_Heart_Spent = false;    // the entering fade took a heart
+    bool m_Heart_Recount = false;  // back from the background: count the hearts from the wall clock
+    bool m_Map_Missing = false;    // the stage cannot be played; the scene is leaving
+    bool m_Result_Saved = false;   // the win is saved once
 };
 
 // The stage play scene from loading step 38 until it leaves.

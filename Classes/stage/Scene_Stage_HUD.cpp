@@ -106,13 +106,9 @@ void Scene_Stage::Layout_Score_Goal(bool met) {
     t.Number.Set_Position(eng::Vec2(x + w + n / 2 + 5, 755));
 }
 
-Target_Text* Scene_Stage::Get_TARGET_TEXT(int32_t index) {
-    return index >= 0 && index < GOAL_MAX ? &m_Target[index] : nullptr;
-}
+Target_Text* Scene_Stage::Get_TARGET_TEXT(int32_t index) { return index >= 0 && index < GOAL_MAX ? &m_Target[index] : nullptr; }
 
-int32_t Scene_Stage::Get_TARGET_TEXT_Count(int32_t index) {
-    return index >= 0 && index < GOAL_MAX ? m_Target[index].Count : 0;
-}
+int32_t Scene_Stage::Get_TARGET_TEXT_Count(int32_t index) { return index >= 0 && index < GOAL_MAX ? m_Target[index].Count : 0; }
 
 eng::Vec2 Scene_Stage::Get_Target_Icon_Position(int index) {
     if (index >= 0 && index < GOAL_MAX && m_Target[index].SPR_Icon) return m_Target[index].SPR_Icon->position();

@@ -133,10 +133,9 @@ void Scene_Stage::Build_Moves_Number() {
 }
 
 void Scene_Stage::Build_Main_Menu() {
-    m_pPause_Button = eng::SpriteItem::make(eng::Sprite::withFrame("btn_pause.png"),
-                                            eng::Sprite::withFrame("btn_pause.png"),
-                                            eng::Sprite::withFrame("btn_pause.png"),
-                                            [this](eng::Node* sender) { Callback_Pause(sender); });
+    m_pPause_Button =
+        eng::SpriteItem::make(eng::Sprite::withFrame("btn_pause.png"), eng::Sprite::withFrame("btn_pause.png"),
+                              eng::Sprite::withFrame("btn_pause.png"), [this](eng::Node* sender) { Callback_Pause(sender); });
     m_pPause_Button->setAnchor(0.5f, 0.5f);
     m_pPause_Button->setPosition(40, 55);
     m_pMain_Menu = Menu_Ex::createWithArray({m_pPause_Button});

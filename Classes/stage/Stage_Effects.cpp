@@ -440,9 +440,9 @@ void Stage_Effects::Set_Effect_Twinkle(float x, float y) {
     s->setOpacity(255);
     s->setColor(eng::Color3::white());
     s->setVisible(true);
-    s->runAction(eng::seq({eng::par({eng::easeOut(eng::scaleTo(0.55f, 0.0f), 3.0f),
-                                     eng::easeOut(eng::tintTo(0.55f, eng::Color3::black()), 3.0f)}),
-                           eng::hide()}));
+    s->runAction(eng::seq(
+        {eng::par({eng::easeOut(eng::scaleTo(0.55f, 0.0f), 3.0f), eng::easeOut(eng::tintTo(0.55f, eng::Color3::black()), 3.0f)}),
+         eng::hide()}));
 }
 
 void Stage_Effects::Set_Effect_Twinkle(float x, float y, int32_t n) {
@@ -470,10 +470,10 @@ void Stage_Effects::Set_Effect_Twinkle(float x, float y, int32_t n) {
             case 2: off = eng::Vec2(r2 > 49 ? -dx : dx, dy); break;
             default: off = eng::Vec2(r2 > 49 ? -dx : dx, -dy); break;
         }
-        s->runAction(eng::seq({eng::par({eng::easeOut(eng::scaleTo(0.3f, 1.0f), 3.0f),
-                                         eng::easeOut(eng::rotateBy(0.3f, 180.0f), 3.0f),
-                                         eng::easeOut(eng::moveBy(d, off), 3.0f)}),
-                               eng::fadeTo(0.2f, 0), eng::hide()}));
+        s->runAction(
+            eng::seq({eng::par({eng::easeOut(eng::scaleTo(0.3f, 1.0f), 3.0f), eng::easeOut(eng::rotateBy(0.3f, 180.0f), 3.0f),
+                                eng::easeOut(eng::moveBy(d, off), 3.0f)}),
+                      eng::fadeTo(0.2f, 0), eng::hide()}));
     }
 }
 
@@ -554,8 +554,7 @@ Debris Debris_For(uint8_t kind, uint8_t level) {
             if (level <= 1) return {3, {"block_cake_01_p1.png", "block_cake_01_p2.png", "block_cake_01_p3.png"}};
             if (level == 2) return {2, {"block_cake_02_p1.png", "block_cake_02_p2.png"}};
             if (level == 3)
-                return {4,
-                        {"block_cake_03_p1.png", "block_cake_03_p2.png", "block_cake_03_p3.png", "block_cake_03_p4.png"}};
+                return {4, {"block_cake_03_p1.png", "block_cake_03_p2.png", "block_cake_03_p3.png", "block_cake_03_p4.png"}};
             return {level == 4 ? 3 : 4, {"block_cake_04_p1.png", "block_cake_04_p2.png", "block_cake_04_p3.png"}};
         case 140:
             if (level <= 1) return {3, {"block_cookie_01_p1.png", "block_cookie_01_p2.png", "block_cookie_01_p3.png"}};
@@ -575,10 +574,8 @@ Debris Debris_For(uint8_t kind, uint8_t level) {
             if (level == 3) return {2, {"block_box_03_p1.png", "block_box_03_p2.png"}};
             if (level == 4) return {1, {"block_box_04_p1.png"}};
             return {4, {"block_box_04_p1.png", "block_box_04_p1.png", "block_box_04_p1.png", "block_box_04_p1.png"}};
-        case 120:
-            return {3, {"block_ribbon_p3.png", "block_ribbon_p2.png", "block_ribbon_p1.png"}};
-        default:
-            return {0, {nullptr}};
+        case 120: return {3, {"block_ribbon_p3.png", "block_ribbon_p2.png", "block_ribbon_p1.png"}};
+        default: return {0, {nullptr}};
     }
 }
 
@@ -609,9 +606,9 @@ void Stage_Effects::Set_Effect_Part(uint8_t kind, float x, float y, uint8_t leve
         s->stopAllActions();
         s->setPosition(x, y);
         s->setVisible(true);
-        s->runAction(eng::seq({eng::par({eng::jumpBy(d, jump, h, 1),
-                                         eng::easeOut(eng::rotateBy(d, side > 49 ? 1410.0f : -1410.0f), 9.0f)}),
-                               eng::hide()}));
+        s->runAction(eng::seq(
+            {eng::par({eng::jumpBy(d, jump, h, 1), eng::easeOut(eng::rotateBy(d, side > 49 ? 1410.0f : -1410.0f), 9.0f)}),
+             eng::hide()}));
     }
 }
 

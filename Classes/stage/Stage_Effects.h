@@ -128,8 +128,8 @@ public:
     uint8_t Set_Effect_Core(CBlock* piece);
     void Set_Effect_Lightning(float x, float y, CBlock* source, CBlock* target, uint8_t sugar);
     void Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t special);  // screen
-    void Set_Effect_Candy(float x, float y);                                    // screen
-    void Set_Effect_Ginger(float x, float y);                                   // screen
+    void Set_Effect_Candy(float x, float y);                                   // screen
+    void Set_Effect_Ginger(float x, float y);                                  // screen
     void Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uint8_t sugar);
     void Set_Effect_ANI(uint8_t type, float x, float y, float scale);  // types 0, 1 screen; 4 board
     void Set_Effect_Bonus(int32_t index, float x, float y);            // screen

@@ -54,8 +54,7 @@ void Stage_Effects::Set_Effect_Arrow(float x, float y, CBlock* piece, float scal
     Fire_Arrow(x, y, piece, scale, vertical, t, piece ? piece->Get_Col() : -1, piece ? piece->Get_Row() : -1);
 }
 
-void Stage_Effects::Fire_Arrow(float x, float y, CBlock* piece, float scale, bool vertical, int32_t team, int col,
-                               int row) {
+void Stage_Effects::Fire_Arrow(float x, float y, CBlock* piece, float scale, bool vertical, int32_t team, int col, int row) {
     uint8_t jam = 0;
     if (g_Resource.Get_Map_Target_Type(0) == TARGET_SUGAR && m_Stage && col >= 0 && row >= 0) {
         const Slot_Mgr* mgr = m_Stage->Get_Slot_Mgr();
@@ -216,8 +215,8 @@ void Stage_Effects::Set_Effect_Big_Cross(float x, float y, CBlock* piece) {
     m_Big_Cross_SPR->setVisible(true);
     m_Big_Cross_SPR->runAction(
         eng::seq({eng::easeIn(eng::scaleTo(0.4f, 2.1f), 3.0f), eng::scaleTo(0.1f, 1.9f), eng::scaleTo(0.1f, 2.0f),
-                  eng::wait(0.2f), eng::callN([this](eng::Node* n) { Callback_Big_Cross_Arrow_0(n); }),
-                  eng::fadeTo(0.15f, 0), eng::callN([this](eng::Node* n) { Callback_Big_Cross_End_0(n); })}));
+                  eng::wait(0.2f), eng::callN([this](eng::Node* n) { Callback_Big_Cross_Arrow_0(n); }), eng::fadeTo(0.15f, 0),
+                  eng::callN([this](eng::Node* n) { Callback_Big_Cross_End_0(n); })}));
 }
 
 void Stage_Effects::Big_Cross_Fire(bool vertical) {
@@ -241,8 +240,8 @@ void Stage_Effects::Callback_Big_Cross_End_0(eng::Node* /*node*/) {
     m_Big_Cross_SPR->setVisible(true);
     m_Big_Cross_SPR->runAction(
         eng::seq({eng::easeIn(eng::scaleTo(0.4f, 2.0f), 3.0f), eng::scaleTo(0.1f, 1.9f), eng::scaleTo(0.1f, 2.0f),
-                  eng::wait(0.2f), eng::callN([this](eng::Node* n) { Callback_Big_Cross_Arrow_1(n); }),
-                  eng::fadeTo(0.15f, 0), eng::callN([this](eng::Node* n) { Callback_Big_Cross_End_1(n); })}));
+                  eng::wait(0.2f), eng::callN([this](eng::Node* n) { Callback_Big_Cross_Arrow_1(n); }), eng::fadeTo(0.15f, 0),
+                  eng::callN([this](eng::Node* n) { Callback_Big_Cross_End_1(n); })}));
 }
 
 void Stage_Effects::Callback_Big_Cross_Arrow_1(eng::Node* /*node*/) {
@@ -406,8 +405,8 @@ void Stage_Effects::Steps_Lightning(float dt) {
             l.Ani_Time -= 0.05f;
             l.Ani_Frame = static_cast<uint8_t>((l.Ani_Frame + 1) % 4);
             static const float kFrame[4][2] = {{0, 0}, {0, 64}, {64, 64}, {64, 0}};
-            l.SPR->setTextureRect(eng::Rect(m_Spark_Frame_X + kFrame[l.Ani_Frame][0],
-                                            m_Spark_Frame_Y + kFrame[l.Ani_Frame][1], 64, 64));
+            l.SPR->setTextureRect(
+                eng::Rect(m_Spark_Frame_X + kFrame[l.Ani_Frame][0], m_Spark_Frame_Y + kFrame[l.Ani_Frame][1], 64, 64));
         }
     }
 }

@@ -65,8 +65,8 @@ void Stage_Effects::Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t s
         if (kind == 146) t.SPR->setFrame("block_moves_02.png");
         if (kind != 147) g_Resource.Play_Sound("SOUND_MOVES_GET.wav");
         const eng::Vec2 to = m_Owner ? m_Owner->Get_Moves_Position() : eng::Vec2(423, 755);
-        t.SPR->runAction(eng::seq({eng::scaleTo(0.25f, 3.1f), eng::scaleTo(0.1f, 2.9f), eng::scaleTo(0.1f, 3.0f),
-                                   eng::wait(0.1f), eng::par({eng::moveTo(0.7f, to), eng::scaleTo(0.7f, 0.6f)}), land}));
+        t.SPR->runAction(eng::seq({eng::scaleTo(0.25f, 3.1f), eng::scaleTo(0.1f, 2.9f), eng::scaleTo(0.1f, 3.0f), eng::wait(0.1f),
+                                   eng::par({eng::moveTo(0.7f, to), eng::scaleTo(0.7f, 0.6f)}), land}));
         return;
     }
     const uint8_t colour = Colour_Of(kind);
@@ -88,8 +88,8 @@ void Stage_Effects::Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t s
         return;
     }
     const eng::Vec2 to = m_Owner->Get_Target_Icon_Position(record);
-    t.SPR->runAction(eng::seq({eng::scaleTo(0.1f, 2.1f), eng::scaleTo(0.1f, 1.9f), eng::scaleTo(0.1f, 2.0f),
-                               eng::wait(0.1f), eng::par({eng::moveTo(0.3f, to), eng::scaleTo(0.3f, 1.0f)}), land}));
+    t.SPR->runAction(eng::seq({eng::scaleTo(0.1f, 2.1f), eng::scaleTo(0.1f, 1.9f), eng::scaleTo(0.1f, 2.0f), eng::wait(0.1f),
+                               eng::par({eng::moveTo(0.3f, to), eng::scaleTo(0.3f, 1.0f)}), land}));
 }
 
 void Stage_Effects::Land_Tresure(int i) {
@@ -180,8 +180,8 @@ void Stage_Effects::Set_Effect_Box(uint8_t /*kind*/, Slot* cell, float x, float 
     const float dx = to.x - x, dy = to.y - y;
     const float len = std::sqrt(dx * dx + dy * dy);
     const float angle = len > 0 ? Vec2Angle(eng::Vec2(dx / len, dy / len), eng::Vec2(0, 1)) : 0.0f;
-    b.Ani->runAction(eng::seq({eng::par({eng::wait(0.3f), eng::rotateTo(0.3f, angle)}), eng::moveTo(1.4f, to),
-                               eng::wait(0.3f), eng::callN([this](eng::Node* n) { Callback_Box_End(n); })}));
+    b.Ani->runAction(eng::seq({eng::par({eng::wait(0.3f), eng::rotateTo(0.3f, angle)}), eng::moveTo(1.4f, to), eng::wait(0.3f),
+                               eng::callN([this](eng::Node* n) { Callback_Box_End(n); })}));
 }
 
 void Stage_Effects::Callback_Box_End(eng::Node* node) {
@@ -204,9 +204,9 @@ void Stage_Effects::Land_Box(int i) {
         // A piece already on its way out (or swapping, or a gingerbread man that fell in after
         // the ladybug chose the cell) is left alone: it is never counted twice.
         const uint8_t st = p->Get_State();
-        const bool can = (st == BLOCK_STATE_NONE || st == BLOCK_STATE_MOVE || st == BLOCK_STATE_CONNECT ||
-                          st == BLOCK_STATE_DELAY) &&
-                         p->Get_Kind() != BLOCK_KIND_ARTIFACT;
+        const bool can =
+            (st == BLOCK_STATE_NONE || st == BLOCK_STATE_MOVE || st == BLOCK_STATE_CONNECT || st == BLOCK_STATE_DELAY) &&
+            p->Get_Kind() != BLOCK_KIND_ARTIFACT;
         if (can) {
             p->Set_Boom_Effect(b.Jam);
             const uint8_t k = p->Get_Kind();

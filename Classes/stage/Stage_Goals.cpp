@@ -15,8 +15,7 @@ bool Recounted(uint8_t t) { return t == 40 || t == TARGET_SUGAR || (t >= 90 && t
 
 }  // namespace
 
-Stage_Goals::Change Stage_Goals::Count(Goal_Record* const records[GOAL_MAX], int32_t amount, uint8_t kind,
-                                       Stage& board) {
+Stage_Goals::Change Stage_Goals::Count(Goal_Record* const records[GOAL_MAX], int32_t amount, uint8_t kind, Stage& board) {
     const uint8_t t0 = records[0]->Type;
     Change change;
 
@@ -78,9 +77,7 @@ Stage_Goals::Change Stage_Goals::Count(Goal_Record* const records[GOAL_MAX], int
 
 bool Stage_Goals::Complete(const Goal_Record* const records[GOAL_MAX]) {
     const uint8_t t0 = records[0]->Type;
-    if (t0 == 40 || (t0 >= 90 && t0 <= 94)) {
-        return records[0]->Count == 0 && records[1]->Count == 0 && records[2]->Count == 0;
-    }
+    if (t0 == 40 || (t0 >= 90 && t0 <= 94)) { return records[0]->Count == 0 && records[1]->Count == 0 && records[2]->Count == 0; }
     for (int i = 0; i < GOAL_MAX; ++i) {
         if (records[i]->Count != Goal(i)) return false;
     }

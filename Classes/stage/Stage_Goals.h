@@ -21,11 +21,11 @@ public:
 
     // What one goal event changed, for the display.
     struct Change {
-        int Index = -1;         // the record that changed; -1 for none
-        int32_t Left = 0;       // what its number shows (may be below 0 for sugar)
-        bool Met = false;       // it is at its goal now
-        bool Recounted = false; // jam, sugar and waffles: marked again at every call while met
-        bool Score = false;     // a score goal not reached before: the score follows the count
+        int Index = -1;          // the record that changed; -1 for none
+        int32_t Left = 0;        // what its number shows (may be below 0 for sugar)
+        bool Met = false;        // it is at its goal now
+        bool Recounted = false;  // jam, sugar and waffles: marked again at every call while met
+        bool Score = false;      // a score goal not reached before: the score follows the count
         int32_t Score_Value = 0;
     };
 

@@ -40,9 +40,7 @@ int Chapter_Of(int32_t stage) {
     return chapter > 6 ? 6 : chapter;
 }
 
-const char* Character_Name(bool eventPlay, int32_t stage) {
-    return eventPlay ? "skell_elements" : kCharacter[Chapter_Of(stage)];
-}
+const char* Character_Name(bool eventPlay, int32_t stage) { return eventPlay ? "skell_elements" : kCharacter[Chapter_Of(stage)]; }
 
 eng::Skeleton* Make_Character(bool eventPlay, int32_t stage) {
     const std::string name = Character_Name(eventPlay, stage);

@@ -12,7 +12,7 @@ namespace eng {
 class Node;
 class Skeleton;
 class Sprite;
-}
+}  // namespace eng
 
 namespace Stage_UI {
 

@@ -37,19 +37,19 @@ const Item_Info kItem[UI_Item::ITEM_COUNT] = {
      &Info::Set_CHK_Bonus_Item_Hammer_Cross, "icon_hammer_cross.png", "s_hammercross", 96, "hammercross", 23, 24},
     {&Info::Get_Item_Hammer_Color_Count, &Info::Set_Item_Hammer_Color_Count, &Info::Get_CHK_Bonus_Item_Hammer_Color,
      &Info::Set_CHK_Bonus_Item_Hammer_Color, "icon_hammer_rainbow.png", "s_hammerrainbow", 97, "hammerrainbow", 48, 49},
-    {&Info::Get_Item_Tong_Count, &Info::Set_Item_Tong_Count, &Info::Get_CHK_Bonus_Item_Tong,
-     &Info::Set_CHK_Bonus_Item_Tong, "icon_pincers.png", "s_pincers", 98, nullptr, 168, 169},
+    {&Info::Get_Item_Tong_Count, &Info::Set_Item_Tong_Count, &Info::Get_CHK_Bonus_Item_Tong, &Info::Set_CHK_Bonus_Item_Tong,
+     "icon_pincers.png", "s_pincers", 98, nullptr, 168, 169},
 };
 
-const char* const kBoard[UI_Item::ITEM_COUNT] = {"board_item_left.png", "board_item_center.png",
-                                                 "board_item_center.png", "board_item_right.png"};
+const char* const kBoard[UI_Item::ITEM_COUNT] = {"board_item_left.png", "board_item_center.png", "board_item_center.png",
+                                                 "board_item_right.png"};
 
 const eng::Vec2 kBar_Shown(285, 55);
 const eng::Vec2 kBar_Hidden(285, -60);
 
 eng::SpriteItem* Button(const char* frame, eng::MenuItem::Callback cb) {
-    return eng::SpriteItem::make(eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame),
-                                 eng::Sprite::withFrame(frame), std::move(cb));
+    return eng::SpriteItem::make(eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame), eng::Sprite::withFrame(frame),
+                                 std::move(cb));
 }
 
 // Pieces that take a hit as an obstacle instead of being removed.
@@ -207,8 +207,8 @@ void UI_Item::Set_Show() {
     m_bMoving = true;
     m_pBar->stopAllActions();
     UI_Item* self = this;
-    m_pBar->runAction(eng::seq({eng::easeOut(eng::moveTo(0.15f, kBar_Shown), 2),
-                                eng::callN([self](eng::Node* n) { self->Callback_Move_End(n); })}));
+    m_pBar->runAction(eng::seq(
+        {eng::easeOut(eng::moveTo(0.15f, kBar_Shown), 2), eng::callN([self](eng::Node* n) { self->Callback_Move_End(n); })}));
 }
 
 void UI_Item::Set_Hide() {
@@ -216,8 +216,8 @@ void UI_Item::Set_Hide() {
     m_bMoving = true;
     m_pBar->stopAllActions();
     UI_Item* self = this;
-    m_pBar->runAction(eng::seq({eng::easeIn(eng::moveTo(0.15f, kBar_Hidden), 2),
-                                eng::callN([self](eng::Node* n) { self->Callback_Move_End(n); })}));
+    m_pBar->runAction(eng::seq(
+        {eng::easeIn(eng::moveTo(0.15f, kBar_Hidden), 2), eng::callN([self](eng::Node* n) { self->Callback_Move_End(n); })}));
 }
 
 void UI_Item::Callback_Move_End(eng::Node*) { m_bMoving = false; }
@@ -348,7 +348,8 @@ void UI_Item::Start_Strike() {
         if (a && b) {
             const eng::Vec2 pa = a->position(), pb = b->position();
             a->runAction(eng::seq({eng::moveTo(0.35f, pb), eng::callN([self](eng::Node* n) { self->Callback_Slot_End(n); })}));
-            b->runAction(eng::seq({eng::moveTo(0.35f, pa), eng::callN([self](eng::Node* n) { self->Callback_Slot_Sub_End(n); })}));
+            b->runAction(
+                eng::seq({eng::moveTo(0.35f, pa), eng::callN([self](eng::Node* n) { self->Callback_Slot_Sub_End(n); })}));
             eng::log("===>> UI_Item : pincers [%d, %d] <-> [%d, %d]", m_pBlock->Get_Col(), m_pBlock->Get_Row(),
                      m_pBlock_Sub->Get_Col(), m_pBlock_Sub->Get_Row());
         } else if (m_pAim_Strip) {
@@ -443,8 +444,7 @@ void UI_Item::Touch_Cell(Slot* cell) {
         case ITEM_HAMMER_COLOR:
             if (piece->Get_Fix() || piece->Get_Overlap_Kind() != 0 || piece->Get_Kind() < 1 || piece->Get_Kind() > 6) return;
             break;
-        default:
-            break;
+        default: break;
     }
     Set_Slot(cell);
     Set_State(ITEM_STATE_USE);

@@ -197,7 +197,7 @@ struct GlesRenderer::Vertex {
     float u, v;                    // texture, 0..1
     float minU, minV, maxU, maxV;  // the frame's outermost texel centres
     float textured;
-    uint8_t r, g, b, a;            // premultiplied tint
+    uint8_t r, g, b, a;  // premultiplied tint
 };
 
 // What our GPU textures share with the renderer, which may go before the textures' owners do.
@@ -236,8 +236,7 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(int width, int height, std::s
 }
 
 GlesRenderer::GlesRenderer(int width, int height, std::shared_ptr<sdl::TextRaster> text)
-    : width_(std::max(1, width)), height_(std::max(1, height)), text_(std::move(text)),
-      shared_(std::make_shared<Shared>()) {
+    : width_(std::max(1, width)), height_(std::max(1, height)), text_(std::move(text)), shared_(std::make_shared<Shared>()) {
     if (!text_) text_ = std::make_shared<sdl::TextRaster>();
 }
 
@@ -494,10 +493,9 @@ void GlesRenderer::flush() {
         glBindTexture(GL_TEXTURE_2D, tex);
         boundTexture_ = tex;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++frame_.drawCalls;
     vertices_.clear();
@@ -576,8 +574,8 @@ void GlesRenderer::applyClip() {
         const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         const uint16_t base = static_cast<uint16_t>(vertices_.size());
         for (const Vec2& c : corners) vertices_.push_back({c.x, c.y, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255});
-        indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
-                                         uint16_t(base + 3)});
+        indices_.insert(indices_.end(),
+                        {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
     }
     flush();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -587,8 +585,8 @@ void GlesRenderer::applyClip() {
 
 // ---------------- shapes ----------------
 
-void GlesRenderer::quad(GLuint tex, int texW, int texH, Rect texRect, bool rotated, const Vec2 corners[4],
-                        Color4 color, Blend blend) {
+void GlesRenderer::quad(GLuint tex, int texW, int texH, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
+                        Blend blend) {
     for (int i = 0; i < 4; ++i) {
         if (!finite(corners[i])) return;
     }
@@ -603,8 +601,9 @@ void GlesRenderer::quad(GLuint tex, int texW, int texH, Rect texRect, bool rotat
         const float x = texRect.x, y = texRect.y, w = texRect.w, h = texRect.h;
         const float storedW = rotated ? h : w, storedH = rotated ? w : h;
         // Where the upright picture's corners are stored; a turned frame is stored clockwise.
-        const std::array<Vec2, 4> stored = rotated ? std::array<Vec2, 4>{Vec2(x, y), Vec2(x, y + w), Vec2(x + h, y + w), Vec2(x + h, y)}
-                                       : std::array<Vec2, 4>{Vec2(x, y + h), Vec2(x + w, y + h), Vec2(x + w, y), Vec2(x, y)};
+        const std::array<Vec2, 4> stored =
+            rotated ? std::array<Vec2, 4>{Vec2(x, y), Vec2(x, y + w), Vec2(x + h, y + w), Vec2(x + h, y)}
+                    : std::array<Vec2, 4>{Vec2(x, y + h), Vec2(x + w, y + h), Vec2(x + w, y), Vec2(x, y)};
         const float sw = static_cast<float>(texW), sh = static_cast<float>(texH);
         for (int i = 0; i < 4; ++i) {
             u[i] = stored[i].x / sw;
@@ -627,11 +626,9 @@ void GlesRenderer::quad(GLuint tex, int texW, int texH, Rect texRect, bool rotat
     // The fourth corner completes the parallelogram, as the software renderer draws it.
     const Vec2 pos[4] = {corners[0], corners[1], corners[1] + e2, corners[3]};
     for (int i = 0; i < 4; ++i) {
-        vertices_.push_back({pos[i].x, pos[i].y, u[i], v[i], minU, minV, maxU, maxV, tex ? 1.0f : 0.0f, c.r, c.g,
-                             c.b, c.a});
+        vertices_.push_back({pos[i].x, pos[i].y, u[i], v[i], minU, minV, maxU, maxV, tex ? 1.0f : 0.0f, c.r, c.g, c.b, c.a});
     }
-    indices_.insert(indices_.end(),
-                    {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
+    indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2), uint16_t(base + 3)});
     ++frame_.shapes;
 }
 
@@ -641,8 +638,8 @@ void GlesRenderer::drawQuad(const DrawQuad& q) {
     if (q.color.a == 0 && plain) return;
     if (!sdl::knownBlend(blend)) {
         logOnce("gles-blend:" + std::to_string(blend.src) + "," + std::to_string(blend.dst),
-                "===>> render: unknown blend factors " + std::to_string(blend.src) + ", " +
-                    std::to_string(blend.dst) + " drawn as normal alpha");
+                "===>> render: unknown blend factors " + std::to_string(blend.src) + ", " + std::to_string(blend.dst) +
+                    " drawn as normal alpha");
         blend = Blend::normal();
     }
     GLuint tex = 0;
@@ -666,8 +663,8 @@ void GlesRenderer::drawText(const DrawText& t) {
     const GLuint tex = textTexture(block->bitmap);
     if (!tex) return;
     const int w = block->bitmap->width, h = block->bitmap->height;
-    quad(tex, w, h, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), false, corners,
-         Color4(255, 255, 255, t.color.a), Blend::normal());
+    quad(tex, w, h, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), false, corners, Color4(255, 255, 255, t.color.a),
+         Blend::normal());
 }
 
 void GlesRenderer::drawPolygon(const DrawPolygon& p) {
@@ -685,8 +682,8 @@ void GlesRenderer::drawPolygon(const DrawPolygon& p) {
         for (uint16_t i : tris) indices_.push_back(static_cast<uint16_t>(base + i));
         ++frame_.shapes;
     }
-    sdl::forEachBorderBand(
-        p, [&](const Vec2 corners[4]) { quad(0, 0, 0, Rect(), false, corners, p.borderColor, Blend::normal()); });
+    sdl::forEachBorderBand(p,
+                           [&](const Vec2 corners[4]) { quad(0, 0, 0, Rect(), false, corners, p.borderColor, Blend::normal()); });
 }
 
 void GlesRenderer::drawOverlay(Color4 c) {

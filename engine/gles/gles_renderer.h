@@ -55,10 +55,10 @@ public:
     int clipDepth() const { return static_cast<int>(clips_.size()); }
 
     struct Stats {
-        int drawCalls = 0;      // glDrawElements calls, stencil marks included
-        int shapes = 0;         // quads and polygons drawn
-        int uploads = 0;        // textures uploaded (atlases and texts)
-        int textures = 0;       // textures held in GL at the frame's end
+        int drawCalls = 0;  // glDrawElements calls, stencil marks included
+        int shapes = 0;     // quads and polygons drawn
+        int uploads = 0;    // textures uploaded (atlases and texts)
+        int textures = 0;   // textures held in GL at the frame's end
     };
     // The last finished frame's figures; uploads count since the renderer was made.
     const Stats& lastFrame() const { return last_; }
@@ -81,8 +81,7 @@ private:
     unsigned textureOf(const Texture* t, int& w, int& h);
     unsigned textTexture(const std::shared_ptr<const sdl::Bitmap>& b);
     unsigned upload(const uint32_t* pixels, int w, int h);
-    void quad(unsigned tex, int texW, int texH, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
-              Blend blend);
+    void quad(unsigned tex, int texW, int texH, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend);
     void batchFor(unsigned tex, Blend blend);
     void flush();
     void applyClip();
@@ -98,7 +97,7 @@ private:
     unsigned vbo_ = 0, ibo_ = 0;
     unsigned fbo_ = 0, colour_ = 0, stencil_ = 0;
     int maxTextureSize_ = 0;
-    unsigned white_ = 0;         // one white texel, for batches of untextured quads
+    unsigned white_ = 0;  // one white texel, for batches of untextured quads
     unsigned boundTexture_ = 0;
 
     // The batch being filled.

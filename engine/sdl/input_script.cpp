@@ -75,8 +75,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
                 e.frame += 1;
                 e.kind = ScriptEvent::Kind::Up;
             } else {
-                e.kind = cmd == "down" ? ScriptEvent::Kind::Down : cmd == "move" ? ScriptEvent::Kind::Move
-                                                                                 : ScriptEvent::Kind::Up;
+                e.kind = cmd == "down"   ? ScriptEvent::Kind::Down
+                         : cmd == "move" ? ScriptEvent::Kind::Move
+                                         : ScriptEvent::Kind::Up;
             }
             out.push_back(e);
         } else if (cmd == "drag") {
@@ -116,8 +117,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             return fail("unknown command \"" + cmd + "\" (tap, drag, down, move, up, back, background)");
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     events_ = std::move(out);
     next_ = 0;
     return true;

@@ -148,9 +148,7 @@ Bitmap premultiply(const Image& img) {
     b.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
     const uint8_t* p = img.rgba.data();
     const size_t given = std::min(b.pixels.size(), img.rgba.size() / 4);  // a short buffer stays clear
-    for (size_t i = 0; i < given; ++i, p += 4) {
-        b.pixels[i] = premultiplied(Color4(p[0], p[1], p[2], p[3]));
-    }
+    for (size_t i = 0; i < given; ++i, p += 4) { b.pixels[i] = premultiplied(Color4(p[0], p[1], p[2], p[3])); }
     return b;
 }
 
@@ -163,7 +161,7 @@ struct QuadSource {
     int sampling = 0;                            // 0 solid, 1 nearest, 2 bilinear
     uint32_t color = 0;                          // premultiplied tint (the colour when solid)
     bool whiteTint = false;
-    bool greyTint = false;                       // white faded by opacity: one factor for all
+    bool greyTint = false;  // white faded by opacity: one factor for all
     Blend blend;
     Mode mode = Mode::Normal;
 };
@@ -244,7 +242,7 @@ void shade(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
 
 // Quads hand over corners in design units (y up); the rasteriser works in image units (y down).
 struct Parallelogram {
-    Vec2 p0, e1, e2;  // image space: p0 + u e1 + v e2
+    Vec2 p0, e1, e2;               // image space: p0 + u e1 + v e2
     float uX, uY, u0, vX, vY, v0;  // u and v as affine functions of image (X, Y)
     float minY, maxY;
 };
@@ -300,9 +298,9 @@ struct ClipLevel {
 struct DrawCommand {
     QuadSource src;
     bool polygon = false;
-    Parallelogram g;             // quads
-    std::vector<Vec2> points;    // polygons, image space
-    int clip = -1;               // index in the frame's clips; -1: the whole screen
+    Parallelogram g;           // quads
+    std::vector<Vec2> points;  // polygons, image space
+    int clip = -1;             // index in the frame's clips; -1: the whole screen
     int rowLo = 0, rowHi = 0;
     std::shared_ptr<const Bitmap> keep;  // the source pixels stay while the command waits
 };
@@ -459,8 +457,7 @@ private:
 };
 
 SoftRenderer::SoftRenderer(int width, int height, std::shared_ptr<TextRaster> text)
-    : width_(std::max(1, width)), height_(std::max(1, height)), frame_(std::make_unique<Frame>()),
-      text_(std::move(text)) {
+    : width_(std::max(1, width)), height_(std::max(1, height)), frame_(std::make_unique<Frame>()), text_(std::move(text)) {
     fb_.assign(static_cast<size_t>(width_) * height_, packRGBA(0, 0, 0, 255));
     if (!text_) text_ = std::make_shared<TextRaster>();
     const unsigned hw = std::thread::hardware_concurrency();
@@ -647,15 +644,14 @@ void SoftRenderer::drawQuad(const DrawQuad& q) {
     drawShared(std::move(b), q.texRect, q.texRotated, q.corners, q.color, q.blend, false);
 }
 
-void SoftRenderer::drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
-                              Blend blend) {
+void SoftRenderer::drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend) {
     // The caller keeps the bitmap until the next read of the pixels or the frame's end.
-    drawShared(b ? std::shared_ptr<const Bitmap>(std::shared_ptr<const Bitmap>(), b) : nullptr, texRect, rotated,
-               corners, color, blend, false);
+    drawShared(b ? std::shared_ptr<const Bitmap>(std::shared_ptr<const Bitmap>(), b) : nullptr, texRect, rotated, corners, color,
+               blend, false);
 }
 
-void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4],
-                              Color4 color, Blend blend, bool wholeScreen) {
+void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
+                              Blend blend, bool wholeScreen) {
     DrawCommand c;
     Parallelogram& g = c.g;
     if (!makeParallelogram(corners, height_, g)) return;
@@ -664,8 +660,8 @@ void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, boo
     src.mode = modeOf(blend);
     if (src.mode == Mode::Generic && !knownBlend(blend)) {
         logOnce("soft-blend:" + std::to_string(blend.src) + "," + std::to_string(blend.dst),
-                "===>> render: unknown blend factors " + std::to_string(blend.src) + ", " +
-                    std::to_string(blend.dst) + " drawn as normal alpha");
+                "===>> render: unknown blend factors " + std::to_string(blend.src) + ", " + std::to_string(blend.dst) +
+                    " drawn as normal alpha");
         src.blend = Blend::normal();
         src.mode = Mode::Normal;
     }
@@ -753,9 +749,8 @@ void SoftRenderer::drawPolygon(const DrawPolygon& p) {
         }
         if (finite) record(std::move(c), minY, maxY, minX, maxX, false);
     }
-    forEachBorderBand(p, [&](const Vec2 corners[4]) {
-        drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false);
-    });
+    forEachBorderBand(
+        p, [&](const Vec2 corners[4]) { drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false); });
 }
 
 // ---------------- text ----------------
@@ -765,8 +760,7 @@ void SoftRenderer::drawText(const DrawText& t) {
     const TextRaster::Block* block = text_->place(t, corners);
     if (!block) return;
     const float bw = static_cast<float>(block->bitmap->width), bh = static_cast<float>(block->bitmap->height);
-    drawShared(block->bitmap, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a), Blend::normal(),
-               false);
+    drawShared(block->bitmap, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a), Blend::normal(), false);
 }
 
 // ---------------- PNG ----------------
@@ -776,8 +770,8 @@ bool savePng(const Image& img, const std::string& path, std::string* error) {
         if (error) *error = "empty picture";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
-                                                        img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         if (error) *error = SDL_GetError();
         return false;

@@ -33,9 +33,7 @@ Bitmap premultiply(const Image& img);
 inline uint32_t packRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
 }
-inline Color4 unpackRGBA(uint32_t p) {
-    return Color4(uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24));
-}
+inline Color4 unpackRGBA(uint32_t p) { return Color4(uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)); }
 
 // The drawing rules every renderer of ours keeps, so that they draw alike.
 // Straight-alpha colour to premultiplied, packed as above: each channel times alpha / 255, rounded.
@@ -96,7 +94,7 @@ public:
     int height() const { return height_; }
     // Top row first (design y = height at the top). Reads of the pixels first finish what was drawn.
     const uint32_t* pixels() const;
-    Color4 pixel(int x, int y) const;  // image coordinates; transparent black outside
+    Color4 pixel(int x, int y) const;   // image coordinates; transparent black outside
     Color4 pixelAt(Vec2 design) const;  // the pixel whose area holds this design point
     // The frame as a picture; the screen is opaque, so alpha is 255 everywhere.
     Image snapshot() const;
@@ -112,8 +110,8 @@ private:
     struct Frame;
     class Workers;
     void flush() const;
-    void drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
-                    Blend blend, bool wholeScreen);
+    void drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend,
+                    bool wholeScreen);
     void record(DrawCommand&& c, float minY, float maxY, float minX, float maxX, bool wholeScreen);
     std::shared_ptr<const Bitmap> bitmapOf(const Texture* t);
 

@@ -39,11 +39,13 @@ const LanguageFonts kLanguageFonts[] = {
     {"ja", {{kNotoCjk, 0}}},
     {"zh-Hans", {{kNotoCjk, 2}}},
     {"zh-Hant", {{kNotoCjk, 3}}},
-    {"th", {{"/usr/share/fonts/opentype/tlwg/Loma.otf", 0},                  // fonts-tlwg-loma-otf
-            {"/usr/share/fonts/truetype/tlwg/Loma.ttf", 0},                   // fonts-tlwg-loma-ttf
-            {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0}}},  // fonts-noto-core
-    {"hi", {{"/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", 0},  // fonts-lohit-deva
-            {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0}}},
+    {"th",
+     {{"/usr/share/fonts/opentype/tlwg/Loma.otf", 0},                    // fonts-tlwg-loma-otf
+      {"/usr/share/fonts/truetype/tlwg/Loma.ttf", 0},                    // fonts-tlwg-loma-ttf
+      {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0}}},  // fonts-noto-core
+    {"hi",
+     {{"/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", 0},  // fonts-lohit-deva
+      {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0}}},
 };
 
 // The language whose font a run of this script goes to when the text's own font lacks it.
@@ -90,8 +92,8 @@ size_t nextCluster(const std::string& s, size_t i) {
     while (i < s.size()) {
         size_t j = i;
         const uint32_t next = nextCodePoint(s, j);
-        const bool glue = (hb_unicode_combining_class(unicode(), cp) == HB_UNICODE_COMBINING_CLASS_VIRAMA ||
-                           leadingVowel(cp) || cp == 0x200D) &&
+        const bool glue = (hb_unicode_combining_class(unicode(), cp) == HB_UNICODE_COMBINING_CLASS_VIRAMA || leadingVowel(cp) ||
+                           cp == 0x200D) &&
                           isLetter(next);
         if (!glue && !isMark(next)) break;
         cp = next;
@@ -128,8 +130,8 @@ struct Coverage {
         for (int sy = 0; sy < s->h; ++sy) {
             const int ty = y + sy;
             if (ty < 0 || ty >= h) continue;
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                                    static_cast<size_t>(sy) * s->pitch);
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(sy) * s->pitch);
             for (int sx = 0; sx < s->w; ++sx) {
                 const int tx = x + sx;
                 if (tx < 0 || tx >= w) continue;
@@ -345,7 +347,8 @@ std::vector<TextRaster::Piece> TextRaster::pieces(const std::string& line, int f
                     current = face;
                 }
             }
-            if (out.empty() || out.back().face != current || out.back().script != r.script) out.push_back({current, r.script, {}});
+            if (out.empty() || out.back().face != current || out.back().script != r.script)
+                out.push_back({current, r.script, {}});
             out.back().text.append(r.text, from, std::min(at, r.text.size()) - from);
         }
     }
@@ -418,8 +421,7 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
     return out;
 }
 
-std::vector<std::string> TextRaster::wrapLines(const std::string& text, float size, float boxWidth,
-                                               const std::string& language) {
+std::vector<std::string> TextRaster::wrapLines(const std::string& text, float size, float boxWidth, const std::string& language) {
     std::lock_guard<std::mutex> lock(m_);
     if (faces_.empty()) return HeadlessTextMetrics::wrapLines(text, size, boxWidth);
     return wrapLocked(text, pixelSize(size), boxWidth, languageFace(language));
@@ -453,7 +455,8 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
     const int face = languageFace(t.language);
     TTF_Font* main = font(face, px, 0);
     if (!main) return nullptr;
-    const int ow = t.outline && t.outlineWidth > 0 ? std::clamp(static_cast<int>(std::lround(t.outlineWidth)), 1, kMaxOutline) : 0;
+    const int ow =
+        t.outline && t.outlineWidth > 0 ? std::clamp(static_cast<int>(std::lround(t.outlineWidth)), 1, kMaxOutline) : 0;
     const std::vector<std::string> lines = wrapLocked(t.text, px, t.box.w, face);
     std::vector<float> widths;
     float widest = 0;
@@ -515,9 +518,11 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
         const uint32_t oa = ow > 0 ? mul255(edge.a[i], oc.a) : 0;
         if (fa == 0 && oa == 0) continue;
         const uint32_t rest = 255 - fa;
-        auto ch = [&](uint32_t fc, uint32_t occ) { return std::min<uint32_t>(255, mul255(fc, fa) + mul255(mul255(occ, oa), rest)); };
+        auto ch = [&](uint32_t fc, uint32_t occ) {
+            return std::min<uint32_t>(255, mul255(fc, fa) + mul255(mul255(occ, oa), rest));
+        };
         bitmap->pixels[i] = packRGBA(uint8_t(ch(c.r, oc.r)), uint8_t(ch(c.g, oc.g)), uint8_t(ch(c.b, oc.b)),
-                                       uint8_t(std::min<uint32_t>(255, fa + mul255(oa, rest))));
+                                     uint8_t(std::min<uint32_t>(255, fa + mul255(oa, rest))));
     }
     b->bitmap = std::move(bitmap);
     return b;
@@ -529,13 +534,13 @@ const TextRaster::Block* TextRaster::block(const DrawText& t) {
     std::string key = t.text;
     key += '\x1f';
     key += t.language + '/';
-    key += std::to_string(pixelSize(t.size)) + '/' + std::to_string(static_cast<int>(std::lround(t.box.w * 16))) +
-           '/' + std::to_string(static_cast<int>(t.halign)) + '/' + std::to_string(t.color.r) + ',' +
-           std::to_string(t.color.g) + ',' + std::to_string(t.color.b);
+    key += std::to_string(pixelSize(t.size)) + '/' + std::to_string(static_cast<int>(std::lround(t.box.w * 16))) + '/' +
+           std::to_string(static_cast<int>(t.halign)) + '/' + std::to_string(t.color.r) + ',' + std::to_string(t.color.g) + ',' +
+           std::to_string(t.color.b);
     if (t.outline && t.outlineWidth > 0) {
-        key += "/o" + std::to_string(static_cast<int>(std::lround(t.outlineWidth))) + ',' +
-               std::to_string(t.outlineColor.r) + ',' + std::to_string(t.outlineColor.g) + ',' +
-               std::to_string(t.outlineColor.b) + ',' + std::to_string(t.outlineColor.a);
+        key += "/o" + std::to_string(static_cast<int>(std::lround(t.outlineWidth))) + ',' + std::to_string(t.outlineColor.r) +
+               ',' + std::to_string(t.outlineColor.g) + ',' + std::to_string(t.outlineColor.b) + ',' +
+               std::to_string(t.outlineColor.a);
     }
     auto it = cache_.find(key);
     if (it == cache_.end()) {
@@ -602,8 +607,8 @@ Size TtfTextMetrics::measure(const std::string& text, const std::string& font, f
     return measureIn(std::string(), text, font, size, box);
 }
 
-Size TtfTextMetrics::measureIn(const std::string& language, const std::string& text, const std::string& font,
-                               float size, Size box) const {
+Size TtfTextMetrics::measureIn(const std::string& language, const std::string& text, const std::string& font, float size,
+                               Size box) const {
     if (!text_ || !text_->ready()) return headless_.measure(text, font, size, box);
     return text_->measure(text, size, box, language);
 }

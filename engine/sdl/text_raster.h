@@ -30,9 +30,9 @@ public:
     // A rendered text: premultiplied, in the label's colour at full opacity.
     struct Block {
         std::shared_ptr<const Bitmap> bitmap;  // shared with drawings still waiting
-        float layoutWidth = 0;  // the width lines are aligned in (the box, or the widest line)
-        float textHeight = 0;   // lines x line height
-        int outline = 0;        // pixels the outline adds on every side
+        float layoutWidth = 0;                 // the width lines are aligned in (the box, or the widest line)
+        float textHeight = 0;                  // lines x line height
+        int outline = 0;                       // pixels the outline adds on every side
         uint64_t lastUsed = 0;
     };
 
@@ -44,7 +44,7 @@ public:
     // False when no font could be opened (texts are then not drawn, and metrics fall back
     // to the headless rule).
     bool ready() const { return !faces_.empty(); }
-    std::string primaryFont() const;  // the file of texts in no language, or in a Latin one
+    std::string primaryFont() const;             // the file of texts in no language, or in a Latin one
     std::vector<std::string> fontFiles() const;  // every face found, primary first
     // The face that draws this language's texts (empty path: no font).
     FontFace fontFor(const std::string& language) const;
@@ -84,7 +84,7 @@ public:
 private:
     struct Face {
         FontFace file;
-        std::unordered_map<int, TTF_Font*> sizes;     // key: pixel size * 16 + outline
+        std::unordered_map<int, TTF_Font*> sizes;  // key: pixel size * 16 + outline
     };
     // The script each font was last set to shape: most texts keep one, so it is set on change only.
     std::unordered_map<TTF_Font*, uint32_t> scripts_;

@@ -41,8 +41,8 @@ std::unique_ptr<Window> Window::open(SoftRenderer& framebuffer, const Options& o
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                    framebuffer.width(), framebuffer.height());
+    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, framebuffer.width(),
+                                    framebuffer.height());
     if (!w->texture_) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -119,9 +119,7 @@ void Window::updateFrameSize() {
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-Vec2 Window::toDesign(int x, int y) const {
-    return rt().viewToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)));
-}
+Vec2 Window::toDesign(int x, int y) const { return rt().viewToDesign(Vec2(static_cast<float>(x), static_cast<float>(y))); }
 
 void Window::goBackground() {
     if (background_) return;
@@ -157,29 +155,18 @@ bool Window::pumpEvents() {
 
 void Window::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-            closing_ = true;
-            break;
+        case SDL_QUIT: closing_ = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != id()) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    updateFrameSize();
-                    break;
+                case SDL_WINDOWEVENT_RESIZED: updateFrameSize(); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    goBackground();
-                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: goBackground(); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    goForeground();
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    closing_ = true;
-                    break;
-                default:
-                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: goForeground(); break;
+                case SDL_WINDOWEVENT_CLOSE: closing_ = true; break;
+                default: break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -217,8 +204,7 @@ void Window::handle(const SDL_Event& e) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

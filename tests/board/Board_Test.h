@@ -24,8 +24,7 @@ protected:
     // Writes `map` as stage 1 and builds a board from it with the given seed.
     bool Build(const Stage_Map& map, long seed = 1);
     // One area from text lines (see Area_From_Text), with a header of `colours` and a goal.
-    bool Build_Area(const std::vector<std::string>& lines, int colours = 6, long seed = 1, uint8_t gravity = 204,
-                    int moves = 20);
+    bool Build_Area(const std::vector<std::string>& lines, int colours = 6, long seed = 1, uint8_t gravity = 204, int moves = 20);
     Board_Sim& sim() { return *sim_; }
     Stage& stage() { return sim_->stage(); }
     Board_Host& host() { return sim_->host(); }

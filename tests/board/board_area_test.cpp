@@ -102,7 +102,8 @@ TEST_F(Board_Area, AClearedAreaBreaksItsCoversThenPansOnWithoutWaiting) {
     ASSERT_TRUE(sim().Run_Until(
         [&] {
             for (const std::string& c : host().Calls()) {
-                if (c.rfind("Set_Effect_Part(", 0) == 0) order.push_back(c.substr(16, 3) + "@" + std::to_string(sim().Frame_Count() - start));
+                if (c.rfind("Set_Effect_Part(", 0) == 0)
+                    order.push_back(c.substr(16, 3) + "@" + std::to_string(sim().Frame_Count() - start));
             }
             host().Clear_Calls();
             return stage().Get_State() == STAGE_STATE_AREA_MOVE;
@@ -152,9 +153,7 @@ TEST_F(Board_Area, TheAreaClearBreaksOneThingEveryTenthOfASecond) {
             return stage().Get_State() == STAGE_STATE_AREA_MOVE;
         },
         3));
-    for (int i = 1; i < 4; ++i) {
-        EXPECT_NEAR(static_cast<double>(broke[i] - broke[i - 1]), 6.5, 0.5) << i;
-    }
+    for (int i = 1; i < 4; ++i) { EXPECT_NEAR(static_cast<double>(broke[i] - broke[i - 1]), 6.5, 0.5) << i; }
 }
 
 TEST_F(Board_Area, WhichGoalsKeepTheBoardOnItsArea) {

@@ -132,8 +132,7 @@ TEST_F(Board_Special, ARunsBaseBecomesItsSpecialAfterAThirdOfASecond) {
     const Case cases[] = {
         {"row of four", {{4, 2}, {4, 3}, {4, 4}, {4, 5}}, BLOCK_BOMB_LINE_COL, "block_jelly_yellow_ver.png", 50},
         {"column of four", {{5, 3}, {4, 3}, {3, 3}, {2, 3}}, BLOCK_BOMB_LINE_ROW, "block_jelly_yellow_hori.png", 50},
-        {"L of three and three", {{4, 2}, {4, 3}, {4, 4}, {5, 2}, {6, 2}}, BLOCK_BOMB_TIME, "block_jelly_yellow_circle.png",
-         100},
+        {"L of three and three", {{4, 2}, {4, 3}, {4, 4}, {5, 2}, {6, 2}}, BLOCK_BOMB_TIME, "block_jelly_yellow_circle.png", 100},
         {"row of five", {{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}, BLOCK_BOMB_KIND, "block_jelly_special.png", 200},
     };
     for (const Case& k : cases) {
@@ -333,9 +332,7 @@ TEST_F(Board_Special, AColourBombWithALineTurnsItsColourIntoLinesThatGoOffInTurn
         Expect_Settled();
         for (int c = 0; c <= 8; ++c) {
             for (int r = 0; r <= 8; ++r) {
-                if (same.hole[c][r]) {
-                    EXPECT_EQ(Piece(c, r), nullptr) << c << "," << r;
-                }
+                if (same.hole[c][r]) { EXPECT_EQ(Piece(c, r), nullptr) << c << "," << r; }
             }
         }
     }

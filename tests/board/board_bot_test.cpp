@@ -55,9 +55,7 @@ void Expect_Ended_Cleanly(const Stage_Run& r, const std::string& what) {
     EXPECT_FALSE(r.watchdog) << what << "\n" << r.report;
     EXPECT_TRUE(r.ended) << what << " state " << r.state << " after " << r.swaps << " swaps";
     EXPECT_GT(r.swaps, 0) << what;
-    if (!(r.state == STAGE_STATE_FAIL && r.timer_out)) {
-        EXPECT_EQ(r.moves_left, 0) << what;
-    }
+    if (!(r.state == STAGE_STATE_FAIL && r.timer_out)) { EXPECT_EQ(r.moves_left, 0) << what; }
 }
 
 TEST_F(Board_Bot_Play, EveryCorpusStagePlaysToAnEnd) {
@@ -82,11 +80,10 @@ TEST_F(Board_Bot_Play, EveryLinkLayoutPlaysToAnEnd) {
     std::vector<int> numbers;
     for (int k = 1; k <= 3 * n; ++k) numbers.push_back(k);
     const std::vector<Stage_Run> runs = Play_Written(
-        writable(), numbers, [&](int k, Stage_Map* m) { Make_Link_Stage(layouts[static_cast<size_t>((k - 1) % n)], m); },
-        300);
+        writable(), numbers, [&](int k, Stage_Map* m) { Make_Link_Stage(layouts[static_cast<size_t>((k - 1) % n)], m); }, 300);
     for (size_t i = 0; i < runs.size(); ++i) {
-        Expect_Ended_Cleanly(runs[i], Link_Layout_Name(layouts[i % static_cast<size_t>(n)]) + ", seed " +
-                                          std::to_string(runs[i].seed));
+        Expect_Ended_Cleanly(runs[i],
+                             Link_Layout_Name(layouts[i % static_cast<size_t>(n)]) + ", seed " + std::to_string(runs[i].seed));
     }
 }
 
@@ -238,8 +235,8 @@ TEST_F(Board_Bot_Play, EveryGameStagePlaysToAnEndUnderTheWatchdog) {
         won += r.state == STAGE_STATE_RESULT;
         slowest = std::max(slowest, r.cpu_ms);
     }
-    std::printf("[ stages ] %zu played to an end, %d won, %d refused, slowest %.0f ms\n", runs.size() - refused, won,
-                refused, slowest);
+    std::printf("[ stages ] %zu played to an end, %d won, %d refused, slowest %.0f ms\n", runs.size() - refused, won, refused,
+                slowest);
 }
 
 }  // namespace

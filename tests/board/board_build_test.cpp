@@ -73,9 +73,7 @@ TEST_F(Board_Build, MainAndTopCodesGiveTheDocumentedPieces) {
     for (const Row& r : table) {
         SCOPED_TRACE(Cell(r.col, r.row));
         EXPECT_NE(Cell(r.col, r.row).find(r.dump), std::string::npos);
-        if (r.frame) {
-            EXPECT_EQ(Frame_Of(r.col, r.row), r.frame);
-        }
+        if (r.frame) { EXPECT_EQ(Frame_Of(r.col, r.row), r.frame); }
     }
     // Fixed pieces: cakes, waffles and covered pieces.
     EXPECT_EQ(Piece(8, 6)->Get_Fix(), 1);
@@ -136,8 +134,8 @@ TEST_F(Board_Build, UnderlaysComeFromTheFirstGoal) {
         const char* under;
     };
     const Case cases[] = {
-        {20, 5, 22, "under=cracker3"}, {20, 5, 20, "under=cracker1"}, {40, 1, 40, "under=jam1"},
-        {130, 10, 130, "under=sugar1"}, {10, 100, 22, "under=-"},     {10, 100, 40, "under=-"},
+        {20, 5, 22, "under=cracker3"},  {20, 5, 20, "under=cracker1"}, {40, 1, 40, "under=jam1"},
+        {130, 10, 130, "under=sugar1"}, {10, 100, 22, "under=-"},      {10, 100, 40, "under=-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.under);
@@ -149,9 +147,7 @@ TEST_F(Board_Build, UnderlaysComeFromTheFirstGoal) {
         a->Bottom->Set(8, 8, c.code);
         ASSERT_TRUE(Build(map)) << stage().Get_Refusal();
         EXPECT_NE(Cell(4, 4).find(c.under), std::string::npos) << Cell(4, 4);
-        if (c.goal == 130) {
-            EXPECT_NE(Cell(0, 0).find("under=sugar0"), std::string::npos) << Cell(0, 0);
-        }
+        if (c.goal == 130) { EXPECT_NE(Cell(0, 0).find("under=sugar0"), std::string::npos) << Cell(0, 0); }
     }
 }
 
@@ -526,8 +522,8 @@ TEST_F(Board_Build, FullListsDuplicatesAndStrayEntriesDoNoHarm) {
     DATA_AREA_INFO* b = Add_Area(&map, 1);
     Area_Full(a, MAP_DIRECTION_DOWN);
     Area_Full(b, MAP_DIRECTION_DOWN);
-    while (a->Add_Mask(Data_Block_Info(3, 3), Data_Block_Info(2, 2))) {}    // reversed: marks nothing
-    while (a->Add_Create(Data_Block_Info(8, 4))) {}                         // the same spawner again
+    while (a->Add_Mask(Data_Block_Info(3, 3), Data_Block_Info(2, 2))) {}  // reversed: marks nothing
+    while (a->Add_Create(Data_Block_Info(8, 4))) {}                       // the same spawner again
     while (a->Add_Box(Data_Block_Info(0, 0))) {}
     while (b->Add_Connect(Data_Connect_Info(1, 0, 3), Data_Connect_Info(0, 8, 3))) {}  // the same link 64 times
     ASSERT_EQ(a->Mask_Count, MAP_LIST_MAX);

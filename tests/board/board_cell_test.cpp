@@ -30,9 +30,9 @@ TEST_F(Board_Cell, NextCellFollowsGravityThenTheLink) {
     DATA_AREA_INFO* a = Add_Area(&map, 0);
     DATA_AREA_INFO* b = Add_Area(&map, 2);
     Area_Full(a, MAP_DIRECTION_DOWN);
-    Area_From_Text(b, {"0 0 0 . 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0",
-                       "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0",
-                       "0* 0* 0* 0* 0* 0* 0* 0* 0*"},
+    Area_From_Text(b,
+                   {"0 0 0 . 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0",
+                    "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0* 0* 0* 0* 0* 0* 0* 0* 0*"},
                    MAP_DIRECTION_UP);
     a->Add_Connect(Data_Connect_Info(0, 0, 1), Data_Connect_Info(1, 8, 1));  // to a used cell
     a->Add_Connect(Data_Connect_Info(0, 0, 3), Data_Connect_Info(1, 8, 3));  // to a cell not used
@@ -81,9 +81,9 @@ TEST_F(Board_Cell, DropFollowsTheBackLinksToTheFirstPiece) {
 }
 
 TEST_F(Board_Cell, CollisionFindsCellsUsedOrNotAndMasksAreMadeOnce) {
-    ASSERT_TRUE(Build_Area({". . . . . . . . .", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0",
-                            "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0",
-                            "0 0 0 0 0 0 0 0 0"}));
+    ASSERT_TRUE(
+        Build_Area({". . . . . . . . .", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0",
+                    "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0 0"}));
     Area* area = stage().Get_Area();
     Slot* top = Cell(0, 8, 2);
     EXPECT_EQ(area->Collision_Slot(eng::Vec2(top->Get_Pos_X() + 10, top->Get_Pos_Y() - 10)), top);

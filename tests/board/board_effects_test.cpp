@@ -88,7 +88,6 @@ TEST_F(Board_Effects, AMetColourGoalTakesNoMoreFlights) {
     EXPECT_EQ(host().Count("Set_Effect_Tresure(6,"), 3) << "no flight once the goal is met";
     EXPECT_EQ(host().Goal_Count(0), 3);
     EXPECT_EQ(host().Goal_Events_Of(6), 3 + 3) << "three landings, then three scores reported";
-
 }
 
 TEST_F(Board_Effects, EachFiredSpecialCountsForTheGoalOfItsOwnKind) {
@@ -174,8 +173,8 @@ TEST_F(Board_Effects, ManyLadybugsHitTheirCellsEachOnce) {
     std::vector<std::pair<int, int>> cells;
     for (int i = 0; i < 30; ++i) cells.emplace_back(i / 9, i % 9);
     for (auto [c, r] : cells) {
-        host().Set_Effect_Box(1, stage().Get_Area()->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false),
-                              240, 400, 0);
+        host().Set_Effect_Box(1, stage().Get_Area()->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), false), 240, 400,
+                              0);
     }
     sim().Frame();
     EXPECT_TRUE(host().Get_Match_Ready_Wait());
@@ -215,16 +214,18 @@ TEST_F(Board_Effects, ASquaresLadybugScoresSeventyAndAimsAtWhatTheFirstGoalNeeds
         const char* name;
         int goal, count;
         std::function<void(DATA_AREA_INFO*)> lay;  // puts the one wanted thing at (7, 7)
-        bool aimed;  // only (7, 7) will do; else any piece
+        bool aimed;                                // only (7, 7) will do; else any piece
     };
     const Case kCases[] = {
         {"crackers", 20, 1, [](DATA_AREA_INFO* a) { a->Bottom->Set(7, 7, 21); }, true},
         {"jam", 40, 1, [](DATA_AREA_INFO* a) { a->Bottom->Set(7, 7, 40); }, true},
         {"waffles", 90, 1, [](DATA_AREA_INFO* a) { a->Base.Set(7, 7, 91); }, true},
-        {"candy", 100, 1, [](DATA_AREA_INFO* a) {
+        {"candy", 100, 1,
+         [](DATA_AREA_INFO* a) {
              a->Base.Set(7, 7, 100);
              a->Top->Set(7, 7, 110);
-         }, true},
+         },
+         true},
         {"vertical lines", 50, 1, [](DATA_AREA_INFO* a) { a->Base.Set(7, 7, 51); }, true},
         {"score", 10, 100000, [](DATA_AREA_INFO*) {}, false},
     };
@@ -252,7 +253,9 @@ TEST_F(Board_Effects, ASquaresLadybugScoresSeventyAndAimsAtWhatTheFirstGoalNeeds
                 EXPECT_EQ(70, host().Goal_Count(0)) << "a score stage counts it as progress";
             }
             EXPECT_NE(std::string::npos, host().Last("Set_Effect_Number(").find(", 70)")) << host().Last("Set_Effect_Number(");
-            if (c.aimed) { EXPECT_NE(std::string::npos, host().Last("Set_Effect_Box(").find(" to 7,7")) << host().Last("Set_Effect_Box("); }
+            if (c.aimed) {
+                EXPECT_NE(std::string::npos, host().Last("Set_Effect_Box(").find(" to 7,7")) << host().Last("Set_Effect_Box(");
+            }
             Settle();
         }
     }
@@ -270,9 +273,7 @@ TEST_F(Board_Effects, AColourStagesLadybugAimsAtAColourStillNeeded) {
         Settle();
         host().Set_Target_Count(1, 1);
         ASSERT_EQ(host().Goal_Count(0), 1) << "colour 1 is done";
-        for (auto [col, row] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}) {
-            Piece(col, row)->Set_Kind(6);
-        }
+        for (auto [col, row] : std::vector<std::pair<int, int>>{{2, 2}, {2, 3}, {3, 2}, {3, 3}}) { Piece(col, row)->Set_Kind(6); }
         stage().Set_State(STAGE_STATE_PLAY);
         ASSERT_TRUE(sim().Run_Until([&] { return host().Count("Set_Effect_Box(") == 1; }, 1)) << sim().Trace_Text();
         const std::string call = host().Last("Set_Effect_Box(");
@@ -292,9 +293,7 @@ TEST_F(Board_Effects, ABigCrossFreezesTheBoardForItsTwoPhases) {
     while (g_bBIG_CROSS && frames < 600) {
         sim().Frame();
         ++frames;
-        if (g_bBIG_CROSS) {
-            EXPECT_TRUE(host().Get_Explosion()) << frames;
-        }
+        if (g_bBIG_CROSS) { EXPECT_TRUE(host().Get_Explosion()) << frames; }
     }
     EXPECT_NEAR(frames / 60.0, 1.9, 0.05);
     sim().Frame();
@@ -354,7 +353,7 @@ TEST_F(Board_Effects, DebrisPiecesAndScoreNumbersFollowTheirTables) {
         uint8_t kind, level;
         int pieces;
     };
-    const Case cases[] = {{10, 1, 3}, {10, 2, 2}, {10, 3, 4}, {10, 4, 3}, {10, 6, 4}, {140, 2, 3}, {90, 1, 2},
+    const Case cases[] = {{10, 1, 3}, {10, 2, 2}, {10, 3, 4},  {10, 4, 3},  {10, 6, 4},  {140, 2, 3}, {90, 1, 2},
                           {90, 2, 3}, {20, 1, 2}, {110, 4, 1}, {110, 5, 4}, {120, 1, 3}, {7, 1, 0}};
     for (const Case& k : cases) {
         const int before = Fx().Get_Part_Index();

@@ -80,22 +80,20 @@ TEST_F(Board_Hint, EveryShapeOfALineMoveIsFound) {
         std::pair<int, int> a, b;  // the two pieces P completes a run with
     };
     const Case kCases[] = {
-        {"two beyond, left", {4, 2}, {4, 1}},   {"two beyond, right", {4, 6}, {4, 7}},
-        {"two beyond, up", {6, 4}, {7, 4}},     {"two beyond, down", {2, 4}, {1, 4}},
-        {"up, two left", {5, 3}, {5, 2}},       {"up, two right", {5, 5}, {5, 6}},
-        {"down, two left", {3, 3}, {3, 2}},     {"down, two right", {3, 5}, {3, 6}},
-        {"left, two up", {5, 3}, {6, 3}},       {"left, two down", {3, 3}, {2, 3}},
-        {"right, two up", {5, 5}, {6, 5}},      {"right, two down", {3, 5}, {2, 5}},
-        {"up, between", {5, 3}, {5, 5}},        {"down, between", {3, 3}, {3, 5}},
-        {"left, between", {5, 3}, {3, 3}},      {"right, between", {5, 5}, {3, 5}},
+        {"two beyond, left", {4, 2}, {4, 1}}, {"two beyond, right", {4, 6}, {4, 7}}, {"two beyond, up", {6, 4}, {7, 4}},
+        {"two beyond, down", {2, 4}, {1, 4}}, {"up, two left", {5, 3}, {5, 2}},      {"up, two right", {5, 5}, {5, 6}},
+        {"down, two left", {3, 3}, {3, 2}},   {"down, two right", {3, 5}, {3, 6}},   {"left, two up", {5, 3}, {6, 3}},
+        {"left, two down", {3, 3}, {2, 3}},   {"right, two up", {5, 5}, {6, 5}},     {"right, two down", {3, 5}, {2, 5}},
+        {"up, between", {5, 3}, {5, 5}},      {"down, between", {3, 3}, {3, 5}},     {"left, between", {5, 3}, {3, 3}},
+        {"right, between", {5, 5}, {3, 5}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Start(Pattern_Lines(true, {{4, 4, "6"}, {c.a.first, c.a.second, "6"}, {c.b.first, c.b.second, "6"}}), 6);
         ASSERT_TRUE(stage().Find_Match(true));
         ASSERT_EQ(stage().Get_Hint_Count(), 3);
-        std::set<eng::Node*> hinted, want = {Piece(4, 4)->Get_SPR(), Piece(c.a.first, c.a.second)->Get_SPR(),
-                                             Piece(c.b.first, c.b.second)->Get_SPR()};
+        std::set<eng::Node*> hinted,
+            want = {Piece(4, 4)->Get_SPR(), Piece(c.a.first, c.a.second)->Get_SPR(), Piece(c.b.first, c.b.second)->Get_SPR()};
         for (int i = 0; i < 3; ++i) hinted.insert(stage().Get_Hint_Block(i));
         EXPECT_EQ(hinted, want);
     }
@@ -179,10 +177,9 @@ TEST_F(Board_Hint, AShuffleMakesNoRunOfThreeUnlessItSaysSo) {
 }
 
 TEST_F(Board_Hint, CrowdedThreeColourBoardShufflesToAMove) {
-    std::vector<std::string> lines = {
-        "1* 2* 10* 3* 1* 10* 2* 3* 10*", "2 3 10 1 2 10 3 1 10", "10 10 10 10 10 10 10 10 10",
-        "3 1 10 2 3 10 1 2 10",          "10 10 10 10 10 10 10 10 10", "1 2 10 3 1 10 2 3 10",
-        "2 3 10 1 2 10 3 1 10",          "10 10 10 10 10 10 10 10 10", "3 1 2 3 1 2 3 1 2"};
+    std::vector<std::string> lines = {"1* 2* 10* 3* 1* 10* 2* 3* 10*", "2 3 10 1 2 10 3 1 10",       "10 10 10 10 10 10 10 10 10",
+                                      "3 1 10 2 3 10 1 2 10",          "10 10 10 10 10 10 10 10 10", "1 2 10 3 1 10 2 3 10",
+                                      "2 3 10 1 2 10 3 1 10",          "10 10 10 10 10 10 10 10 10", "3 1 2 3 1 2 3 1 2"};
     Start(lines, 3);
     ASSERT_TRUE(sim().Run_Until([&] { return stage().Get_State() == STAGE_STATE_REFRESH; }, 2)) << sim().Trace_Text();
     const int score = host().Get_Score();

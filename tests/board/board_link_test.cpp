@@ -22,8 +22,7 @@ protected:
             const CBlock* b = stage().Get_Block(i);
             const Slot* s = b->Get_Slot();
             if (b->Get_State() == BLOCK_STATE_FREE || !s || s->Get_Block() == b) continue;
-            return "piece " + std::to_string(i) + " (state " + std::to_string(b->Get_State()) + ") lost " +
-                   Board_Dump_Cell(*s);
+            return "piece " + std::to_string(i) + " (state " + std::to_string(b->Get_State()) + ") lost " + Board_Dump_Cell(*s);
         }
         return "";
     }
@@ -38,8 +37,7 @@ protected:
             },
             30);
         ASSERT_EQ(shared, "") << what;
-        ASSERT_TRUE(rest) << what << ": the board did not settle; trace " << sim().Trace_Text() << "\n"
-                          << Board_Dump(stage());
+        ASSERT_TRUE(rest) << what << ": the board did not settle; trace " << sim().Trace_Text() << "\n" << Board_Dump(stage());
     }
     void Hammer(int col, int row) {
         sim().Use_Item(0, col, row);
@@ -88,8 +86,8 @@ TEST_F(Board_Link, TheFarCellIsHeldForTheWholeTripAgainstEveryOtherWayIn) {
     struct Case {
         const char* way;
         std::function<void(Stage_Map*)> make;
-        int col, row;                  // the far cell in area 0
-        int from_col, from_row;        // the link's start in area 1
+        int col, row;            // the far cell in area 0
+        int from_col, from_row;  // the link's start in area 1
         // Hammered before: the columns they end take new pieces, which step after the link's.
         std::vector<std::pair<int, int>> first;
     };
@@ -112,8 +110,8 @@ TEST_F(Board_Link, TheFarCellIsHeldForTheWholeTripAgainstEveryOtherWayIn) {
         Slot* far = Cell(0, c.col, c.row);
         CBlock* linked = Cell(1, c.from_col, c.from_row)->Get_Block();
         sim().Use_Item(0, c.col, c.row);
-        ASSERT_TRUE(sim().Run_Until([&] { return linked->Get_State() == BLOCK_STATE_CONNECT; }, 5))
-            << "the link never started\n" << Board_Dump(stage());
+        ASSERT_TRUE(sim().Run_Until([&] { return linked->Get_State() == BLOCK_STATE_CONNECT; }, 5)) << "the link never started\n"
+                                                                                                    << Board_Dump(stage());
         while (linked->Get_State() == BLOCK_STATE_CONNECT && sim().Frame_Count() < 100000) {
             ASSERT_EQ(far->Get_Block(), nullptr) << "taken during the trip: " << Board_Dump_Cell(*far);
             ASSERT_EQ(far->Get_Link_Block(), linked);

@@ -175,9 +175,7 @@ TEST_F(Board_Match, SquareIsFoundAlsoBesideAnotherPieceOfItsColour) {
         // The pieces gather between the four cells.
         EXPECT_EQ(Piece(4, 2)->Get_Center_X(), (X(4, 2) + X(4, 3)) / 2);
         EXPECT_EQ(Piece(4, 2)->Get_Center_Y(), (Y(4, 2) + Y(5, 2)) / 2);
-        if (extra) {
-            EXPECT_EQ(State(5, 1), BLOCK_STATE_DEL);
-        }
+        if (extra) { EXPECT_EQ(State(5, 1), BLOCK_STATE_DEL); }
     }
 }
 

@@ -60,9 +60,7 @@ TEST_F(Board_Motion, GravityInEveryDirectionMovesPiecesDownstreamAndRefills) {
             for (int i = 0; i < 81; ++i) {
                 const Slot* cell = stage().Get_Area()->Get_Slot_Index(i);
                 if (cell->Get_Use() != 1) continue;
-                if (cell->Get_Create() == 1) {
-                    EXPECT_NE(cell->Get_Block(), nullptr) << "generator " << i;
-                }
+                if (cell->Get_Create() == 1) { EXPECT_NE(cell->Get_Block(), nullptr) << "generator " << i; }
                 if (!cell->Get_Block()) {
                     ++empty;
                     EXPECT_EQ(cell->Get_CHK_Empty(), 1) << "an empty cell something could still fill: " << i;
@@ -76,7 +74,10 @@ TEST_F(Board_Motion, GravityInEveryDirectionMovesPiecesDownstreamAndRefills) {
                 const int swapped_a = s.col * 9 + s.row, swapped_b = (s.col + s.dcol) * 9 + s.row + s.drow;
                 if (from == swapped_a || from == swapped_b) continue;
                 const int dc = i / 9 - from / 9, dr = i % 9 - from % 9;
-                const int along = g == SLOT_DIRECTION_DOWN ? -dc : g == SLOT_DIRECTION_UP ? dc : g == SLOT_DIRECTION_LEFT ? -dr : dr;
+                const int along = g == SLOT_DIRECTION_DOWN   ? -dc
+                                  : g == SLOT_DIRECTION_UP   ? dc
+                                  : g == SLOT_DIRECTION_LEFT ? -dr
+                                                             : dr;
                 EXPECT_GT(along, 0) << "piece from " << from << " to " << i;
             }
             EXPECT_LE(empty, 4);
@@ -180,9 +181,8 @@ TEST_F(Board_Motion, ASlideNeverTakesACellThatItsGeneratorWillFill) {
     // piece stands above (3, 5), but the generator's chain will refill it: the piece stays.
     // (The line on top holds the board's one move, so it never shuffles.)
     std::vector<std::string> lines = {
-        ". . . . . . . . .", "6 6 2 6 . . . . .", ". . . . . . . . .", ". . . . . . . . .",
-        ". . . . 1 2* . . .", ". . . 4 13 3 . . .", ". . . 5 6 1 . . .", ". . . . . . . . .",
-        ". . . . . . . . .",
+        ". . . . . . . . .",  "6 6 2 6 . . . . .", ". . . . . . . . .", ". . . . . . . . .", ". . . . 1 2* . . .",
+        ". . . 4 13 3 . . .", ". . . 5 6 1 . . .", ". . . . . . . . .", ". . . . . . . . .",
     };
     Stage_Map map;
     Set_Header(&map, 6, 20, 10, 100000);
@@ -363,9 +363,9 @@ TEST_F(Board_Motion, PiecesTravelThroughLinksWithAndWithoutASeam) {
     struct Side {
         const char* name;
         uint8_t gravity;
-        bool along_rows;  // the piece moves along a row (left, right) or a column (up, down)
+        bool along_rows;     // the piece moves along a row (left, right) or a column (up, down)
         int a_edge, b_exit;  // where area 0 takes pieces in, and where area 1 lets them out
-        float half;  // where a piece that jumps enters: half a cell before its cell, along the motion
+        float half;          // where a piece that jumps enters: half a cell before its cell, along the motion
         std::vector<std::pair<int, int>> touching;  // layout slots (area 1's, area 0's) that touch
         std::pair<int, int> apart;                  // and two that do not
     };

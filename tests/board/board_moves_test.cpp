@@ -17,9 +17,17 @@ bool Listed(const std::vector<Board_Swap>& list, const Board_Swap& s) {
 TEST_F(Board_Moves, SpecialsAndObstaclesAreWorthMoreThanAPlainRun) {
     // On the pattern without a move, three swaps of a sixth colour: a plain run of three on
     // line 4, a run of four on line 1 and a run of three on line 6 under a cake at (7,6).
-    ASSERT_TRUE(Build_Area(Pattern_Lines(true, {{4, 0, "6"}, {4, 1, "6"}, {4, 3, "6"},
-                                                {1, 0, "6"}, {1, 1, "6"}, {1, 3, "6"}, {0, 2, "6"},
-                                                {6, 5, "6"}, {6, 6, "6"}, {6, 8, "6"}, {7, 6, "13"}})));
+    ASSERT_TRUE(Build_Area(Pattern_Lines(true, {{4, 0, "6"},
+                                                {4, 1, "6"},
+                                                {4, 3, "6"},
+                                                {1, 0, "6"},
+                                                {1, 1, "6"},
+                                                {1, 3, "6"},
+                                                {0, 2, "6"},
+                                                {6, 5, "6"},
+                                                {6, 6, "6"},
+                                                {6, 8, "6"},
+                                                {7, 6, "13"}})));
     ASSERT_TRUE(sim().Start_Play());
     const Board_Swap plain{4, 2, 0, 1}, four{0, 2, 1, 0}, beside_cake{6, 7, 0, 1}, nothing{4, 5, 0, 1};
     const std::vector<Board_Swap> listed = Board_List_Swaps(stage());

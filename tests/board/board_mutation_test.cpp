@@ -29,18 +29,14 @@ std::string Join_Lines(const std::vector<std::string>& lines) {
 
 // One damage to one file: a number replaced by an awkward value, a line dropped or doubled.
 std::string Damage(const std::string& text, eng::Rand48& rng) {
-    static const char* const values[] = {"-1", "0", "1", "5", "6", "7", "8", "9", "64", "65", "200", "255", "256",
-                                         "300", "2147483647", "99999999999999999999"};
+    static const char* const values[] = {"-1", "0",  "1",   "5",   "6",   "7",   "8",          "9",
+                                         "64", "65", "200", "255", "256", "300", "2147483647", "99999999999999999999"};
     std::vector<std::string> lines = Split_Lines(text);
     if (lines.empty()) return text;
     const size_t at = static_cast<size_t>(rng.next()) % lines.size();
     switch (rng.next() % 4) {
-        case 0:
-            lines.erase(lines.begin() + static_cast<long>(at));
-            break;
-        case 1:
-            lines.insert(lines.begin() + static_cast<long>(at), lines[at]);
-            break;
+        case 0: lines.erase(lines.begin() + static_cast<long>(at)); break;
+        case 1: lines.insert(lines.begin() + static_cast<long>(at), lines[at]); break;
         default: {
             std::vector<std::string> fields;
             std::stringstream in(lines[at]);

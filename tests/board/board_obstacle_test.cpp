@@ -8,8 +8,8 @@ namespace {
 
 class Board_Obstacle : public Board_Test {
 protected:
-    void Start(const std::vector<std::tuple<int, int, std::string>>& cells, int t0 = 10, int c0 = 100000, int t1 = 0,
-               int c1 = 0, std::function<void(DATA_AREA_INFO*)> more = nullptr) {
+    void Start(const std::vector<std::tuple<int, int, std::string>>& cells, int t0 = 10, int c0 = 100000, int t1 = 0, int c1 = 0,
+               std::function<void(DATA_AREA_INFO*)> more = nullptr) {
         Stage_Map map;
         Set_Header(&map, 6, 20, t0, c0, t1, c1);
         DATA_AREA_INFO* a = Add_Area(&map, 0);
@@ -112,8 +112,7 @@ TEST_F(Board_Obstacle, AColourBombSwappedWithAPlainPieceGoesOff) {
     sim().Swap(4, 4, 0, 1);
     EXPECT_EQ(bomb->Get_Kind(), kind);  // the bomb takes the colour it was swapped with
     Expect_Back_To_Play();
-    EXPECT_EQ(bomb->Get_State() == BLOCK_STATE_FREE || bomb->Get_Slot() != stage().Get_Area()->Get_Slot(4, 5, false),
-              true);
+    EXPECT_EQ(bomb->Get_State() == BLOCK_STATE_FREE || bomb->Get_Slot() != stage().Get_Area()->Get_Slot(4, 5, false), true);
     EXPECT_EQ(host().Get_Moves(), 19);
 }
 

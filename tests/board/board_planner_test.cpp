@@ -37,12 +37,23 @@ TEST(Board_Planner_Rank, GoalsFirstThenSpecialsThenScore) {
         Outcome better, worse;
     } cases[] = {
         {"goals met beats any progress", win, Rest(0.9, 5, 5000)},
-        {"goals met with more moves left beats fewer", [&] { Outcome o = win; o.moves_left = 5; return o; }(), win},
+        {"goals met with more moves left beats fewer",
+         [&] {
+             Outcome o = win;
+             o.moves_left = 5;
+             return o;
+         }(),
+         win},
         {"progress beats specials and score", Rest(0.06), Rest(0.0, 2.5, 2000)},
         {"specials beat score", Rest(0.0, 1.0), Rest(0.0, 0.0, 900)},
         {"score breaks the last tie", Rest(0.0, 0.0, 300), Rest(0.0, 0.0, 100)},
         {"any move that goes on beats a failure", Rest(0.0), fail},
-        {"a failure that did more beats one that did less", fail, [&] { Outcome o = fail; o.progress = 0.1; return o; }()},
+        {"a failure that did more beats one that did less", fail,
+         [&] {
+             Outcome o = fail;
+             o.progress = 0.1;
+             return o;
+         }()},
         {"a swap without a match ranks last", fail, no_match},
     };
     for (const auto& c : cases) EXPECT_GT(c.better.Value(), c.worse.Value()) << c.what;
@@ -59,8 +70,8 @@ class Board_Planning : public Board_Test {};
 void Crackers_Or_Special(Stage_Map* map) {
     Set_Header(map, 6, 20, 20, 3);
     DATA_AREA_INFO* area = Add_Area(map, 0);
-    Area_From_Text(area, Pattern_Lines(true, {{0, 0, "6"}, {0, 1, "6"}, {0, 3, "6"},
-                                              {7, 0, "6"}, {7, 1, "6"}, {7, 3, "6"}, {6, 2, "6"}}));
+    Area_From_Text(
+        area, Pattern_Lines(true, {{0, 0, "6"}, {0, 1, "6"}, {0, 3, "6"}, {7, 0, "6"}, {7, 1, "6"}, {7, 3, "6"}, {6, 2, "6"}}));
     Data_SLOT_Info* bottom = area->Make_Bottom();
     for (int row = 0; row < 3; ++row) bottom->Code[row] = 22;
 }

@@ -44,8 +44,8 @@ TEST_F(Board_Spread, ARocketHitsEachObstacleOnItsLineOnce) {
     // One line: a horizontal line clearer, then a caged piece, a cake of 3, a cookie of 2, a
     // waffle of 2, a piece under a glass box of 2, a candy under a glass box of 1, a three-move
     // pickup and a gingerbread man.
-    Lay({{4, 0, "60"}, {4, 2, "12"}, {4, 3, "141"}, {4, 4, "91"}, {4, 6, "100"}, {4, 7, "146"}, {4, 8, "30"}}, 100, 2,
-        {}, {{4, 1, "120"}, {4, 5, "111"}, {4, 6, "110"}});
+    Lay({{4, 0, "60"}, {4, 2, "12"}, {4, 3, "141"}, {4, 4, "91"}, {4, 6, "100"}, {4, 7, "146"}, {4, 8, "30"}}, 100, 2, {},
+        {{4, 1, "120"}, {4, 5, "111"}, {4, 6, "110"}});
     CBlock* caged = Piece(4, 1);
     CBlock* cake = Piece(4, 2);
     CBlock* cookie = Piece(4, 3);
@@ -99,8 +99,8 @@ TEST_F(Board_Spread, JamSpreadsBesideALiveJamAfterATurnWithoutABreak) {
     for (int c = 0; c <= 8; ++c) {
         for (int r = 0; r <= 8; ++r) {
             if (!Jam_At(c, r)) continue;
-            const bool beside = (c == 4 && r == 4) || Jam_At(c, r - 1) || Jam_At(c, r + 1) ||
-                                (c < 8 && Jam_At(c + 1, r)) || (c > 0 && Jam_At(c - 1, r));
+            const bool beside = (c == 4 && r == 4) || Jam_At(c, r - 1) || Jam_At(c, r + 1) || (c < 8 && Jam_At(c + 1, r)) ||
+                                (c > 0 && Jam_At(c - 1, r));
             EXPECT_TRUE(beside) << c << "," << r;
         }
     }
@@ -312,8 +312,9 @@ TEST_F(Board_Spread, ATimerPieceFailsTheStageAfterAPaidMoveNotAfterAnItem) {
     Stage_Map map;
     Set_Header(&map, 5, 20, 10, 100000);
     // The cascade fixture's move at (2,2), and a blue timer far from it.
-    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"},
-                                                           {1, 0, "1"}, {0, 0, "1"}, {6, 7, "150"}}));
+    Area_From_Text(
+        Add_Area(&map, 0),
+        Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}, {6, 7, "150"}}));
     ASSERT_TRUE(Build(map, 2));
     ASSERT_TRUE(sim().Start_Play());
     Settle();

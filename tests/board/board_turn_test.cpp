@@ -124,9 +124,8 @@ TEST_F(Board_Turn, GoalsMetOnTheLastMoveWinAndTheBonusEndsInResult) {
     Start(10, 30, 1);
     sim().Swap(2, 2, 0, 1);
     ASSERT_TRUE(sim().Run_Until([&] { return sim().Ended(); }, 30)) << sim().Trace_Text();
-    EXPECT_EQ(States_Since(), (States{STAGE_STATE_CHANGE, STAGE_STATE_MATCH, STAGE_STATE_SUCCESS,
-                                      STAGE_STATE_BONUS_BOMB, STAGE_STATE_BONUS_MOVE, STAGE_STATE_BONUS_END,
-                                      STAGE_STATE_RESULT}));
+    EXPECT_EQ(States_Since(), (States{STAGE_STATE_CHANGE, STAGE_STATE_MATCH, STAGE_STATE_SUCCESS, STAGE_STATE_BONUS_BOMB,
+                                      STAGE_STATE_BONUS_MOVE, STAGE_STATE_BONUS_END, STAGE_STATE_RESULT}));
     EXPECT_EQ(host().UI(), (std::vector<int>{1, 2}));
     EXPECT_EQ(host().Get_Moves(), 0);
 }
@@ -145,8 +144,8 @@ TEST_F(Board_Turn, OutOfMovesFailsAndAContinueReturnsToPlay) {
 }
 
 TEST_F(Board_Turn, TimerAtOneEndsTheStageAfterAPaidMoveOnly) {
-    Start(10, 100000, 20, Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"},
-                                               {0, 0, "1"}, {6, 7, "150"}}));
+    Start(10, 100000, 20,
+          Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}, {6, 7, "150"}}));
     CBlock* timer = Piece(6, 7);
     ASSERT_TRUE(Is_Timer_Kind(timer->Get_Kind()));
     timer->Set_Life(1);
@@ -314,8 +313,15 @@ TEST_F(Board_Turn, BonusSparksGoOnlyToFreeUncoveredColourPieces) {
     Stage_Map map;
     Set_Header(&map, 5, 6, 10, 30);
     DATA_AREA_INFO* a = Add_Area(&map, 0);
-    Area_From_Text(a, Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"},
-                                           {6, 6, "12"}, {6, 7, "30"}, {5, 5, "141"}}));
+    Area_From_Text(a, Pattern_Lines(true, {{2, 0, "3"},
+                                           {2, 1, "3"},
+                                           {2, 3, "3"},
+                                           {3, 0, "1"},
+                                           {1, 0, "1"},
+                                           {0, 0, "1"},
+                                           {6, 6, "12"},
+                                           {6, 7, "30"},
+                                           {5, 5, "141"}}));
     a->Top->Set(7, 7, 120);
     a->Top->Set(7, 8, 111);
     ASSERT_TRUE(Build(map, 21)) << stage().Get_Refusal();
@@ -396,14 +402,14 @@ TEST_F(Board_Turn, BreakSoundsPlayOnePerFrameInTheirOrder) {
         eng::rt().audio().clearEvents();
         played.push_back("|");
     }
-    EXPECT_EQ(played, (std::vector<std::string>{"SOUND_JAM.wav", "|", "SOUND_CRACKER_BREAK.wav", "|",
-                                                "SOUND_CAKE_BREAK.wav", "|", "SOUND_BLOCK_EXPLOSION.wav", "|", "|",
-                                                "|"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"SOUND_JAM.wav", "|", "SOUND_CRACKER_BREAK.wav", "|", "SOUND_CAKE_BREAK.wav", "|",
+                                                "SOUND_BLOCK_EXPLOSION.wav", "|", "|", "|"}));
 }
 
 TEST_F(Board_Turn, TouchesOutsidePlayOrOntoFixedPiecesStartNothing) {
-    Start(10, 100000, 20, Pattern_Lines(true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"},
-                                               {0, 0, "1"}, {5, 6, "12"}, {6, 7, "100"}}));
+    Start(10, 100000, 20,
+          Pattern_Lines(
+              true, {{2, 0, "3"}, {2, 1, "3"}, {2, 3, "3"}, {3, 0, "1"}, {1, 0, "1"}, {0, 0, "1"}, {5, 6, "12"}, {6, 7, "100"}}));
     // A finger moving into a cake, or into a candy (which is no fixed piece), leaves the
     // selection armed and swaps nothing.
     sim().Touch_Down(sim().Cell_Point(6, 6));

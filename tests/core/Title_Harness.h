@@ -41,12 +41,15 @@ protected:
             float w, h;
         };
         static const Frame_Size kFrames[] = {
-            {"btn_long_green.png", 260, 74}, {"btn_facebook.png", 240, 70},   {"btn_board.png", 80, 80},
-            {"btn_achive.png", 80, 80},      {"btn_moregame.png", 80, 80},    {"btn_share.png", 80, 80},
-            {"btn_gamecenter.png", 80, 80},  {"btn_long_moregame.png", 300, 70}, {"btn_yellow.png", 180, 70},
-            {"btn_long_yellow.png", 300, 70}, {"btn_x.png", 60, 60},          {"checkbox_off.png", 40, 40},
-            {"checkbox_on.png", 40, 40},     {"mark_x.png", 40, 40},          {"mark_check.png", 40, 40},
-            {"title_bg.png", 240, 400},      {"loading.png", 200, 200},       {"eff_btn.png", 130, 40},
+            {"btn_long_green.png", 260, 74}, {"btn_facebook.png", 240, 70},
+            {"btn_board.png", 80, 80},       {"btn_achive.png", 80, 80},
+            {"btn_moregame.png", 80, 80},    {"btn_share.png", 80, 80},
+            {"btn_gamecenter.png", 80, 80},  {"btn_long_moregame.png", 300, 70},
+            {"btn_yellow.png", 180, 70},     {"btn_long_yellow.png", 300, 70},
+            {"btn_x.png", 60, 60},           {"checkbox_off.png", 40, 40},
+            {"checkbox_on.png", 40, 40},     {"mark_x.png", 40, 40},
+            {"mark_check.png", 40, 40},      {"title_bg.png", 240, 400},
+            {"loading.png", 200, 200},       {"eff_btn.png", 130, 40},
             {"mark_rate.png", 50, 60},
         };
         for (const Frame_Size& f : kFrames) {
@@ -66,8 +69,7 @@ protected:
     // Launch, the splash and its fade: the title is entered and its frames run from here.
     void Enter_Title() {
         boot();
-        ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Title" && !eng::rt().inTransition(); }, 3.0))
-            << dumpTree();
+        ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Title" && !eng::rt().inTransition(); }, 3.0)) << dumpTree();
     }
 
     // The eleven atlas frames and the frame that starts the worker.
@@ -87,7 +89,9 @@ protected:
             g_GameSparks_Finish = 1;
         });
     }
-    static void Answer_Game_Service(int result) { Post([result] { g_GooglePlay_Connecting = result; }); }
+    static void Answer_Game_Service(int result) {
+        Post([result] { g_GooglePlay_Connecting = result; });
+    }
 
     // Launch to the ready title with a signed-out host.
     void Ready_Title() {
@@ -107,9 +111,8 @@ protected:
 
     // How many of the title's atlases have been asked for (loaded, or reported missing).
     static int Atlases_Asked() {
-        static const char* kNames[] = {"IMG_Gage_0",  "IMG_Lighting", "IMG_Title",   "IMG_Popup",
-                                       "IMG_Main",    "IMG_Main_UI",  "IMG_Main_BG", "IMG_Game",
-                                       "IMG_Game_UI", "IMG_Game_BG",  "IMG_Quorvan"};
+        static const char* kNames[] = {"IMG_Gage_0",  "IMG_Lighting", "IMG_Title",   "IMG_Popup",   "IMG_Main",   "IMG_Main_UI",
+                                       "IMG_Main_BG", "IMG_Game",     "IMG_Game_UI", "IMG_Game_BG", "IMG_Quorvan"};
         std::vector<std::string> missing = eng::missing::names();
         int n = 0;
         for (const char* name : kNames) {

@@ -25,8 +25,8 @@ TEST_F(Atomic_File, TheFolderIsSyncedOnceTheNewNameIsInPlace) {
     ASSERT_TRUE(Atomic_Write_File(Path("new.bin"), bytes.data(), bytes.size(), &error)) << error;
     Atomic_File_Set_Fault_Hook(nullptr);
     const std::vector<std::pair<Atomic_File_Step, size_t>> expected = {
-        {Atomic_File_Step::Open, 0},     {Atomic_File_Step::Write, 0},        {Atomic_File_Step::Write, 512},
-        {Atomic_File_Step::Write, 1024}, {Atomic_File_Step::Flush, 1100},     {Atomic_File_Step::Sync, 1100},
+        {Atomic_File_Step::Open, 0},     {Atomic_File_Step::Write, 0},     {Atomic_File_Step::Write, 512},
+        {Atomic_File_Step::Write, 1024}, {Atomic_File_Step::Flush, 1100},  {Atomic_File_Step::Sync, 1100},
         {Atomic_File_Step::Close, 1100}, {Atomic_File_Step::Rename, 1100}, {Atomic_File_Step::Sync_Folder, 1100},
     };
     EXPECT_EQ(steps, expected);
@@ -36,9 +36,9 @@ TEST_F(Atomic_File, TheFolderIsSyncedOnceTheNewNameIsInPlace) {
 // Before the rename a failure leaves the old file; a failed folder sync leaves the new one, whole,
 // and is reported all the same.
 TEST_F(Atomic_File, EachFailedStepIsReported) {
-    for (Atomic_File_Step failing : {Atomic_File_Step::Open, Atomic_File_Step::Write, Atomic_File_Step::Flush,
-                                     Atomic_File_Step::Sync, Atomic_File_Step::Close, Atomic_File_Step::Rename,
-                                     Atomic_File_Step::Sync_Folder}) {
+    for (Atomic_File_Step failing :
+         {Atomic_File_Step::Open, Atomic_File_Step::Write, Atomic_File_Step::Flush, Atomic_File_Step::Sync,
+          Atomic_File_Step::Close, Atomic_File_Step::Rename, Atomic_File_Step::Sync_Folder}) {
         Write("file.bin", "old");
         Atomic_File_Set_Fault_Hook([failing](Atomic_File_Step step, size_t) { return step == failing; });
         string error;

@@ -26,10 +26,12 @@ string Root_Bytes() {
     Put(b, 8, string("\x03\x00\x00\x00", 4));
     Put(b, 12, string("\x06\x00\x00\x00", 4));
     Put(b, 16, string("\x01\x00\x00\x00", 4));
-    Put(b, 20, string("\x03\x00\x02\x01\x04\x03\x02\x01", 8));       // stage 0: 3 stars, 0x0102 moves, 0x01020304
+    Put(b, 20, string("\x03\x00\x02\x01\x04\x03\x02\x01", 8));            // stage 0: 3 stars, 0x0102 moves, 0x01020304
     Put(b, 20 + 419 * 8, string("\x02\x00\x07\x00\x9f\x86\x01\x00", 8));  // stage 419: 2 stars, 7 moves, 99999
-    Put(b, 3380, string("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00"
-                        "\x05\x00\x00\x00\x06\x00\x00\x00\x07\x00\x00\x00", 28));
+    Put(b, 3380,
+        string("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00"
+               "\x05\x00\x00\x00\x06\x00\x00\x00\x07\x00\x00\x00",
+               28));
     return b;
 }
 
@@ -121,9 +123,9 @@ TEST_F(Info_Root, FirstRunTakesTheLanguageFromTheDeviceCode) {
         const char* code;
         int language;
     } cases[] = {
-        {"ko", 0}, {"ja", 1},     {"fr", 2},      {"ru", 3},  {"pt", 4},  {"de", 5},  {"es", 6},
-        {"th", 7}, {"it", 8},     {"in", 9},      {"vi", 10}, {"zh-rCN", 11}, {"zh-rTW", 12},
-        {"hi", 14}, {"tr", 15},   {"en", 13},     {"", 13},   {"zh", 13}, {"KO", 13},
+        {"ko", 0},  {"ja", 1},  {"fr", 2}, {"ru", 3},  {"pt", 4},      {"de", 5},      {"es", 6},
+        {"th", 7},  {"it", 8},  {"in", 9}, {"vi", 10}, {"zh-rCN", 11}, {"zh-rTW", 12}, {"hi", 14},
+        {"tr", 15}, {"en", 13}, {"", 13},  {"zh", 13}, {"KO", 13},
     };
     for (const auto& c : cases) {
         g_Info = Info();
@@ -172,18 +174,21 @@ TEST_F(Info_Root, DamagedSavesAreMovedAsideAndThePreviousVersionLoads) {
         {"truncated", [](const string& p) { Write_File(p, Read_File(p).substr(0, 3407)); }},
         {"cut short", [](const string& p) { Write_File(p, Read_File(p).substr(0, 19)); }},
         {"too long", [](const string& p) { Write_File(p, Read_File(p) + string(5000, '\xff')); }},
-        {"one bit flipped", [](const string& p) {
+        {"one bit flipped",
+         [](const string& p) {
              string b = Read_File(p);
              b[4] ^= 0x10;  // the jewels
              Write_File(p, b);
          }},
-        {"random bytes", [](const string& p) {
+        {"random bytes",
+         [](const string& p) {
              string b(3408, '\0');
              uint32_t x = 12345;
              for (char& c : b) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
              Write_File(p, b);
          }},
-        {"a folder", [](const string& p) {
+        {"a folder",
+         [](const string& p) {
              std::remove(p.c_str());
              ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
          }},
@@ -456,9 +461,9 @@ TEST_F(Info_Root, MissingDeviceIdIsMadeAndKept) {
 
 TEST_F(Info_Root, BrokenDeviceIdFilesAreReplaced) {
     const string cases[] = {
-        string("0A1B2C", 6),               // short
-        string("0a1b2c3d4e5f\0", 13),      // not the upper-case form
-        string("0A1B2C3D4E5\xff\0", 13),   // garbage
+        string("0A1B2C", 6),              // short
+        string("0a1b2c3d4e5f\0", 13),     // not the upper-case form
+        string("0A1B2C3D4E5\xff\0", 13),  // garbage
     };
     for (const string& c : cases) {
         Write("id.txt", c);

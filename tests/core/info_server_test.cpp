@@ -233,18 +233,21 @@ TEST_F(Backend_Sync, AnUnreadableOwnerFileKeepsTheLocalSave) {
     } cases[] = {
         {"empty", [](const string& p) { Write_File(p, ""); }},
         {"truncated", [](const string& p) { Write_File(p, Read_File(p).substr(0, 5)); }},
-        {"one bit flipped", [](const string& p) {
+        {"one bit flipped",
+         [](const string& p) {
              string b = Read_File(p);
              b[3] ^= 0x01;  // '4' becomes '5': another id to the eye
              Write_File(p, b);
          }},
-        {"random bytes", [](const string& p) {
+        {"random bytes",
+         [](const string& p) {
              string b(64, '\0');
              uint32_t x = 99;
              for (char& ch : b) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
              Write_File(p, b);
          }},
-        {"a folder", [](const string& p) {
+        {"a folder",
+         [](const string& p) {
              std::remove(p.c_str());
              ASSERT_EQ(::mkdir(p.c_str(), 0755), 0);
          }},
@@ -382,8 +385,7 @@ protected:
 };
 
 TEST_F(Remote_Values, StoredAndDerived) {
-    g_Info.GameSparks(1000, "쿠폰 안내", "Coupon notice", 10, 20, 30, 40, 50, 2, 4600, "GIFTCODE", 8, 25, 4700, 3,
-                      4800);
+    g_Info.GameSparks(1000, "쿠폰 안내", "Coupon notice", 10, 20, 30, 40, 50, 2, 4600, "GIFTCODE", 8, 25, 4700, 3, 4800);
     EXPECT_STREQ(g_Info.Get_Coupon_Msg_kr(), "쿠폰 안내");
     EXPECT_STREQ(g_Info.Get_Coupon_Msg_en(), "Coupon notice");
     const int percents[5] = {10, 20, 30, 40, 50};
@@ -419,8 +421,7 @@ TEST_F(Remote_Values, OutOfRangeValuesFallBackToTheirDefaults) {
 TEST_F(Remote_Values, TextsAreCutToTheirFieldsOnACharacterBoundary) {
     string notice;
     for (int i = 0; i < 60; ++i) notice += "가";  // 180 bytes
-    g_Info.GameSparks(0, notice.c_str(), string(300, 'e').c_str(), 0, 0, 0, 0, 0, 0, 0, "가나다라마바", 0, 0, 0,
-                      0, 0);
+    g_Info.GameSparks(0, notice.c_str(), string(300, 'e').c_str(), 0, 0, 0, 0, 0, 0, 0, "가나다라마바", 0, 0, 0, 0, 0);
     EXPECT_EQ(string(g_Info.Get_Coupon_Msg_kr()), notice.substr(0, 126));
     EXPECT_EQ(string(g_Info.Get_Coupon_Msg_en()), string(127, 'e'));
     g_Info.Save_Gift();
@@ -433,13 +434,12 @@ TEST_F(Remote_Values, TimersCountFromTheArrival) {
         int64_t now;
         double left;
     } cases[] = {
-        {4600, 5600, 3000},  // 3600 s of period, 600 already spent
-        {4600, 5000, 3600},
-        {4600, 4000, 3600},  // clock set back since the arrival: nothing spent
-        {1000, 5600, 0},     // ends at the server time
-        {900, 5600, 0},      // ended before it
-        {4600, 9000, 0},     // over by now
-        {0, 5600, 0},        // never configured
+        {4600, 5600, 3000},                      // 3600 s of period, 600 already spent
+        {4600, 5000, 3600}, {4600, 4000, 3600},  // clock set back since the arrival: nothing spent
+        {1000, 5600, 0},                         // ends at the server time
+        {900, 5600, 0},                          // ended before it
+        {4600, 9000, 0},                         // over by now
+        {0, 5600, 0},                            // never configured
     };
     for (const auto& c : cases) {
         clock().setSeconds(5000);
@@ -510,9 +510,11 @@ TEST_F(Achievements, EarnedOnesAreSentInOrder) {
         {0, 0, -1, {}},
         {0, 0, 0, {g.Achievement_Stage[0]}},
         {1, 179, 58, {g.Achievement_Event_1, g.Achievement_Stage[0]}},
-        {5, 540, 117,
-         {g.Achievement_Event_5, g.Achievement_Event_1, g.Achievement_Star[0], g.Achievement_Star[1],
-          g.Achievement_Star[2], g.Achievement_Stage[0], g.Achievement_Stage[1], g.Achievement_Stage[2]}},
+        {5,
+         540,
+         117,
+         {g.Achievement_Event_5, g.Achievement_Event_1, g.Achievement_Star[0], g.Achievement_Star[1], g.Achievement_Star[2],
+          g.Achievement_Stage[0], g.Achievement_Stage[1], g.Achievement_Stage[2]}},
     };
     for (const auto& c : cases) {
         g_Info = Info();

@@ -15,15 +15,17 @@ TEST(Jni_Text, ModifiedUtf8) {
         std::string in, out;
     } cases[] = {
         {"plain", "plain"},
-        {"\xC3\xA9\xED\x95\x9C", "\xC3\xA9\xED\x95\x9C"},                // 2- and 3-byte characters stay
-        {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},                 // U+1F600 as two surrogates
-        {"\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},                 // U+10FFFF
-        {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},                  // past U+10FFFF
-        {"\xED\xA0\x80", kBad + kBad + kBad},                              // an encoded surrogate
-        {"\xC0\x80", kBad + kBad},                                         // overlong NUL
-        {"\xE0\x80\xAF", kBad + kBad + kBad},                              // overlong '/'
-        {"a\x80" "b", "a" + kBad + "b"},                                   // stray continuation
-        {"cut\xF0\x9F\x98", "cut" + kBad + kBad + kBad},                   // cut sequence at the end
+        {"\xC3\xA9\xED\x95\x9C", "\xC3\xA9\xED\x95\x9C"},  // 2- and 3-byte characters stay
+        {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},  // U+1F600 as two surrogates
+        {"\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},  // U+10FFFF
+        {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},   // past U+10FFFF
+        {"\xED\xA0\x80", kBad + kBad + kBad},              // an encoded surrogate
+        {"\xC0\x80", kBad + kBad},                         // overlong NUL
+        {"\xE0\x80\xAF", kBad + kBad + kBad},              // overlong '/'
+        {"a\x80"
+         "b",
+         "a" + kBad + "b"},                               // stray continuation
+        {"cut\xF0\x9F\x98", "cut" + kBad + kBad + kBad},  // cut sequence at the end
         {"\xFF\xFE", kBad + kBad},
     };
     for (const auto& c : cases) EXPECT_EQ(To_Modified_Utf8(c.in.c_str()), c.out) << c.in;
@@ -40,10 +42,10 @@ TEST(Jni_Text, Utf16ToUtf8) {
         {{'h', 'i'}, "hi"},
         {{0xE9, 0xD55C}, "\xC3\xA9\xED\x95\x9C"},
         {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
-        {{0xD83D}, kBad},                     // high half alone
-        {{0xDE00, 'x'}, kBad + "x"},          // low half alone
+        {{0xD83D}, kBad},             // high half alone
+        {{0xDE00, 'x'}, kBad + "x"},  // low half alone
         {{0xD83D, 'x'}, kBad + "x"},
-        {{'a', 0, 'b'}, "a"},                 // a NUL ends the text
+        {{'a', 0, 'b'}, "a"},  // a NUL ends the text
     };
     for (const auto& c : cases) EXPECT_EQ(Utf16_To_Utf8(c.in.data(), c.in.size()), c.out);
     EXPECT_EQ(Utf16_To_Utf8(nullptr, 4), "");

@@ -132,8 +132,8 @@ TEST_F(Native_Callback_Test, SignInResultOf100LeavesTheBackendPending) {
 
 TEST_F(Native_Callback_Test, LoadJNIGivesTheBackendCopyWithShortArraysFilledWithZeros) {
     std::vector<int32_t> ranks(10, 3), scores(10, 900);
-    nc::LoadJNI(50, 1, 2, 3, 4, 5, 6, 7, 1234, 9, "COUPON-TEXT-LONGER-THAN-15", "GIFT", ranks.data(), ranks.size(),
-                scores.data(), scores.size());
+    nc::LoadJNI(50, 1, 2, 3, 4, 5, 6, 7, 1234, 9, "COUPON-TEXT-LONGER-THAN-15", "GIFT", ranks.data(), ranks.size(), scores.data(),
+                scores.size());
     EXPECT_FALSE(g_Info.Is_SAVE_SERVER_INFO());
     step();
     ASSERT_TRUE(g_Info.Is_SAVE_SERVER_INFO());

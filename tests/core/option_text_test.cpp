@@ -67,11 +67,11 @@ TEST_F(Settings, BadFilesLoadDefaultsOrClampedValuesWithOneLine) {
         string bytes;
         int language, music, sound;
     } cases[] = {
-        {string("\x03\x00", 2), 0, 1, 1},                         // short: nothing covered
-        {string("\x03\x00\x00\x00\x00", 5), 3, 0, 1},             // short: sound not covered
-        {string("\x0f\x27\x00\x00\x01\x01", 6), 13, 1, 1},        // language 9999
-        {string("\xff\xff\xff\xff\x01\x01", 6), 13, 1, 1},        // language -1
-        {string("\x02\x00\x00\x00\x07\x00", 6), 2, 1, 0},         // music flag 7
+        {string("\x03\x00", 2), 0, 1, 1},                          // short: nothing covered
+        {string("\x03\x00\x00\x00\x00", 5), 3, 0, 1},              // short: sound not covered
+        {string("\x0f\x27\x00\x00\x01\x01", 6), 13, 1, 1},         // language 9999
+        {string("\xff\xff\xff\xff\x01\x01", 6), 13, 1, 1},         // language -1
+        {string("\x02\x00\x00\x00\x07\x00", 6), 2, 1, 0},          // music flag 7
         {string("\x04\x00\x00\x00\x00\x00garbage", 13), 4, 0, 0},  // oversized
     };
     for (const auto& c : cases) {
@@ -125,8 +125,8 @@ TEST_F(Text_Table, EveryLanguageColumnFillsAll164Slots) {
     for (int language = 0; language < 16; ++language) {
         g_TEXT.Set_Country(static_cast<uint8_t>(language));
         for (int id = 0; id < 164; ++id) {
-            const string expected = id == 5 ? string("Hello \nWorld-") + kNames[language]
-                                            : "T" + std::to_string(id) + "-" + kNames[language];
+            const string expected =
+                id == 5 ? string("Hello \nWorld-") + kNames[language] : "T" + std::to_string(id) + "-" + kNames[language];
             ASSERT_STREQ(g_TEXT.Get_Text(id), expected.c_str()) << language << "/" << id;
         }
     }

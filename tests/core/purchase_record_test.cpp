@@ -19,9 +19,9 @@ constexpr int64_t kNow = 1700000000;
 struct Product_Case {
     const char* what;
     int product;
-    int jewels;            // credited, with a 10 % bonus configured on every pack
+    int jewels;  // credited, with a 10 % bonus configured on every pack
     int colour, cross, moves, rainbow;
-    float hearts;          // seconds of unlimited hearts
+    float hearts;  // seconds of unlimited hearts
 };
 const Product_Case kProducts[] = {
     {"the 110-jewel pack", 0, 121, 0, 0, 0, 0, 0},

@@ -62,8 +62,7 @@ protected:
         eng::rt().http().setTransport(nullptr);
     }
     int Error_Lines() const {
-        return logCount("===>> Error") + logCount("JSON parsing error") + logCount("out of range") +
-               logCount("wrong type");
+        return logCount("===>> Error") + logCount("JSON parsing error") + logCount("out of range") + logCount("wrong type");
     }
     int Answer_Lines() const { return Error_Lines() + logCount("서버 시간"); }
     void Expect_Defaults(const char* what) {

@@ -56,12 +56,10 @@ protected:
 
 TEST_F(Remote_Config, FixedVectors) {
     EXPECT_EQ(Encode("cfg=fb913c580_e6150bf71"), "U1dVDlJXDwYLWlRaUzsAUFZdWQgNW1w=");
-    EXPECT_EQ(Encode("{\"time\":1700000000,\"giftCode\":\"SPRING\"}"),
-              "SxNGWllQFA0JDlFSU1RVVldYRUgMBQsaLB8VF1FOVyUnKjA0BmA+");
+    EXPECT_EQ(Encode("{\"time\":1700000000,\"giftCode\":\"SPRING\"}"), "SxNGWllQFA0JDlFSU1RVVldYRUgMBQsaLB8VF1FOVyUnKjA0BmA+");
     string bytes;
     for (int i = 0; i < 70; ++i) bytes += static_cast<char>(i);
-    const string encoded =
-        "MDAwMDAwMDAwMGtpb2lraXd5e3l/eXt5d2lraW9pa2lXWVtZZWdlY21vbWNlZ2VjfX99Y2VnZWNtb21jZWcVEnBwcHBwcA==";
+    const string encoded = "MDAwMDAwMDAwMGtpb2lraXd5e3l/eXt5d2lraW9pa2lXWVtZZWdlY21vbWNlZ2VjfX99Y2VnZWNtb21jZWcVEnBwcHBwcA==";
     EXPECT_EQ(Encode(bytes), encoded);
     EXPECT_EQ(gorvanta_decode(encoded), bytes);
     EXPECT_EQ(gorvanta_decode("U1dVDlJXDwYLWlRaUzsAUFZdWQgNW1w="), "cfg=fb913c580_e6150bf71");
@@ -108,8 +106,7 @@ TEST_F(Remote_Config, DecodingStopsAtTheFirstCharacterOutsideTheAlphabet) {
     EXPECT_EQ(gorvanta_decode(""), "");
     EXPECT_EQ(gorvanta_decode("===="), "");
     for (int c = 0; c < 256; ++c) {
-        const bool expected = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                              c == '+' || c == '/';
+        const bool expected = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         EXPECT_EQ(is_base64(static_cast<unsigned char>(c)), expected) << c;
     }
 }

@@ -32,7 +32,7 @@ protected:
 
 struct Global {
     const char* name;
-    std::function<void()> change;     // what a run might leave behind
+    std::function<void()> change;    // what a run might leave behind
     std::function<bool()> at_start;  // the value the program starts with
 };
 
@@ -43,12 +43,10 @@ TEST_F(ResetGlobalsTest, EveryGlobalComesBackToItsStartValue) {
         {"g_Info", [] { g_Info.Set_Stage(7); }, [] { return g_Info.Get_Stage() == 0; }},
         {"g_Resource friends", [] { g_Resource.Get_Facebook_Info(1)->m_Stage = 3; },
          [] { return g_Resource.Get_Facebook_Info(1)->m_Stage == -1; }},
-        {"g_Resource posts", [] { g_Resource.Set_Post_Info(0, "100001", 1); },
-         [] { return g_Resource.Get_Post_Count() == 0; }},
+        {"g_Resource posts", [] { g_Resource.Set_Post_Info(0, "100001", 1); }, [] { return g_Resource.Get_Post_Count() == 0; }},
         {"g_Block_Bomb", [] { g_Block_Bomb[0] = 99; }, [] { return g_Block_Bomb[0] == 3 && g_Block_Bomb[59] == 23; }},
         {"g_TEXT", [] { g_TEXT.Set_Country(13); }, [] { return g_TEXT.Get_Text(0)[0] == 0; }},
-        {"g_Purchase_Ledger", [] { g_Purchase_Ledger.Request(0); },
-         [] { return g_Purchase_Ledger.Outstanding_Count() == 0; }},
+        {"g_Purchase_Ledger", [] { g_Purchase_Ledger.Request(0); }, [] { return g_Purchase_Ledger.Outstanding_Count() == 0; }},
         {"game settings", [] { Get_Game_Settings().Config_Port = 1; },
          [] { return Get_Game_Settings().Config_Port == Game_Settings().Config_Port; }},
         {"g_InApp_Billing_Result", [] { g_InApp_Billing_Result = 0; }, [] { return g_InApp_Billing_Result == -1; }},

@@ -15,15 +15,41 @@ namespace {
 
 // Every sound effect the title's loading step preloads, in its order.
 const std::vector<std::string> kSounds = {
-    "SOUND_BLOCK_CHANGE_BOMB.wav", "SOUND_BLOCK_EXPLOSION_LINE_READY.wav", "SOUND_BLOCK_EXPLOSION_LINE.wav",
-    "SOUND_BLOCK_EXPLOSION_BOMB.wav", "SOUND_BLOCK_EXPLOSION_COLOR.wav", "SOUND_BLOCK_EXPLOSION.wav",
-    "SOUND_CAKE_BREAK.wav", "SOUND_CANDYBOX_BREAK.wav", "SOUND_CHIP_BREAK.wav", "SOUND_CRACKER_BREAK.wav",
-    "SOUND_JAM.wav", "SOUND_RIBBON_BREAK.wav", "SOUND_WAFFLE_BREAK.wav", "SOUND_BLOCK_MOVE.wav",
-    "SOUND_BLOCK_MOVE_BACK.wav", "SOUND_BLOCK_DOWN.wav", "SOUND_MOVES_GET.wav", "SOUND_BUTTON.wav",
-    "SOUND_BLOCK_APPEAR.wav", "SOUND_BOX_GET.wav", "SOUND_TREASURE_GET.wav", "SOUND_STAGE_TIME.wav",
-    "SOUND_SLIDE_POPUP.wav", "SOUND_STAGE_CLEAR.wav", "SOUND_STAGE_FINISH.wav", "SOUND_STAGE_LOSE.wav",
-    "SOUND_STAGE_WIN.wav", "SOUND_HAMMER_SWING.wav", "SOUND_ITEM_REFREASH.wav", "SOUND_BROKEN.wav",
-    "SOUND_TARGET.wav", "SOUND_BUG_FLY.wav", "SOUND_RESULT_STAR.wav", "SOUND_BUY.wav", "SOUND_CHAR_JEWEL.wav",
+    "SOUND_BLOCK_CHANGE_BOMB.wav",
+    "SOUND_BLOCK_EXPLOSION_LINE_READY.wav",
+    "SOUND_BLOCK_EXPLOSION_LINE.wav",
+    "SOUND_BLOCK_EXPLOSION_BOMB.wav",
+    "SOUND_BLOCK_EXPLOSION_COLOR.wav",
+    "SOUND_BLOCK_EXPLOSION.wav",
+    "SOUND_CAKE_BREAK.wav",
+    "SOUND_CANDYBOX_BREAK.wav",
+    "SOUND_CHIP_BREAK.wav",
+    "SOUND_CRACKER_BREAK.wav",
+    "SOUND_JAM.wav",
+    "SOUND_RIBBON_BREAK.wav",
+    "SOUND_WAFFLE_BREAK.wav",
+    "SOUND_BLOCK_MOVE.wav",
+    "SOUND_BLOCK_MOVE_BACK.wav",
+    "SOUND_BLOCK_DOWN.wav",
+    "SOUND_MOVES_GET.wav",
+    "SOUND_BUTTON.wav",
+    "SOUND_BLOCK_APPEAR.wav",
+    "SOUND_BOX_GET.wav",
+    "SOUND_TREASURE_GET.wav",
+    "SOUND_STAGE_TIME.wav",
+    "SOUND_SLIDE_POPUP.wav",
+    "SOUND_STAGE_CLEAR.wav",
+    "SOUND_STAGE_FINISH.wav",
+    "SOUND_STAGE_LOSE.wav",
+    "SOUND_STAGE_WIN.wav",
+    "SOUND_HAMMER_SWING.wav",
+    "SOUND_ITEM_REFREASH.wav",
+    "SOUND_BROKEN.wav",
+    "SOUND_TARGET.wav",
+    "SOUND_BUG_FLY.wav",
+    "SOUND_RESULT_STAR.wav",
+    "SOUND_BUY.wav",
+    "SOUND_CHAR_JEWEL.wav",
     "SOUND_GIFTBOX_OPEN.wav",
 };
 
@@ -195,9 +221,8 @@ TEST_F(Resource_Test, LayoutSlotsGiveOriginsAndCameraOffsets) {
         int slot;
         float x, y, cx, cy;
     } rows[] = {
-        {0, 6, 175, 0, 0},       {1, 474, 175, -468, 0},    {2, 942, 175, -936, 0},
-        {3, 6, 643, 0, -468},    {4, 474, 643, -468, -468}, {5, 942, 643, -936, -468},
-        {-1, 0, 0, 0, 0},        {6, 0, 0, 0, 0},
+        {0, 6, 175, 0, 0},         {1, 474, 175, -468, 0},    {2, 942, 175, -936, 0}, {3, 6, 643, 0, -468},
+        {4, 474, 643, -468, -468}, {5, 942, 643, -936, -468}, {-1, 0, 0, 0, 0},       {6, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.x, CResource::Get_Area_Pos_X(r.slot)) << r.slot;

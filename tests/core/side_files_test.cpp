@@ -102,9 +102,9 @@ TEST_F(Side_Files, APeriodLongerThanAnyTheGameGivesIsCut) {
         int64_t start, end;
         float left;
     } cases[] = {
-        {0, 2147483647, 0},               // unlimited hearts until 2038
+        {0, 2147483647, 0},  // unlimited hearts until 2038
         {now - 100, now + 10000, 7100},
-        {now - 100, now + 7100, 7100},    // two hours exactly
+        {now - 100, now + 7100, 7100},  // two hours exactly
         {now - 7300, now + 100000, 0},
     };
     for (const auto& c : cases) {
@@ -169,14 +169,12 @@ TEST_F(Side_Files, NewDayRule) {
         int today[3];
         bool fresh;
     } cases[] = {
-        {{2023, 12, 31}, {2024, 1, 1}, true},   // year end
-        {{2024, 2, 28}, {2024, 2, 28}, false},  // same day
-        {{2024, 2, 28}, {2024, 2, 29}, true},
-        {{2024, 1, 31}, {2024, 2, 1}, true},    // month end
-        {{2024, 5, 10}, {2024, 4, 20}, false},  // clock set back
-        {{2025, 1, 5}, {2024, 12, 30}, false},  // set back across a year
-        {{2024, 3, 31}, {2024, 4, 1}, true},
-        {{0, 13, 0}, {2024, 4, 1}, true},       // garbage stored date
+        {{2023, 12, 31}, {2024, 1, 1}, true},                                        // year end
+        {{2024, 2, 28}, {2024, 2, 28}, false},                                       // same day
+        {{2024, 2, 28}, {2024, 2, 29}, true},  {{2024, 1, 31}, {2024, 2, 1}, true},  // month end
+        {{2024, 5, 10}, {2024, 4, 20}, false},                                       // clock set back
+        {{2025, 1, 5}, {2024, 12, 30}, false},                                       // set back across a year
+        {{2024, 3, 31}, {2024, 4, 1}, true},   {{0, 13, 0}, {2024, 4, 1}, true},     // garbage stored date
     };
     for (const auto& c : cases) {
         clock().setSeconds(Epoch(c.today[0], c.today[1], c.today[2]));
@@ -241,13 +239,11 @@ TEST_F(Daily_Bonus, TheCounterAdvancesOnEveryCheck) {
         int y, m, d;
         int day, counter;
     } steps[] = {
-        {2024, 3, 1, 1, 1}, {2024, 3, 2, 2, 2}, {2024, 3, 3, 3, 3},
-        {2024, 3, 3, 0, 4},  // a second title visit the same day
-        {2024, 3, 4, 5, 5},  // so the next day gives day 5
-        {2024, 3, 5, 6, 6}, {2024, 3, 6, 7, 7}, {2024, 3, 7, 1, 1},  // after day 7 comes day 1
-        {2023, 12, 31, 0, 2},  // clock set back: no day is new
-        {2024, 3, 8, 3, 3},
-        {2025, 1, 1, 4, 4},    // across a year end
+        {2024, 3, 1, 1, 1},   {2024, 3, 2, 2, 2}, {2024, 3, 3, 3, 3}, {2024, 3, 3, 0, 4},  // a second title visit the same day
+        {2024, 3, 4, 5, 5},                                                                // so the next day gives day 5
+        {2024, 3, 5, 6, 6},   {2024, 3, 6, 7, 7}, {2024, 3, 7, 1, 1},                      // after day 7 comes day 1
+        {2023, 12, 31, 0, 2},                                                              // clock set back: no day is new
+        {2024, 3, 8, 3, 3},   {2025, 1, 1, 4, 4},                                          // across a year end
     };
     for (const auto& s : steps) {
         Check(s.y, s.m, s.d);
@@ -330,7 +326,7 @@ TEST_F(Daily_Bonus, BadFilesGiveANewDayAndACounterInRange) {
     } cases[] = {
         {string("", 0), 1},
         {string("\xe8\x07\x00", 3), 1},
-        {Date_Bytes(2024, 3, 4), 1},                    // no counter
+        {Date_Bytes(2024, 3, 4), 1},                      // no counter
         {Date_Bytes(2024, 3, 4) + string("\xc8", 1), 1},  // counter 200
         {Date_Bytes(2024, 3, 4) + string("\x03", 1) + string(40, 'x'), 4},
     };
@@ -486,9 +482,7 @@ TEST_F(Side_Files, InterruptedWritesLeaveTheOldFilesWhole) {
         {"Help.txt", [] { g_Info.Save_Help(); }},
         {"HR.txt", [] { g_Info.Save_Heart(-5); }},
         {"Day.txt", [] { g_Info.Get_Daily_CHK(); }},
-        {"Bonus.txt", [] {
-             g_Info.GameSparks(1700000000, "", "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0);
-         }},
+        {"Bonus.txt", [] { g_Info.GameSparks(1700000000, "", "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0); }},
     };
     for (const auto& w : writers) {
         // A period file of any other size would be moved aside as damaged before the write.

@@ -139,8 +139,8 @@ TEST_F(Social_Test, PictureIdsArePlainIdCharactersOnly) {
         const char* id;
         bool ok;
     } cases[] = {
-        {"100004321", true}, {"abc_DEF-9", true}, {"", false},        {"../etc", false}, {"1/2", false},
-        {"a?b", false},      {"a#b", false},      {"a b", false},     {"a%2Fb", false},  {"a.png", false},
+        {"100004321", true}, {"abc_DEF-9", true}, {"", false},           {"../etc", false}, {"1/2", false},
+        {"a?b", false},      {"a#b", false},      {"a b", false},        {"a%2Fb", false},  {"a.png", false},
         {"..", false},       {"\xC3\xA9", false}, {"x\r\nHost:", false},
     };
     for (const auto& c : cases) EXPECT_EQ(CResource::Is_Picture_Id(c.id), c.ok) << c.id;

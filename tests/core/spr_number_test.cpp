@@ -76,8 +76,7 @@ TEST_F(SPR_Number_Test, DrawsEachDigitWithItsFrameSideBySide) {
         {0, "1234", "no_w_01.png@0 no_w_02.png@11 no_w_03.png@23 no_w_04.png@36 ", 11 + 12 + 13 + 14},
         {1, "90", "no_wb_09.png@0 no_wb_00.png@19 ", 19 + 10},
         {2, "7", "no_yb_07.png@0 ", 17},
-        {3, "12:05", "no_wg_01.png@0 no_wg_02.png@11 no_wg_10.png@23 no_wg_00.png@27 no_wg_05.png@37 ",
-         11 + 12 + 4 + 10 + 15},
+        {3, "12:05", "no_wg_01.png@0 no_wg_02.png@11 no_wg_10.png@23 no_wg_00.png@27 no_wg_05.png@37 ", 11 + 12 + 4 + 10 + 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -23,9 +23,7 @@ protected:
     }
 };
 
-std::vector<int> Cells(const Data_SLOT_Info& g, int from, int to) {
-    return std::vector<int>(g.Code + from, g.Code + to + 1);
-}
+std::vector<int> Cells(const Data_SLOT_Info& g, int from, int to) { return std::vector<int>(g.Code + from, g.Code + to + 1); }
 
 TEST_F(Stage_Map_Read_Test, GoldenTwoAreaStageFillsTheRecords) {
     DATA_AREA map;
@@ -114,8 +112,8 @@ TEST_F(Stage_Map_Read_Test, GradeScoresComeFromTheThirdAndAMissingDirectionFileM
 TEST(Map_Derive_Grade_Scores, ThirdsInSinglePrecision) {
     struct Row {
         int s3, s1, s2;
-    } rows[] = {{10000, 3333, 6666}, {10, 3, 6}, {3000, 1000, 2000}, {0, 0, 0}, {-10, -3, -6},
-                {2147483647, 715827904, 1431655808}};
+    } rows[] = {{10000, 3333, 6666}, {10, 3, 6},    {3000, 1000, 2000},
+                {0, 0, 0},           {-10, -3, -6}, {2147483647, 715827904, 1431655808}};
     for (const Row& r : rows) {
         Map_Info h;
         h.Grade_Score[0] = 77;
@@ -241,16 +239,15 @@ std::vector<Bad_Row> Bad_Rows() {
     const std::string main2 = Main("2", 2), dir2 = Direction(2), area2 = Area(2);
 
     rows.push_back({"LF-only main file reads as one line", Lf_Only(main1), dir1, area1, false,
-                    [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); },
-                    "a line feed without a carriage return"});
+                    [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); }, "a line feed without a carriage return"});
     rows.push_back({"LF-only area file gives no lists", main1, dir1, Lf_Only(area1), true,
                     [](const Stage_Map& m) {
                         EXPECT_EQ(0, m.Area[0].Mask_Count);
                         EXPECT_EQ(0, m.Area[0].Create_Count);
                     },
                     "a line feed without a carriage return"});
-    rows.push_back({"spaces for TABs in the area count", Replace(main1, "Area_Total\t1", "Area_Total 1"), dir1, area1,
-                    false, [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); }, "spaces do not separate fields"});
+    rows.push_back({"spaces for TABs in the area count", Replace(main1, "Area_Total\t1", "Area_Total 1"), dir1, area1, false,
+                    [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); }, "spaces do not separate fields"});
     rows.push_back({"spaces for TABs in a grid line",
                     Replace(main1, "Area\t0\r\n0\t0\t0\t0\t0\t0\t0\t0\t0", "Area\t0\r\n7 7 7 7 7 7 7 7 7"), dir1, area1, true,
                     [](const Stage_Map& m) {
@@ -258,10 +255,10 @@ std::vector<Bad_Row> Bad_Rows() {
                         EXPECT_EQ(0, m.Area[0].Base.Code[73]);
                     },
                     "not a plain number"});
-    rows.push_back({"area total -1", Main("-1", 1), dir1, area1, false,
-                    [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); }, "Area_Total is -1"});
-    rows.push_back({"area total 0", Main("0", 1), dir1, area1, false,
-                    [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); }, "the game treats it as a missing map"});
+    rows.push_back({"area total -1", Main("-1", 1), dir1, area1, false, [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); },
+                    "Area_Total is -1"});
+    rows.push_back({"area total 0", Main("0", 1), dir1, area1, false, [](const Stage_Map& m) { EXPECT_EQ(0, m.Area_Total); },
+                    "the game treats it as a missing map"});
     rows.push_back({"area total 7 reads six areas", Main("7", 7), Direction(7), Area(7), true,
                     [](const Stage_Map& m) {
                         EXPECT_EQ(6, m.Area_Total);
@@ -299,27 +296,28 @@ std::vector<Bad_Row> Bad_Rows() {
                     "the first 64 are kept"});
     rows.push_back({"list count 1000 with 3 lines left", main1, dir1, With_Box_Count("1000", 3), true,
                     [](const Stage_Map& m) { EXPECT_EQ(3, m.Area[0].Box_Count); }, "the file ends inside area 0"});
-    rows.push_back({"cells out of range are kept to 0..8", main1, dir1,
-                    Area_Lists(0, "Area_Block_Connect_Total\t0\r\n", "Area_Block_Box_Total\t3\r\n0\t9\t4\r\n1\t4\t255\r\n2\t-1\t300\r\n"),
-                    true,
-                    [](const Stage_Map& m) {
-                        ASSERT_EQ(3, m.Area[0].Box_Count);
-                        EXPECT_EQ(8, m.Area[0].Box[0].Col);
-                        EXPECT_EQ(4, m.Area[0].Box[0].Row);
-                        EXPECT_EQ(8, m.Area[0].Box[1].Row);
-                        EXPECT_EQ(8, m.Area[0].Box[2].Col);
-                        EXPECT_EQ(8, m.Area[0].Box[2].Row);
-                    },
-                    "the box's col 9 is outside 0..8 and is read as 8"});
-    rows.push_back({"a link to an area that does not exist is no link", main2, dir2,
-                    Area_Lists(0, "Area_Block_Connect_Total\t2\r\n0\t0\t0\t4\t9\t8\t4\r\n1\t0\t0\t5\t1\t8\t5\r\n") + Area_Lists(1),
-                    true,
-                    [](const Stage_Map& m) {
-                        ASSERT_EQ(1, m.Area[0].Connect_Count);
-                        EXPECT_EQ(5, m.Area[0].Connect_From[0].Row);
-                        EXPECT_EQ(1, m.Area[0].Connect_To[0].Area);
-                    },
-                    "leads to area 9, which the stage does not have"});
+    rows.push_back(
+        {"cells out of range are kept to 0..8", main1, dir1,
+         Area_Lists(0, "Area_Block_Connect_Total\t0\r\n", "Area_Block_Box_Total\t3\r\n0\t9\t4\r\n1\t4\t255\r\n2\t-1\t300\r\n"),
+         true,
+         [](const Stage_Map& m) {
+             ASSERT_EQ(3, m.Area[0].Box_Count);
+             EXPECT_EQ(8, m.Area[0].Box[0].Col);
+             EXPECT_EQ(4, m.Area[0].Box[0].Row);
+             EXPECT_EQ(8, m.Area[0].Box[1].Row);
+             EXPECT_EQ(8, m.Area[0].Box[2].Col);
+             EXPECT_EQ(8, m.Area[0].Box[2].Row);
+         },
+         "the box's col 9 is outside 0..8 and is read as 8"});
+    rows.push_back(
+        {"a link to an area that does not exist is no link", main2, dir2,
+         Area_Lists(0, "Area_Block_Connect_Total\t2\r\n0\t0\t0\t4\t9\t8\t4\r\n1\t0\t0\t5\t1\t8\t5\r\n") + Area_Lists(1), true,
+         [](const Stage_Map& m) {
+             ASSERT_EQ(1, m.Area[0].Connect_Count);
+             EXPECT_EQ(5, m.Area[0].Connect_From[0].Row);
+             EXPECT_EQ(1, m.Area[0].Connect_To[0].Area);
+         },
+         "leads to area 9, which the stage does not have"});
     rows.push_back({"the link example 0,1,8,4,0,0,4", main2, dir2,
                     Area_Lists(0) + Area_Lists(1, "Area_Block_Connect_Total\t1\r\n0\t1\t8\t4\t0\t0\t4\r\n"), true,
                     [](const Stage_Map& m) {
@@ -334,8 +332,7 @@ std::vector<Bad_Row> Bad_Rows() {
                     },
                     nullptr});
     rows.push_back({"codes above 255 keep their low 8 bits",
-                    Replace(main1, "Area\t0\r\n0\t0\t0\t0\t0\t0\t0\t0\t0",
-                            "Area\t0\r\n300\t-1\t99999999999\t256\t0\t0\t0\t0\t0"),
+                    Replace(main1, "Area\t0\r\n0\t0\t0\t0\t0\t0\t0\t0\t0", "Area\t0\r\n300\t-1\t99999999999\t256\t0\t0\t0\t0\t0"),
                     dir1, area1, true,
                     [](const Stage_Map& m) {
                         EXPECT_EQ(44, m.Area[0].Base.Code[72]);
@@ -395,8 +392,8 @@ std::vector<Bad_Row> Bad_Rows() {
     rows.push_back({"missing area file: no lists", main1, dir1, std::string(), true,
                     [](const Stage_Map& m) { EXPECT_EQ(0, m.Area[0].Mask_Count); }, "the area file is missing"});
     rows.back().area_present = false;
-    rows.push_back({"a NUL byte and garbage fields", Replace(main1, "Area_Total\t1", std::string("Area_Total\t1\0x", 14)),
-                    dir1, area1, true, [](const Stage_Map& m) { EXPECT_EQ(1, m.Area_Total); }, nullptr});
+    rows.push_back({"a NUL byte and garbage fields", Replace(main1, "Area_Total\t1", std::string("Area_Total\t1\0x", 14)), dir1,
+                    area1, true, [](const Stage_Map& m) { EXPECT_EQ(1, m.Area_Total); }, nullptr});
     return rows;
 }
 
@@ -443,8 +440,8 @@ TEST(Stage_Map_Bad_Input, EmptyAndMissingFiles) {
     Stage_Map map;
     Map_Problems problems;
     EXPECT_FALSE(Read_Stage_Map(Map_Text::Missing(), Map_Text::Missing(), Map_Text::Missing(), &map, &problems));
-    EXPECT_FALSE(Read_Stage_Map(Map_Text::Of(std::string()), Map_Text::Of(std::string()), Map_Text::Of(std::string()),
-                                &map, &problems));
+    EXPECT_FALSE(
+        Read_Stage_Map(Map_Text::Of(std::string()), Map_Text::Of(std::string()), Map_Text::Of(std::string()), &map, &problems));
     EXPECT_FALSE(Read_Stage_Map(Map_Text::Of(std::string()), Map_Text::Missing(), Map_Text::Missing(), nullptr));
 
     Map_Info h;
@@ -462,11 +459,18 @@ TEST(Read_Decimal, LeadingDigitsSaturatedAndClean) {
         const char* in;
         int32_t value;
         bool clean;
-    } rows[] = {{"12", 12, true},        {"-7", -7, true},        {"+3", 3, true},
-                {"12abc", 12, false},    {"abc", 0, false},       {"", 0, false},
-                {" 5", 5, false},        {"2147483647", 2147483647, true},
-                {"2147483648", 2147483647, false}, {"-2147483648", INT32_MIN, true},
-                {"-99999999999999999999", INT32_MIN, false}, {"1 2", 1, false}};
+    } rows[] = {{"12", 12, true},
+                {"-7", -7, true},
+                {"+3", 3, true},
+                {"12abc", 12, false},
+                {"abc", 0, false},
+                {"", 0, false},
+                {" 5", 5, false},
+                {"2147483647", 2147483647, true},
+                {"2147483648", 2147483647, false},
+                {"-2147483648", INT32_MIN, true},
+                {"-99999999999999999999", INT32_MIN, false},
+                {"1 2", 1, false}};
     for (const Row& r : rows) {
         int32_t v = 42;
         EXPECT_EQ(r.clean, Read_Decimal(r.in, &v)) << r.in;

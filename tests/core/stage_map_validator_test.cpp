@@ -86,10 +86,12 @@ void Split_Field(Stage_Map& m) {
 
 std::vector<Row> Rows() {
     std::vector<Row> rows = {
-        {"two colours", [](Stage_Map& m) { m.Header.Block_Kind_Count = 2; },
+        {"two colours",
+         [](Stage_Map& m) { m.Header.Block_Kind_Count = 2; },
          {"error: main file: the colour count is 2; the board plays 3 to 6 colours"}},
         {"seven colours", [](Stage_Map& m) { m.Header.Block_Kind_Count = 7; }, {"the colour count is 7"}},
-        {"no moves", [](Stage_Map& m) { m.Header.Moves = 0; },
+        {"no moves",
+         [](Stage_Map& m) { m.Header.Moves = 0; },
          {"error: main file: the move limit is 0, so no move can ever be made"}},
         {"three-star score below 3",
          [](Stage_Map& m) {
@@ -98,22 +100,28 @@ std::vector<Row> Rows() {
              m.Header.Grade_Score[2] = 2;
          },
          {"the three-star score is 2"}},
-        {"grade scores not derived", [](Stage_Map& m) { m.Header.Grade_Score[0] = 5; },
+        {"grade scores not derived",
+         [](Stage_Map& m) { m.Header.Grade_Score[0] = 5; },
          {"warning: main file: grade scores 1 and 2 are 5 and 2000, but the game works them out from the three-star "
           "score 3000 as 1000 and 2000. Write 1000 and 2000."}},
         {"no first target", [](Stage_Map& m) { Set_Target(m, 0, 0, 0); }, {"target 1 is empty, so the stage is won"}},
-        {"unknown target type", [](Stage_Map& m) { Set_Target(m, 0, 77, 3); },
+        {"unknown target type",
+         [](Stage_Map& m) { Set_Target(m, 0, 77, 3); },
          {"target 1 has type 77, which the game does not know"}},
-        {"a colour target of 0", [](Stage_Map& m) { Set_Target(m, 0, 1, 0); },
+        {"a colour target of 0",
+         [](Stage_Map& m) { Set_Target(m, 0, 1, 0); },
          {"target 1 (colour) has count 0; a count of 0 or less is met at once or never"}},
-        {"a count without a type", [](Stage_Map& m) { Set_Target(m, 2, 0, 4); },
+        {"a count without a type",
+         [](Stage_Map& m) { Set_Target(m, 2, 0, 4); },
          {"warning: main file: target 3 has no type but a count of 4"}},
-        {"a cracker target after a colour target", [](Stage_Map& m) { Set_Target(m, 1, 20, 5); },
+        {"a cracker target after a colour target",
+         [](Stage_Map& m) { Set_Target(m, 1, 20, 5); },
          {"target 2 (cracker) is never counted: after a colour first target only colour targets count, so the stage "
           "can never be won"}},
         // A special set off on a colour stage counts as a piece of its colour; colour pieces
         // removed on a special stage are not reported at all.
-        {"a special target after a colour target", [](Stage_Map& m) { Set_Target(m, 1, 53, 1); },
+        {"a special target after a colour target",
+         [](Stage_Map& m) { Set_Target(m, 1, 53, 1); },
          {"target 2 (special) is never counted: after a colour first target only colour targets count"}},
         {"a colour target after a special target",
          [](Stage_Map& m) {
@@ -121,11 +129,14 @@ std::vector<Row> Rows() {
              Set_Target(m, 1, 2, 10);
          },
          {"target 2 (colour) is never counted: after a special first target only special targets count"}},
-        {"two special targets", [](Stage_Map& m) {
+        {"two special targets",
+         [](Stage_Map& m) {
              Set_Target(m, 0, 50, 2);
              Set_Target(m, 1, 53, 1);
-         }, {}},
-        {"the same colour twice", [](Stage_Map& m) { Set_Target(m, 2, 1, 5); },
+         },
+         {}},
+        {"the same colour twice",
+         [](Stage_Map& m) { Set_Target(m, 2, 1, 5); },
          {"target 3 repeats type 1 of target 1; only the first of them counts"}},
         {"a second target on a score stage",
          [](Stage_Map& m) {
@@ -140,7 +151,8 @@ std::vector<Row> Rows() {
              m.Area[0].Bottom->Set(3, 3, 40);
          },
          {"warning: main file: target 2 is only shown"}},
-        {"a colour the stage does not play", [](Stage_Map& m) { Set_Target(m, 0, 6, 20); },
+        {"a colour the stage does not play",
+         [](Stage_Map& m) { Set_Target(m, 0, 6, 20); },
          {"target 1 asks for 20 pieces of colour 6, but the stage plays only 4 colours and the map holds 0 of that colour, "
           "so it can never be met. Raise the colour count to 6 or choose another colour."}},
         {"fewer crackers than the target",
@@ -226,10 +238,13 @@ std::vector<Row> Rows() {
              m.Area[0].Add_Connect(Data_Connect_Info(0, 0, 5), Data_Connect_Info(1, 8, 5));
              m.Area[1].Add_Box(Data_Block_Info(0, 5));
          },
-         {}, 2},
-        {"a jam stage without jam", [](Stage_Map& m) { Set_Target(m, 0, 40, 1); },
+         {},
+         2},
+        {"a jam stage without jam",
+         [](Stage_Map& m) { Set_Target(m, 0, 40, 1); },
          {"target 1 is jam but no used cell has jam, so the stage is won at the first move"}},
-        {"a waffle stage without waffles", [](Stage_Map& m) { Set_Target(m, 0, 90, 1); },
+        {"a waffle stage without waffles",
+         [](Stage_Map& m) { Set_Target(m, 0, 90, 1); },
          {"target 1 is waffles but no used cell has a waffle"}},
         {"a candy without glass",
          [](Stage_Map& m) {
@@ -240,12 +255,16 @@ std::vector<Row> Rows() {
           "target 1 asks for 1 candy but the map has 0 under glass on used cells, so it can never be met. Add candies (main code 100 with a glass box 110-113 on top)."}},
         {"a sugar stage of two areas",
          [](Stage_Map& m) { Set_Sugar(m, 81); },
-         {"a sugar stage has 2 areas, but the board never leaves the first area"}, 2},
-        {"more sugar than cells", [](Stage_Map& m) { Set_Sugar(m, 90); },
+         {"a sugar stage has 2 areas, but the board never leaves the first area"},
+         2},
+        {"more sugar than cells",
+         [](Stage_Map& m) { Set_Sugar(m, 90); },
          {"target 1 asks for 90 sugar cells but only 81 used cells can take sugar"}},
-        {"less sugar than cells", [](Stage_Map& m) { Set_Sugar(m, 50); },
+        {"less sugar than cells",
+         [](Stage_Map& m) { Set_Sugar(m, 50); },
          {"warning: main file: target 1 asks for 50 sugar cells but 81 can take sugar"}},
-        {"a sugar stage with no sugar to spread from", [](Stage_Map& m) { Set_Target(m, 0, 130, 81); },
+        {"a sugar stage with no sugar to spread from",
+         [](Stage_Map& m) { Set_Target(m, 0, 130, 81); },
          {"error: main file, area 0: no used cell has sugar at the start (bottom code 130); sugar spreads only out of "
           "cells already covered, so no cell is ever covered and the goal can never be met. Put sugar on at least one "
           "used cell."}},
@@ -266,12 +285,14 @@ std::vector<Row> Rows() {
          [](Stage_Map& m) { Set_Target(m, 0, 140, 5); },
          {"warning: main file, area 1: area 1 has no ladybug target (target 2 is empty), so play moves past it at once"},
          2},
-        {"several areas with a colour first target", [](Stage_Map& m) { Set_Target(m, 0, 2, 20); },
+        {"several areas with a colour first target",
+         [](Stage_Map& m) { Set_Target(m, 0, 2, 20); },
          {"error: main file: the stage has 2 areas but play never leaves area 0: the board moves on to the next area "
           "only when target 1 is crackers (20), gingerbread men (30), jam (40), waffles (90 or 91), candy (100) or "
           "ladybugs (140), and target 1 is colour (2). Use one area, or one of those targets."},
          2},
-        {"several areas with a waffle target the board never asks about", [](Stage_Map& m) { Set_Target(m, 0, 92, 3); },
+        {"several areas with a waffle target the board never asks about",
+         [](Stage_Map& m) { Set_Target(m, 0, 92, 3); },
          {"the stage has 3 areas but play never leaves area 0: the board moves on to the next area only when target 1 "
           "is crackers (20), gingerbread men (30), jam (40), waffles (90 or 91), candy (100) or ladybugs (140), and "
           "target 1 is waffle (92)."},
@@ -280,13 +301,16 @@ std::vector<Row> Rows() {
          [](Stage_Map& m) {
              for (int i = 0; i < 3; ++i) Set_Target(m, i, 140, 5);
          },
-         {"a ladybug stage has 4 areas but only 3 targets"}, 4},
-        {"no area", [](Stage_Map& m) { m.Area_Total = 0; },
-         {"the stage has no area, so the game treats it as a missing map"}},
-        {"a slot that does not exist", [](Stage_Map& m) { m.Area_Pos[0] = 7; },
+         {"a ladybug stage has 4 areas but only 3 targets"},
+         4},
+        {"no area", [](Stage_Map& m) { m.Area_Total = 0; }, {"the stage has no area, so the game treats it as a missing map"}},
+        {"a slot that does not exist",
+         [](Stage_Map& m) { m.Area_Pos[0] = 7; },
          {"error: main file, area 0: the area is in layout slot 7, which does not exist"}},
-        {"two areas in one slot", [](Stage_Map& m) { m.Area_Pos[1] = 0; },
-         {"areas 0 and 1 share layout slot 0 and would be drawn over each other"}, 2},
+        {"two areas in one slot",
+         [](Stage_Map& m) { m.Area_Pos[1] = 0; },
+         {"areas 0 and 1 share layout slot 0 and would be drawn over each other"},
+         2},
         {"no cell in use",
          [](Stage_Map& m) {
              m.Area[0].Mask_Count = 0;
@@ -307,7 +331,8 @@ std::vector<Row> Rows() {
              m.Area[0].Add_Create(Data_Block_Info(8, 2));
          },
          {"error: area file, area 0, cell (col 8, row 2): the spawner is on a cell that is not in use"}},
-        {"a spawner listed twice", [](Stage_Map& m) { m.Area[0].Add_Create(Data_Block_Info(8, 4)); },
+        {"a spawner listed twice",
+         [](Stage_Map& m) { m.Area[0].Add_Create(Data_Block_Info(8, 4)); },
          {"warning: area file, area 0, cell (col 8, row 4): the cell is listed twice as a spawner"}},
         {"a box off the play field",
          [](Stage_Map& m) {
@@ -315,7 +340,8 @@ std::vector<Row> Rows() {
              m.Area[0].Add_Box(Data_Block_Info(0, 3));
          },
          {"error: area file, area 0, cell (col 0, row 3): the box cell is not in use"}},
-        {"a list count out of range", [](Stage_Map& m) { m.Area[0].Box_Count = 70; },
+        {"a list count out of range",
+         [](Stage_Map& m) { m.Area[0].Box_Count = 70; },
          {"the box list has a count of 70; a list holds 0 to 64 entries"}},
         {"codes the board does not know",
          [](Stage_Map& m) {
@@ -333,9 +359,11 @@ std::vector<Row> Rows() {
          },
          {"warning: main file, area 0, cell (col 1, row 1): main code 15 has no picture of its own",
           "warning: main file, area 0, cell (col 2, row 2): top code 116 is a glass box of 7 lives"}},
-        {"a colour piece beyond the stage's colours", [](Stage_Map& m) { m.Area[0].Base.Set(1, 1, 196); },
+        {"a colour piece beyond the stage's colours",
+         [](Stage_Map& m) { m.Area[0].Base.Set(1, 1, 196); },
          {"warning: main file, area 0, cell (col 1, row 1): main code 196 is colour 5, but the stage plays only 4 colours"}},
-        {"an underlay the first target does not bring", [](Stage_Map& m) { m.Area[0].Bottom->Set(3, 3, 21); },
+        {"an underlay the first target does not bring",
+         [](Stage_Map& m) { m.Area[0].Bottom->Set(3, 3, 21); },
          {"warning: main file, area 0, cell (col 3, row 3): the cracker never appears"}},
         {"codes on a cell not in use",
          [](Stage_Map& m) {
@@ -345,7 +373,8 @@ std::vector<Row> Rows() {
          },
          {"warning: main file, area 0, cell (col 0, row 6): the cell is not in use, so its codes (main 5, top 0, bottom 0) "
           "are ignored"}},
-        {"no gravity direction", [](Stage_Map& m) { m.Area[0].Direction->Set(3, 3, 0); },
+        {"no gravity direction",
+         [](Stage_Map& m) { m.Area[0].Direction->Set(3, 3, 0); },
          {"error: direction file, area 0, cell (col 3, row 3): direction code 0 is no gravity direction",
           "cell (col 2, row 3): nothing falls into this cell"}},
         {"a gravity cycle",
@@ -377,7 +406,8 @@ std::vector<Row> Rows() {
              for (int r = 0; r < 9; ++r) m.Area[1].Add_Create(Data_Block_Info(7, static_cast<uint8_t>(r)));
              m.Area[0].Add_Connect(Data_Connect_Info(0, 0, 4), Data_Connect_Info(1, 8, 4));
          },
-         {"link 0 leads to (area 1, col 8, row 4), which is not in use, so it leads nowhere"}, 2},
+         {"link 0 leads to (area 1, col 8, row 4), which is not in use, so it leads nowhere"},
+         2},
         {"a link that is never followed",
          [](Stage_Map& m) { m.Area[0].Add_Connect(Data_Connect_Info(0, 5, 4), Data_Connect_Info(1, 8, 4)); },
          {"warning: area file, area 0, cell (col 5, row 4): link 0 is never followed because gravity here leads to the "
@@ -386,7 +416,7 @@ std::vector<Row> Rows() {
         {"placed pieces that match before the first move",
          [](Stage_Map& m) {
              for (int r = 3; r < 6; ++r) m.Area[0].Base.Set(2, r, 2);
-             m.Area[0].Top->Set(2, 4, 120);  // a caged piece still matches
+             m.Area[0].Top->Set(2, 4, 120);           // a caged piece still matches
              const int column[4] = {3, 52, 172, 62};  // plain, area bomb, timer, line clearer: all orange
              for (int c = 4; c < 8; ++c) m.Area[0].Base.Set(c, 8, column[c - 4]);
              for (int k = 0; k < 4; ++k) m.Area[0].Base.Set(5 + k / 2, 1 + k % 2, 1);
@@ -401,14 +431,16 @@ std::vector<Row> Rows() {
         {"placed pieces that cannot match",
          [](Stage_Map& m) {
              for (int r = 3; r < 6; ++r) m.Area[0].Base.Set(2, r, 2);
-             m.Area[0].Top->Set(2, 4, 110);  // glass keeps the middle one out
+             m.Area[0].Top->Set(2, 4, 110);                                              // glass keeps the middle one out
              for (int k = 0; k < 4; ++k) m.Area[0].Base.Set(5 + k / 2, 1 + k % 2, 150);  // timers make no square
              m.Area[0].Base.Set(0, 7, 4);
              m.Area[0].Base.Set(0, 8, 4);
              m.Area[1].Base.Set(0, 0, 4);  // another area: no run
          },
-         {}, 2},
-        {"a chain head without a spawner", [](Stage_Map& m) { m.Area[0].Create_Count = 8; },
+         {},
+         2},
+        {"a chain head without a spawner",
+         [](Stage_Map& m) { m.Area[0].Create_Count = 8; },
          {"warning: area file, area 0, cell (col 8, row 8): nothing falls into this cell and it is no spawner"}},
     };
     return rows;
@@ -424,7 +456,8 @@ TEST(Stage_Map_Validator, EachBrokenStageGivesItsMessages) {
         ASSERT_EQ(r.expected.size(), problems.size()) << All(problems);
         for (size_t i = 0; i < problems.size(); ++i) {
             EXPECT_NE(std::string::npos, problems[i].Describe().find(r.expected[i]))
-                << "expected \"" << r.expected[i] << "\" in\n" << All(problems);
+                << "expected \"" << r.expected[i] << "\" in\n"
+                << All(problems);
         }
     }
 }
@@ -440,8 +473,7 @@ TEST(Stage_Map_Validator, FilesReportWhatTheReaderRepairsThenTheContent) {
     std::string area = t.Area;
     area.replace(area.find("Area_Block_Box_Total\t0"), 22, "Area_Block_Box_Total\t1\r\n0\t3\t12");
     m.Header.Moves = 0;
-    Map_Problems p = Validate_Stage_Texts(Map_Text::Of(Format_Stage_Map(m).Main), Map_Text::Of(t.Direction),
-                                          Map_Text::Of(area));
+    Map_Problems p = Validate_Stage_Texts(Map_Text::Of(Format_Stage_Map(m).Main), Map_Text::Of(t.Direction), Map_Text::Of(area));
     ASSERT_EQ(2u, p.size()) << All(p);
     EXPECT_EQ("error: area file line 16, area 0: the box's row 12 is outside 0..8 and is read as 8. Use 0 to 8.",
               p[0].Describe());

@@ -118,12 +118,8 @@ TEST(Stage_Map_Writer, WritesTheLayoutTheReaderTakes) {
     // Every line ends with CR LF and nothing else: no lone LF, no doubled CR, no trailing TAB.
     for (const std::string* s : {&t.Main, &t.Direction, &t.Area}) {
         for (size_t i = 0; i < s->size(); ++i) {
-            if ((*s)[i] == '\n') {
-                ASSERT_EQ('\r', (*s)[i - 1]);
-            }
-            if ((*s)[i] == '\r') {
-                ASSERT_EQ('\n', (*s)[i + 1]);
-            }
+            if ((*s)[i] == '\n') { ASSERT_EQ('\r', (*s)[i - 1]); }
+            if ((*s)[i] == '\r') { ASSERT_EQ('\n', (*s)[i + 1]); }
         }
         EXPECT_EQ(std::string::npos, s->find("\t\r"));
         EXPECT_EQ(std::string::npos, s->find("\r\r"));

@@ -84,8 +84,8 @@ struct Text_Case {
     const char* name;
     std::string content;
     int lines;
-    std::string first;   // first label
-    bool second;         // a second label exists
+    std::string first;  // first label
+    bool second;        // a second label exists
 };
 
 TEST_F(Box_Terms_Test, TextEndsAtItsEndLine) {
@@ -198,8 +198,8 @@ TEST_F(Box_Terms_Test, BandAroundThePanelDecidesWhatDrags) {
         bool drags;
     };
     const Band_Case kCases[] = {
-        {{240, 400}, true},  {{31, 400}, true},   {{449, 400}, true},  {{30, 400}, false}, {{450, 400}, false},
-        {{240, 251}, true},  {{240, 250}, false}, {{240, 519}, true},  {{240, 520}, false},
+        {{240, 400}, true}, {{31, 400}, true},   {{449, 400}, true}, {{30, 400}, false},  {{450, 400}, false},
+        {{240, 251}, true}, {{240, 250}, false}, {{240, 519}, true}, {{240, 520}, false},
     };
     for (const Band_Case& c : kCases) {
         box_.Touch_Down(c.at);
@@ -284,9 +284,7 @@ TEST_F(Box_FaceBook_Test, EachStateShowsItsOwnParts) {
         EXPECT_TRUE(Box().Get_Board()->visible());
         EXPECT_EQ(c.board, Box().Get_Board()->position()) << c.state;
         EXPECT_EQ(c.mark, Box().Get_Mark()->visible()) << c.state;
-        if (c.markFrame) {
-            EXPECT_EQ(c.markFrame, Box().Get_Mark()->frameName());
-        }
+        if (c.markFrame) { EXPECT_EQ(c.markFrame, Box().Get_Mark()->frameName()); }
         EXPECT_EQ(c.ok, Box().Get_Ok()->visible()) << c.state;
         EXPECT_EQ(c.close, Box().Get_Close()->visible()) << c.state;
         EXPECT_EQ(g_TEXT.Get_Text(c.text), Box().Get_Text()->text()) << c.state;

@@ -25,8 +25,7 @@ class Title_Test : public Title_Harness {};
 // Records the title's percentage at the moments the worker calls the host.
 class Watching_Host : public Recording_Host {
 public:
-    Host_Return Call(Call_Kind kind, const char* method, const char* signature,
-                     const std::vector<Host_Arg>& args) override {
+    Host_Return Call(Call_Kind kind, const char* method, const char* signature, const std::vector<Host_Arg>& args) override {
         if (title) seen[method] = title->Get_Percentage();
         return Recording_Host::Call(kind, method, signature, args);
     }
@@ -210,8 +209,7 @@ TEST_F(Title_Test, ButtonsCallTheHost) {
         int button;
         const char* method;
     };
-    const Call_Case kCases[] = {{2, "ShowReaderBoard"}, {3, "ShowAchievementBoard"}, {4, "CallGoogleHome"},
-                                {5, "ShareView"}};
+    const Call_Case kCases[] = {{2, "ShowReaderBoard"}, {3, "ShowAchievementBoard"}, {4, "CallGoogleHome"}, {5, "ShareView"}};
     for (const Call_Case& c : kCases) {
         Tap_Node(title->Get_Button(c.button));
         EXPECT_EQ(1, host().Count(c.method)) << c.method;

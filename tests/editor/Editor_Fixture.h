@@ -36,9 +36,7 @@ const eng::Vec2 kBlock_Cancel(100, 20);
 const eng::Vec2 kPicker_Cancel(100, 70);
 
 inline eng::Vec2 Cell(int col, int row) { return eng::Vec2(32 + 52.0f * row, 141 + 52.0f * col); }
-inline eng::Vec2 Palette(int j) {
-    return j < 8 ? eng::Vec2(35 + 57.0f * j, 680) : eng::Vec2(35 + 57.0f * (j - 8), 620);
-}
+inline eng::Vec2 Palette(int j) { return j < 8 ? eng::Vec2(35 + 57.0f * j, 680) : eng::Vec2(35 + 57.0f * (j - 8), 620); }
 inline eng::Vec2 Page_Slot(int k) { return eng::Vec2(140 + 100.0f * (k % 3), k < 3 ? 600 : 700); }
 inline eng::Vec2 List_Slot(int j) { return eng::Vec2(240, 400 - 70.0f * j); }
 inline eng::Vec2 Key(int d) { return d < 5 ? eng::Vec2(90 + 80.0f * d, 230) : eng::Vec2(90 + 80.0f * (d - 5), 150); }

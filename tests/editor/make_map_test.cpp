@@ -186,8 +186,7 @@ TEST_F(Make_Map_Test, ShippedFilesLoadAndSaveBackByteForByte) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.stem);
         Copy_Golden(r.stem, r.stem);
-        const std::string before[3] = {Read_Writable(std::string(r.stem) + ".txt"),
-                                       Read_Writable(std::string(r.stem) + "_D.txt"),
+        const std::string before[3] = {Read_Writable(std::string(r.stem) + ".txt"), Read_Writable(std::string(r.stem) + "_D.txt"),
                                        Read_Writable(std::string(r.stem) + "_A.txt")};
         Pick_Stage(r.stage);
         ASSERT_EQ(r.stage, make_->Get_Stage());
@@ -317,10 +316,9 @@ TEST_F(Make_Map_Test, BrokenFilesGiveAMessageAndASaneDocument) {
         {"area total 7", maptext::Main("7", 7, header), maptext::Direction(7), maptext::Area(7), 6, -1, 1},
         {"area total -1", maptext::Main("-1", 1, header), maptext::Direction(1), maptext::Area(1), 1, 0, 0},
         {"area total x", maptext::Main("x", 1, header), maptext::Direction(1), maptext::Area(1), 1, 0, 0},
-        {"layout 9", header + "Area_Total\t2\r\n" + maptext::Main_Area(9) + area0, maptext::Direction(2),
-         maptext::Area(2), 2, -1, 1},
-        {"layouts repeated", header + "Area_Total\t2\r\n" + area0 + area0, maptext::Direction(2), maptext::Area(2), 2,
-         -1, 1},
+        {"layout 9", header + "Area_Total\t2\r\n" + maptext::Main_Area(9) + area0, maptext::Direction(2), maptext::Area(2), 2, -1,
+         1},
+        {"layouts repeated", header + "Area_Total\t2\r\n" + area0 + area0, maptext::Direction(2), maptext::Area(2), 2, -1, 1},
         {"list of 100", full, maptext::Direction(1), list_100, 1, -1, 64},
         {"code 300",
          header + "Area_Total\t1\r\nArea\t0\r\n" + maptext::Grid(0, "300\t0\t0\t0\t0\t0\t0\t0\t0") + "[Bottom]\r\n" +
@@ -352,12 +350,8 @@ TEST_F(Make_Map_Test, BrokenFilesGiveAMessageAndASaneDocument) {
             EXPECT_FALSE(taken[p]) << a;
             taken[p] = true;
         }
-        if (r.code_00 >= 0) {
-            EXPECT_EQ(r.code_00, Rec(0).Base.Get(0, 0));
-        }
-        if (r.masks >= 0) {
-            EXPECT_EQ(r.masks, Rec(0).Mask_Count);
-        }
+        if (r.code_00 >= 0) { EXPECT_EQ(r.code_00, Rec(0).Base.Get(0, 0)); }
+        if (r.masks >= 0) { EXPECT_EQ(r.masks, Rec(0).Mask_Count); }
         EXPECT_LE(Rec(0).Mask_Count, 64);
 
         // What was read saves as a clean stage that reads back without a problem.

@@ -117,8 +117,7 @@ TEST_F(Make_Panel_Test, AreaPanelRefusesNoAreaAndGapsAndReportsAnUnbrokenRun) {
     Touch(Page_Slot(5));
     Touch(Page_Slot(1));
     Touch(List_Slot(1));
-    ASSERT_EQ((std::vector<int>{2, -1, 1}),
-              (std::vector<int>{panel.Get_Select(0), panel.Get_Select(1), panel.Get_Select(2)}));
+    ASSERT_EQ((std::vector<int>{2, -1, 1}), (std::vector<int>{panel.Get_Select(0), panel.Get_Select(1), panel.Get_Select(2)}));
     Press(kArea_OK);
     EXPECT_EQ("AREA 사이에 빈 슬롯은 안됨.", Last_Message());
     EXPECT_TRUE(panel.Get_Visible());
@@ -292,9 +291,8 @@ TEST_F(Make_Set_Test, FurtherTargetsOnlyAfterATargetOneThatAllowsThem) {
     struct Row {
         const char* type;
         bool allowed;
-    } rows[] = {{"1", true},   {"6", true},    {"7", true},   {"10", true},  {"50", true},
-                {"54", true},  {"140", true},  {"11", false}, {"20", false}, {"49", false},
-                {"55", false}, {"139", false}, {"141", false}};
+    } rows[] = {{"1", true},   {"6", true},   {"7", true},   {"10", true},  {"50", true},   {"54", true},  {"140", true},
+                {"11", false}, {"20", false}, {"49", false}, {"55", false}, {"139", false}, {"141", false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);
         Type_Field(0, r.type);
@@ -338,10 +336,10 @@ TEST_F(Make_Set_Test, OkWritesEveryFieldCancelWritesNothing) {
     Press(kSet_OK);
     EXPECT_EQ(Scene_Make::BOX_RESULT_SET, make_->Get_Last_Result());
     const Map_Info& h = *make_->Get_MAP_INFO();
-    EXPECT_EQ((std::vector<int>{1, 20, 2, 30, 3, 40, 6, 35, 1000, 2000, 3000}),
-              (std::vector<int>{h.Target[0].Type, h.Target[0].Count, h.Target[1].Type, h.Target[1].Count,
-                                h.Target[2].Type, h.Target[2].Count, h.Block_Kind_Count, h.Moves, h.Grade_Score[0],
-                                h.Grade_Score[1], h.Grade_Score[2]}));
+    EXPECT_EQ(
+        (std::vector<int>{1, 20, 2, 30, 3, 40, 6, 35, 1000, 2000, 3000}),
+        (std::vector<int>{h.Target[0].Type, h.Target[0].Count, h.Target[1].Type, h.Target[1].Count, h.Target[2].Type,
+                          h.Target[2].Count, h.Block_Kind_Count, h.Moves, h.Grade_Score[0], h.Grade_Score[1], h.Grade_Score[2]}));
     EXPECT_EQ("[클리어조건/수] [1/20] [2/30] [3/40]", Text_Of(make_->Get_Goal_Item()));
     EXPECT_EQ("[블록수:6, 횟수:35, 랭크:1000, 2000, 3000]", Text_Of(make_->Get_Header_Item()));
 

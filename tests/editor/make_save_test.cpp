@@ -192,8 +192,7 @@ TEST_F(Make_Save_Test, EveryShippedStageLoadsAndSavesBackByteForByte) {
         make_->Get_Box().Set_Visible(false);
         make_->Set_Run(true);
         for (const std::string* f : {&n.Main, &n.Direction, &n.Area}) {
-            const std::string shipped =
-                test::Read_File(std::string(QUILLON_SOURCE_DIR) + "/assets/Images/" + *f);
+            const std::string shipped = test::Read_File(std::string(QUILLON_SOURCE_DIR) + "/assets/Images/" + *f);
             ASSERT_FALSE(shipped.empty()) << *f;
             ASSERT_EQ(shipped, Read_Writable(*f)) << *f;
             ++compared;

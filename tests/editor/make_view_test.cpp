@@ -21,12 +21,10 @@ protected:
     // Everything a cell shows, in one line.
     std::string State(Make_Slot* s) const {
         std::string out;
-        for (eng::Sprite* sp :
-             {s->Get_Main(), s->Get_Top(), s->Get_Bottom(), s->Get_Box_Sprite(), s->Get_Use_Square()}) {
+        for (eng::Sprite* sp : {s->Get_Main(), s->Get_Top(), s->Get_Bottom(), s->Get_Box_Sprite(), s->Get_Use_Square()}) {
             out += sp->visible() ? sp->frameName() + "+ " : sp->frameName() + "- ";
         }
-        for (eng::Label* l :
-             {s->Get_Create_Label(), s->Get_Connect_Label(), s->Get_Direction_Label(), s->Get_Bomb_Label()}) {
+        for (eng::Label* l : {s->Get_Create_Label(), s->Get_Connect_Label(), s->Get_Direction_Label(), s->Get_Bomb_Label()}) {
             out += l->text() + (l->visible() ? "+ " : "- ");
         }
         return out;

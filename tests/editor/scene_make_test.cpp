@@ -63,7 +63,7 @@ TEST_F(Scene_Make_Test, TitleNamesTheStageAndStepEventMapsWithTheirOwnNumber) {
     };
     constexpr int kStructure = Scene_Make::STEP_STRUCTURE, kDirection = Scene_Make::STEP_DIRECTION,
                   kPieces = Scene_Make::STEP_PIECES;
-    const Row rows[] = {{420, kStructure, "420 STAGE 맵 구조"}, {421, kStructure, "E_1 STAGE 맵 구조"},
+    const Row rows[] = {{420, kStructure, "420 STAGE 맵 구조"},  {421, kStructure, "E_1 STAGE 맵 구조"},
                         {435, kStructure, "E_15 STAGE 맵 구조"}, {7, kDirection, "7 STAGE 맵 방향"},
                         {7, kPieces, "7 STAGE 맵 블록"},         {430, kPieces, "E_10 STAGE 맵 블록"}};
     for (const Row& r : rows) {
@@ -190,8 +190,7 @@ TEST_F(Scene_Make_Test, ExitCloseItemsAndBackKeyLeaveForTheTitle) {
         const char* name;
         int step;  // -1: the back key
         eng::Vec2 at;
-    } ways[] = {
-        {"exit", 0, kExit}, {"close 0", 0, kClose}, {"close 1", 1, kClose}, {"close 2", 2, kClose}, {"back", -1, {}}};
+    } ways[] = {{"exit", 0, kExit}, {"close 0", 0, kClose}, {"close 1", 1, kClose}, {"close 2", 2, kClose}, {"back", -1, {}}};
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
         Open();

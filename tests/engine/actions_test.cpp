@@ -39,11 +39,11 @@ protected:
 
 struct Shape_Case {
     const char* name;
-    std::function<void(Node*)> prepare;      // starting state, before the action runs
-    std::function<IntervalAction*()> make;   // lasts 0.3 s
-    float at;                                // fraction of the way for the midpoint check
+    std::function<void(Node*)> prepare;     // starting state, before the action runs
+    std::function<IntervalAction*()> make;  // lasts 0.3 s
+    float at;                               // fraction of the way for the midpoint check
     std::function<void(Node*)> expectMid;
-    std::function<void(Node*)> expectEnd;    // exact values
+    std::function<void(Node*)> expectEnd;  // exact values
 };
 
 void No_Prep(Node*) {}
@@ -53,61 +53,83 @@ std::vector<Shape_Case> Shape_Cases() {
     const float tol = 1e-3f;
     return {
         {"moveTo", No_Prep, [] { return moveTo(0.3f, Vec2(110, -80)); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 60, tol); EXPECT_NEAR(n->positionY(), -30, tol); },
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 60, tol);
+             EXPECT_NEAR(n->positionY(), -30, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(110, -80)); }},
         {"moveBy", No_Prep, [] { return moveBy(0.3f, Vec2(0.1f, 0.7f)); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 10.05f, tol); EXPECT_NEAR(n->positionY(), 20.35f, tol); },
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 10.05f, tol);
+             EXPECT_NEAR(n->positionY(), 20.35f, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(10, 20) + Vec2(0.1f, 0.7f)); }},
         {"jumpBy arc tops out at height", No_Prep, [] { return jumpBy(0.3f, Vec2(30, -90), 100); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 25, tol); EXPECT_NEAR(n->positionY(), 20 - 45 + 100, tol); },
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 25, tol);
+             EXPECT_NEAR(n->positionY(), 20 - 45 + 100, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(40, -70)); }},
         {"jumpBy quarter of the arc", No_Prep, [] { return jumpBy(0.3f, Vec2(0, 0), 100); }, 0.2f,
          [=](Node* n) { EXPECT_NEAR(n->positionY(), 20 + 100 * 4 * 0.2f * 0.8f, tol); },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(10, 20)); }},
         {"jumpBy two jumps touch down halfway", No_Prep, [] { return jumpBy(0.3f, Vec2(30, -90), 100, 2); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 25, tol); EXPECT_NEAR(n->positionY(), 20 - 45, tol); },
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 25, tol);
+             EXPECT_NEAR(n->positionY(), 20 - 45, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(40, -70)); }},
         {"jumpTo", No_Prep, [] { return jumpTo(0.3f, Vec2(0, 0), 50); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 5, tol); EXPECT_NEAR(n->positionY(), 10 + 50, tol); },
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 5, tol);
+             EXPECT_NEAR(n->positionY(), 10 + 50, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(0, 0)); }},
         // from + (to - from) does not round back to the target for these values
         {"moveTo lands on the exact float", [](Node* n) { n->setPosition(0.7f, 0.3f); },
          [] { return moveTo(0.3f, Vec2(0.1f, 0.05f)); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 0.4f, tol); EXPECT_NEAR(n->positionY(), 0.175f, tol); },
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 0.4f, tol);
+             EXPECT_NEAR(n->positionY(), 0.175f, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(0.1f, 0.05f)); }},
         {"scaleTo lands on the exact float", [](Node* n) { n->setScale(0.88f); }, [] { return scaleTo(0.3f, 3.7f); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->scale(), 2.29f, tol); },
-         [](Node* n) { EXPECT_EQ(n->scale(), 3.7f); }},
+         [=](Node* n) { EXPECT_NEAR(n->scale(), 2.29f, tol); }, [](Node* n) { EXPECT_EQ(n->scale(), 3.7f); }},
         {"scaleTo uniform", [](Node* n) { n->setScale(0.5f, 3); }, [] { return scaleTo(0.3f, 2); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->scaleX(), 1.25f, tol); EXPECT_NEAR(n->scaleY(), 2.5f, tol); },
-         [](Node* n) { EXPECT_EQ(n->scaleX(), 2.0f); EXPECT_EQ(n->scaleY(), 2.0f); }},
+         [=](Node* n) {
+             EXPECT_NEAR(n->scaleX(), 1.25f, tol);
+             EXPECT_NEAR(n->scaleY(), 2.5f, tol);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->scaleX(), 2.0f);
+             EXPECT_EQ(n->scaleY(), 2.0f);
+         }},
         {"scaleTo x y", No_Prep, [] { return scaleTo(0.3f, 0.88f, 1.05f); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->scaleX(), 0.94f, tol); EXPECT_NEAR(n->scaleY(), 1.025f, tol); },
-         [](Node* n) { EXPECT_EQ(n->scaleX(), 0.88f); EXPECT_EQ(n->scaleY(), 1.05f); }},
+         [=](Node* n) {
+             EXPECT_NEAR(n->scaleX(), 0.94f, tol);
+             EXPECT_NEAR(n->scaleY(), 1.025f, tol);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->scaleX(), 0.88f);
+             EXPECT_EQ(n->scaleY(), 1.05f);
+         }},
         {"scaleBy", [](Node* n) { n->setScale(0.1f); }, [] { return scaleBy(0.3f, 3); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->scale(), 0.2f, tol); },
-         [](Node* n) { EXPECT_EQ(n->scale(), 0.1f * 3); }},
-        {"fadeTo rounds", No_Prep, [] { return fadeTo(0.3f, 80); }, 0.5f,
-         [](Node* n) { EXPECT_EQ(n->opacity(), 168); },  // 167.5
+         [=](Node* n) { EXPECT_NEAR(n->scale(), 0.2f, tol); }, [](Node* n) { EXPECT_EQ(n->scale(), 0.1f * 3); }},
+        {"fadeTo rounds", No_Prep, [] { return fadeTo(0.3f, 80); }, 0.5f, [](Node* n) { EXPECT_EQ(n->opacity(), 168); },  // 167.5
          [](Node* n) { EXPECT_EQ(n->opacity(), 80); }},
-        {"fadeOut", No_Prep, [] { return fadeOut(0.3f); }, 0.5f,
-         [](Node* n) { EXPECT_EQ(n->opacity(), 128); },
+        {"fadeOut", No_Prep, [] { return fadeOut(0.3f); }, 0.5f, [](Node* n) { EXPECT_EQ(n->opacity(), 128); },
          [](Node* n) { EXPECT_EQ(n->opacity(), 0); }},
         {"fadeIn", [](Node* n) { n->setOpacity(0); }, [] { return fadeIn(0.3f); }, 0.5f,
-         [](Node* n) { EXPECT_NEAR(n->opacity(), 127.5f, 0.5f); },
-         [](Node* n) { EXPECT_EQ(n->opacity(), 255); }},
+         [](Node* n) { EXPECT_NEAR(n->opacity(), 127.5f, 0.5f); }, [](Node* n) { EXPECT_EQ(n->opacity(), 255); }},
         {"fadeTo clamps an elastic overshoot", [](Node* n) { n->setOpacity(0); },
-         [] { return elasticOut(fadeTo(0.3f, 255), 0.3f); }, 0.5f,
-         [](Node* n) { EXPECT_EQ(n->opacity(), 255); },
+         [] { return elasticOut(fadeTo(0.3f, 255), 0.3f); }, 0.5f, [](Node* n) { EXPECT_EQ(n->opacity(), 255); },
          [](Node* n) { EXPECT_EQ(n->opacity(), 255); }},
         {"tintTo", No_Prep, [] { return tintTo(0.3f, Color3(0, 100, 255)); }, 0.5f,
          [](Node* n) { EXPECT_EQ(n->color(), Color3(128, 178, 255)); },
          [](Node* n) { EXPECT_EQ(n->color(), Color3(0, 100, 255)); }},
         {"rotateBy", [](Node* n) { n->setRotation(30); }, [] { return rotateBy(0.3f, -90); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->rotation(), -15, tol); },
-         [](Node* n) { EXPECT_EQ(n->rotation(), -60.0f); }},
-        {"rotateTo", No_Prep, [] { return rotateTo(0.3f, 120); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->rotation(), 60, tol); },
+         [=](Node* n) { EXPECT_NEAR(n->rotation(), -15, tol); }, [](Node* n) { EXPECT_EQ(n->rotation(), -60.0f); }},
+        {"rotateTo", No_Prep, [] { return rotateTo(0.3f, 120); }, 0.5f, [=](Node* n) { EXPECT_NEAR(n->rotation(), 60, tol); },
          [](Node* n) { EXPECT_EQ(n->rotation(), 120.0f); }},
         {"rotateTo turns the short way", [](Node* n) { n->setRotation(350); }, [] { return rotateTo(0.3f, 10); }, 0.5f,
          [=](Node* n) { EXPECT_NEAR(std::remainder(n->rotation(), 360.0f), 0, tol); },
@@ -121,27 +143,44 @@ std::vector<Shape_Case> Shape_Cases() {
         {"easeInOut", No_Prep, [] { return easeInOut(moveTo(0.3f, Vec2(110, 20)), 2); }, 0.3f,
          [=](Node* n) { EXPECT_NEAR(n->positionX(), 10 + 100 * 0.18f, tol); },
          [](Node* n) { EXPECT_EQ(n->positionX(), 110.0f); }},
-        {"elasticOut overshoots", [](Node* n) { n->setScale(0); },
-         [] { return elasticOut(scaleTo(0.3f, 1), 0.3f); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->scale(), 1.015625f, tol); },
-         [](Node* n) { EXPECT_EQ(n->scale(), 1.0f); }},
+        {"elasticOut overshoots", [](Node* n) { n->setScale(0); }, [] { return elasticOut(scaleTo(0.3f, 1), 0.3f); }, 0.5f,
+         [=](Node* n) { EXPECT_NEAR(n->scale(), 1.015625f, tol); }, [](Node* n) { EXPECT_EQ(n->scale(), 1.0f); }},
         {"elasticOut pop-in", [](Node* n) { n->setScale(0); }, [] { return elasticOut(scaleTo(0.3f, 1), 0.8f); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->scale(), 1.0221f, tol); },
-         [](Node* n) { EXPECT_EQ(n->scale(), 1.0f); }},
+         [=](Node* n) { EXPECT_NEAR(n->scale(), 1.0221f, tol); }, [](Node* n) { EXPECT_EQ(n->scale(), 1.0f); }},
         {"seq of moves", No_Prep,
-         [] { return seq({moveBy(0.15f, Vec2(10, 0)), moveBy(0.15f, Vec2(0, 10))}); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 20, tol); EXPECT_NEAR(n->positionY(), 20, tol); },
+         [] {
+             return seq({moveBy(0.15f, Vec2(10, 0)), moveBy(0.15f, Vec2(0, 10))});
+         },
+         0.5f,
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 20, tol);
+             EXPECT_NEAR(n->positionY(), 20, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(20, 30)); }},
         {"par: the shorter child ends on its target early", No_Prep,
-         [] { return par({moveTo(0.3f, Vec2(110, 20)), fadeTo(0.15f, 0)}); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 60, tol); EXPECT_EQ(n->opacity(), 0); },
-         [](Node* n) { EXPECT_EQ(n->positionX(), 110.0f); EXPECT_EQ(n->opacity(), 0); }},
+         [] {
+             return par({moveTo(0.3f, Vec2(110, 20)), fadeTo(0.15f, 0)});
+         },
+         0.5f,
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 60, tol);
+             EXPECT_EQ(n->opacity(), 0);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->positionX(), 110.0f);
+             EXPECT_EQ(n->opacity(), 0);
+         }},
         {"repeat re-captures a relative move", No_Prep, [] { return repeat(moveBy(0.1f, Vec2(10, 0)), 3); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 25, tol); },
-         [](Node* n) { EXPECT_EQ(n->positionX(), 40.0f); }},
+         [=](Node* n) { EXPECT_NEAR(n->positionX(), 25, tol); }, [](Node* n) { EXPECT_EQ(n->positionX(), 40.0f); }},
         {"easing over a seq", No_Prep,
-         [] { return easeIn(seq({moveBy(0.15f, Vec2(10, 0)), moveBy(0.15f, Vec2(0, 10))}), 2); }, 0.5f,
-         [=](Node* n) { EXPECT_NEAR(n->positionX(), 15, tol); EXPECT_NEAR(n->positionY(), 20, tol); },
+         [] {
+             return easeIn(seq({moveBy(0.15f, Vec2(10, 0)), moveBy(0.15f, Vec2(0, 10))}), 2);
+         },
+         0.5f,
+         [=](Node* n) {
+             EXPECT_NEAR(n->positionX(), 15, tol);
+             EXPECT_NEAR(n->positionY(), 20, tol);
+         },
          [](Node* n) { EXPECT_EQ(n->position(), Vec2(20, 30)); }},
     };
 }
@@ -254,9 +293,8 @@ TEST_F(Actions_Test, CallWaitCallFireInOrderOnTheirFrames) {
 TEST_F(Actions_Test, InstantStepsInASequenceSeeTheStateBeforeThem) {
     Node* n = addNode();
     std::vector<float> seen;
-    n->runAction(eng::seq({eng::scaleTo(0.01f, 3.7f), eng::callN([&](Node* m) { seen.push_back(m->scale()); }),
-                           eng::hide(), eng::place(Vec2(1, 2)),
-                           eng::callN([&](Node* m) { seen.push_back(m->visible() ? 1.0f : 0.0f); }),
+    n->runAction(eng::seq({eng::scaleTo(0.01f, 3.7f), eng::callN([&](Node* m) { seen.push_back(m->scale()); }), eng::hide(),
+                           eng::place(Vec2(1, 2)), eng::callN([&](Node* m) { seen.push_back(m->visible() ? 1.0f : 0.0f); }),
                            eng::show()}));
     frames(1, 1.0f / 60);
     ASSERT_EQ(seen.size(), 2u);
@@ -296,8 +334,8 @@ TEST_F(Actions_Test, RepeatNEndsOnTheExactFrame) {
     Node* n = addNode();
     int ticks = 0;
     bool done = false;
-    n->runAction(eng::seq({eng::repeat(eng::seq({eng::wait(0.3f), eng::call([&] { ++ticks; })}), 100),
-                           eng::call([&] { done = true; })}));
+    n->runAction(
+        eng::seq({eng::repeat(eng::seq({eng::wait(0.3f), eng::call([&] { ++ticks; })}), 100), eng::call([&] { done = true; })}));
     frames(100 * 18 - 1, 1.0f / 60);
     EXPECT_EQ(ticks, 99);
     EXPECT_FALSE(done);
@@ -322,22 +360,27 @@ TEST_F(Actions_Test, StoppingFromInsideACallStep) {
         std::function<eng::Action*(std::function<void()> stopper, int& after)> make;
     };
     const Case cases[] = {
-        {"seq", [](std::function<void()> stop, int& after) {
+        {"seq",
+         [](std::function<void()> stop, int& after) {
              return eng::seq({eng::call(stop), eng::call([&after] { ++after; }), eng::moveBy(0.1f, Vec2(5, 5))});
          }},
-        {"par", [](std::function<void()> stop, int& after) {
+        {"par",
+         [](std::function<void()> stop, int& after) {
              return eng::par({eng::call(stop), eng::call([&after] { ++after; }), eng::moveBy(0.1f, Vec2(5, 5))});
          }},
-        {"repeat", [](std::function<void()> stop, int& after) {
+        {"repeat",
+         [](std::function<void()> stop, int& after) {
              return eng::repeat(eng::seq({eng::call(stop), eng::call([&after] { ++after; })}), 3);
          }},
-        {"forever", [](std::function<void()> stop, int& after) {
+        {"forever",
+         [](std::function<void()> stop, int& after) {
              return eng::forever(eng::seq({eng::wait(0.02f), eng::call(stop), eng::call([&after] { ++after; })}));
          }},
-        {"nested under easing", [](std::function<void()> stop, int& after) {
-             return eng::easeIn(eng::seq({eng::wait(0.02f), eng::call(stop), eng::call([&after] { ++after; }),
-                                          eng::moveBy(0.1f, Vec2(5, 5))}),
-                                2);
+        {"nested under easing",
+         [](std::function<void()> stop, int& after) {
+             return eng::easeIn(
+                 eng::seq({eng::wait(0.02f), eng::call(stop), eng::call([&after] { ++after; }), eng::moveBy(0.1f, Vec2(5, 5))}),
+                 2);
          }},
     };
     enum class How { StopAll, StopByTag, StopItself };
@@ -412,14 +455,27 @@ TEST_F(Actions_Test, NodeRemovedByItsOwnCallStepIsNotTouchedAfterwards) {
         std::function<eng::Action*()> make;
     };
     const Case cases[] = {
-        {"removeSelf in a seq", [] { return eng::seq({eng::wait(0.02f), eng::removeSelf(), eng::moveBy(0.1f, Vec2(1, 1))}); }},
-        {"removeFromParent without cleanup", [] {
-             return eng::seq({eng::callN([](Node* m) { m->removeFromParent(false); }), eng::moveBy(0.1f, Vec2(1, 1)),
-                              eng::call([] {})});
+        {"removeSelf in a seq",
+         [] {
+             return eng::seq({eng::wait(0.02f), eng::removeSelf(), eng::moveBy(0.1f, Vec2(1, 1))});
          }},
-        {"removeSelf in a par", [] { return eng::par({eng::removeSelf(), eng::fadeOut(0.1f)}); }},
-        {"removeSelf in a forever", [] { return eng::forever(eng::seq({eng::wait(0.01f), eng::removeSelf()})); }},
-        {"removeSelf under easing", [] { return eng::easeOut(eng::seq({eng::wait(0.02f), eng::removeSelf(), eng::wait(0.1f)}), 2); }},
+        {"removeFromParent without cleanup",
+         [] {
+             return eng::seq(
+                 {eng::callN([](Node* m) { m->removeFromParent(false); }), eng::moveBy(0.1f, Vec2(1, 1)), eng::call([] {})});
+         }},
+        {"removeSelf in a par",
+         [] {
+             return eng::par({eng::removeSelf(), eng::fadeOut(0.1f)});
+         }},
+        {"removeSelf in a forever",
+         [] {
+             return eng::forever(eng::seq({eng::wait(0.01f), eng::removeSelf()}));
+         }},
+        {"removeSelf under easing",
+         [] {
+             return eng::easeOut(eng::seq({eng::wait(0.02f), eng::removeSelf(), eng::wait(0.1f)}), 2);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

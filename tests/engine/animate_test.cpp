@@ -132,8 +132,8 @@ TEST_F(Animate_Test, RunsInsideASequenceAndRepeats) {
     Add_Frame("b.png", 2);
     int done = 0;
     std::vector<std::string> seen;
-    sprite_->runAction(eng::seq({eng::repeat(eng::animate({Named("a.png"), Named("b.png")}, 0.05f), 2),
-                                 eng::call([&] { ++done; })}));
+    sprite_->runAction(
+        eng::seq({eng::repeat(eng::animate({Named("a.png"), Named("b.png")}, 0.05f), 2), eng::call([&] { ++done; })}));
     for (int i = 0; i < 25; ++i) {
         step(1, 10);
         if (seen.empty() || seen.back() != sprite_->frameName()) seen.push_back(sprite_->frameName());

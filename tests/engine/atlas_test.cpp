@@ -24,8 +24,10 @@ protected:
     // A plist with the given frames dictionary body, in the temp folder; returns its path.
     std::string Write_Plist(const std::string& name, const std::string& framesBody) {
         const std::string path = writable() + name;
-        test::Write_File(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                               "<key>frames</key><dict>" + framesBody + "</dict></dict></plist>\n");
+        test::Write_File(path,
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                         "<key>frames</key><dict>" +
+                             framesBody + "</dict></dict></plist>\n");
         return path;
     }
 };
@@ -105,10 +107,12 @@ TEST_F(Atlas_Test, BrokenAtlasesFailWithOneLineAndAddNothing) {
         EXPECT_FALSE(frames().hasAtlas(path)) << c.first;
     }
     // Every frame unreadable: malformed as a whole.
-    const std::string allBad = Write_Plist("allbad.plist", "<key>x.png</key><dict><key>frame</key><string>{{a,b},{c,d}}</string></dict>"
-                                                           "<key>y.png</key><string>{{0,0},{1,1}}</string>");
+    const std::string allBad = Write_Plist("allbad.plist",
+                                           "<key>x.png</key><dict><key>frame</key><string>{{a,b},{c,d}}</string></dict>"
+                                           "<key>y.png</key><string>{{0,0},{1,1}}</string>");
     EXPECT_FALSE(frames().addAtlas(allBad, "atlas.png"));
-    const std::string allOutside = Write_Plist("outside.plist", "<key>x.png</key><dict><key>frame</key><string>{{0,0},{65,1}}</string></dict>");
+    const std::string allOutside =
+        Write_Plist("outside.plist", "<key>x.png</key><dict><key>frame</key><string>{{0,0},{65,1}}</string></dict>");
     EXPECT_FALSE(frames().addAtlas(allOutside, "atlas.png"));
     EXPECT_EQ(frames().count(), 0u);
     EXPECT_EQ(logCount("malformed"), 8);
@@ -119,7 +123,8 @@ TEST_F(Atlas_Test, BrokenAtlasesFailWithOneLineAndAddNothing) {
 TEST_F(Atlas_Test, MissingPlistOrTextureFailsWithOneLine) {
     EXPECT_FALSE(frames().addAtlas("IMG_Nothing.plist", "atlas.png"));
     EXPECT_EQ(logs().size(), 1u);
-    const std::string good = Write_Plist("good.plist", "<key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>");
+    const std::string good =
+        Write_Plist("good.plist", "<key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>");
     EXPECT_FALSE(frames().addAtlas(good, "IMG_Nothing.png"));
     EXPECT_EQ(logs().size(), 2u);
     EXPECT_EQ(frames().count(), 0u);

@@ -31,8 +31,7 @@ std::string Png_Header(uint32_t w, uint32_t h, int depth = 8, int colour = 6) {
 const std::string kJfif = Bytes_Of({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
 
 std::string Sof(int marker, int w, int h) {
-    return Bytes_Of({0xFF, marker, 0x00, 0x11, 0x08, h >> 8, h & 255, w >> 8, w & 255, 3, 1, 0x22, 0, 2, 0x11, 1, 3,
-                     0x11, 1});
+    return Bytes_Of({0xFF, marker, 0x00, 0x11, 0x08, h >> 8, h & 255, w >> 8, w & 255, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
 }
 
 TEST(Image_Peek, ReadsPngAndJpegHeaders) {
@@ -205,7 +204,8 @@ TEST(Image_Decode, EveryJpegFormGivesOpaqueRgb) {
         {"cmyk with black", {95, false, true}, {200, 40, 90, 128}, {100, 20, 45, 255}},
     };
     for (const Case& c : cases) {
-        const std::string jpg = test::Encode_Jpeg(16, 16, [&](int, int) { return c.stored; }, c.form);
+        const std::string jpg = test::Encode_Jpeg(
+            16, 16, [&](int, int) { return c.stored; }, c.form);
         ASSERT_FALSE(jpg.empty()) << c.what;
         auto img = Image::decode(test::Bytes(jpg), jpg.size());
         ASSERT_TRUE(img) << c.what;
@@ -219,8 +219,7 @@ TEST(Image_Decode, EveryJpegFormGivesOpaqueRgb) {
 }
 
 TEST(Image_Decode, AGoodHeaderOnBrokenDataGivesNoImage) {
-    std::string png =
-        test::Encode_Png(8, 8, [](int x, int y) { return eng::Color4(uint8_t(x * 30), uint8_t(y * 30), 0, 255); });
+    std::string png = test::Encode_Png(8, 8, [](int x, int y) { return eng::Color4(uint8_t(x * 30), uint8_t(y * 30), 0, 255); });
     ASSERT_GT(png.size(), 60u);
     std::string cut = png.substr(0, 45);
     int w = 0, h = 0;

@@ -37,11 +37,11 @@ TEST_F(Label_Test, ContentSizeFollowsTheTextAndTheBox) {
     const Case cases[] = {
         {"Hello", 20, {}, {55, 25}},
         {"", 20, {}, {0, 25}},
-        {"\xED\x99\x95\xEC\x9D\xB8", 20, {}, {22, 25}},  // two Korean characters
-        {"12\nAREA", 16, {}, {4 * 8.8f, 40}},           // the widest line counts
-        {"terms", 24, {380, 4000}, {380, 4000}},         // a full box is the size
-        {"aaa bbb ccc", 20, {100, 0}, {100, 50}},        // 9 characters per line: two lines
-        {"aaa bbb ccc", 20, {0, 300}, {121, 25}},        // a height alone is no box
+        {"\xED\x99\x95\xEC\x9D\xB8", 20, {}, {22, 25}},          // two Korean characters
+        {"12\nAREA", 16, {}, {4 * 8.8f, 40}},                    // the widest line counts
+        {"terms", 24, {380, 4000}, {380, 4000}},                 // a full box is the size
+        {"aaa bbb ccc", 20, {100, 0}, {100, 50}},                // 9 characters per line: two lines
+        {"aaa bbb ccc", 20, {0, 300}, {121, 25}},                // a height alone is no box
         {"abcdefghijklmnopqrst", 10, {30, 0}, {30, 12.5f * 4}},  // long words are cut
     };
     for (const Case& c : cases) {

@@ -190,7 +190,8 @@ TEST_F(Runtime_Test, IntervalScheduleFiresEveryInterval) {
     eng::Scene* s = eng::create<eng::Scene>();
     eng::rt().runWithScene(s);
     int fired = 0;
-    s->schedule("gauge", [&](float) { ++fired; }, 0.05f);
+    s->schedule(
+        "gauge", [&](float) { ++fired; }, 0.05f);
     step(20, 10);  // 0.2 s
     EXPECT_EQ(4, fired);
 }
@@ -331,10 +332,10 @@ TEST_F(Runtime_Test, NodesWorkAsMembersAndInArrays) {
     eng::Scene* s = eng::create<eng::Scene>();
     eng::rt().runWithScene(s);
     {
-        eng::Layer member;            // a popup held by value
+        eng::Layer member;  // a popup held by value
         eng::Node* built = eng::create<eng::Node>();
-        member.addChild(built);       // its own nodes
-        s->addChild(&member);         // even in the tree, its death unhooks it
+        member.addChild(built);  // its own nodes
+        s->addChild(&member);    // even in the tree, its death unhooks it
         eng::Node* pieces = new eng::Node[5];
         pieces[2].setPosition(3, 4);
         EXPECT_EQ(Vec2(3, 4), pieces[2].position());
@@ -449,10 +450,8 @@ TEST(Clock, LocalDatesAcrossYearEndAndTimeZones) {
     };
     const Case cases[] = {
         {1767225599, 0, 2025, 12, 31, 23},  // the last second of 2025
-        {1767225600, 0, 2026, 1, 1, 0},
-        {1767225600, -60, 2025, 12, 31, 23},
-        {1767193200, 540, 2026, 1, 1, 0},  // Seoul
-        {1709164800, 0, 2024, 2, 29, 0},   // leap day
+        {1767225600, 0, 2026, 1, 1, 0},    {1767225600, -60, 2025, 12, 31, 23}, {1767193200, 540, 2026, 1, 1, 0},  // Seoul
+        {1709164800, 0, 2024, 2, 29, 0},                                                                           // leap day
     };
     for (const Case& k : cases) {
         c.setUtcOffsetMinutes(k.offset);

@@ -34,10 +34,10 @@ namespace event_test {
 
 // Everything a visit of the event map starts from.
 struct Visit {
-    int cafe = 1;        // event number from the remote configuration
-    int stage = 0;       // event stage saved in "Event.txt"
-    int wins = 0;        // event win count saved in "Event.txt"
-    int result = 0;      // last result left by the stage play scene
+    int cafe = 1;    // event number from the remote configuration
+    int stage = 0;   // event stage saved in "Event.txt"
+    int wins = 0;    // event win count saved in "Event.txt"
+    int result = 0;  // last result left by the stage play scene
     int hearts = 5;
 };
 

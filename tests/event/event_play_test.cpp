@@ -57,8 +57,11 @@ TEST_F(Event_Play_Test, ShowsTheTargetsOfEachRealEventMap) {
         {8, {"block_ginger.png"}, {"6"}, {210}, 87},
         {9, {"block_sugar.png"}, {"49"}, {210}, 85},
         {10, {"block_cracker_01.png"}, {"144"}, {210}, 83},
-        {11, {"block_jelly_green.png", "block_jelly_orange.png", "block_jelly_purple.png"}, {"22", "22", "22"},
-         {125, 210, 295}, 81},
+        {11,
+         {"block_jelly_green.png", "block_jelly_orange.png", "block_jelly_purple.png"},
+         {"22", "22", "22"},
+         {125, 210, 295},
+         81},
         {12, {"icon_bug.png", "icon_bug.png"}, {"8", "8"}, {167.5f, 252.5f}, 90},
         {13, {"block_waffle_01.png"}, {"9"}, {210}, 86},
         {14, {"block_candy.png"}, {"12"}, {210}, 88},
@@ -145,9 +148,7 @@ TEST_F(Event_Play_Test, TheStripAndTitleShowTheChainAtFirstOpening) {
             EXPECT_EQ(i <= c.stage ? "event_stage_on.png" : "event_stage_off.png", s.m_pIcon->frameName()) << i;
             EXPECT_EQ(Vec2(62.0f + 74.0f * i, 424), s.m_pIcon->position());
             EXPECT_EQ(i <= c.stage, s.m_Number.Get_Visible()) << i;
-            if (i <= c.stage) {
-                EXPECT_EQ(std::to_string(i + 1), Digits(s.m_Number));
-            }
+            if (i <= c.stage) { EXPECT_EQ(std::to_string(i + 1), Digits(s.m_Number)); }
             EXPECT_EQ(i < c.stage, s.m_pMark->visible()) << i;
             EXPECT_EQ("mark_check.png", s.m_pMark->frameName());
         }
@@ -158,7 +159,7 @@ TEST_F(Event_Play_Test, BoostersAreOfferedWhenOwnedOrReached) {
     struct Case {
         const char* name;
         int reached, color, move, special;
-        const char* badges[3];  // "" hidden
+        const char* badges[3];   // "" hidden
         const char* numbers[3];  // "" hidden
     };
     const Case kCases[] = {
@@ -184,9 +185,7 @@ TEST_F(Event_Play_Test, BoostersAreOfferedWhenOwnedOrReached) {
             if (!shown) continue;
             EXPECT_EQ(c.badges[i], play->Get_Booster_Badge(i)->frameName()) << i;
             EXPECT_EQ(c.numbers[i][0] != 0, play->Get_Booster_Number(i).Get_Visible()) << i;
-            if (c.numbers[i][0]) {
-                EXPECT_EQ(c.numbers[i], Digits(play->Get_Booster_Number(i)));
-            }
+            if (c.numbers[i][0]) { EXPECT_EQ(c.numbers[i], Digits(play->Get_Booster_Number(i))); }
         }
     }
     EXPECT_EQ(776, Popup_Event_Play::Get_Booster_Unlock(2));

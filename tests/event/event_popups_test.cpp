@@ -245,7 +245,7 @@ TEST_F(Event_Popups_Test, EachEventHasItsPrize) {
 }
 
 TEST_F(Event_Popups_Test, ThePrizeNeverShortensBoughtUnlimitedHearts) {
-    g_Info.Save_HI(2 * 3600);  // the longest period the game sells
+    g_Info.Save_HI(2 * 3600);                 // the longest period the game sells
     Scene_Event* e = Enter({1, 5, 0, 1, 5});  // a prize of one hour
     Settle();
     Press(e->Get_Popup_Event_Success()->Get_Reward());

@@ -44,9 +44,7 @@ TEST_F(Scene_Event_Test, TheRoadShowsTheChainForEveryEventAndStage) {
                 EXPECT_EQ(Scene_Event::Get_Stage_Point(i), b.m_pButton->position());
                 EXPECT_EQ(i <= stage, b.m_Level.Get_Visible()) << i;
                 EXPECT_EQ(i < stage, b.m_pStar[0] != nullptr) << i;
-                if (b.m_pStar[0]) {
-                    EXPECT_EQ("mark_check.png", b.m_pStar[0]->frameName());
-                }
+                if (b.m_pStar[0]) { EXPECT_EQ("mark_check.png", b.m_pStar[0]->frameName()); }
             }
             const Scene_Event::CHAR_Info& me = e->Get_Marker(0);
             if (stage < 5) {
@@ -86,8 +84,14 @@ TEST_F(Scene_Event_Test, EntryOpensWhatTheLastResultCallsFor) {
         int play_stage;  // of the stage-entry popup when it opens
     };
     const Case kCases[] = {
-        {0, 0, "none", 0},    {0, 3, "none", 0},    {1, 1, "play", 1},  {1, 3, "play", 3},
-        {1, 4, "play", 4},    {1, 5, "success", 0}, {2, 0, "fail", 0},  {3, 0, "fail", 0},
+        {0, 0, "none", 0},
+        {0, 3, "none", 0},
+        {1, 1, "play", 1},
+        {1, 3, "play", 3},
+        {1, 4, "play", 4},
+        {1, 5, "success", 0},
+        {2, 0, "fail", 0},
+        {3, 0, "fail", 0},
         // A chain won whose prize was never collected (the app closed on the success popup).
         {0, 5, "success", 0},
     };
@@ -102,9 +106,7 @@ TEST_F(Scene_Event_Test, EntryOpensWhatTheLastResultCallsFor) {
             EXPECT_EQ(c.play_stage, e->Get_Popup_Event_Play()->Get_Stage());
             EXPECT_FALSE(e->Get_Map_Input());
         }
-        if (std::string(c.popup) == "none") {
-            EXPECT_TRUE(e->Get_Map_Input());
-        }
+        if (std::string(c.popup) == "none") { EXPECT_TRUE(e->Get_Map_Input()); }
         Settle();
     }
 }
@@ -264,12 +266,9 @@ TEST_F(Scene_Event_Test, TheHeartsClockCatchesUpOnEntry) {
         bool saved;
     };
     const Case kCases[] = {
-        {"4000 s ago", 3, 4000, true, 5, 0, 0, true},
-        {"1000 s ago", 3, 1000, true, 3, 800, 1000, false},
-        {"1800 s ago", 4, 1800, true, 5, 0, 0, true},
-        {"3700 s ago at 1", 1, 3700, true, 3, 1700, 100, true},
-        {"no file", 2, 0, false, 5, 0, 0, true},
-        {"clock set back", 2, -5000, true, 2, 1800, 0, false},
+        {"4000 s ago", 3, 4000, true, 5, 0, 0, true},   {"1000 s ago", 3, 1000, true, 3, 800, 1000, false},
+        {"1800 s ago", 4, 1800, true, 5, 0, 0, true},   {"3700 s ago at 1", 1, 3700, true, 3, 1700, 100, true},
+        {"no file", 2, 0, false, 5, 0, 0, true},        {"clock set back", 2, -5000, true, 2, 1800, 0, false},
         {"none left", 0, 10, true, 0, 1790, 10, false},
     };
     for (const Case& c : kCases) {
@@ -334,8 +333,10 @@ TEST_F(Scene_Event_Test, TheOpponentFollowsTheChainsCompleted) {
         const char* photo;
         const char* name;
     };
-    const Case kCases[] = {{0, "photo_skull.png", "Scluesman"}, {1, "photo_vupbill.png", "Vupbill"},
-                           {6, "photo_vupkong.png", "Vupkong"}, {8, "photo_vupbill.png", "Vupbill"},
+    const Case kCases[] = {{0, "photo_skull.png", "Scluesman"},
+                           {1, "photo_vupbill.png", "Vupbill"},
+                           {6, "photo_vupkong.png", "Vupkong"},
+                           {8, "photo_vupbill.png", "Vupbill"},
                            {3, "photo_vupzack.png", "Vupzack"}};
     for (const Case& c : kCases) {
         EXPECT_STREQ(c.photo, Scene_Event::Get_Opponent_Photo(c.wins));

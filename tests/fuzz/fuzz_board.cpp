@@ -150,9 +150,8 @@ void Check_Settled(test::Board_Sim& sim, Held& held, const char* when) {
     if (rest == test::Board_Sim::Rest::Reached || !held()) return;
     if (rest == test::Board_Sim::Rest::Busy) rest = sim.Run_To_Rest(kSettle_Seconds - kLoose_Seconds);
     if (rest == test::Board_Sim::Rest::Reached) return;
-    std::fprintf(stderr, "the board %s %s\ntrace: %s\n%s\n",
-                 rest == test::Board_Sim::Rest::Frozen ? "froze" : "did not settle", when, sim.Trace_Text().c_str(),
-                 Board_Dump(sim.stage()).c_str());
+    std::fprintf(stderr, "the board %s %s\ntrace: %s\n%s\n", rest == test::Board_Sim::Rest::Frozen ? "froze" : "did not settle",
+                 when, sim.Trace_Text().c_str(), Board_Dump(sim.stage()).c_str());
     __builtin_trap();
 }
 

@@ -76,12 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int32_t> ints(size / 4);
     if (!ints.empty()) std::memcpy(ints.data(), data, ints.size() * 4);
     const int32_t index = ints.empty() ? 0 : ints[0] % 70;
-    Native_Callback::SetPlayer(index, utf8.c_str(), id.c_str(), ints.size() > 1 ? ints[1] : 0, ints.data(),
-                               ints.size());
+    Native_Callback::SetPlayer(index, utf8.c_str(), id.c_str(), ints.size() > 1 ? ints[1] : 0, ints.data(), ints.size());
     Native_Callback::SetPost(index, utf8.c_str(), ints.size() > 2 ? ints[2] : 1);
     Native_Callback::cppPast(utf8.c_str());
-    Native_Callback::LoadJNI(index, 1, 2, 3, 4, 5, 6, 7, 8, 9, utf8.c_str(), id.c_str(), ints.data(), ints.size(),
-                             nullptr, 0);
+    Native_Callback::LoadJNI(index, 1, 2, 3, 4, 5, 6, 7, 8, 9, utf8.c_str(), id.c_str(), ints.data(), ints.size(), nullptr, 0);
     Native_Callback::LanguageMy(utf8.c_str());
     eng::rt().drainMainQueue();
 

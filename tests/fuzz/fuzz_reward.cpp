@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.body.assign(body, body + n);
         cs.onHttpQuorvanCompleted(nullptr, r);
 
-        const bool credited = r.exists && r.status == 200 && fits && expected != 0 &&
-                              expected <= Popup_CS::AMOUNT_MAX && expected >= -Popup_CS::AMOUNT_MAX;
+        const bool credited = r.exists && r.status == 200 && fits && expected != 0 && expected <= Popup_CS::AMOUNT_MAX &&
+                              expected >= -Popup_CS::AMOUNT_MAX;
         FUZZ_CHECK(cs.Get_Stage() == (credited ? Popup_CS::STAGE_REWARD : Popup_CS::STAGE_FAIL));
         int64_t after = before;
         if (credited) after = std::min<int64_t>(INT32_MAX, std::max<int64_t>(0, before + expected));

@@ -6,7 +6,7 @@
 
 namespace {
 const char* Player_Id() { return "1234567890"; }
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Reset();

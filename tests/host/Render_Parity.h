@@ -27,8 +27,7 @@ Picture_Difference Compare_Pictures(const eng::Image& a, const eng::Image& b, in
 
 // a, b and a map of their differences side by side (black: equal, grey: within the tolerance,
 // red: beyond it), written as PNG. False when it cannot be written.
-bool Write_Comparison(const eng::Image& a, const eng::Image& b, const std::string& path,
-                      int tolerance = kParityTolerance);
+bool Write_Comparison(const eng::Image& a, const eng::Image& b, const std::string& path, int tolerance = kParityTolerance);
 
 // Where screens whose renderers disagree are written: <build>/render-parity/, made on demand.
 std::string Parity_Dir();

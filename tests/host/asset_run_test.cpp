@@ -43,8 +43,7 @@ TEST_F(Asset_Run_Test, EverySceneFindsEveryAssetItAsksFor) {
     ASSERT_TRUE(runUntil([&] { return find("Menu_Ex") != nullptr && !eng::rt().inTransition(); }, 20.0)) << dumpTree();
     stepSeconds(0.5);
     tap(eng::Vec2(240, 275));
-    ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Main" && !eng::rt().inTransition(); }, 3.0))
-        << dumpTree();
+    ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Main" && !eng::rt().inTransition(); }, 3.0)) << dumpTree();
     stepSeconds(2.0);
     EXPECT_TRUE(eng::missing::names().empty()) << "missing up to the world map:" << Missing_List();
 

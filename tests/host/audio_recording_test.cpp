@@ -21,9 +21,9 @@
 namespace {
 
 const std::string kArtDir = std::string(QUILLON_BINARY_DIR) + "/assets/Images/";
-constexpr int kRate = 44100;     // the mixer backend's output
-constexpr int kWindow = 2048;    // samples compared at a time
-constexpr int64_t kSlack = 4096;  // what the device wrote before the mixer's first round, at most
+constexpr int kRate = 44100;        // the mixer backend's output
+constexpr int kWindow = 2048;       // samples compared at a time
+constexpr int64_t kSlack = 4096;    // what the device wrote before the mixer's first round, at most
 constexpr int64_t kSeamGap = 2048;  // what the mixer leaves between two rounds of a looped music, at most
 
 using Pcm = std::vector<float>;  // mono, full scale 1
@@ -113,7 +113,8 @@ double Heard(const Pcm& rec, const Pcm& music, int64_t from, int64_t to, int64_t
         if (lo < hi) {
             const int64_t span = std::min(kSearch, to - at);
             double c = 0;
-            lo = hi = Best(lo, hi, [&](int64_t s) { return Correlation(Compare(rec, music, at, s, span)); }, &c);
+            lo = hi = Best(
+                lo, hi, [&](int64_t s) { return Correlation(Compare(rec, music, at, s, span)); }, &c);
         }
         const Sums m = Compare(rec, music, at, lo);
         if (m.ss < kWindow * 1e-4) continue;
@@ -171,18 +172,16 @@ TEST(Audio_Recording, TheMusicOfEachSceneIsHeardAndFollowsTheOptionsAndTheBackgr
                                  "860 tap 232 390\n960 tap 240 225\n"));
     // The disk driver writes faster than real time; frames keep pace with what it takes.
     const std::string recording = dir.file("out.raw");
-    const test::Run_Result r = test::Run_Host(
-        "--headless --audio --frames 1400 --start-time 1798761600 --save-dir " + dir.path() + "save --script " +
-            dir.file("script.txt"),
-        "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=4 SDL_DISKAUDIOFILE=" + recording);
+    const test::Run_Result r = test::Run_Host("--headless --audio --frames 1400 --start-time 1798761600 --save-dir " +
+                                                  dir.path() + "save --script " + dir.file("script.txt"),
+                                              "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=4 SDL_DISKAUDIOFILE=" + recording);
     ASSERT_EQ(0, r.exitCode) << r.output;
     EXPECT_EQ(std::string::npos, r.output.find("cannot load")) << r.output;
     EXPECT_EQ(std::string::npos, r.output.find("stopped taking samples")) << "frames ran ahead of the sound";
 
     // What the game did with the music, as the scenes and the options call for it.
     std::vector<Mark> marks = Marks(r.output);
-    const auto title =
-        std::find_if(marks.begin(), marks.end(), [](const Mark& k) { return k.what == "scene Scene_Title"; });
+    const auto title = std::find_if(marks.begin(), marks.end(), [](const Mark& k) { return k.what == "scene Scene_Title"; });
     ASSERT_NE(marks.end(), title) << r.output;
     marks.erase(marks.begin(), title);
     std::vector<std::string> order;
@@ -192,13 +191,16 @@ TEST(Audio_Recording, TheMusicOfEachSceneIsHeardAndFollowsTheOptionsAndTheBackgr
         timeline += "\n  " + k.what + " at " + std::to_string(k.at);
     }
     SCOPED_TRACE("output samples:" + timeline);
-    const std::vector<std::string> expected = {
-        "scene Scene_Title", "MUSIC_LOBBY.mp3 looped",  // the title starts the lobby tune
-        "scene Scene_Main",                               // and the world map keeps it
-        "volume 0.00",       "volume 1.00",              // options: music off, then on
-        "paused",            "resumed",                  // the background
-        "stopped",           "scene Scene_Stage",        // Start in the stage-entry popup
-        "MUSIC_PLAY.mp3 looped"};                        // the stage's own tune
+    const std::vector<std::string> expected = {"scene Scene_Title",
+                                               "MUSIC_LOBBY.mp3 looped",  // the title starts the lobby tune
+                                               "scene Scene_Main",        // and the world map keeps it
+                                               "volume 0.00",
+                                               "volume 1.00",  // options: music off, then on
+                                               "paused",
+                                               "resumed",  // the background
+                                               "stopped",
+                                               "scene Scene_Stage",       // Start in the stage-entry popup
+                                               "MUSIC_PLAY.mp3 looped"};  // the stage's own tune
     ASSERT_EQ(expected, order) << r.output;
     const int64_t lobby = marks[1].at, map = marks[2].at, off = marks[3].at, on = marks[4].at, paused = marks[5].at,
                   resumed = marks[6].at, stopped = marks[7].at, play = marks[9].at;
@@ -232,8 +234,7 @@ TEST(Audio_Recording, TheMusicOfEachSceneIsHeardAndFollowsTheOptionsAndTheBackgr
     // In the background nothing sounds; back, the tune goes on from where it paused.
     EXPECT_LT(Peak(rec, paused + kSlack, resumed), 0.001f) << "the background";
     round += resumed - paused;
-    EXPECT_GT(Heard(rec, lobbyTune, resumed + kSlack, stopped, round, kSlack), 0.9)
-        << "the world map after the background";
+    EXPECT_GT(Heard(rec, lobbyTune, resumed + kSlack, stopped, round, kSlack), 0.9) << "the world map after the background";
 
     // Start stops the lobby tune; the stage plays its own.
     unheard = round;

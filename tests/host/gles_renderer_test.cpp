@@ -366,8 +366,8 @@ TEST_F(Gles_Renderer_Test, TextsInEverySizeAlignmentOutlineAndTurnMatchTheCpuRas
     }
     const eng::HAlign aligns[] = {eng::HAlign::Left, eng::HAlign::Center, eng::HAlign::Right};
     for (int i = 0; i < 3; ++i) {
-        eng::Label* boxed = eng::Label::make("Collect the jellies before the moves run out!", "Arial", 18,
-                                             eng::Size(140, 90), aligns[i], eng::VAlign::Center);
+        eng::Label* boxed = eng::Label::make("Collect the jellies before the moves run out!", "Arial", 18, eng::Size(140, 90),
+                                             aligns[i], eng::VAlign::Center);
         boxed->setPosition(85.0f + float(i) * 155.0f, 400);
         root->addChild(boxed);
     }

@@ -38,9 +38,9 @@ eng::Color4 At(const eng::Image& img, float x, float y) {
 TEST(Host_Run, HeadlessScreenshotsShowTheSplashLogosAndTheFade) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "30 background 2\n40 tap 240 400\n50 back\n"));
-    const Run_Result r = Run_Host("--headless --frames 90 --every 5 --assets " + test::Fixture_Path("boot") +
-                                  " --save-dir " + dir.path() + "save --screenshot " + dir.path() + "shots" +
-                                  " --script " + dir.file("script.txt"));
+    const Run_Result r =
+        Run_Host("--headless --frames 90 --every 5 --assets " + test::Fixture_Path("boot") + " --save-dir " + dir.path() +
+                 "save --screenshot " + dir.path() + "shots" + " --script " + dir.file("script.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // A frame back from the background has dt 0, so the splash's second ends one frame later.
     EXPECT_NE(r.output.find("scene Scene_Splash at frame 0"), std::string::npos) << r.output;
@@ -53,11 +53,11 @@ TEST(Host_Run, HeadlessScreenshotsShowTheSplashLogosAndTheFade) {
     ASSERT_TRUE(splash.has_value());
     ASSERT_EQ(splash->width, 480);
     ASSERT_EQ(splash->height, 800);
-    EXPECT_EQ(At(*splash, 10, 10), eng::Color4(255, 255, 255, 255));     // white
+    EXPECT_EQ(At(*splash, 10, 10), eng::Color4(255, 255, 255, 255));  // white
     const eng::Color4 pub = At(*splash, 240, 500), dev = At(*splash, 240, 300);
-    EXPECT_GT(pub.r, 150);                                                 // ci_pub.png is red
+    EXPECT_GT(pub.r, 150);  // ci_pub.png is red
     EXPECT_LT(pub.b, 100);
-    EXPECT_GT(dev.b, 150);                                                 // ci_dev.png is blue
+    EXPECT_GT(dev.b, 150);  // ci_dev.png is blue
     EXPECT_LT(dev.r, 100);
     EXPECT_EQ(At(*splash, 240 - 33, 500), eng::Color4(255, 255, 255, 255));  // 64 x 32 logos
     EXPECT_EQ(At(*splash, 240, 500 + 17), eng::Color4(255, 255, 255, 255));
@@ -95,9 +95,9 @@ TEST(Host_Run, TourNamesTheScreenOfAMissingTextAndReplacesOldPictures) {
     ASSERT_TRUE(test::Write_File(shots + "31_gift.txt", "stale"));
     ASSERT_TRUE(test::Write_File(shots + "notes_07.txt", "mine"));
 
-    const Run_Result r = Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" +
-                                  " --assets " + dir.path() + "texts --assets " + QUILLON_SOURCE_DIR + "/assets" +
-                                  " --assets " + QUILLON_BINARY_DIR + "/assets --screenshot " + dir.path() + "shots");
+    const Run_Result r = Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" + " --assets " +
+                                  dir.path() + "texts --assets " + QUILLON_SOURCE_DIR + "/assets" + " --assets " +
+                                  QUILLON_BINARY_DIR + "/assets --screenshot " + dir.path() + "shots");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("tour launch: title: missing text:1\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("missing text:0"), std::string::npos) << "only text 1 is missing";
@@ -131,8 +131,8 @@ TEST(Host_Run, TourNamesTheScreenAndFileOfEverySoundThatDoesNotLoad) {
     ASSERT_TRUE(test::Write_File(broken + "MUSIC_LOBBY.mp3", music.substr(0, 10) + std::string(music.size() - 10, '\0')));
 
     // With no audio driver named, the tour takes SDL's dummy one by itself.
-    const Run_Result r = Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" +
-                                      " --assets " + QUILLON_SOURCE_DIR + "/assets --assets " + dir.path() + "art",
+    const Run_Result r = Run_Host("--tour launch --start-time 1798761600 --save-dir " + dir.path() + "save" + " --assets " +
+                                      QUILLON_SOURCE_DIR + "/assets --assets " + dir.path() + "art",
                                   "-u SDL_AUDIODRIVER");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("tour launch: title: cannot load the music " + broken + "MUSIC_LOBBY.mp3: "), std::string::npos)
@@ -158,9 +158,9 @@ TEST(Host_Run, AllStagesOpensALockedStageFromTheWorldMap) {
     test::Temp_Dir dir;
     ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "400 tap 240 275\n700 tap 313 466\n800 tap 240 225\n"));
     for (const bool all : {false, true}) {
-        const Run_Result r = Run_Host("--headless --frames 1000 --start-time 1798761600 --save-dir " + dir.path() +
-                                      (all ? "all" : "new") + " --script " + dir.file("script.txt") +
-                                      (all ? " --all-stages" : ""));
+        const Run_Result r =
+            Run_Host("--headless --frames 1000 --start-time 1798761600 --save-dir " + dir.path() + (all ? "all" : "new") +
+                     " --script " + dir.file("script.txt") + (all ? " --all-stages" : ""));
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_NE(r.output.find("scene Scene_Main"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("scene Scene_Stage") != std::string::npos, all) << r.output;
@@ -227,9 +227,10 @@ TEST(Host_Run, AnEditedStageSettlesAfterAHammerOnACellALinkAndALineFeed) {
     }
     // The title, stage 1 on the world map, Start, the two tutorial pages (after the tour of the
     // two areas), the hammer, the cell.
-    ASSERT_TRUE(test::Write_File(dir.file("script.txt"), "400 tap 240 275\n700 tap 232 390\n800 tap 240 225\n"
-                                                         "1350 tap 240 215\n1500 tap 240 215\n"
-                                                         "1650 tap 143 55\n1700 tap 240 617\n"));
+    ASSERT_TRUE(test::Write_File(dir.file("script.txt"),
+                                 "400 tap 240 275\n700 tap 232 390\n800 tap 240 225\n"
+                                 "1350 tap 240 215\n1500 tap 240 215\n"
+                                 "1650 tap 143 55\n1700 tap 240 617\n"));
     const Run_Result r = Run_Host("--headless --frames 3600 --start-time 1798761600 --save-dir " + save +
                                   " --edited-maps --script " + dir.file("script.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -34,21 +34,22 @@ std::vector<std::string> Play_All(InputScript& s, int frames) {
 TEST(Input_Script, CommandsExpandToTimedEvents) {
     InputScript s;
     std::string error;
-    ASSERT_TRUE(s.parse("# a comment line\n"
-                        "\n"
-                        "60 tap 240 400   # trailing comment\n"
-                        "10 drag 100 300 200 300 4\n"
-                        "12 back\n"
-                        "20 background 5\n"
-                        "30 down 1.5 2\n"
-                        "31 move 3 4\n"
-                        "32 up 3 4\n",
-                        error))
+    ASSERT_TRUE(
+        s.parse("# a comment line\n"
+                "\n"
+                "60 tap 240 400   # trailing comment\n"
+                "10 drag 100 300 200 300 4\n"
+                "12 back\n"
+                "20 background 5\n"
+                "30 down 1.5 2\n"
+                "31 move 3 4\n"
+                "32 up 3 4\n",
+                error))
         << error;
-    EXPECT_EQ(Play_All(s, 100), (std::vector<std::string>{
-                                    "10 down 100 300", "11 move 125 300", "12 move 150 300", "12 back",
-                                    "13 move 175 300", "14 move 200 300", "15 up 200 300", "20 background 5",
-                                    "30 down 1.5 2", "31 move 3 4", "32 up 3 4", "60 down 240 400", "61 up 240 400"}));
+    EXPECT_EQ(Play_All(s, 100),
+              (std::vector<std::string>{"10 down 100 300", "11 move 125 300", "12 move 150 300", "12 back", "13 move 175 300",
+                                        "14 move 200 300", "15 up 200 300", "20 background 5", "30 down 1.5 2", "31 move 3 4",
+                                        "32 up 3 4", "60 down 240 400", "61 up 240 400"}));
     EXPECT_TRUE(s.finished());
     EXPECT_EQ(s.lastFrame(), 61);
 }

@@ -23,8 +23,13 @@ namespace {
 std::string Make_Wav(double seconds) {
     const uint32_t rate = 22050, samples = static_cast<uint32_t>(seconds * rate);
     std::string w;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](uint16_t v) { w += char(v & 0xFF); w += char(v >> 8); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        w += char(v & 0xFF);
+        w += char(v >> 8);
+    };
     w += "RIFF";
     u32(36 + samples * 2);
     w += "WAVEfmt ";

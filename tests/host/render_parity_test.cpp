@@ -38,11 +38,10 @@ std::vector<std::string> Soft_Pictures_In(const std::string& dir, size_t& glesPi
 }
 
 // The host's screenshots drawn by both renderers, compared pair by pair; they land in DIR/sub.
-void Expect_Same_Screens(const std::string& name, const std::string& args, size_t atLeast,
-                         const std::string& sub = "") {
+void Expect_Same_Screens(const std::string& name, const std::string& args, size_t atLeast, const std::string& sub = "") {
     test::Temp_Dir dir;
-    const test::Run_Result r = test::Run_Host("--renderer both --save-dir " + dir.path() + "save --screenshot " +
-                                              dir.path() + "shots " + args);
+    const test::Run_Result r =
+        test::Run_Host("--renderer both --save-dir " + dir.path() + "save --screenshot " + dir.path() + "shots " + args);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("drawing with OpenGL ES"), std::string::npos) << r.output;
     const std::string shots = dir.path() + "shots/" + sub;
@@ -75,10 +74,10 @@ void Expect_Same_Screens(const std::string& name, const std::string& args, size_
 }
 
 TEST(Render_Parity, StageOneFromTheTitleThroughItsWinLooksTheSameThroughBothRenderers) {
-    Expect_Same_Screens("stage_one",
-                        "--headless --frames 4000 --every 50 --start-time 1798761600 --script " +
-                            test::Fixture_Path("host/play_stage_one.txt"),
-                        80);
+    Expect_Same_Screens(
+        "stage_one",
+        "--headless --frames 4000 --every 50 --start-time 1798761600 --script " + test::Fixture_Path("host/play_stage_one.txt"),
+        80);
 }
 
 struct Tour_Entry {
@@ -91,16 +90,14 @@ class Render_Parity_Tour : public ::testing::TestWithParam<Tour_Entry> {};
 
 TEST_P(Render_Parity_Tour, EveryScreenLooksTheSameThroughBothRenderers) {
     const Tour_Entry& e = GetParam();
-    Expect_Same_Screens(std::string("tour_") + e.entry,
-                        std::string("--tour ") + e.entry + " --start-time 1798761600 " + e.extra, e.screens,
-                        std::string(e.entry) + "/");
+    Expect_Same_Screens(std::string("tour_") + e.entry, std::string("--tour ") + e.entry + " --start-time 1798761600 " + e.extra,
+                        e.screens, std::string(e.entry) + "/");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tours, Render_Parity_Tour,
-    ::testing::Values(Tour_Entry{"launch", "", 20}, Tour_Entry{"stages", "", 25},
-                      Tour_Entry{"event", "--config " QUILLON_TEST_FIXTURES "/host/event_config.txt", 15},
-                      Tour_Entry{"editor", "", 20}),
-    [](const ::testing::TestParamInfo<Tour_Entry>& p) { return std::string(p.param.entry); });
+INSTANTIATE_TEST_SUITE_P(Tours, Render_Parity_Tour,
+                         ::testing::Values(Tour_Entry{"launch", "", 20}, Tour_Entry{"stages", "", 25},
+                                           Tour_Entry{"event", "--config " QUILLON_TEST_FIXTURES "/host/event_config.txt", 15},
+                                           Tour_Entry{"editor", "", 20}),
+                         [](const ::testing::TestParamInfo<Tour_Entry>& p) { return std::string(p.param.entry); });
 
 }  // namespace

@@ -70,8 +70,7 @@ protected:
         parent->addChild(l);
         return l;
     }
-    std::vector<Screen_Problem> Check(const std::string& screen = "screen",
-                                      const std::vector<Screen_Exception>& allowed = {}) {
+    std::vector<Screen_Problem> Check(const std::string& screen = "screen", const std::vector<Screen_Exception>& allowed = {}) {
         return check->Check(screen, scene, allowed);
     }
     static std::string Rules(const std::vector<Screen_Problem>& found) {

@@ -27,9 +27,8 @@ eng::Image Make_Image(int w, int h, const std::vector<Color4>& px) {
 ::testing::AssertionResult Near(Color4 got, Color4 want, int tolerance = 1) {
     auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b)) {
-        return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                             << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
-                                             << ")";
+        return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want ("
+                                             << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -53,12 +52,12 @@ protected:
 
 TEST_F(Soft_Renderer_Test, TintedRotatedClippedSpriteLandsOnItsPixels) {
     // Left texel opaque white, right texel half-transparent green.
-    eng::Texture* tex = eng::rt().textures().addImage(
-        Make_Image(2, 1, {Color4(255, 255, 255, 255), Color4(0, 255, 0, 128)}), "tiny");
+    eng::Texture* tex =
+        eng::rt().textures().addImage(Make_Image(2, 1, {Color4(255, 255, 255, 255), Color4(0, 255, 0, 128)}), "tiny");
     ASSERT_NE(tex, nullptr);
     eng::Sprite* s = eng::Sprite::withTexture(tex);
-    s->setScale(20);        // 40 x 20
-    s->setRotation(90);     // clockwise: the left texel goes to the top
+    s->setScale(20);     // 40 x 20
+    s->setRotation(90);  // clockwise: the left texel goes to the top
     s->setPosition(100, 200);
     s->setColor(eng::Color3(128, 255, 255));
     eng::Shape* stencil = eng::Shape::make();
@@ -82,10 +81,11 @@ TEST_F(Soft_Renderer_Test, TintedRotatedClippedSpriteLandsOnItsPixels) {
 
 TEST_F(Soft_Renderer_Test, AtlasFrameStoredTurnedDrawsUprightAndFlips) {
     // A 2 x 1 picture stored turned clockwise: one column, its left texel on top.
-    eng::Texture* tex = eng::rt().textures().addImage(
-        Make_Image(3, 2, {Color4(255, 0, 0, 255), Color4(9, 9, 9, 255), Color4(9, 9, 9, 255),
-                          Color4(0, 0, 255, 255), Color4(9, 9, 9, 255), Color4(9, 9, 9, 255)}),
-        "atlas");
+    eng::Texture* tex =
+        eng::rt().textures().addImage(Make_Image(3, 2,
+                                                 {Color4(255, 0, 0, 255), Color4(9, 9, 9, 255), Color4(9, 9, 9, 255),
+                                                  Color4(0, 0, 255, 255), Color4(9, 9, 9, 255), Color4(9, 9, 9, 255)}),
+                                      "atlas");
     eng::SpriteFrame f;
     f.texture = tex;
     f.rect = eng::Rect(0, 0, 2, 1);

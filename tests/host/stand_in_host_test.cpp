@@ -63,8 +63,8 @@ protected:
 };
 
 TEST_F(Stand_In_Test, ProfilesByName) {
-    const std::vector<std::string> want = {"signed-out",           "signed-in",    "purchase-fail",
-                                           "purchase-never-answer", "backend-late", "backend-never"};
+    const std::vector<std::string> want = {"signed-out",   "signed-in",    "purchase-fail", "purchase-never-answer",
+                                           "backend-late", "backend-never"};
     EXPECT_EQ(Stand_In_Host_Profiles(), want);
     Stand_In_Host::Profile p;
     EXPECT_FALSE(Stand_In_Host::Find_Profile("nobody", p));

@@ -60,7 +60,10 @@ TEST_F(Text_Check_Test, ALetterItsLanguageFontLacksIsNamedUnlessAWholeRunOfAnoth
         {"en", "이름", ""},
         {"ja", "ตัวละคร", ""},
         // Fullwidth Latin is Latin: the word would take one letter from a CJK font.
-        {"en", "\xEF\xBC\xA1" "BC", "U+FF21 is in no en font"},
+        {"en",
+         "\xEF\xBC\xA1"
+         "BC",
+         "U+FF21 is in no en font"},
         // Unassigned: no font has it.
         {"fr", "Caf\xCD\xB8", "U+0378 is in no font"},
     };
@@ -78,12 +81,23 @@ TEST_F(Text_Check_Test, ALetterItsLanguageFontLacksIsNamedUnlessAWholeRunOfAnoth
     }
     // What is not shown is not read.
     scene->removeAllChildren();
-    Text(scene, "\xEF\xBC\xA1" "BC", eng::Vec2(240, 400))->setVisible(false);
-    Text(scene, "\xEF\xBC\xA1" "BC", eng::Vec2(240, 300))->setOpacity(0);
+    Text(scene,
+         "\xEF\xBC\xA1"
+         "BC",
+         eng::Vec2(240, 400))
+        ->setVisible(false);
+    Text(scene,
+         "\xEF\xBC\xA1"
+         "BC",
+         eng::Vec2(240, 300))
+        ->setOpacity(0);
     eng::Node* hidden = eng::create<eng::Node>();
     hidden->setVisible(false);
     scene->addChild(hidden);
-    Text(hidden, "\xEF\xBC\xA1" "BC", eng::Vec2(240, 200));
+    Text(hidden,
+         "\xEF\xBC\xA1"
+         "BC",
+         eng::Vec2(240, 200));
     EXPECT_TRUE(Problems().empty()) << ::testing::PrintToString(Problems());
 }
 

@@ -107,7 +107,7 @@ TEST_F(Text_Raster_Test, LabelInkLandsInItsBoxWithItsAlignment) {
         const float textW = text->lineWidth("Hello", 30);
         EXPECT_GE(ink.minX, 90) << c.name;
         EXPECT_LE(ink.maxX, 390) << c.name;
-        EXPECT_GE(ink.minY, 300) << c.name;                 // top of the box is image row 300
+        EXPECT_GE(ink.minY, 300) << c.name;  // top of the box is image row 300
         EXPECT_LE(ink.maxY, 300 + text->lineHeight(30)) << c.name;
         const float expectedLeft = c.h == eng::HAlign::Left ? 90 : c.h == eng::HAlign::Center ? 240 - textW / 2 : 390 - textW;
         EXPECT_NEAR(ink.minX, expectedLeft, 4) << c.name;
@@ -191,12 +191,16 @@ TEST_F(Text_Raster_Test, CharactersLiberationLacksComeFromAFallback) {
     EXPECT_GT(Find_Ink(*fb).count, 50);
     // The digits beside it come from the same font: a run is never split between fonts
     // where one font has all of it.
-    const std::vector<eng::sdl::TextRaster::Run> runs = text->shapedRuns("\xE2\x98\x83" "12", "en");
+    const std::vector<eng::sdl::TextRaster::Run> runs = text->shapedRuns(
+        "\xE2\x98\x83"
+        "12",
+        "en");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NE(runs[0].file.find("DejaVuSans.ttf"), std::string::npos);
 
     // Korean, Thai, Hindi: drawn when their fonts are installed, and never a crash otherwise.
-    for (const char* s : {"\xEC\x8B\x9C\xEC\x9E\x91", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA", "\xE0\xA4\xA8\xE0\xA4\xAE"}) {
+    for (const char* s :
+         {"\xEC\x8B\x9C\xEC\x9E\x91", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA", "\xE0\xA4\xA8\xE0\xA4\xAE"}) {
         l->setText(s);
         Draw(l);
         EXPECT_GT(metrics->measure(s, "Arial", 40, {}).w, 0.0f);

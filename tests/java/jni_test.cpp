@@ -111,7 +111,7 @@ void Script(int signedAnswer, bool gs, bool facebook, const char* thrower) {
     jstring t = g_env->NewStringUTF(thrower);
     ASSERT_FALSE(g_env->ExceptionCheck());
     EXPECT_TRUE(Run_Java(g_activity, "script", "(IZZLjava/lang/String;)V", signedAnswer, static_cast<jboolean>(gs),
-                    static_cast<jboolean>(facebook), t));
+                         static_cast<jboolean>(facebook), t));
     g_env->DeleteLocalRef(t);
 }
 
@@ -199,8 +199,7 @@ TEST_F(Jni_Test, EveryCallReachesTheHostWithItsMethodSignatureAndArguments) {
          "SaveJNI (IIIIIIIIIILjava/lang/String;Ljava/lang/String;[I[I)V 40 1 2 3 4 5 6 7 880 5 "
          "\"(2024.3.1)\"#10 \"GIFT\"#4 int[420] 0..3 sum 630 int[420] 0..4190 sum 879900"},
         {[](const int32_t*, const int32_t*) { gsMsgGetListJNI(); }, "gsMsgGetList ()V"},
-        {[](const int32_t*, const int32_t*) { gsMsgSendHeartJNI("1001"); },
-         "gsMsgSendHeart (Ljava/lang/String;)V \"1001\"#4"},
+        {[](const int32_t*, const int32_t*) { gsMsgSendHeartJNI("1001"); }, "gsMsgSendHeart (Ljava/lang/String;)V \"1001\"#4"},
         {[](const int32_t*, const int32_t*) { gsMsgSendRequestJNI("1002"); },
          "gsMsgSendRequest (Ljava/lang/String;)V \"1002\"#4"},
         {[](const int32_t*, const int32_t*) { gsMsgReplyRequestJNI("1003"); },
@@ -213,8 +212,7 @@ TEST_F(Jni_Test, EveryCallReachesTheHostWithItsMethodSignatureAndArguments) {
         {[](const int32_t*, const int32_t*) { fbInviteJNI(); }, "fbInvite ()V"},
         {[](const int32_t*, const int32_t*) { initGame(); }, "initGame ()V \"thread main\"#11"},
         {[](const int32_t*, const int32_t*) { InAppBuyItem(4); }, "purchaseIAB (I)V 4"},
-        {[](const int32_t*, const int32_t*) { Send_EventID("COUPON7"); },
-         "SendEventID (Ljava/lang/String;)V \"COUPON7\"#7"},
+        {[](const int32_t*, const int32_t*) { Send_EventID("COUPON7"); }, "SendEventID (Ljava/lang/String;)V \"COUPON7\"#7"},
     };
     for (const auto& row : rows) {
         row.call(ranks.data(), scores.data());
@@ -274,7 +272,7 @@ TEST_F(Jni_Test, AMethodThatThrowsIsSurvivedAndTheNextCallWorks) {
 }
 
 TEST_F(Jni_Test, TextsReachJavaIntactOrMadeSafe) {
-    Toast("쿠폰 \xF0\x9F\x98\x80!");  // Korean, an emoji (4 bytes in UTF-8, a pair in Java)
+    Toast("쿠폰 \xF0\x9F\x98\x80!");         // Korean, an emoji (4 bytes in UTF-8, a pair in Java)
     Toast("bad \xFF\xC0\x80 cut \xE2\x82");  // not UTF-8: each bad byte becomes U+FFFD
     Toast(nullptr);
     const std::vector<std::string> calls = Take_Calls();
@@ -368,11 +366,10 @@ TEST_F(Jni_Test, CallbacksAreAppliedInTheOrderTheyArrived) {
     EXPECT_EQ(g_Facebook_Connecting, 3);
     std::vector<std::string> order;
     for (const std::string& l : logs_) {
-        if (l.find("RecvEvent") != std::string::npos || l.find("cppfacebooksignresult") != std::string::npos)
-            order.push_back(l);
+        if (l.find("RecvEvent") != std::string::npos || l.find("cppfacebooksignresult") != std::string::npos) order.push_back(l);
     }
-    const std::vector<std::string> want = {"===>> RecvEvent : 5", "===>> cppfacebooksignresult : 100",
-                                           "===>> RecvEvent : 0", "===>> cppfacebooksignresult : 3"};
+    const std::vector<std::string> want = {"===>> RecvEvent : 5", "===>> cppfacebooksignresult : 100", "===>> RecvEvent : 0",
+                                           "===>> cppfacebooksignresult : 3"};
     EXPECT_EQ(order, want);
 }
 

@@ -19,7 +19,7 @@ if(TARGET quillon_jni AND QUILLON_JNI_DEFAULT_CLASSES)
     COMMENT "Compiling the Java test host")
   add_custom_target(quillon_java_test_classes ALL DEPENDS ${JAVA_TEST_CLASSES}/compiled.stamp)
 
-  add_executable(java_tests ${CMAKE_CURRENT_LIST_DIR}/Jni_Test.cpp)
+  add_executable(java_tests ${CMAKE_CURRENT_LIST_DIR}/jni_test.cpp)
   add_dependencies(java_tests quillon_java_test_classes)
   target_include_directories(java_tests PRIVATE ${QUILLON_JNI_INCLUDE_DIRS}
     $<TARGET_PROPERTY:quillon_game,INTERFACE_INCLUDE_DIRECTORIES>

@@ -106,9 +106,8 @@ protected:
             taken += '\x01';
             test::Write_File(writable() + "Bonus.txt", taken);
         }
-        g_Info.GameSparks(now, "kr", "en", c.percent[0], c.percent[1], c.percent[2], c.percent[3], c.percent[4],
-                          c.package, end(c.packageLeft), c.giftCode, c.gift, c.giftCount, end(c.giftLeft), c.cafe,
-                          end(c.cafeLeft));
+        g_Info.GameSparks(now, "kr", "en", c.percent[0], c.percent[1], c.percent[2], c.percent[3], c.percent[4], c.package,
+                          end(c.packageLeft), c.giftCode, c.gift, c.giftCount, end(c.giftLeft), c.cafe, end(c.cafeLeft));
     }
 
     static bool Shows(const eng::Node* n) { return n && n->visibleInTree(); }

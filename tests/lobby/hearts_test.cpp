@@ -19,18 +19,15 @@ TEST_F(Hearts_Test, CatchUpWhenTheMapOpens) {
     const struct {
         const char* name;
         int hearts;
-        long began;        // seconds before opening; -1: no "HR.txt"
+        long began;  // seconds before opening; -1: no "HR.txt"
         int expected;
-        float countdown;   // 0: full
+        float countdown;  // 0: full
         const char* label;
         long periodBegan;  // "HR.txt" afterwards, seconds before now
     } kCases[] = {
-        {"3 hearts, 4,000 s later", 3, 4000, 5, 0, nullptr, 0},
-        {"2 hearts, 2,000 s later", 2, 2000, 3, 1600, "26:40", 200},
-        {"4 hearts, 10 s later", 4, 10, 4, 1790, "29:50", 10},
-        {"no HR.txt", 1, -1, 5, 0, nullptr, 0},
-        {"clock set back 5,000 s", 2, -5000, 2, 1800, "30:00", 0},
-        {"a damaged count below 0", -3, 1900, 1, 1700, "28:20", 100},
+        {"3 hearts, 4,000 s later", 3, 4000, 5, 0, nullptr, 0},    {"2 hearts, 2,000 s later", 2, 2000, 3, 1600, "26:40", 200},
+        {"4 hearts, 10 s later", 4, 10, 4, 1790, "29:50", 10},     {"no HR.txt", 1, -1, 5, 0, nullptr, 0},
+        {"clock set back 5,000 s", 2, -5000, 2, 1800, "30:00", 0}, {"a damaged count below 0", -3, 1900, 1, 1700, "28:20", 100},
     };
     for (const auto& c : kCases) {
         std::remove((writable() + "HR.txt").c_str());
@@ -48,9 +45,7 @@ TEST_F(Hearts_Test, CatchUpWhenTheMapOpens) {
         EXPECT_NEAR(c.countdown, map->Get_Heart_Time(), 0.05) << c.name;
         EXPECT_EQ(c.countdown == 0, map->Get_Full_Sign()->visible()) << c.name;
         EXPECT_EQ(c.countdown != 0, map->Get_Heart_Label()->visible()) << c.name;
-        if (c.label) {
-            EXPECT_EQ(c.label, Heart_Text(map)) << c.name;
-        }
+        if (c.label) { EXPECT_EQ(c.label, Heart_Text(map)) << c.name; }
         EXPECT_EQ(Now() - c.periodBegan, g_Info.Load_Heart()) << c.name;
     }
 }

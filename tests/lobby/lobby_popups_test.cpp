@@ -42,9 +42,7 @@ TEST_F(Lobby_Popups_Test, BoostersAreOfferedByStageOrStock) {
         play->Set_Visible(true, 2);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(c.shown[i], play->Get_Booster(i)->visible()) << c.reached << " booster " << i;
-            if (c.shown[i]) {
-                EXPECT_EQ(c.badge[i], play->Get_Booster_Badge(i)->frameName()) << c.reached << " " << i;
-            }
+            if (c.shown[i]) { EXPECT_EQ(c.badge[i], play->Get_Booster_Badge(i)->frameName()) << c.reached << " " << i; }
             EXPECT_EQ(c.badge[i] == std::string("mark_count.png"), play->Get_Booster_Number(i)->Get_Visible());
         }
     }
@@ -136,10 +134,18 @@ TEST_F(Lobby_Popups_Test, MissionTextFollowsTheFirstTarget) {
         uint8_t type;
         int text;
         const char* icon;
-    } kCases[] = {{10, 80, ""},   {3, 81, "block_jelly_orange.png"}, {53, 82, "block_jelly_special.png"},
-                  {20, 83, "block_cracker_01.png"}, {40, 84, "block_jam.png"}, {130, 85, "block_sugar.png"},
-                  {92, 86, "block_waffle_01.png"}, {30, 87, "block_ginger.png"}, {100, 88, "block_candy.png"},
-                  {140, 90, "icon_bug.png"}, {57, 82, "block_jelly_special.png"}, {255, 22, ""}};
+    } kCases[] = {{10, 80, ""},
+                  {3, 81, "block_jelly_orange.png"},
+                  {53, 82, "block_jelly_special.png"},
+                  {20, 83, "block_cracker_01.png"},
+                  {40, 84, "block_jam.png"},
+                  {130, 85, "block_sugar.png"},
+                  {92, 86, "block_waffle_01.png"},
+                  {30, 87, "block_ginger.png"},
+                  {100, 88, "block_candy.png"},
+                  {140, 90, "icon_bug.png"},
+                  {57, 82, "block_jelly_special.png"},
+                  {255, 22, ""}};
     for (const auto& c : kCases) {
         EXPECT_EQ(c.text, Popup_Play::Mission_Text(c.type)) << int(c.type);
         EXPECT_EQ(c.icon, std::string(Popup_Play::Icon_Frame(c.type))) << int(c.type);
@@ -202,10 +208,15 @@ TEST_F(Lobby_Popups_Test, DailyBonusDays) {
         int jewels, hammer, color, move, cross;
         const char* icon;
     } kCases[] = {
-        {1, 3, 0, 0, 0, 0, "icon_jewel.png"}, {2, 0, 1, 0, 0, 0, "icon_hammer_normal.png"},
-        {3, 5, 0, 0, 0, 0, "icon_jewel.png"}, {4, 0, 0, 1, 0, 0, "block_jelly_special.png"},
-        {5, 0, 0, 0, 1, 0, "icon_moves5.png"}, {6, 7, 0, 0, 0, 0, "icon_jewel.png"},
-        {7, 0, 0, 0, 0, 1, "icon_hammer_cross.png"}, {0, 0, 0, 0, 0, 0, ""}, {8, 0, 0, 0, 0, 0, ""},
+        {1, 3, 0, 0, 0, 0, "icon_jewel.png"},
+        {2, 0, 1, 0, 0, 0, "icon_hammer_normal.png"},
+        {3, 5, 0, 0, 0, 0, "icon_jewel.png"},
+        {4, 0, 0, 1, 0, 0, "block_jelly_special.png"},
+        {5, 0, 0, 0, 1, 0, "icon_moves5.png"},
+        {6, 7, 0, 0, 0, 0, "icon_jewel.png"},
+        {7, 0, 0, 0, 0, 1, "icon_hammer_cross.png"},
+        {0, 0, 0, 0, 0, 0, ""},
+        {8, 0, 0, 0, 0, 0, ""},
     };
     for (const auto& c : kCases) {
         const Daily_Bonus::Day_Reward r = Daily_Bonus::Reward_Of_Day(c.day);
@@ -249,8 +260,8 @@ TEST_F(Lobby_Popups_Test, GiftBoxGivesItsItemsOncePerCode) {
         int type, count;
         const char* icon;
         int Info::*unused;
-    } kCases[] = {{1, 100, "icon_jewel.png", nullptr}, {4, 3, "icon_moves5.png", nullptr},
-                  {7, 2, "icon_hammer_rainbow.png", nullptr}};
+    } kCases[] = {
+        {1, 100, "icon_jewel.png", nullptr}, {4, 3, "icon_moves5.png", nullptr}, {7, 2, "icon_hammer_rainbow.png", nullptr}};
     int serial = 0;
     for (const auto& c : kCases) {
         g_Info = Info();
@@ -289,15 +300,9 @@ TEST_F(Lobby_Popups_Test, GiftBoxGivesItsItemsOncePerCode) {
         EXPECT_TRUE(g_Info.CHK_Gift());
         EXPECT_EQ(code, test::Read_File(writable() + "FT.txt").substr(0, 8));
         EXPECT_FALSE(map->Get_HUD_Item(5)->visible());
-        if (c.type == 1) {
-            EXPECT_EQ(100, g_Info.Get_Jewel());
-        }
-        if (c.type == 4) {
-            EXPECT_EQ(3, g_Info.Get_Item_Special_Count());
-        }
-        if (c.type == 7) {
-            EXPECT_EQ(2, g_Info.Get_Item_Hammer_Color_Count());
-        }
+        if (c.type == 1) { EXPECT_EQ(100, g_Info.Get_Jewel()); }
+        if (c.type == 4) { EXPECT_EQ(3, g_Info.Get_Item_Special_Count()); }
+        if (c.type == 7) { EXPECT_EQ(2, g_Info.Get_Item_Hammer_Color_Count()); }
         back();
         EXPECT_FALSE(gift->Get_Visible());
         Settle();

@@ -57,9 +57,7 @@ TEST_F(Map_Build_Test, StageButtonsShowTheirNumberAndStars) {
         EXPECT_EQ(Scene_Main::Get_Stage_Point(i), s.m_pBtn->position());
         for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(j < i, s.m_pStar[j]->visible()) << i << " " << j;
-            if (j < i) {
-                EXPECT_EQ(Vec2(kStar_X[i][j], 5), s.m_pStar[j]->position()) << i << " " << j;
-            }
+            if (j < i) { EXPECT_EQ(Vec2(kStar_X[i][j], 5), s.m_pStar[j]->position()) << i << " " << j; }
         }
         EXPECT_EQ(Vec2(45, 42), s.m_Level.Get_Position());
         EXPECT_EQ("ch_01_btn_stage.png", s.m_pBtn->frameName());
@@ -104,10 +102,8 @@ TEST_F(Map_Build_Test, EventSaleAndGiftButtonsShowWhileTheirPeriodsRun) {
         bool giftTaken;
         bool cafeShown, saleShown, giftShown;
     } kCases[] = {
-        {24, {1, 100, 1, 100, 1, 5, 100}, false, false, false, true},
-        {25, {1, 100, 1, 100, 1, 5, 100}, false, true, true, true},
-        {25, {0, 100, 2, 0, 0, 5, 100}, false, false, false, false},
-        {25, {2, 0, 0, 100, 3, 5, 0}, false, false, false, false},
+        {24, {1, 100, 1, 100, 1, 5, 100}, false, false, false, true}, {25, {1, 100, 1, 100, 1, 5, 100}, false, true, true, true},
+        {25, {0, 100, 2, 0, 0, 5, 100}, false, false, false, false},  {25, {2, 0, 0, 100, 3, 5, 0}, false, false, false, false},
         {25, {3, 100, 2, 100, 4, 5, 100}, true, true, true, false},
     };
     for (const auto& c : kCases) {

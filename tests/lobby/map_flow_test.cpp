@@ -56,9 +56,7 @@ TEST_F(Map_Flow_Test, LastResultDispatch) {
         EXPECT_EQ(c.action == REVIEW, map->Get_Review()->Get_Visible()) << c.name;
         EXPECT_EQ(c.action == WALK, map->Get_Walking() == 1) << c.name;
         EXPECT_EQ(c.action == NEXT_POPUP, map->Get_Popup_Play()->Get_Visible()) << c.name;
-        if (c.action == NEXT_POPUP) {
-            EXPECT_EQ(c.popupStage, map->Get_Popup_Play()->Get_Stage()) << c.name;
-        }
+        if (c.action == NEXT_POPUP) { EXPECT_EQ(c.popupStage, map->Get_Popup_Play()->Get_Stage()) << c.name; }
         EXPECT_EQ(c.action == QUEUE ? 1 : 0, map->Get_Queue_Pos()) << c.name;
         if (c.action == REVIEW) {
             // The review's close reacts to the result itself.
@@ -301,9 +299,7 @@ TEST_F(Map_Flow_Test, ReviewCloseCarriesOnWithTheWalkOrTheQueue) {
             EXPECT_FALSE(review->Get_Visible());
             EXPECT_EQ(c.walks, map->Get_Walking() == 1) << c.name;
             EXPECT_EQ(c.popup, map->Get_Popup_Play()->Get_Visible()) << c.name;
-            if (c.popup) {
-                EXPECT_EQ(11, map->Get_Popup_Play()->Get_Stage());
-            }
+            if (c.popup) { EXPECT_EQ(11, map->Get_Popup_Play()->Get_Stage()); }
             EXPECT_EQ(c.queuePos, map->Get_Queue_Pos()) << c.name;
             EXPECT_EQ(0, g_Info.Get_Result_Last());
             EXPECT_EQ(rate ? 1 : 0, host().Count("MessageShow") - toasts) << c.name;

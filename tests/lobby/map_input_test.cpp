@@ -51,10 +51,10 @@ TEST_F(Map_Input_Test, TargetLayoutsOfTheShippedMaps) {
         Vec2 first;
         const char* firstPlate;
     } kCases[] = {
-        {0, 1, {210, 300}, "board_target.png"},    // one colour target
-        {9, 2, {167.5f, 300}, "board_target.png"}, // two targets
-        {14, 3, {125, 300}, "board_target.png"},   // three special jellies
-        {4, 1, {210, 315}, "icon_score.png"},      // a score: alone, number below
+        {0, 1, {210, 300}, "board_target.png"},     // one colour target
+        {9, 2, {167.5f, 300}, "board_target.png"},  // two targets
+        {14, 3, {125, 300}, "board_target.png"},    // three special jellies
+        {4, 1, {210, 315}, "icon_score.png"},       // a score: alone, number below
     };
     Scene_Main* map = Map_At(100, 0);
     Popup_Play* play = map->Get_Popup_Play();

@@ -143,8 +143,7 @@ TEST_F(Map_Saves_Test, ABackendCopyThatArrivesOnTheMapIsComparedAndShown) {
     ASSERT_EQ("ch_01_btn_stage_off.png", map->Get_Stage_Btn(30).m_pBtn->frameName());
     const size_t pushes = host().Calls_To("SaveJNI").size();
     std::vector<int32_t> ranks(420, 0), scores(420, 0);
-    Native_Callback::LoadJNI(50, 0, 0, 0, 0, 0, 0, 0, 500, 5, "", "", ranks.data(), ranks.size(), scores.data(),
-                             scores.size());
+    Native_Callback::LoadJNI(50, 0, 0, 0, 0, 0, 0, 0, 500, 5, "", "", ranks.data(), ranks.size(), scores.data(), scores.size());
     step(2, 10);
     EXPECT_EQ(50, g_Info.Get_Stage());
     EXPECT_EQ(500, g_Info.Get_Jewel());

@@ -118,9 +118,8 @@ TEST_F(Slide_CP_Test, PostsArriveAndAreAccepted) {
         bool restart;
         const char* call;
     } kCases[] = {
-        {4, 1, true, 5, true, "gsMsgRemove"},    {2, 3, true, 3, false, "gsMsgRemove"},
-        {5, 1, true, 5, true, "gsMsgRemove"},    {2, 2, true, 2, false, "gsMsgReplyRequest"},
-        {2, 1, false, 3, false, nullptr},
+        {4, 1, true, 5, true, "gsMsgRemove"},        {2, 3, true, 3, false, "gsMsgRemove"}, {5, 1, true, 5, true, "gsMsgRemove"},
+        {2, 2, true, 2, false, "gsMsgReplyRequest"}, {2, 1, false, 3, false, nullptr},
     };
     for (const auto& c : kCases) {
         g_Resource.Clear_Social();

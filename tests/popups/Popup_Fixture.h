@@ -160,8 +160,7 @@ public:
         package.Process(dt);
         play_shop.Process(dt);
         rank.Process(dt);
-        const bool owned = jewel.Owns_Purchase() || package.Owns_Purchase() ||
-                           heart.Get_Popup_Jewel_Quick()->Owns_Purchase() ||
+        const bool owned = jewel.Owns_Purchase() || package.Owns_Purchase() || heart.Get_Popup_Jewel_Quick()->Owns_Purchase() ||
                            play_shop.Get_Popup_Jewel_Quick()->Owns_Purchase();
         if (Purchase_Flow::End_Of_Frame(owned)) Set_Jewel(g_Info.Get_Jewel());
     }
@@ -264,8 +263,11 @@ private:
 class Fake_Stage : public eng::Layer, public Stage_Popup_Host {
 public:
     explicit Fake_Stage(Call_Log* log)
-        : result_fail(log), result_success(log), bar(log, "Item_Bar", Popup_Scene::Stage),
-          cont(log, "Fail", Popup_Scene::Stage), log_(log) {}
+        : result_fail(log),
+          result_success(log),
+          bar(log, "Item_Bar", Popup_Scene::Stage),
+          cont(log, "Fail", Popup_Scene::Stage),
+          log_(log) {}
 
     bool init() override {
         setTouchEnabled(true);

@@ -56,9 +56,7 @@ TEST_F(Heart_Test, OpeningShowsWhatTheHeartsCallFor) {
         EXPECT_EQ("Main.Set_Hide " + std::to_string(c.mode), calls.joined());
         EXPECT_EQ(nullptr, heart.Get_Jewel_Bar()) << "the map shows its own jewels";
         step(1, 10);
-        if (c.countdown) {
-            EXPECT_EQ("20:34", heart.Get_Countdown()->text());
-        }
+        if (c.countdown) { EXPECT_EQ("20:34", heart.Get_Countdown()->text()); }
         Settle();
         EXPECT_EQ(Vec2(240, 380), heart.Get_Panel()->position());
     }

@@ -149,7 +149,8 @@ TEST_F(Settings_Test, GameServiceAnswersSwitchTheIconAndSendAchievementsOnce) {
         uint8_t signedIn;
         bool achievements;
     };
-    const Case kCases[] = {{1, "icon_google.png", 1, true}, {0, "icon_google_off.png", 0, false}, {7, "icon_google_off.png", 0, false}};
+    const Case kCases[] = {
+        {1, "icon_google.png", 1, true}, {0, "icon_google_off.png", 0, false}, {7, "icon_google_off.png", 0, false}};
     for (const Case& c : kCases) {
         host().Clear();
         Fake_Main* map = Open_Options();
@@ -302,7 +303,7 @@ TEST_F(Coupon_Test, AnswersAreTakenOnlyForACodeSent) {
         int jewels, toast;
     };
     const Case kCases[] = {
-        {"accepted", true, 1, 100, 41}, {"rejected", true, 0, 0, 150}, {"odd answer", true, 2, 0, 150},
+        {"accepted", true, 1, 100, 41},        {"rejected", true, 0, 0, 150}, {"odd answer", true, 2, 0, 150},
         {"negative answer", true, -5, 0, 150}, {"unasked", false, 1, 0, -1},
     };
     Fake_Main* map = nullptr;
@@ -320,9 +321,7 @@ TEST_F(Coupon_Test, AnswersAreTakenOnlyForACodeSent) {
         EXPECT_EQ(c.jewels, g_Info.Get_Jewel()) << c.name;
         EXPECT_EQ(-10, g_Coupon_Result) << c.name;
         EXPECT_EQ(c.toast >= 0 ? 1 : 0, host().Count("MessageShow")) << c.name;
-        if (c.toast >= 0) {
-            EXPECT_EQ(1, Toasts(c.toast)) << c.name;
-        }
+        if (c.toast >= 0) { EXPECT_EQ(1, Toasts(c.toast)) << c.name; }
         EXPECT_EQ(c.jewels ? 1 : 0, host().Count("SaveJNI")) << c.name;
         EXPECT_EQ(c.jewels ? 1 : 0, calls.count("Main.Set_Jewel 100")) << c.name;
     }
@@ -452,14 +451,25 @@ TEST_F(Reward_Test, TheReplyIsCreditedOrShownAsNoReward) {
         const char* shown;  // null: the failure text
     };
     const Case kCases[] = {
-        {200, "25", 10, 35, "25"},     {200, " 7", 0, 7, "7"},          {200, "+7", 0, 7, "7"},
-        {200, "12abc", 0, 12, "12"},   {200, "-40", 30, 0, "-40"},      {200, "0", 5, 5, nullptr},
-        {200, "", 5, 5, nullptr},      {200, "abc", 5, 5, nullptr},     {200, "99999999999", 5, 5, nullptr},
-        {500, "25", 5, 5, nullptr},    {404, "", 5, 5, nullptr},        {0, nullptr, 5, 5, nullptr},
+        {200, "25", 10, 35, "25"},
+        {200, " 7", 0, 7, "7"},
+        {200, "+7", 0, 7, "7"},
+        {200, "12abc", 0, 12, "12"},
+        {200, "-40", 30, 0, "-40"},
+        {200, "0", 5, 5, nullptr},
+        {200, "", 5, 5, nullptr},
+        {200, "abc", 5, 5, nullptr},
+        {200, "99999999999", 5, 5, nullptr},
+        {500, "25", 5, 5, nullptr},
+        {404, "", 5, 5, nullptr},
+        {0, nullptr, 5, 5, nullptr},
         // No more than one store purchase can credit, either way, from a reply with no credential.
-        {200, "2800", 0, 2800, "2800"}, {200, "-2800", 3000, 200, "-2800"},
-        {200, "2801", 5, 5, nullptr},   {200, "-2801", 5000, 5000, nullptr},
-        {200, "2147483647", 5, 5, nullptr}, {200, "-2147483648", 5, 5, nullptr},
+        {200, "2800", 0, 2800, "2800"},
+        {200, "-2800", 3000, 200, "-2800"},
+        {200, "2801", 5, 5, nullptr},
+        {200, "-2801", 5000, 5000, nullptr},
+        {200, "2147483647", 5, 5, nullptr},
+        {200, "-2147483648", 5, 5, nullptr},
     };
     Fake_Main* map = nullptr;
     Popup_CS* cs = Open_Reward(&map);
@@ -495,9 +505,7 @@ TEST_F(Reward_Test, TheReplyIsCreditedOrShownAsNoReward) {
         EXPECT_FALSE(cs->Get_Visible()) << name;
         map->option.Callback_Btn(map->option.Get_Button(Popup_Option::BTN_REWARD));
         EXPECT_EQ(g_TEXT.Get_Text(157), cs->Get_Body()->text());
-        if (cs->Get_Jewel_Icon()) {
-            EXPECT_FALSE(cs->Get_Jewel_Icon()->visible());
-        }
+        if (cs->Get_Jewel_Icon()) { EXPECT_FALSE(cs->Get_Jewel_Icon()->visible()); }
         Settle(0.4);
     }
 }

@@ -19,9 +19,9 @@ TEST_F(Quick_Test, OffersTheSmallestPackThatCoversTheNeed) {
         const char* amount;
     };
     const Case kCases[] = {
-        {-5, 2, "text_10.png"},  {0, 2, "text_10.png"},    {6, 2, "text_10.png"},     {9, 2, "text_10.png"},
-        {10, 2, "text_10.png"},  {11, 3, "text_50.png"},   {49, 3, "text_50.png"},    {50, 3, "text_50.png"},
-        {51, 0, "text_110.png"}, {57, 0, "text_110.png"},  {110, 0, "text_110.png"},  {111, 4, "text_360.png"},
+        {-5, 2, "text_10.png"},   {0, 2, "text_10.png"},    {6, 2, "text_10.png"},    {9, 2, "text_10.png"},
+        {10, 2, "text_10.png"},   {11, 3, "text_50.png"},   {49, 3, "text_50.png"},   {50, 3, "text_50.png"},
+        {51, 0, "text_110.png"},  {57, 0, "text_110.png"},  {110, 0, "text_110.png"}, {111, 4, "text_360.png"},
         {115, 4, "text_360.png"}, {129, 4, "text_360.png"}, {360, 4, "text_360.png"}, {361, 1, "text_1400.png"},
     };
     Fake_Stage* stage = Run_Host<Fake_Stage>();
@@ -104,8 +104,7 @@ TEST_F(Quick_Test, TheItemShopsOfferSitsWhereTheShopsScenePutsItAndRefreshesHold
     };
     const Case kCases[] = {
         {"world map", [this] { return &Run_Host<Fake_Main>()->play_shop; }, 100, "Play.Jewels_Changed 10"},
-        {"event map", [this] { return &Run_Host<Fake_Event>()->event_shop; }, 100,
-         "Event_Play.Jewels_Changed 10"},
+        {"event map", [this] { return &Run_Host<Fake_Event>()->event_shop; }, 100, "Event_Play.Jewels_Changed 10"},
         {"stage", [this] { return &Run_Host<Fake_Stage>()->bar_shop; }, 102, "Item_Bar.Jewels_Changed 10"},
     };
     for (const Case& c : kCases) {
@@ -204,9 +203,9 @@ TEST_F(Item_Shop_Test, BuyingTakesThePriceAddsThePackAndSavesOnce) {
         int added;
     };
     const Case kCases[] = {
-        {4, 2, 57, &Info::Get_Item_Hammer_Count, 12},       {1, 0, 7, &Info::Get_Item_Color_Count, 1},
-        {2, 1, 100, &Info::Get_Item_Move_Count, 3},         {3, 2, 49, &Info::Get_Item_Special_Count, 12},
-        {5, 1, 38, &Info::Get_Item_Hammer_Cross_Count, 3},  {6, 0, 16, &Info::Get_Item_Hammer_Color_Count, 1},
+        {4, 2, 57, &Info::Get_Item_Hammer_Count, 12},      {1, 0, 7, &Info::Get_Item_Color_Count, 1},
+        {2, 1, 100, &Info::Get_Item_Move_Count, 3},        {3, 2, 49, &Info::Get_Item_Special_Count, 12},
+        {5, 1, 38, &Info::Get_Item_Hammer_Cross_Count, 3}, {6, 0, 16, &Info::Get_Item_Hammer_Color_Count, 1},
         {7, 2, 129, &Info::Get_Item_Tong_Count, 12},
     };
     Fake_Stage* stage = Run_Host<Fake_Stage>();

@@ -48,8 +48,7 @@ bool Dims(const eng::Node* dimmer) { return test::Shows_On_Screen(dimmer) && dim
 
 // The ranking strip belongs to the popup that holds it and shows only with it on top.
 std::vector<Stack_Part> Strip_Of(Popup_Rank* rank) {
-    return {Part(Node_Of([rank] { return rank->Get_Connect_Bar(); })),
-            Part(Node_Of([rank] { return rank->Get_Rank_Bar(); }))};
+    return {Part(Node_Of([rank] { return rank->Get_Connect_Bar(); })), Part(Node_Of([rank] { return rank->Get_Rank_Bar(); }))};
 }
 
 Stack_Scene Map_Stack(Scene_Main* m) {
@@ -112,8 +111,7 @@ Stack_Scene Stage_Stack(Scene_Stage* st) {
         Popup("its quick offer", Node_Of([lostShop] { return lostShop->Get_Popup_Jewel_Quick()->Get_Panel(); })),
         Popup("item bar's item shop", Node_Of([barShop] { return barShop->Get_Panel(); }),
               {Part(Node_Of([barShop] { return barShop->Get_Jewel_Bar(); }), {"item bar shop's quick offer"})}),
-        Popup("item bar shop's quick offer",
-              Node_Of([barShop] { return barShop->Get_Popup_Jewel_Quick()->Get_Panel(); })),
+        Popup("item bar shop's quick offer", Node_Of([barShop] { return barShop->Get_Popup_Jewel_Quick()->Get_Panel(); })),
         Popup("hearts", Node_Of([heart] { return heart->Get_Panel(); }),
               // The login prompt blanks the hearts' panel and leaves its jewel bar.
               {Part(Node_Of([heart] { return heart->Get_Jewel_Bar(); }), {"hearts' quick offer", "login prompt"})}),
@@ -325,9 +323,9 @@ public:
 struct Route {
     const char* name;
     Where where;
-    const char* top;                            // the popup the route ends with on top
-    std::function<void(Stack_Test&)> before;    // the player's state before the scene opens
-    std::function<void(Stack_Test&)> open;      // the presses that open the popup
+    const char* top;                          // the popup the route ends with on top
+    std::function<void(Stack_Test&)> before;  // the player's state before the scene opens
+    std::function<void(Stack_Test&)> open;    // the presses that open the popup
 };
 
 // Each route from a fresh scene to one popup on top; every popup that can be open is on top at
@@ -444,10 +442,12 @@ std::vector<Route> Routes() {
              t.runUntil([&] { return t.Map()->Get_Popup_New_CHAR()->Get_Visible(); }, 3.0);
              t.Settle();
          }},
-        {"review", Where::Map, "review", [](Stack_Test&) {
+        {"review", Where::Map, "review",
+         [](Stack_Test&) {
              g_Info.Set_Stage_Select(10);
              g_Info.Set_Review(0);
-         }, none},
+         },
+         none},
         {"stage entry", Where::Map, "stage entry", none, stage39},
         {"login prompt from the stage entry", Where::Map, "login prompt", none,
          [=](Stack_Test& t) {
@@ -552,14 +552,12 @@ std::vector<Route> Routes() {
              t.Press(t.Event()->Get_Popup_Event_Play()->Get_Start());
              t.Press(t.Event()->Get_Popup_Heart()->Get_Refill());
          }},
-        {"event reward of the first stage", Where::Event, "event reward",
-         [](Stack_Test&) { g_Info.Set_Event_Stage(0); },
+        {"event reward of the first stage", Where::Event, "event reward", [](Stack_Test&) { g_Info.Set_Event_Stage(0); },
          [](Stack_Test& t) {
              const eng::Node* b = t.Event()->Get_Stage_Button(0).m_pButton;
              t.Press_At(b->parent()->toWorldSpace(b->position()));
          }},
-        {"event fail", Where::Event, "event fail", [](Stack_Test&) { g_Info.Set_Result_Last(GAME_RESULT_TYPE_FAIL); },
-         none},
+        {"event fail", Where::Event, "event fail", [](Stack_Test&) { g_Info.Set_Result_Last(GAME_RESULT_TYPE_FAIL); }, none},
         {"event success", Where::Event, "event success",
          [](Stack_Test&) {
              g_Info.Set_Event_Stage(5);
@@ -607,9 +605,7 @@ TEST_F(Stack_Test, EveryButtonAndTheBackKeyLeaveAConsistentStack) {
                 }
                 for (const std::string& f : Faults()) ADD_FAILURE() << label << ", back " << i + 1 << ": " << f;
             }
-            if (Still_Here()) {
-                EXPECT_EQ("nothing", Top_Name()) << label << ": the back key never gets there";
-            }
+            if (Still_Here()) { EXPECT_EQ("nothing", Top_Name()) << label << ": the back key never gets there"; }
         }
     }
 }

@@ -31,18 +31,13 @@ Scene_Stage& Scene_Stage_Test::play() {
 }
 
 void Scene_Stage_Test::Load() {
-    if (!play_) {
-        ASSERT_NE(nullptr, Enter());
-    }
-    ASSERT_TRUE(runUntil([&] { return play_->Get_Loading_Step() == Scene_Stage::LOADING_DONE && !eng::rt().inTransition(); },
-                         3))
+    if (!play_) { ASSERT_NE(nullptr, Enter()); }
+    ASSERT_TRUE(runUntil([&] { return play_->Get_Loading_Step() == Scene_Stage::LOADING_DONE && !eng::rt().inTransition(); }, 3))
         << dumpTree();
 }
 
 void Scene_Stage_Test::To_Play() {
-    if (!play_) {
-        ASSERT_NE(nullptr, Enter());
-    }
+    if (!play_) { ASSERT_NE(nullptr, Enter()); }
     Load();
     Stage& b = *play_->Get_Stage();
     ASSERT_TRUE(runUntil([&] { return play_->Get_UI_Ready()->Get_Visible(); }, 30));

@@ -46,9 +46,9 @@ void Fake_Scene::Init_Widgets() {
     ui_top->setAnchor(0.5f, 0.5f);
     ui_top->setPosition(240, 400);
     addChild(ui_top, 11);
-    eng::MenuItem* pause_button = eng::SpriteItem::make(eng::Sprite::withFrame("btn_pause.png"),
-                                                        eng::Sprite::withFrame("btn_pause.png"),
-                                                        eng::Sprite::withFrame("btn_pause.png"), nullptr);
+    eng::MenuItem* pause_button =
+        eng::SpriteItem::make(eng::Sprite::withFrame("btn_pause.png"), eng::Sprite::withFrame("btn_pause.png"),
+                              eng::Sprite::withFrame("btn_pause.png"), nullptr);
     pause_button->setPosition(40, 55);
     main_menu = Menu_Ex::createWithArray({pause_button});
     main_menu->setPosition(0, 0);
@@ -333,9 +333,7 @@ int Stage_Test::Sounds(const std::string& name) const {
 
 int Stage_Test::Music_Ops(const std::string& op, const std::string& name) const {
     int n = 0;
-    for (const auto& e : const_cast<Stage_Test*>(this)->audio().events()) {
-        n += e.op == op && (name.empty() || e.name == name);
-    }
+    for (const auto& e : const_cast<Stage_Test*>(this)->audio().events()) { n += e.op == op && (name.empty() || e.name == name); }
     return n;
 }
 

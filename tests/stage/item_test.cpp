@@ -62,10 +62,14 @@ TEST_F(Item_Test, ButtonsByCountAndStageReached) {
         const char* badge;
     };
     const Case kCases[] = {
-        {ITEM_HAMMER, 0, 9, false, nullptr},       {ITEM_HAMMER, 0, 10, true, "mark_plus.png"},
-        {ITEM_HAMMER, 2, 0, true, "mark_count.png"}, {ITEM_HAMMER_CROSS, 0, 23, false, nullptr},
-        {ITEM_HAMMER_CROSS, 0, 24, true, "mark_plus.png"}, {ITEM_HAMMER_COLOR, 0, 49, true, "mark_plus.png"},
-        {ITEM_TONG, 0, 168, false, nullptr},       {ITEM_TONG, 0, 169, true, "mark_plus.png"},
+        {ITEM_HAMMER, 0, 9, false, nullptr},
+        {ITEM_HAMMER, 0, 10, true, "mark_plus.png"},
+        {ITEM_HAMMER, 2, 0, true, "mark_count.png"},
+        {ITEM_HAMMER_CROSS, 0, 23, false, nullptr},
+        {ITEM_HAMMER_CROSS, 0, 24, true, "mark_plus.png"},
+        {ITEM_HAMMER_COLOR, 0, 49, true, "mark_plus.png"},
+        {ITEM_TONG, 0, 168, false, nullptr},
+        {ITEM_TONG, 0, 169, true, "mark_plus.png"},
     };
     Run_Scene(4);
     UI_Item& bar = scene().item;
@@ -79,9 +83,7 @@ TEST_F(Item_Test, ButtonsByCountAndStageReached) {
         g_Info.Set_Stage(c.reached);
         bar.UpDate();
         EXPECT_EQ(c.shown, Shows(bar.Get_Button(c.item)));
-        if (c.badge) {
-            EXPECT_EQ(c.badge, bar.Get_Badge(c.item)->frameName());
-        }
+        if (c.badge) { EXPECT_EQ(c.badge, bar.Get_Badge(c.item)->frameName()); }
         EXPECT_EQ(c.count > 0, bar.Get_Number(c.item).Get_Visible());
     }
 }

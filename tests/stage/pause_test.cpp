@@ -172,12 +172,10 @@ TEST_F(Celebration_Test, CharacterByChapter) {
         int32_t stage;
         const char* name;
     };
-    const Case kCases[] = {{false, 0, "hana_elements"},      {false, 59, "hana_elements"},
-                           {false, 60, "vupbill_elements"},  {false, 179, "vupgirl_elements"},
-                           {false, 180, "vupjack_elements"}, {false, 239, "vupjack_elements"},
-                           {false, 299, "vuppet_elements"},  {false, 300, "vupson_elements"},
-                           {false, 360, "vupkong_elements"}, {false, 419, "vupkong_elements"},
-                           {true, 3, "skell_elements"},      {false, -1, "hana_elements"}};
+    const Case kCases[] = {{false, 0, "hana_elements"},      {false, 59, "hana_elements"},     {false, 60, "vupbill_elements"},
+                           {false, 179, "vupgirl_elements"}, {false, 180, "vupjack_elements"}, {false, 239, "vupjack_elements"},
+                           {false, 299, "vuppet_elements"},  {false, 300, "vupson_elements"},  {false, 360, "vupkong_elements"},
+                           {false, 419, "vupkong_elements"}, {true, 3, "skell_elements"},      {false, -1, "hana_elements"}};
     for (const Case& c : kCases) EXPECT_STREQ(c.name, Stage_UI::Character_Name(c.event, c.stage)) << c.stage;
 }
 

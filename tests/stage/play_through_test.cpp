@@ -35,9 +35,7 @@ protected:
         return s && !s->children().empty() ? dynamic_cast<Scene_Stage*>(s->children().front()) : nullptr;
     }
 
-    static eng::Vec2 Cell_Point(const Stage& b, int col, int row) {
-        return Board_Cell_Point(b, b.Get_Area_Index(), col, row);
-    }
+    static eng::Vec2 Cell_Point(const Stage& b, int col, int row) { return Board_Cell_Point(b, b.Get_Area_Index(), col, row); }
 };
 
 TEST_F(Play_Through_Test, FromTheTitleThroughStageOneToAWinAndBackToTheWorldMap) {
@@ -80,10 +78,12 @@ TEST_F(Play_Through_Test, FromTheTitleThroughStageOneToAWinAndBackToTheWorldMap)
     pick.seed(11);
     int swaps = 0;
     while (!s->Get_Popup_Result_Success()->Get_Visible() && swaps < 60) {
-        if (!runUntil([&] {
-                return s->Get_Popup_Result_Success()->Get_Visible() ||
-                       (board.Get_State() == STAGE_STATE_PLAY && board.IsPlay() && s->Get_Run());
-            }, 60))
+        if (!runUntil(
+                [&] {
+                    return s->Get_Popup_Result_Success()->Get_Visible() ||
+                           (board.Get_State() == STAGE_STATE_PLAY && board.IsPlay() && s->Get_Run());
+                },
+                60))
             break;
         if (s->Get_Popup_Result_Success()->Get_Visible()) break;
         const std::vector<test::Board_Swap> list = Board_List_Swaps(board);

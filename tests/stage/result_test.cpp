@@ -16,9 +16,8 @@ protected:
     // Scene changes seen from now on, by the type of the new scene's layer.
     void Watch_Scenes() {
         seen_.clear();
-        eng::rt().setSceneObserver([this](eng::Scene* sc) {
-            seen_.push_back(sc->children().empty() ? "" : sc->children().front()->typeName());
-        });
+        eng::rt().setSceneObserver(
+            [this](eng::Scene* sc) { seen_.push_back(sc->children().empty() ? "" : sc->children().front()->typeName()); });
     }
     void TearDown() override {
         eng::rt().setSceneObserver(nullptr);
@@ -95,8 +94,7 @@ TEST_F(Result_Test, FailedCaptionByResult) {
     for (int32_t result : {GAME_RESULT_TYPE_FAIL, GAME_RESULT_TYPE_EXIT}) {
         Run_Scene(70);
         Open_Fail(result);
-        EXPECT_EQ(g_TEXT.Get_Text(result == GAME_RESULT_TYPE_FAIL ? 31 : 32),
-                  scene().result_fail.Get_Caption()->text());
+        EXPECT_EQ(g_TEXT.Get_Text(result == GAME_RESULT_TYPE_FAIL ? 31 : 32), scene().result_fail.Get_Caption()->text());
         EXPECT_EQ("stagefail", scene().result_fail.Get_Character()->animationName(0));
         EXPECT_NE(std::string::npos, scene().result_fail.Get_Character()->describe().find("vupbill_elements"));
         Restart();
@@ -130,9 +128,7 @@ TEST_F(Result_Test, BoosterButtonsByCountAndStageReached) {
         EXPECT_FALSE(g_Info.Get_Item_Move_CHK()) << "every show disarms";
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(c.shown[i], Shows(r.Get_Booster(i))) << i;
-            if (c.badge[i]) {
-                EXPECT_EQ(c.badge[i], r.Get_Badge(i)->frameName()) << i;
-            }
+            if (c.badge[i]) { EXPECT_EQ(c.badge[i], r.Get_Badge(i)->frameName()) << i; }
             EXPECT_EQ(c.counts[i] > 0, r.Get_Booster_Count(i).Get_Visible()) << i;
         }
         Restart();
@@ -212,9 +208,7 @@ TEST_F(Result_Test, RetryWithoutHeartsOpensTheHeartShopAndComesBack) {
     Press(h.Get_Refill());
     EXPECT_EQ(5, g_Info.Get_Heart());
     EXPECT_EQ(11, g_Info.Get_Jewel());
-    if (h.Get_Visible()) {
-        Press(h.Get_Close());
-    }
+    if (h.Get_Visible()) { Press(h.Get_Close()); }
     stepSeconds(0.8);
     EXPECT_FALSE(h.Get_Visible());
     ASSERT_TRUE(r.Get_Visible()) << "the heart shop reopens the failed result";

@@ -66,7 +66,6 @@ TEST_F(Scene_Stage_Loader_Test, FortyOneStepsOneAFrameThenTheHeadUpDisplayShows)
     EXPECT_EQ(Scene_Stage::LOADING_DONE, s->Get_Loading_Step());
 }
 
-
 // ---------------------------------------------------------------- hearts and the start of play
 
 class Scene_Stage_Start_Test : public Scene_Stage_Test {};
@@ -92,9 +91,7 @@ TEST_F(Scene_Stage_Start_Test, TheHeartGoesWhenTheFadeEndsUnlessHeartsAreUnlimit
         EXPECT_EQ(c.after, g_Info.Get_Heart()) << c.hearts << (c.unlimited ? " unlimited" : "");
         Info saved;
         saved.Load();
-        if (!c.unlimited) {
-            EXPECT_EQ(c.after, saved.Get_Heart()) << "and saved";
-        }
+        if (!c.unlimited) { EXPECT_EQ(c.after, saved.Get_Heart()) << "and saved"; }
         // With five hearts the refill period starts at the entry; else it keeps running.
         const long now = static_cast<long>(eng::rt().clock().seconds());
         EXPECT_EQ(c.hearts == 5 && !c.unlimited ? now : started, g_Info.Load_Heart()) << c.hearts;
@@ -152,8 +149,7 @@ TEST_F(Scene_Stage_Start_Test, AMissingMapGoesBackToTheWorldMapAndKeepsTheHeart)
     eng::Scene* sc = eng::create<eng::Scene>();
     sc->addChild(Scene_Stage::create());
     eng::rt().replaceScene(sc, eng::Transition::fade(0.3f));
-    ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Main" && !eng::rt().inTransition(); }, 4))
-        << dumpTree();
+    ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Main" && !eng::rt().inTransition(); }, 4)) << dumpTree();
     EXPECT_EQ(5, g_Info.Get_Heart());
     EXPECT_EQ(nullptr, g_pScene_Stage);
 }
@@ -172,7 +168,9 @@ TEST_F(Scene_Stage_HUD_Test, GoalsScoreAndMovesShowFromTheMap) {
     const Case kCases[] = {
         {{{10, 500}}, {"icon_score.png"}, {}, {"500"}},
         {{{1, 20}, {2, 15}}, {"block_jelly_blue.png", "block_jelly_green.png"}, {222, 282}, {"20", "15"}},
-        {{{20, 9}, {130, 12}, {140, 4}}, {"block_cracker_01.png", "block_sugar.png", "icon_bug.png"}, {192, 252, 312},
+        {{{20, 9}, {130, 12}, {140, 4}},
+         {"block_cracker_01.png", "block_sugar.png", "icon_bug.png"},
+         {192, 252, 312},
          {"9", "12", "4"}},
         {{{92, 7}}, {"block_waffle_01.png"}, {252}, {"7"}},
     };
@@ -186,9 +184,7 @@ TEST_F(Scene_Stage_HUD_Test, GoalsScoreAndMovesShowFromTheMap) {
             EXPECT_EQ(c.icons[i], t->SPR_Icon->frameName()) << i;
             EXPECT_TRUE(Shows(t->SPR_Icon)) << i;
             EXPECT_FALSE(t->SPR_Check->visible()) << i;
-            if (!c.xs.empty()) {
-                EXPECT_EQ(eng::Vec2(c.xs[i], 755), t->SPR_Icon->position()) << i;
-            }
+            if (!c.xs.empty()) { EXPECT_EQ(eng::Vec2(c.xs[i], 755), t->SPR_Icon->position()) << i; }
             EXPECT_EQ(c.counts[i], Digits(t->Number)) << i;
         }
         for (size_t i = c.icons.size(); i < 3; ++i) EXPECT_EQ(nullptr, s.Get_TARGET_TEXT(static_cast<int>(i))->SPR_Icon);
@@ -306,13 +302,11 @@ TEST_F(Scene_Stage_HUD_Test, EveryGoalKindCountsByItsOwnRule) {
         {"crackers: the amount counts; the score is the board's",
          {{20, 4}},
          {},
-         {{none, 1, 20, {1, 0, 0}, {"3", "-", "-"}, false, 0},
-          {none, 5, 0, {4, 0, 0}, {"v", "-", "-"}, true, 0}}},
+         {{none, 1, 20, {1, 0, 0}, {"3", "-", "-"}, false, 0}, {none, 5, 0, {4, 0, 0}, {"v", "-", "-"}, true, 0}}},
         {"candy: each courier's landing counts its one",
          {{100, 2}},
          {},
-         {{none, 1, 6, {1, 0, 0}, {"1", "-", "-"}, false, 0},
-          {none, 1, 6, {2, 0, 0}, {"v", "-", "-"}, true, 0}}},
+         {{none, 1, 6, {1, 0, 0}, {"1", "-", "-"}, false, 0}, {none, 1, 6, {2, 0, 0}, {"v", "-", "-"}, true, 0}}},
         {"gingerbread men: as candy", {{30, 1}}, {}, {{none, 1, 6, {1, 0, 0}, {"v", "-", "-"}, true, 0}}},
         {"jam: the covers left on the board, whatever the goal count says",
          {{40, 6}},
@@ -568,7 +562,7 @@ TEST_F(Scene_Stage_Result_Test, AWinSavesStarsBestScoreAndTheStageReached) {
         bool new_stage, finished;
     };
     const Case kCases[] = {
-        {4, 4, 0, 0, 2000, 2, 2, 2000, 5, true, false},         // the newest stage, exactly two stars
+        {4, 4, 0, 0, 2000, 2, 2, 2000, 5, true, false},  // the newest stage, exactly two stars
         {4, 4, 0, 0, 1999, 1, 1, 1999, 5, true, false},
         {4, 30, 3, 9000, 1000, 1, 3, 9000, 30, false, false},  // a replay keeps the best
         {4, 30, 1, 1200, 3000, 3, 3, 3000, 30, false, false},
@@ -613,10 +607,9 @@ TEST_F(Scene_Stage_Result_Test, StarTotalsAndMilestoneStagesSendTheirAchievement
         const char* leaderboard;
     };
     const Case kCases[] = {
-        {4, 100, 179, -1, -1, "100"},  {4, 100, 180, 0, -1, "100"},   {4, 300, 359, 0, -1, "300"},
-        {4, 300, 360, 1, -1, "300"},   {4, 300, 900, 4, -1, "300"},   {0, 0, 0, -1, 0, "1"},
-        {59, 59, 177, -1, 1, "60"},    {59, 59, 174, -1, 1, "60"},    {119, 200, 540, 2, 2, "200"},
-        {419, 419, 1257, 5, 7, "419"}, {418, 419, 1080, 5, -1, "419"},
+        {4, 100, 179, -1, -1, "100"}, {4, 100, 180, 0, -1, "100"},   {4, 300, 359, 0, -1, "300"},    {4, 300, 360, 1, -1, "300"},
+        {4, 300, 900, 4, -1, "300"},  {0, 0, 0, -1, 0, "1"},         {59, 59, 177, -1, 1, "60"},     {59, 59, 174, -1, 1, "60"},
+        {119, 200, 540, 2, 2, "200"}, {419, 419, 1257, 5, 7, "419"}, {418, 419, 1080, 5, -1, "419"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.stage) + " with " + std::to_string(c.total) + " stars");

@@ -110,12 +110,8 @@ TEST_F(Tutorial_Test, PagesByStage) {
         const char* last_icon;
     };
     const Case kCases[] = {
-        {0, {119, 120}, "icon_btn_check.png"},
-        {2, {136}, "icon_btn_next.png"},
-        {7, {125, 126}, "icon_btn_check.png"},
-        {14, {129, 130}, "icon_btn_check.png"},
-        {169, {140}, "icon_btn_next.png"},
-        {4, {}, nullptr},
+        {0, {119, 120}, "icon_btn_check.png"},  {2, {136}, "icon_btn_next.png"},   {7, {125, 126}, "icon_btn_check.png"},
+        {14, {129, 130}, "icon_btn_check.png"}, {169, {140}, "icon_btn_next.png"}, {4, {}, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.index);
@@ -135,17 +131,13 @@ TEST_F(Tutorial_Test, PagesByStage) {
             EXPECT_EQ(0, b.Get_Run());
             EXPECT_FALSE(scene().run);
             EXPECT_EQ(g_TEXT.Get_Text(c.texts[page]), t.Get_Label()->text());
-            if (page + 1 == c.texts.size()) {
-                EXPECT_EQ(c.last_icon, t.Get_Icon()->frameName());
-            }
+            if (page + 1 == c.texts.size()) { EXPECT_EQ(c.last_icon, t.Get_Icon()->frameName()); }
             if (c.index == 7 && page == 1) {
                 // Page 1's skeleton carries a mark; page 2 builds a new one and drops the marked one.
                 EXPECT_NE(kMarked, t.Get_Ani()->tag()) << "page 2 rebuilds its skeleton";
                 EXPECT_EQ(nullptr, find("tag:" + std::to_string(kMarked))) << "the old one is gone";
             }
-            if (c.index == 14) {
-                EXPECT_FLOAT_EQ(18, t.Get_Label()->fontSize());
-            }
+            if (c.index == 14) { EXPECT_FLOAT_EQ(18, t.Get_Label()->fontSize()); }
             t.Get_Ani()->setTag(kMarked);
             Press(t.Get_Button());
         }
@@ -153,9 +145,7 @@ TEST_F(Tutorial_Test, PagesByStage) {
         EXPECT_EQ(STAGE_STATE_PLAY, b.Get_State());
         EXPECT_EQ(1, b.Get_Run());
         EXPECT_TRUE(scene().run);
-        if (!c.texts.empty()) {
-            EXPECT_FALSE(Shows(t.Get_Dim()));
-        }
+        if (!c.texts.empty()) { EXPECT_FALSE(Shows(t.Get_Dim())); }
         Restart();
     }
 }
@@ -206,8 +196,10 @@ TEST_F(Restart_Test, BackgroundByPlay) {
         int32_t stage;
         const char* frame;
     };
-    const Case kCases[] = {{true, 130, "event_gamebg.png"}, {false, 130, "ch_03_gamebg.png"},
-                           {false, 0, "ch_01_gamebg.png"},  {false, 359, "ch_06_gamebg.png"},
+    const Case kCases[] = {{true, 130, "event_gamebg.png"},
+                           {false, 130, "ch_03_gamebg.png"},
+                           {false, 0, "ch_01_gamebg.png"},
+                           {false, 359, "ch_06_gamebg.png"},
                            {false, 400, "ch_07_gamebg.png"}};
     for (const Case& c : kCases) {
         g_Info.Set_Event_Play(c.event);
@@ -225,9 +217,8 @@ TEST_F(Restart_Test, ItStartsOneStageSceneAndTakesNoTouch) {
     eng::rt().runWithScene(s);
     EXPECT_EQ("Scene_Restart", sceneName());
     std::vector<std::string> seen;
-    eng::rt().setSceneObserver([&](eng::Scene* sc) {
-        seen.push_back(sc->children().empty() ? "" : sc->children().front()->typeName());
-    });
+    eng::rt().setSceneObserver(
+        [&](eng::Scene* sc) { seen.push_back(sc->children().empty() ? "" : sc->children().front()->typeName()); });
     tap(eng::Vec2(240, 400));
     step(1, 10);
     EXPECT_EQ("Scene_Stage", sceneName());

@@ -145,10 +145,10 @@ DATA_AREA_INFO* Add_Area(Stage_Map* m, int slot) {
 }
 
 const std::vector<Corpus>& All_Corpus() {
-    static const std::vector<Corpus> all = {
-        Corpus::Plain6,   Corpus::Plain4, Corpus::Left,  Corpus::Right,   Corpus::Up,     Corpus::Down,   Corpus::Links3,
-        Corpus::Six,      Corpus::Crowded3, Corpus::Crackers, Corpus::Jam,  Corpus::Sugar,  Corpus::Waffles,
-        Corpus::Ginger,   Corpus::Candy,  Corpus::Ladybugs, Corpus::Cakes, Corpus::Timers, Corpus::Specials};
+    static const std::vector<Corpus> all = {Corpus::Plain6,   Corpus::Plain4, Corpus::Left,    Corpus::Right,    Corpus::Up,
+                                            Corpus::Down,     Corpus::Links3, Corpus::Six,     Corpus::Crowded3, Corpus::Crackers,
+                                            Corpus::Jam,      Corpus::Sugar,  Corpus::Waffles, Corpus::Ginger,   Corpus::Candy,
+                                            Corpus::Ladybugs, Corpus::Cakes,  Corpus::Timers,  Corpus::Specials};
     return all;
 }
 
@@ -197,11 +197,11 @@ void Make_Corpus(Corpus c, Stage_Map* m) {
                               : c == Corpus::Up    ? MAP_DIRECTION_UP
                                                    : MAP_DIRECTION_DOWN;
             Set_Header(m, 5, 20, 2, 15);
-            Area_From_Text(Add_Area(m, 0),
-                           {". 0 0 0 0 0 0 0 .", "0 0 0 0 0 0 0 0 0", "0 0 10 0 0 0 10 0 0", "0 0 0 0 0 0 0 0 0",
-                            "0 0 0 0 . 0 0 0 0", "0 0 0 0 0 0 0 0 0", "0 0 11 0 0 0 11 0 0", "0 0 0 0 0 0 0 0 0",
-                            ". 0 0 0 0 0 0 0 ."},
-                           g);
+            Area_From_Text(
+                Add_Area(m, 0),
+                {". 0 0 0 0 0 0 0 .", "0 0 0 0 0 0 0 0 0", "0 0 10 0 0 0 10 0 0", "0 0 0 0 0 0 0 0 0", "0 0 0 0 . 0 0 0 0",
+                 "0 0 0 0 0 0 0 0 0", "0 0 11 0 0 0 11 0 0", "0 0 0 0 0 0 0 0 0", ". 0 0 0 0 0 0 0 ."},
+                g);
             Add_Spawners_At_Heads(m, 0);
             break;
         }
@@ -211,9 +211,7 @@ void Make_Corpus(Corpus c, Stage_Map* m) {
             for (int a = 0; a < 3; ++a) {
                 DATA_AREA_INFO* info = Add_Area(m, a);
                 Area_Full(info, MAP_DIRECTION_DOWN);
-                if (a > 0) {
-                    info->Create_Count = 0;
-                }
+                if (a > 0) { info->Create_Count = 0; }
                 for (int r = 0; r < 9; ++r) {
                     if (a < 2) {
                         info->Add_Connect(Data_Connect_Info(static_cast<uint8_t>(a), 0, static_cast<uint8_t>(r)),
@@ -323,9 +321,9 @@ void Make_Corpus(Corpus c, Stage_Map* m) {
         case Corpus::Crowded3: {
             Set_Header(m, 3, 25, 3, 12);
             Area_From_Text(Add_Area(m, 0),
-                           {"0* 0* 0* 0* 0* 0* 0* 0* 0*", "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0",
-                            "0 0 10 0 0 10 0 0 10", "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0",
-                            "0 0 10 0 0 10 0 0 10", "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0"},
+                           {"0* 0* 0* 0* 0* 0* 0* 0* 0*", "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0", "0 0 10 0 0 10 0 0 10",
+                            "10 0 0 10 0 0 10 0 0", "0 10 0 0 10 0 0 10 0", "0 0 10 0 0 10 0 0 10", "10 0 0 10 0 0 10 0 0",
+                            "0 10 0 0 10 0 0 10 0"},
                            MAP_DIRECTION_DOWN);
             break;
         }

@@ -30,8 +30,7 @@ std::vector<std::string> Pattern_Lines(bool spawners, const std::vector<std::tup
 std::vector<std::string> Cascade_Lines();
 
 // Header: colours, moves, up to three (type, count) goals.
-void Set_Header(Stage_Map* map, int colours, int moves, int t0, int c0, int t1 = 0, int c1 = 0, int t2 = 0,
-                int c2 = 0);
+void Set_Header(Stage_Map* map, int colours, int moves, int t0, int c0, int t1 = 0, int c1 = 0, int t2 = 0, int c2 = 0);
 // Adds an area in `slot` and returns it (areas keep the order they are added in).
 DATA_AREA_INFO* Add_Area(Stage_Map* map, int slot);
 

@@ -20,8 +20,8 @@ std::vector<Board_Frame_Size> Make_Table() {
         for (const char* look : {"", "_ver", "_hori", "_circle", "_timer"}) piece(base + look + ".png");
     }
     for (const char* n : {"block_jelly_special.png", "block_ginger.png", "block_candy.png", "block_ribbon.png",
-                          "block_ginger_dish.png", "block_jam.png", "block_sugar.png", "block_moves_01.png",
-                          "block_moves_02.png", "block_waffle_01.png", "block_waffle_02.png"})
+                          "block_ginger_dish.png", "block_jam.png", "block_sugar.png", "block_moves_01.png", "block_moves_02.png",
+                          "block_waffle_01.png", "block_waffle_02.png"})
         piece(n);
     for (int i = 1; i <= 4; ++i) {
         piece("block_cake_0" + std::to_string(i) + ".png");
@@ -32,16 +32,49 @@ std::vector<Board_Frame_Size> Make_Table() {
         piece("block_cracker_0" + std::to_string(i) + ".png");
     }
     for (int i = 1; i <= 15; ++i) piece(std::string("link_") + (i < 10 ? "0" : "") + std::to_string(i) + ".png");
-    for (const char* n :
-         {"tile_hori_center_t_01.png", "tile_hori_center_t_02.png", "tile_ver_center_t_01.png", "tile_ver_center_t_02.png",
-          "tile_730h.png", "tile_730h_n.png", "tile_1030h.png", "tile_1030h_n.png", "tile_130h.png", "tile_130h_n.png",
-          "tile_430h.png", "tile_430h_n.png", "tile_hori_center.png", "tile_ver_center.png", "tile_ver_top.png",
-          "tile_ver_top_c_1.png", "tile_ver_top_c_2.png", "tile_ver_top_c.png", "tile_hori_right.png",
-          "tile_hori_right_c_1.png", "tile_hori_right_c_2.png", "tile_hori_right_c.png", "tile_ver_bottom.png",
-          "tile_ver_bottom_c_1.png", "tile_ver_bottom_c_2.png", "tile_ver_bottom_c.png", "tile_hori_left.png",
-          "tile_hori_left_c_1.png", "tile_hori_left_c_2.png", "tile_hori_left_c.png", "tile_only.png", "tile_t_00.png",
-          "tile_t_03.png", "tile_t_06.png", "tile_t_09.png", "t_ss_01.png", "t_ss_02.png", "t_ss_03.png", "t_ss_04.png",
-          "t_s_01.png", "t_s_02.png", "t_s_03.png", "t_s_04.png"})
+    for (const char* n : {"tile_hori_center_t_01.png",
+                          "tile_hori_center_t_02.png",
+                          "tile_ver_center_t_01.png",
+                          "tile_ver_center_t_02.png",
+                          "tile_730h.png",
+                          "tile_730h_n.png",
+                          "tile_1030h.png",
+                          "tile_1030h_n.png",
+                          "tile_130h.png",
+                          "tile_130h_n.png",
+                          "tile_430h.png",
+                          "tile_430h_n.png",
+                          "tile_hori_center.png",
+                          "tile_ver_center.png",
+                          "tile_ver_top.png",
+                          "tile_ver_top_c_1.png",
+                          "tile_ver_top_c_2.png",
+                          "tile_ver_top_c.png",
+                          "tile_hori_right.png",
+                          "tile_hori_right_c_1.png",
+                          "tile_hori_right_c_2.png",
+                          "tile_hori_right_c.png",
+                          "tile_ver_bottom.png",
+                          "tile_ver_bottom_c_1.png",
+                          "tile_ver_bottom_c_2.png",
+                          "tile_ver_bottom_c.png",
+                          "tile_hori_left.png",
+                          "tile_hori_left_c_1.png",
+                          "tile_hori_left_c_2.png",
+                          "tile_hori_left_c.png",
+                          "tile_only.png",
+                          "tile_t_00.png",
+                          "tile_t_03.png",
+                          "tile_t_06.png",
+                          "tile_t_09.png",
+                          "t_ss_01.png",
+                          "t_ss_02.png",
+                          "t_ss_03.png",
+                          "t_ss_04.png",
+                          "t_s_01.png",
+                          "t_s_02.png",
+                          "t_s_03.png",
+                          "t_s_04.png"})
         piece(n);
     t.push_back({"bg_panel.png", 234, 234});
     // The effects whose sizes the rules read (the manifest's sizes).
@@ -65,9 +98,7 @@ int Board_Register_Frames() {
     eng::FrameStore& frames = eng::rt().frames();
     // Done before on this store: the atlases came first, so every frame of the table is there.
     const std::vector<Board_Frame_Size>& table = Board_Frame_Table();
-    if (std::all_of(table.begin(), table.end(), [&](const Board_Frame_Size& f) { return frames.find(f.name); })) {
-        return 0;
-    }
+    if (std::all_of(table.begin(), table.end(), [&](const Board_Frame_Size& f) { return frames.find(f.name); })) { return 0; }
     const std::string dir = std::string(QUILLON_BINARY_DIR) + "/assets/Images/";
     if (DIR* d = opendir(dir.c_str())) {
         std::vector<std::string> names;
@@ -77,9 +108,7 @@ int Board_Register_Frames() {
         }
         closedir(d);
         std::sort(names.begin(), names.end());
-        for (const std::string& n : names) {
-            frames.addAtlas(dir + n, dir + n.substr(0, n.size() - 6) + ".png");
-        }
+        for (const std::string& n : names) { frames.addAtlas(dir + n, dir + n.substr(0, n.size() - 6) + ".png"); }
     }
     int added = 0;
     for (const Board_Frame_Size& f : Board_Frame_Table()) {

@@ -223,8 +223,7 @@ void Board_Host::Set_Effect_Ginger(float x, float y) {
 }
 
 void Board_Host::Set_Effect_Box(uint8_t kind, Slot* cell, float x, float y, uint8_t sugar) {
-    Note("Set_Effect_Box(%d, %g, %g, %d) to %d,%d", kind, x, y, sugar, cell ? cell->Get_Col() : -1,
-         cell ? cell->Get_Row() : -1);
+    Note("Set_Effect_Box(%d, %g, %g, %d) to %d,%d", kind, x, y, sugar, cell ? cell->Get_Col() : -1, cell ? cell->Get_Row() : -1);
     Need(POOL_BOX);
     effects_.Set_Effect_Box(kind, cell, x, y, sugar);
 }

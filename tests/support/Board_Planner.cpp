@@ -132,8 +132,7 @@ public:
     bool Deepen(int follow_ups, Outcome* best, Plan_Stats* stats) {
         Deep d;
         const char cmd = 'd';
-        if (!Write_All(to_, &cmd, 1) || !Write_All(to_, &follow_ups, sizeof follow_ups) ||
-            !Read_All(from_, &d, sizeof d)) {
+        if (!Write_All(to_, &cmd, 1) || !Write_All(to_, &follow_ups, sizeof follow_ups) || !Read_All(from_, &d, sizeof d)) {
             return false;
         }
         stats->tries += d.tries;
@@ -151,8 +150,7 @@ public:
         planner_->fds_.erase(to_);
         planner_->fds_.erase(from_);
         int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         pid_ = -1;
     }
 

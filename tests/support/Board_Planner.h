@@ -22,18 +22,18 @@ namespace test {
 class Board_Sim;
 
 struct Plan_Budget {
-    int first = 6;             // swaps tried forward from the board as it stands
-    int deep = 2;              // of those, the best ones also looked at one move further
-    int second = 2;            // follow-up swaps tried after each of those
-    double try_seconds = 25;   // simulated seconds a try may run before it is judged as it stands
+    int first = 6;            // swaps tried forward from the board as it stands
+    int deep = 2;             // of those, the best ones also looked at one move further
+    int second = 2;           // follow-up swaps tried after each of those
+    double try_seconds = 25;  // simulated seconds a try may run before it is judged as it stands
     // At most first + deep x second tries a move: 10 with these figures.
     int Per_Move() const { return first + deep * second; }
 };
 
 struct Plan_Stats {
-    long moves = 0;      // swaps made
-    long tries = 0;      // forward simulations
-    long frames = 0;     // frames stepped inside them
+    long moves = 0;   // swaps made
+    long tries = 0;   // forward simulations
+    long frames = 0;  // frames stepped inside them
 };
 
 class Board_Planner {
@@ -52,12 +52,12 @@ public:
 
     // What a try found, and how it ranks.
     struct Outcome {
-        bool matched = false;  // the swap made a match (a swap that does not is undone, no move)
-        int end = 0;           // 0 at rest, 1 goals met, 2 failed or stuck
-        double progress = 0;   // share of the stage's goals done by the try (by hits)
-        double specials = 0;   // specials left on the board, weighted by what they clear
-        double next_worth = 0; // what the best next swap is worth without cascades (Board_Swap_Worth)
-        double danger = 0;     // timer pieces about to run out
+        bool matched = false;   // the swap made a match (a swap that does not is undone, no move)
+        int end = 0;            // 0 at rest, 1 goals met, 2 failed or stuck
+        double progress = 0;    // share of the stage's goals done by the try (by hits)
+        double specials = 0;    // specials left on the board, weighted by what they clear
+        double next_worth = 0;  // what the best next swap is worth without cascades (Board_Swap_Worth)
+        double danger = 0;      // timer pieces about to run out
         int score = 0;
         int moves_left = 0;
         long frames = 0;

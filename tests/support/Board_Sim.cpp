@@ -149,9 +149,7 @@ bool Board_Sim::Start_Play(double seconds) {
     return true;
 }
 
-eng::Vec2 Board_Sim::Cell_Point(int area, int col, int row) const {
-    return Board_Cell_Point(*stage_, area, col, row);
-}
+eng::Vec2 Board_Sim::Cell_Point(int area, int col, int row) const { return Board_Cell_Point(*stage_, area, col, row); }
 
 void Board_Sim::Touch_Down(eng::Vec2 p) {
     touches_.push_back({frame_, 'd', p.x, p.y});
@@ -215,9 +213,7 @@ void Board_Sim::Replay(const std::vector<Board_Touch>& touches, uint64_t frames)
     }
 }
 
-bool Board_Sim::Ready() const {
-    return stage_ && stage_->Get_State() == STAGE_STATE_PLAY && stage_->Get_Find_Match_CHK() == 1;
-}
+bool Board_Sim::Ready() const { return stage_ && stage_->Get_State() == STAGE_STATE_PLAY && stage_->Get_Find_Match_CHK() == 1; }
 
 bool Board_Sim::Ended() const {
     if (!stage_) return true;
@@ -231,8 +227,8 @@ bool Board_Sim::Ended() const {
 Board_Sim::Rest Board_Sim::Run_To_Rest(double seconds, double still) {
     const auto at_rest = [this] {
         const int s = stage_->Get_State();
-        return Ready() || Ended() || s == STAGE_STATE_SUCCESS || s == STAGE_STATE_BONUS_BOMB ||
-               s == STAGE_STATE_BONUS_MOVE || s == STAGE_STATE_BONUS_END;
+        return Ready() || Ended() || s == STAGE_STATE_SUCCESS || s == STAGE_STATE_BONUS_BOMB || s == STAGE_STATE_BONUS_MOVE ||
+               s == STAGE_STATE_BONUS_END;
     };
     const uint64_t frames = static_cast<uint64_t>(seconds / step_ + 0.5);
     const uint64_t still_frames = static_cast<uint64_t>(still / step_ + 0.5);
@@ -252,16 +248,15 @@ void Board_Sim::Watch() {
     if (fired_) return;
     const double now = Seconds();
     const int s = stage_->Get_State();
-    const bool waiting = Ready() || Ended() || s == STAGE_STATE_NONE || s == STAGE_STATE_READY ||
-                         s == STAGE_STATE_TUTORIAL;
+    const bool waiting = Ready() || Ended() || s == STAGE_STATE_NONE || s == STAGE_STATE_READY || s == STAGE_STATE_TUTORIAL;
     if (waiting) busy_since_ = now;
     if (now - busy_since_ > longest_busy_) longest_busy_ = now - busy_since_;
     const bool bonus = s == STAGE_STATE_BONUS_BOMB || s == STAGE_STATE_BONUS_MOVE || s == STAGE_STATE_BONUS_END;
     const double limit = bonus ? std::max(move_limit_, bonus_limit_) : move_limit_;
     char why[160] = {0};
     if (now - busy_since_ > limit) {
-        std::snprintf(why, sizeof why, "the board has not waited for a swap for %.1f s (state %d, frame %llu)",
-                      now - busy_since_, s, static_cast<unsigned long long>(frame_));
+        std::snprintf(why, sizeof why, "the board has not waited for a swap for %.1f s (state %d, frame %llu)", now - busy_since_,
+                      s, static_cast<unsigned long long>(frame_));
     } else if (now > stage_limit_) {
         std::snprintf(why, sizeof why, "the stage ran past %.1f s of play (state %d)", stage_limit_, s);
     }

@@ -74,8 +74,7 @@ std::string Unflat(const std::string& text) {
 }
 
 // One game; false when the stage was refused.
-bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, Stage_Run* out,
-               std::vector<uint64_t>* hashes) {
+bool Play_Once(const std::string& folder, const Stage_Job& job, int max_swaps, Stage_Run* out, std::vector<uint64_t>* hashes) {
     Board_Sim::Use_Folder(folder, job.number);
     Board_Sim::Reset_Play_State();
     if (job.event) {
@@ -195,12 +194,11 @@ std::vector<Stage_Run> Play_Stages(const std::string& folder, const std::vector<
                 std::fprintf(f, "%zu\ttaken\n", i);
                 std::fflush(f);
                 const Stage_Run r = Play_Stage(folder, jobs[i], max_swaps);
-                std::fprintf(f,
-                             "%zu\t%d\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%d\t%d\t%.17g\t%ld\t%s\n",
-                             i, r.number, r.event, r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps,
-                             r.moves_left, r.timer_out, static_cast<unsigned long long>(r.frames),
-                             static_cast<unsigned long long>(r.hash), r.cpu_ms, r.longest_busy, r.moves_at_goal, r.score,
-                             r.goal_left, r.tries, Flat(r.report).c_str());
+                std::fprintf(
+                    f, "%zu\t%d\t%d\t%ld\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%llu\t%llu\t%.3f\t%.3f\t%d\t%d\t%.17g\t%ld\t%s\n", i,
+                    r.number, r.event, r.seed, r.built, r.ended, r.watchdog, r.same_twice, r.state, r.swaps, r.moves_left,
+                    r.timer_out, static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.hash), r.cpu_ms,
+                    r.longest_busy, r.moves_at_goal, r.score, r.goal_left, r.tries, Flat(r.report).c_str());
                 std::fflush(f);
             }
             if (f) std::fclose(f);

@@ -19,12 +19,12 @@ std::vector<int> Shipped_Stage_Numbers(const std::string& folder, bool event = f
 enum class Stage_Bot { Random, Planner };
 
 struct Stage_Job {
-    int number = 0;  // map number (stage index + 1)
-    long seed = 0;   // the board's generator; the bot's own stream is derived from it
-    bool twice = false;  // play it a second time and compare every frame's hash
-    bool hash = false;   // fold every frame's board hash into the result (twice does too)
+    int number = 0;          // map number (stage index + 1)
+    long seed = 0;           // the board's generator; the bot's own stream is derived from it
+    bool twice = false;      // play it a second time and compare every frame's hash
+    bool hash = false;       // fold every frame's board hash into the result (twice does too)
     double move_limit = 60;  // the watchdog: simulated seconds without waiting for a swap
-    bool event = false;  // an event stage (Event_Map_NNN.txt)
+    bool event = false;      // an event stage (Event_Map_NNN.txt)
     Stage_Bot bot = Stage_Bot::Random;
     Plan_Budget budget;  // the planner's
 };
@@ -49,7 +49,7 @@ struct Stage_Run {
     uint64_t hash = 0;  // of every frame's board hash, in order (only for jobs hashed or played twice)
     double cpu_ms = 0;
     double longest_busy = 0;  // simulated seconds, the longest stretch without waiting for a swap
-    std::string report;  // refusal or watchdog report, cut short
+    std::string report;       // refusal or watchdog report, cut short
 };
 
 // "map 12" or "event map 3", for reports.

@@ -52,8 +52,8 @@ void Dump(const eng::Node* n, int depth, std::string& out) {
 
 std::string Load_Game_Atlases() {
     eng::rt().files().setSearchPaths({"Images"});
-    for (const char* atlas : {"IMG_Init", "IMG_Gage_0", "IMG_Lighting", "IMG_Title", "IMG_Popup", "IMG_Main",
-                              "IMG_Main_UI", "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG", "IMG_Quorvan"}) {
+    for (const char* atlas : {"IMG_Init", "IMG_Gage_0", "IMG_Lighting", "IMG_Title", "IMG_Popup", "IMG_Main", "IMG_Main_UI",
+                              "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG", "IMG_Quorvan"}) {
         const std::string name(atlas);
         if (!eng::rt().frames().addAtlas(name + ".plist", name + ".png")) return name;
     }

@@ -129,8 +129,7 @@ void Loopback_Server::Serve(int fd) {
         }
         length = std::min(length, kMaxBody);
         std::string rest = data.substr(headEnd + 4);
-        while (rest.size() < length && Read_More(fd, rest, stop_)) {
-        }
+        while (rest.size() < length && Read_More(fd, rest, stop_)) {}
         req.body = rest.substr(0, length);
         {
             std::lock_guard<std::mutex> lock(m_);

@@ -118,8 +118,7 @@ std::vector<std::string> Stack_Faults(const Stack_Scene& scene, eng::Node* root)
             bool allowed = top == &p;
             for (const std::string& name : part.also_under) allowed = allowed || (top && top->name == name);
             if (allowed) continue;
-            faults.push_back("a part of " + p.name + " (" + n->describe() + ") shows with " + Name_Or_Nothing(top) +
-                             " on top");
+            faults.push_back("a part of " + p.name + " (" + n->describe() + ") shows with " + Name_Or_Nothing(top) + " on top");
         }
     }
 

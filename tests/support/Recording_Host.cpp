@@ -2,8 +2,7 @@
 
 namespace test {
 
-Host_Return Recording_Host::Call(Call_Kind kind, const char* method, const char* signature,
-                                 const std::vector<Host_Arg>& args) {
+Host_Return Recording_Host::Call(Call_Kind kind, const char* method, const char* signature, const std::vector<Host_Arg>& args) {
     std::lock_guard<std::mutex> lock(m_);
     Host_Return r;
     if (missing_.count(method)) return r;

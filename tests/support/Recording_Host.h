@@ -19,8 +19,7 @@ public:
         std::vector<Host_Arg> args;
     };
 
-    Host_Return Call(Call_Kind kind, const char* method, const char* signature,
-                     const std::vector<Host_Arg>& args) override;
+    Host_Return Call(Call_Kind kind, const char* method, const char* signature, const std::vector<Host_Arg>& args) override;
     bool Has_Method(Call_Kind kind, const char* method, const char* signature) override;
 
     // Script: a method the host lacks, and what a method returns (default 0).

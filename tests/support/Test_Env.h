@@ -34,8 +34,7 @@ std::string Fixture_Path(const std::string& relative);  // tests/fixtures/<relat
 // draws one frame of it with `r` (black background).
 void Draw_Alone(eng::Node* root, eng::Renderer& r);
 bool Write_File(const std::string& path, const std::string& bytes);
-std::string Read_File(const std::string& path);           // empty when missing
-
+std::string Read_File(const std::string& path);  // empty when missing
 
 // Base fixture: resets the runtime, fake clock, temp writable folder, log capture.
 class Engine_Test : public ::testing::Test {

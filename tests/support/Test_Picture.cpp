@@ -55,8 +55,8 @@ bool Pack_Rows(int w, int h, const Pixel_Fn& pixel, const Png_Form& form, std::v
                     break;
                 case 3: {
                     size_t i = 0;
-                    while (i < palette.size() && !(palette[i].red == c.r && palette[i].green == c.g &&
-                                                   palette[i].blue == c.b && alphas[i] == c.a)) {
+                    while (i < palette.size() &&
+                           !(palette[i].red == c.r && palette[i].green == c.g && palette[i].blue == c.b && alphas[i] == c.a)) {
                         ++i;
                     }
                     if (i == palette.size()) {
@@ -92,8 +92,8 @@ void Jpeg_Fail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<Jpeg_Errors*>
 namespace {
 
 // Apart from the packing, so that nothing set before the libpng jump lives across it.
-std::string Write_Png(int w, int h, const Png_Form& form, std::vector<png_bytep>& pointers,
-                      std::vector<png_color>& palette, std::vector<uint8_t>& alphas, png_color_16* key) {
+std::string Write_Png(int w, int h, const Png_Form& form, std::vector<png_bytep>& pointers, std::vector<png_color>& palette,
+                      std::vector<uint8_t>& alphas, png_color_16* key) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Fail, Png_Quiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

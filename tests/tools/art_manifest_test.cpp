@@ -120,9 +120,7 @@ TEST_F(Art_Test, SizesTheRulesDependOn) {
         for (const artgen::PictureEntry& f : a.frames) {
             bool cell = f.name.rfind("block_", 0) == 0 && !std::regex_search(f.name, debris);
             cell = cell || f.name.rfind("tile_", 0) == 0 || f.name.rfind("t_s", 0) == 0 || f.name.rfind("link_", 0) == 0;
-            if (cell) {
-                EXPECT_EQ(eng::Size(52, 52), frameSize(f.name)) << f.name;
-            }
+            if (cell) { EXPECT_EQ(eng::Size(52, 52), frameSize(f.name)) << f.name; }
         }
     }
     // A blast of scale 2 reaches the 3 x 3 cells around it, of scale 3 the 5 x 5.
@@ -137,8 +135,8 @@ TEST_F(Art_Test, SizesTheRulesDependOn) {
     // Four 64 x 64 bolt frames in a 128 x 128 square.
     EXPECT_EQ(eng::Size(128, 128), frameSize("eff_spark(64x64).png"));
     // Drawn at scale 2.0 over the 480 x 800 screen.
-    for (const char* name : {"title_bg.png", "ch_01_gamebg.png", "ch_07_gamebg.png", "event_gamebg.png",
-                             "ch_01_map_tile.png", "ch_07_map_tile.png", "event_map.png", "event_map_road.png"}) {
+    for (const char* name : {"title_bg.png", "ch_01_gamebg.png", "ch_07_gamebg.png", "event_gamebg.png", "ch_01_map_tile.png",
+                             "ch_07_map_tile.png", "event_map.png", "event_map_road.png"}) {
         EXPECT_EQ(eng::Size(240, 400), frameSize(name)) << name;
     }
     // An area's board picture at scale 2.0 spans its 9 x 52 cells.
@@ -306,10 +304,10 @@ TEST_F(Art_Test, PicturesToTellApartDifferInShape) {
         apart(names, shapes, 0.1);
     }
     // Obstacles and every goal picture of the HUD (the colours above are goals too).
-    names = {"block_cake_01.png",   "block_cookie_01.png", "block_waffle_01.png", "block_box_01.png",
-             "block_ribbon.png",    "block_cracker_01.png", "block_jam.png",      "block_sugar.png",
-             "block_candy.png",     "block_ginger.png",    "block_moves_01.png",  "block_jelly_ver.png",
-             "block_jelly_hori.png", "block_jelly_circle.png", "block_jelly_special.png", "icon_bug.png",
+    names = {"block_cake_01.png",     "block_cookie_01.png",    "block_waffle_01.png",     "block_box_01.png",
+             "block_ribbon.png",      "block_cracker_01.png",   "block_jam.png",           "block_sugar.png",
+             "block_candy.png",       "block_ginger.png",       "block_moves_01.png",      "block_jelly_ver.png",
+             "block_jelly_hori.png",  "block_jelly_circle.png", "block_jelly_special.png", "icon_bug.png",
              "block_jelly_green.png", "block_jelly_blue.png"};
     shapes.clear();
     for (const std::string& n : names) shapes.push_back(shape(n));
@@ -418,7 +416,7 @@ TEST_F(Art_Test, TheMixerKnowsEverySoundAndMusicByItsContent) {
 
 std::vector<std::string> Chapter_Frames() {
     std::vector<std::string> v;
-    const char* patterns[] = {"ch_%02d_map_tile.png", "ch_%02d_map_object_01.png", "ch_%02d_map_object_02.png",
+    const char* patterns[] = {"ch_%02d_map_tile.png",  "ch_%02d_map_object_01.png", "ch_%02d_map_object_02.png",
                               "ch_%02d_btn_stage.png", "ch_%02d_btn_stage_off.png", "ch_%02d_gamebg.png"};
     for (const char* p : patterns) {
         for (int a = 1; a <= 7; ++a) {
@@ -455,8 +453,7 @@ TEST(Art_Catalogue, AtlasesInTheOrderTheGameLoadsThem) {
     std::vector<std::string> names;
     for (const artgen::AtlasEntry& a : Art().atlases) names.push_back(a.name);
     EXPECT_EQ((std::vector<std::string>{"IMG_Init", "IMG_Gage_0", "IMG_Lighting", "IMG_Title", "IMG_Popup", "IMG_Main",
-                                        "IMG_Main_UI", "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG",
-                                        "IMG_Quorvan"}),
+                                        "IMG_Main_UI", "IMG_Main_BG", "IMG_Game", "IMG_Game_UI", "IMG_Game_BG", "IMG_Quorvan"}),
               names);
     // The splash and the title show these before the title has loaded the others.
     for (const char* f : {"ci_pub.png", "ci_dev.png", "title_bg.png", "loading.png"}) {
@@ -475,13 +472,13 @@ TEST(Art_Catalogue, SkeletonFilesAndTheirAnimations) {
     std::vector<std::pair<std::string, std::vector<std::string>>> files = {
         {"title_elements", {"title", "ti_star", "appquit"}},
         {"game_ui",
-         {"jellyspecial", "text_nice", "text_verygood", "text_great", "text_awesome", "text_fantastic", "nomoremove",
-          "ladybug", "ladybug2", "rolly1", "rolly2", "rolly3", "ginger1", "ginger2", "ginger3", "clearanim",
-          "hammernormal", "hammercross", "hammerrainbow", "spark", "s_hammernormal", "s_hammercross",
-          "s_hammerrainbow", "s_pincers", "tuto_point"}},
+         {"jellyspecial",  "text_nice",       "text_verygood", "text_great",  "text_awesome",  "text_fantastic", "nomoremove",
+          "ladybug",       "ladybug2",        "rolly1",        "rolly2",      "rolly3",        "ginger1",        "ginger2",
+          "ginger3",       "clearanim",       "hammernormal",  "hammercross", "hammerrainbow", "spark",          "s_hammernormal",
+          "s_hammercross", "s_hammerrainbow", "s_pincers",     "tuto_point"}},
         {"common_ui",
-         {"stareff", "stageeff", "portaleff", "jewbl", "booster01", "booster02", "lingpoint", "vuppet_popup",
-          "giftbox1", "giftbox2", "heartadd"}},
+         {"stareff", "stageeff", "portaleff", "jewbl", "booster01", "booster02", "lingpoint", "vuppet_popup", "giftbox1",
+          "giftbox2", "heartadd"}},
         {"banner", {"scream", "5hand", "special", "premium", "cafemoon", "skell_event1", "skell_event2", "vupbill", "reward01"}},
         {"skell_elements", {"5remain", "jump", "dance", "stagefail"}},
     };
@@ -504,17 +501,42 @@ TEST(Art_Catalogue, SkeletonFilesAndTheirAnimations) {
 }
 
 TEST(Art_Catalogue, SoundsAndMusic) {
-    const std::vector<std::string> preload = {
-        "SOUND_BLOCK_CHANGE_BOMB.wav", "SOUND_BLOCK_EXPLOSION_LINE_READY.wav", "SOUND_BLOCK_EXPLOSION_LINE.wav",
-        "SOUND_BLOCK_EXPLOSION_BOMB.wav", "SOUND_BLOCK_EXPLOSION_COLOR.wav", "SOUND_BLOCK_EXPLOSION.wav",
-        "SOUND_CAKE_BREAK.wav", "SOUND_CANDYBOX_BREAK.wav", "SOUND_CHIP_BREAK.wav", "SOUND_CRACKER_BREAK.wav",
-        "SOUND_JAM.wav", "SOUND_RIBBON_BREAK.wav", "SOUND_WAFFLE_BREAK.wav", "SOUND_BLOCK_MOVE.wav",
-        "SOUND_BLOCK_MOVE_BACK.wav", "SOUND_BLOCK_DOWN.wav", "SOUND_MOVES_GET.wav", "SOUND_BUTTON.wav",
-        "SOUND_BLOCK_APPEAR.wav", "SOUND_BOX_GET.wav", "SOUND_TREASURE_GET.wav", "SOUND_STAGE_TIME.wav",
-        "SOUND_SLIDE_POPUP.wav", "SOUND_STAGE_CLEAR.wav", "SOUND_STAGE_FINISH.wav", "SOUND_STAGE_LOSE.wav",
-        "SOUND_STAGE_WIN.wav", "SOUND_HAMMER_SWING.wav", "SOUND_ITEM_REFREASH.wav", "SOUND_BROKEN.wav",
-        "SOUND_TARGET.wav", "SOUND_BUG_FLY.wav", "SOUND_RESULT_STAR.wav", "SOUND_BUY.wav", "SOUND_CHAR_JEWEL.wav",
-        "SOUND_GIFTBOX_OPEN.wav"};
+    const std::vector<std::string> preload = {"SOUND_BLOCK_CHANGE_BOMB.wav",
+                                              "SOUND_BLOCK_EXPLOSION_LINE_READY.wav",
+                                              "SOUND_BLOCK_EXPLOSION_LINE.wav",
+                                              "SOUND_BLOCK_EXPLOSION_BOMB.wav",
+                                              "SOUND_BLOCK_EXPLOSION_COLOR.wav",
+                                              "SOUND_BLOCK_EXPLOSION.wav",
+                                              "SOUND_CAKE_BREAK.wav",
+                                              "SOUND_CANDYBOX_BREAK.wav",
+                                              "SOUND_CHIP_BREAK.wav",
+                                              "SOUND_CRACKER_BREAK.wav",
+                                              "SOUND_JAM.wav",
+                                              "SOUND_RIBBON_BREAK.wav",
+                                              "SOUND_WAFFLE_BREAK.wav",
+                                              "SOUND_BLOCK_MOVE.wav",
+                                              "SOUND_BLOCK_MOVE_BACK.wav",
+                                              "SOUND_BLOCK_DOWN.wav",
+                                              "SOUND_MOVES_GET.wav",
+                                              "SOUND_BUTTON.wav",
+                                              "SOUND_BLOCK_APPEAR.wav",
+                                              "SOUND_BOX_GET.wav",
+                                              "SOUND_TREASURE_GET.wav",
+                                              "SOUND_STAGE_TIME.wav",
+                                              "SOUND_SLIDE_POPUP.wav",
+                                              "SOUND_STAGE_CLEAR.wav",
+                                              "SOUND_STAGE_FINISH.wav",
+                                              "SOUND_STAGE_LOSE.wav",
+                                              "SOUND_STAGE_WIN.wav",
+                                              "SOUND_HAMMER_SWING.wav",
+                                              "SOUND_ITEM_REFREASH.wav",
+                                              "SOUND_BROKEN.wav",
+                                              "SOUND_TARGET.wav",
+                                              "SOUND_BUG_FLY.wav",
+                                              "SOUND_RESULT_STAR.wav",
+                                              "SOUND_BUY.wav",
+                                              "SOUND_CHAR_JEWEL.wav",
+                                              "SOUND_GIFTBOX_OPEN.wav"};
     std::vector<std::string> sounds;
     for (const artgen::SoundEntry& s : Art().sounds) sounds.push_back(s.name);
     EXPECT_EQ(preload, sounds);

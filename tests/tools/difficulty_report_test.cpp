@@ -100,12 +100,12 @@ TEST(Difficulty_Report, ThreeStarsForGoodPlayOneForAnyWin) {
         Bot_Result plan, random;
         int three_star;
     } cases[] = {
-        {Bot(10, 9000, 12000), Bot(0), 12000},        // the planning bot's median win
-        {Bot(10, 3000, 12000), Bot(0), 9000},         // a third of it reached by the lowest win
+        {Bot(10, 9000, 12000), Bot(0), 12000},             // the planning bot's median win
+        {Bot(10, 3000, 12000), Bot(0), 9000},              // a third of it reached by the lowest win
         {Bot(10, 9000, 12000), Bot(2, 2000, 2500), 6000},  // the random bot's lowest win counts too
-        {Bot(10, 4050, 20000), Bot(0), 12100},        // in hundreds, rounded down
-        {Bot(0), Bot(3, 500, 900), 0},                // never planned to a win: none
-        {Bot(10, 10, 20), Bot(0), 100},               // at least 100
+        {Bot(10, 4050, 20000), Bot(0), 12100},             // in hundreds, rounded down
+        {Bot(0), Bot(3, 500, 900), 0},                     // never planned to a win: none
+        {Bot(10, 10, 20), Bot(0), 100},                    // at least 100
     };
     for (const auto& c : cases) {
         const int s3 = stagegen::Three_Star_Score(c.plan, c.random);
@@ -113,9 +113,7 @@ TEST(Difficulty_Report, ThreeStarsForGoodPlayOneForAnyWin) {
         if (s3 > 100) {
             // The game's one-star score is a third of it.
             EXPECT_LE(static_cast<int>(s3 / 3.0f), c.plan.score_low);
-            if (c.random.won) {
-                EXPECT_LE(static_cast<int>(s3 / 3.0f), c.random.score_low);
-            }
+            if (c.random.won) { EXPECT_LE(static_cast<int>(s3 / 3.0f), c.random.score_low); }
             EXPECT_LE(s3, c.plan.score_mid);
         }
     }
@@ -137,17 +135,29 @@ TEST(Difficulty_Report, EachTuningFigureIsChecked) {
         {"every stage won in 25 %", [](std::vector<Stage_Result>& r) { At(r, 200).plan = Bot(4); }, "stage 200 is won in 20 %"},
         {"every event stage too", [](std::vector<Stage_Result>& r) { At(r, 7, true).plan = Bot(4); }, "stage e7 is won in 20 %"},
         {"chapter 1 at 90 %", [](std::vector<Stage_Result>& r) { At(r, 36).plan = Bot(17); }, "stage 36 of chapter 1"},
-        {"chapter means fall", [](std::vector<Stage_Result>& r) { for (int n = 241; n <= 300; ++n) At(r, n).plan = Bot(15); },
+        {"chapter means fall",
+         [](std::vector<Stage_Result>& r) {
+             for (int n = 241; n <= 300; ++n) At(r, n).plan = Bot(15);
+         },
          "chapter 5's mean (75.0 %) is above chapter 4's"},
-        {"chapter 7 at 25 %", [](std::vector<Stage_Result>& r) { for (int n = 361; n <= 420; ++n) At(r, n).plan = Bot(4); },
+        {"chapter 7 at 25 %",
+         [](std::vector<Stage_Result>& r) {
+             for (int n = 361; n <= 420; ++n) At(r, n).plan = Bot(4);
+         },
          "chapter 7's mean is 20.0 %"},
         {"no wall among easy stages", [](std::vector<Stage_Result>& r) { At(r, 90).plan = Bot(10); },
          "stage 90 is won in 50 %, more than 35 points below the median of its neighbours (90.0 %)"},
         {"a wall at the start of the run", [](std::vector<Stage_Result>& r) { At(r, 1).plan = Bot(12); },
          "stage 1 is won in 60 %, more than 35"},
-        {"events above chapter 2", [](std::vector<Stage_Result>& r) { for (int n = 1; n <= 15; ++n) At(r, n, true).plan = Bot(19); },
+        {"events above chapter 2",
+         [](std::vector<Stage_Result>& r) {
+             for (int n = 1; n <= 15; ++n) At(r, n, true).plan = Bot(19);
+         },
          "the event stages' mean (95.0 %) is not between"},
-        {"events below chapter 4", [](std::vector<Stage_Result>& r) { for (int n = 1; n <= 15; ++n) At(r, n, true).plan = Bot(13); },
+        {"events below chapter 4",
+         [](std::vector<Stage_Result>& r) {
+             for (int n = 1; n <= 15; ++n) At(r, n, true).plan = Bot(13);
+         },
          "the event stages' mean (65.0 %) is not between"},
     };
     for (const auto& c : cases) {
@@ -232,9 +242,7 @@ TEST_F(Committed_Report, GaveTheShippedStagesTheirThreeStarScores) {
         if (s.three_star == 0) continue;
         EXPECT_EQ(map.Header.Grade_Score[2], s.three_star) << names.Main;
         EXPECT_LE(map.Header.Grade_Score[0], s.plan.score_low) << names.Main << ": a win without a star";
-        if (s.random.won) {
-            EXPECT_LE(map.Header.Grade_Score[0], s.random.score_low) << names.Main;
-        }
+        if (s.random.won) { EXPECT_LE(map.Header.Grade_Score[0], s.random.score_low) << names.Main; }
     }
 }
 

@@ -60,8 +60,7 @@ protected:
                 s->event = event;
                 s->names = Stage_Map_File_Names(n, event);
                 const std::string dir = Images_Folder();
-                s->present = Read_File(dir + s->names.Main, &s->main) &&
-                             Read_File(dir + s->names.Direction, &s->direction) &&
+                s->present = Read_File(dir + s->names.Main, &s->main) && Read_File(dir + s->names.Direction, &s->direction) &&
                              Read_File(dir + s->names.Area, &s->area);
                 if (s->present) {
                     Read_Stage_Map(Map_Text::Of(s->main), Map_Text::Of(s->direction), Map_Text::Of(s->area), &s->map);
@@ -152,9 +151,8 @@ TEST_F(Stage_Set, EveryGingerbreadManFallsStraightOntoADish) {
                     col = nc;
                     row = nr;
                 }
-                EXPECT_TRUE(boxes.count(col * 9 + row))
-                    << s->Label() << ": the gingerbread man at area " << a << " (col " << i / 9 << ", row " << i % 9
-                    << ") falls to no dish";
+                EXPECT_TRUE(boxes.count(col * 9 + row)) << s->Label() << ": the gingerbread man at area " << a << " (col "
+                                                        << i / 9 << ", row " << i % 9 << ") falls to no dish";
             }
         }
     }
@@ -276,30 +274,50 @@ struct Tutorial {
 
 const std::vector<Tutorial>& Tutorials() {
     static const std::vector<Tutorial> table = {
-        {1, "swap to match three; the goal", [](const Stage_Map& m) { return First_Target(m, 1, 6) && m.Header.Block_Kind_Count <= 4; }, false},
+        {1, "swap to match three; the goal",
+         [](const Stage_Map& m) { return First_Target(m, 1, 6) && m.Header.Block_Kind_Count <= 4; }, false},
         {2, "the moves counter", [](const Stage_Map& m) { return First_Target(m, 1, 6) && m.Header.Moves <= 20; }, false},
-        {3, "a 2x2 square sends a ladybug", [](const Stage_Map& m) { return First_Target(m, 140, 140) && Openings(m).square; }, true},
-        {4, "a 2x2 square sends a ladybug", [](const Stage_Map& m) { return First_Target(m, 140, 140) && Openings(m).square; }, false},
-        {6, "crackers", [](const Stage_Map& m) {
+        {3, "a 2x2 square sends a ladybug", [](const Stage_Map& m) { return First_Target(m, 140, 140) && Openings(m).square; },
+         true},
+        {4, "a 2x2 square sends a ladybug", [](const Stage_Map& m) { return First_Target(m, 140, 140) && Openings(m).square; },
+         false},
+        {6, "crackers",
+         [](const Stage_Map& m) {
              return First_Target(m, 20, 20) && Any_Cell(m, [](int, int, int b) { return b >= 20 && b <= 22; });
-         }, true},
-        {7, "four in a row makes a striped jelly", [](const Stage_Map& m) { return Has_Target(m, 50, 51) && Openings(m).four; }, true},
+         },
+         true},
+        {7, "four in a row makes a striped jelly", [](const Stage_Map& m) { return Has_Target(m, 50, 51) && Openings(m).four; },
+         true},
         {8, "an L or T makes a bomb jelly", [](const Stage_Map& m) { return Has_Target(m, 52, 52) && Openings(m).corner; }, true},
-        {9, "five in a row makes a colour bomb", [](const Stage_Map& m) { return Has_Target(m, 53, 53) && Openings(m).five; }, true},
-        {11, "the hammer (cakes to break)", [](const Stage_Map& m) { return Any_Cell(m, [](int c, int, int) { return c >= 10 && c <= 13; }); }, true},
-        {15, "combining specials", [](const Stage_Map& m) { return Adjacent_Special_Pairs(m) >= 2 && Has_Target(m, 50, 53); }, true},
-        {24, "jam", [](const Stage_Map& m) { return First_Target(m, 40, 40) && Any_Cell(m, [](int, int, int b) { return b == 40; }); }, true},
-        {25, "the cross hammer (lines of crackers)", [](const Stage_Map& m) { return First_Target(m, 20, 20) && Cracker_Line(m); }, false},
-        {27, "glass boxes", [](const Stage_Map& m) { return Any_Cell(m, [](int, int t, int) { return t >= 110 && t <= 113; }); }, true},
-        {31, "waffles", [](const Stage_Map& m) { return First_Target(m, 90, 91) && Any_Cell(m, [](int c, int, int) { return c == 90 || c == 91; }); }, true},
-        {36, "gingerbread men", [](const Stage_Map& m) {
+        {9, "five in a row makes a colour bomb", [](const Stage_Map& m) { return Has_Target(m, 53, 53) && Openings(m).five; },
+         true},
+        {11, "the hammer (cakes to break)",
+         [](const Stage_Map& m) { return Any_Cell(m, [](int c, int, int) { return c >= 10 && c <= 13; }); }, true},
+        {15, "combining specials", [](const Stage_Map& m) { return Adjacent_Special_Pairs(m) >= 2 && Has_Target(m, 50, 53); },
+         true},
+        {24, "jam",
+         [](const Stage_Map& m) { return First_Target(m, 40, 40) && Any_Cell(m, [](int, int, int b) { return b == 40; }); },
+         true},
+        {25, "the cross hammer (lines of crackers)",
+         [](const Stage_Map& m) { return First_Target(m, 20, 20) && Cracker_Line(m); }, false},
+        {27, "glass boxes", [](const Stage_Map& m) { return Any_Cell(m, [](int, int t, int) { return t >= 110 && t <= 113; }); },
+         true},
+        {31, "waffles",
+         [](const Stage_Map& m) {
+             return First_Target(m, 90, 91) && Any_Cell(m, [](int c, int, int) { return c == 90 || c == 91; });
+         },
+         true},
+        {36, "gingerbread men",
+         [](const Stage_Map& m) {
              return First_Target(m, 30, 30) && Any_Cell(m, [](int c, int, int) { return c == 30; }) && m.Area[0].Box_Count > 0;
-         }, true},
-        {45, "timer jellies", [](const Stage_Map& m) { return Any_Cell(m, [](int c, int, int) { return c >= 150 && c <= 209; }); }, true},
+         },
+         true},
+        {45, "timer jellies",
+         [](const Stage_Map& m) { return Any_Cell(m, [](int c, int, int) { return c >= 150 && c <= 209; }); }, true},
         {50, "the rainbow hammer (colour goals)", [](const Stage_Map& m) { return First_Target(m, 1, 6); }, false},
-        {170, "the pincers (pieces only they can move)", [](const Stage_Map& m) {
-             return Any_Cell(m, [](int, int t, int) { return (t >= 110 && t <= 119) || t == 120; });
-         }, false},
+        {170, "the pincers (pieces only they can move)",
+         [](const Stage_Map& m) { return Any_Cell(m, [](int, int t, int) { return (t >= 110 && t <= 119) || t == 120; }); },
+         false},
     };
     return table;
 }
@@ -311,8 +329,8 @@ TEST_F(Stage_Set, TutorialStagesHoldWhatTheirTutorialShows) {
         EXPECT_EQ(m.Area_Total, 1) << "tutorial stage " << t.stage << " should be a single area";
         if (!t.first) continue;
         for (int n = 1; n < t.stage; ++n) {
-            EXPECT_FALSE(t.holds(Stage(n).map)) << "stage " << n << " already shows " << t.teaches << ", before its tutorial at "
-                                                << t.stage;
+            EXPECT_FALSE(t.holds(Stage(n).map))
+                << "stage " << n << " already shows " << t.teaches << ", before its tutorial at " << t.stage;
         }
     }
 }
@@ -374,12 +392,9 @@ struct Curve_Row {
 // from the planning bot's games (tools/stagegen/difficulty.csv), so a chapter may give more
 // moves or fewer colours than the one before; how hard each is, is that report's figures.
 const Curve_Row kCurve[7] = {
-    {4.0, 5.0, 22.0, 27.0, 5.0, 14.0, 0, 0, 1, 0},
-    {4.8, 5.2, 21.0, 26.0, 9.0, 17.0, 6, 16, 2, 0},
-    {4.9, 5.4, 20.0, 25.0, 10.0, 18.0, 6, 18, 3, 6},
-    {5.0, 5.5, 19.0, 25.0, 14.0, 24.0, 8, 20, 4, 6},
-    {5.0, 5.9, 18.0, 25.0, 15.0, 26.0, 10, 24, 4, 6},
-    {5.0, 6.0, 16.0, 23.0, 16.0, 28.0, 12, 28, 5, 6},
+    {4.0, 5.0, 22.0, 27.0, 5.0, 14.0, 0, 0, 1, 0},    {4.8, 5.2, 21.0, 26.0, 9.0, 17.0, 6, 16, 2, 0},
+    {4.9, 5.4, 20.0, 25.0, 10.0, 18.0, 6, 18, 3, 6},  {5.0, 5.5, 19.0, 25.0, 14.0, 24.0, 8, 20, 4, 6},
+    {5.0, 5.9, 18.0, 25.0, 15.0, 26.0, 10, 24, 4, 6}, {5.0, 6.0, 16.0, 23.0, 16.0, 28.0, 12, 28, 5, 6},
     {4.9, 6.0, 15.0, 24.0, 17.0, 30.0, 12, 30, 6, 6},
 };
 
@@ -401,12 +416,8 @@ TEST_F(Stage_Set, ChaptersGetHarderAlongTheDesignedCurve) {
         EXPECT_LE(f.multi, r.multi_hi) << label;
         EXPECT_EQ(f.most_areas, r.most_areas) << label;
         EXPECT_LE(f.sideways, r.sideways_hi) << label;
-        if (ch == 0) {
-            EXPECT_EQ(f.linked, 0) << "links start in chapter 2";
-        }
-        if (ch == 1) {
-            EXPECT_GT(f.linked, 0) << "chapter 2 brings the first links";
-        }
+        if (ch == 0) { EXPECT_EQ(f.linked, 0) << "links start in chapter 2"; }
+        if (ch == 1) { EXPECT_GT(f.linked, 0) << "chapter 2 brings the first links"; }
         if (ch > 0) {
             EXPECT_GE(f.obstacles_per_area + 1.0, last.obstacles_per_area) << label << " has fewer obstacles than the one before";
         }

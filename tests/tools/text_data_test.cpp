@@ -14,13 +14,11 @@ namespace {
 
 const int kTextCount = 164;
 const int kLanguageCount = 16;
-const std::size_t kTextMax = 511;          // a slot holds 512 bytes with its NUL
-const std::size_t kTableLineMax = 8023;    // the table's line buffer is 8024 bytes
-const std::size_t kTermsBufferMax = 19023; // each terms label buffer, and its line buffer
+const std::size_t kTextMax = 511;           // a slot holds 512 bytes with its NUL
+const std::size_t kTableLineMax = 8023;     // the table's line buffer is 8024 bytes
+const std::size_t kTermsBufferMax = 19023;  // each terms label buffer, and its line buffer
 
-std::string Asset_Path(const std::string& name) {
-    return std::string(QUILLON_SOURCE_DIR) + "/assets/Images/" + name;
-}
+std::string Asset_Path(const std::string& name) { return std::string(QUILLON_SOURCE_DIR) + "/assets/Images/" + name; }
 
 std::string Read_File(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -224,12 +222,8 @@ TEST(Text_Data_Conversions, CountsWhatPrintfWouldConsume) {
         const char* text;
         std::vector<std::string> expected;
     } cases[] = {
-        {"Stages left: %d", {"d"}},
-        {"100%% done", {}},
-        {"%s and %d", {"s", "d"}},
-        {"%-5ld", {"ld"}},
-        {"%*d", {"*", "d"}},
-        {"50% off", {"o"}},  // "% o" is a conversion: a stray percent sign is not harmless
+        {"Stages left: %d", {"d"}}, {"100%% done", {}}, {"%s and %d", {"s", "d"}}, {"%-5ld", {"ld"}},
+        {"%*d", {"*", "d"}},        {"50% off", {"o"}},  // "% o" is a conversion: a stray percent sign is not harmless
         {"ends with %", {"?"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Conversions(c.text), c.expected) << c.text;
@@ -282,8 +276,7 @@ TEST_P(Terms_Test, ReadsToAnEndLineWithinTheBuffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Terms_Test,
-                         ::testing::Values(Terms_Case{"Terms_Use.txt", true, 161},
-                                           Terms_Case{"Terms_Person.txt", false, 1}),
+                         ::testing::Values(Terms_Case{"Terms_Use.txt", true, 161}, Terms_Case{"Terms_Person.txt", false, 1}),
                          [](const ::testing::TestParamInfo<Terms_Case>& info) {
                              return info.param.split_in_three ? std::string("Terms_Use") : std::string("Terms_Person");
                          });

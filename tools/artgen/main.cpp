@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     for (const artgen::MusicEntry& mu : m.musics) {
         if (!writeFile(dir + mu.name, artgen::musicBytes(mu))) return fail("cannot write " + dir + mu.name);
     }
-    std::printf("quillon_artgen: %zu atlases, %zu sheets, %zu skeletons, %zu sounds, %zu music files in %s\n",
-                m.atlases.size(), m.textures.size(), m.skeletons.size(), m.sounds.size(), m.musics.size(), outDir.c_str());
+    std::printf("quillon_artgen: %zu atlases, %zu sheets, %zu skeletons, %zu sounds, %zu music files in %s\n", m.atlases.size(),
+                m.textures.size(), m.skeletons.size(), m.sounds.size(), m.musics.size(), outDir.c_str());
     return 0;
 }

@@ -84,12 +84,10 @@ bool parseColour(const std::string& s, Colour& c) {
 
 const std::set<std::string>& shapes() {
     static const std::set<std::string> s = {
-        "rect",  "rrect", "circle", "ring",     "diamond", "triangle", "star",   "star4", "heart",
-        "hex",   "arrowl", "arrowr", "arrowd", "check",   "cross",    "plus",   "glow",  "gradient",
-        "frame", "none",  "tile",   "bolt",    "sheet",   "charsheet", "hud",   "hole",  "crown",
-        "blob",  "person", "candy", "bug",     "gift",    "burst",    "cake",   "bitten", "oct",
-        "shield", "cube", "scallop", "arrowv", "arrowh",  "tag",      "pill",   "medal", "bust",
-        "donut", "split"};
+        "rect",   "rrect", "circle",  "ring",   "diamond", "triangle", "star",  "star4", "heart", "hex",   "arrowl", "arrowr",
+        "arrowd", "check", "cross",   "plus",   "glow",    "gradient", "frame", "none",  "tile",  "bolt",  "sheet",  "charsheet",
+        "hud",    "hole",  "crown",   "blob",   "person",  "candy",    "bug",   "gift",  "burst", "cake",  "bitten", "oct",
+        "shield", "cube",  "scallop", "arrowv", "arrowh",  "tag",      "pill",  "medal", "bust",  "donut", "split"};
     return s;
 }
 
@@ -274,8 +272,8 @@ bool parseVoice(const std::vector<Token>& t, VoiceEntry& v, std::string& err) {
         const std::string& s = t[i].text;
         size_t colon = s.find(':');
         NoteEntry n;
-        if (colon == std::string::npos || !noteFrequency(s.substr(0, colon), n.hz) ||
-            !parseFloat(s.substr(colon + 1), n.beats) || n.beats <= 0) {
+        if (colon == std::string::npos || !noteFrequency(s.substr(0, colon), n.hz) || !parseFloat(s.substr(colon + 1), n.beats) ||
+            n.beats <= 0) {
             err = "bad note \"" + s + "\" (NOTE:BEATS, NOTE like C5, F#4, Bb3 or -)";
             return false;
         }
@@ -296,9 +294,7 @@ int PictureEntry::optInt(const std::string& key, int fallback) const {
     return parseInt(opt(key), v) ? v : fallback;
 }
 
-bool PictureEntry::optPair(const std::string& key, int& a, int& b) const {
-    return has(key) && parseSize(opt(key), a, b);
-}
+bool PictureEntry::optPair(const std::string& key, int& a, int& b) const { return has(key) && parseSize(opt(key), a, b); }
 
 float MusicEntry::beats() const {
     float most = 0;

@@ -48,9 +48,9 @@ struct AnimEntry {
 };
 
 struct SkeletonEntry {
-    std::string name;   // files NAME.json and NAME.atlas
-    std::string atlas;  // the atlas that holds its part frame
-    PictureEntry part;   // frame "skel_NAME.png"; the bounds are its size, centred on the origin
+    std::string name;                 // files NAME.json and NAME.atlas
+    std::string atlas;                // the atlas that holds its part frame
+    PictureEntry part;                // frame "skel_NAME.png"; the bounds are its size, centred on the origin
     std::vector<PictureEntry> looks;  // other pictures for animations: frames "skel_NAME_LOOK.png"
     std::vector<AnimEntry> anims;
     int line = 0;
@@ -62,9 +62,9 @@ struct SoundEntry {
     float seconds = 0;
     std::string wave;  // sine, square, triangle, saw, noise
     float hz = 0;
-    float toHz = 0;       // glide target; 0 = steady
-    std::string env;      // click, pluck, decay, swell, flat, beeps
-    float vibrato = 0;    // Hz
+    float toHz = 0;     // glide target; 0 = steady
+    std::string env;    // click, pluck, decay, swell, flat, beeps
+    float vibrato = 0;  // Hz
     float gain = 0.5f;
     std::vector<float> notes;  // an arpeggio instead of one tone: equal steps through these
     int line = 0;

@@ -47,7 +47,8 @@ std::vector<Key> motionKeys(const AnimEntry& a) {
     const float d = a.seconds, s = a.scale, al = a.alpha, x = a.x, y = a.y;
     const std::string& m = a.motion;
     if (m == "pulse") return {{0, s, 0, al, x, y}, {d / 2, s * 1.15f, 0, al, x, y}, {d, s, 0, al, x, y}};
-    if (m == "pop") return {{0, 0, 0, al, x, y}, {d * 0.4f, s * 1.2f, 0, al, x, y}, {d * 0.7f, s, 0, al, x, y}, {d, s, 0, al, x, y}};
+    if (m == "pop")
+        return {{0, 0, 0, al, x, y}, {d * 0.4f, s * 1.2f, 0, al, x, y}, {d * 0.7f, s, 0, al, x, y}, {d, s, 0, al, x, y}};
     if (m == "spin") return {{0, s, 0, al, x, y}, {d, s, 360, al, x, y}};
     if (m == "bob") return {{0, s, 0, al, x, y}, {d / 2, s, 0, al, x, y + 12}, {d, s, 0, al, x, y}};
     if (m == "fade") return {{0, s, 0, al, x, y}, {d, s, 0, 0, x, y}};
@@ -56,7 +57,8 @@ std::vector<Key> motionKeys(const AnimEntry& a) {
     if (m == "grow") return {{0, s * 0.2f, 0, al, x, y}, {d, s, 0, al, x, y}};
     if (m == "hidden") return {{0, s, 0, 0, x, y}};
     // Bursts out and fades away, ending unseen.
-    if (m == "popfade") return {{0, 0, 0, al, x, y}, {d * 0.35f, s * 1.2f, 0, al, x, y}, {d * 0.6f, s, 0, al, x, y}, {d, s * 1.1f, 0, 0, x, y}};
+    if (m == "popfade")
+        return {{0, 0, 0, al, x, y}, {d * 0.35f, s * 1.2f, 0, al, x, y}, {d * 0.6f, s, 0, al, x, y}, {d, s * 1.1f, 0, 0, x, y}};
     return {{0, s, 0, al, x, y}};
 }
 
@@ -117,8 +119,8 @@ std::string skeletonJson(const SkeletonEntry& s) {
     std::ostringstream o;
     const float w = static_cast<float>(s.part.w), h = static_cast<float>(s.part.h);
     o << "{\n  \"name\": \"" << jsonEscape(s.name) << "\",\n"
-      << "  \"bounds\": {\"x\": " << num(-w / 2) << ", \"y\": " << num(-h / 2) << ", \"w\": " << num(w)
-      << ", \"h\": " << num(h) << "},\n"
+      << "  \"bounds\": {\"x\": " << num(-w / 2) << ", \"y\": " << num(-h / 2) << ", \"w\": " << num(w) << ", \"h\": " << num(h)
+      << "},\n"
       << "  \"parts\": [{\"frame\": \"" << jsonEscape(s.part.name) << "\", \"x\": 0, \"y\": 0}],\n"
       << "  \"animations\": {";
     for (size_t i = 0; i < s.anims.size(); ++i) {
@@ -128,8 +130,8 @@ std::string skeletonJson(const SkeletonEntry& s) {
         for (size_t k = 0; k < keys.size(); ++k) {
             const Key& key = keys[k];
             o << (k ? ", " : "") << "{\"t\": " << num(key.t) << ", \"scale\": " << num(key.scale)
-              << ", \"rotation\": " << num(key.rotation) << ", \"alpha\": " << num(key.alpha)
-              << ", \"x\": " << num(key.x) << ", \"y\": " << num(key.y) << "}";
+              << ", \"rotation\": " << num(key.rotation) << ", \"alpha\": " << num(key.alpha) << ", \"x\": " << num(key.x)
+              << ", \"y\": " << num(key.y) << "}";
         }
         o << "]";
         if (!a.look.empty()) o << ", \"parts\": [{\"frame\": \"" << jsonEscape(s.lookFrame(a.look)) << "\", \"x\": 0, \"y\": 0}]";

@@ -124,9 +124,11 @@ UnitTest unitShape(const std::string& shape, float aspect) {
             return l <= 0.26f || r <= 0.26f || inPolygon(tri, u, v);
         };
     }
-    if (shape == "hex") return [](float u, float v) { return std::fabs(v) <= 0.9f && std::fabs(u) * 0.9f + std::fabs(v) * 0.5f <= 0.9f; };
+    if (shape == "hex")
+        return [](float u, float v) { return std::fabs(v) <= 0.9f && std::fabs(u) * 0.9f + std::fabs(v) * 0.5f <= 0.9f; };
     if (shape == "arrowl") {
-        std::vector<Pt> poly = {{-1, 0}, {-0.2f, -0.95f}, {-0.2f, -0.45f}, {1, -0.45f}, {1, 0.45f}, {-0.2f, 0.45f}, {-0.2f, 0.95f}};
+        std::vector<Pt> poly = {{-1, 0},    {-0.2f, -0.95f}, {-0.2f, -0.45f}, {1, -0.45f},
+                                {1, 0.45f}, {-0.2f, 0.45f},  {-0.2f, 0.95f}};
         return [poly](float u, float v) { return inPolygon(poly, u, v); };
     }
     if (shape == "arrowr") {
@@ -197,7 +199,9 @@ UnitTest unitShape(const std::string& shape, float aspect) {
         };
     }
     if (shape == "oct") {
-        return [](float u, float v) { return std::fabs(u) <= 0.92f && std::fabs(v) <= 0.92f && std::fabs(u) + std::fabs(v) <= 1.3f; };
+        return [](float u, float v) {
+            return std::fabs(u) <= 0.92f && std::fabs(v) <= 0.92f && std::fabs(u) + std::fabs(v) <= 1.3f;
+        };
     }
     if (shape == "shield") {
         std::vector<Pt> poly = {{-0.9f, -0.95f}, {0.9f, -0.95f}, {0.9f, 0.15f}, {0, 1}, {-0.9f, 0.15f}};
@@ -235,8 +239,8 @@ UnitTest unitShape(const std::string& shape, float aspect) {
         };
     }
     if (shape == "arrowv" || shape == "arrowh") {
-        std::vector<Pt> poly = {{0, -1}, {0.75f, -0.3f}, {0.3f, -0.3f}, {0.3f, 0.3f}, {0.75f, 0.3f},
-                                {0, 1}, {-0.75f, 0.3f}, {-0.3f, 0.3f}, {-0.3f, -0.3f}, {-0.75f, -0.3f}};
+        std::vector<Pt> poly = {{0, -1}, {0.75f, -0.3f}, {0.3f, -0.3f}, {0.3f, 0.3f},   {0.75f, 0.3f},
+                                {0, 1},  {-0.75f, 0.3f}, {-0.3f, 0.3f}, {-0.3f, -0.3f}, {-0.75f, -0.3f}};
         const bool h = shape == "arrowh";
         return [poly, h](float u, float v) { return h ? inPolygon(poly, v, u) : inPolygon(poly, u, v); };
     }
@@ -280,7 +284,8 @@ UnitTest unitShape(const std::string& shape, float aspect) {
             bool legs = false;
             for (int i = 0; i < 3; ++i) {
                 const float y = -0.15f + 0.35f * static_cast<float>(i);
-                legs = legs || (std::fabs(v - y - (std::fabs(u) - 0.7f) * 0.3f) <= 0.07f && std::fabs(u) >= 0.6f && std::fabs(u) <= 0.98f);
+                legs = legs || (std::fabs(v - y - (std::fabs(u) - 0.7f) * 0.3f) <= 0.07f && std::fabs(u) >= 0.6f &&
+                                std::fabs(u) <= 0.98f);
             }
             return body || head || legs;
         };
@@ -340,8 +345,8 @@ std::vector<uint32_t> codePoints(const std::string& text) {
     return out;
 }
 
-void drawText(Image& img, Fonts& fonts, const std::string& text, float cx, float cy, float boxW, float boxH, int px,
-              Colour fill, Colour line, int outlineWidth) {
+void drawText(Image& img, Fonts& fonts, const std::string& text, float cx, float cy, float boxW, float boxH, int px, Colour fill,
+              Colour line, int outlineWidth) {
     if (text.empty() || !fonts.ok()) return;
     int size = px > 0 ? px : std::max(6, static_cast<int>(boxH * 0.55f));
     TTF_Font* font = nullptr;
@@ -413,19 +418,20 @@ void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inne
         float alpha = 0.9f;
         bool clip = true;
         if (m == "ver") test = [](float u, float) { return std::fabs(std::fmod(std::fabs(u) + 0.2f, 0.4f) - 0.2f) <= 0.07f; };
-        else if (m == "hori") test = [](float, float v) { return std::fabs(std::fmod(std::fabs(v) + 0.2f, 0.4f) - 0.2f) <= 0.07f; };
-        else if (m == "ring") test = [](float u, float v) {
-            float r = std::sqrt(u * u + v * v);
-            return (r >= 0.48f && r <= 0.62f) || r <= 0.2f;
-        };
+        else if (m == "hori")
+            test = [](float, float v) { return std::fabs(std::fmod(std::fabs(v) + 0.2f, 0.4f) - 0.2f) <= 0.07f; };
+        else if (m == "ring")
+            test = [](float u, float v) {
+                float r = std::sqrt(u * u + v * v);
+                return (r >= 0.48f && r <= 0.62f) || r <= 0.2f;
+            };
         else if (m == "timer") {
             // A dark face under the game's white countdown number; face=PERCENT of the picture across.
             const float r = static_cast<float>(p.optInt("face", 49)) / 100.0f;
             test = [r](float u, float v) { return u * u + v * v <= r * r; };
             colour = {0.12f, 0.1f, 0.1f};
             alpha = 0.8f;
-        }
-        else if (m == "grid") {
+        } else if (m == "grid") {
             test = [](float u, float v) {
                 auto line = [](float t) { return std::fabs(std::fmod(t + 10.15f, 0.5f) - 0.25f) <= 0.05f; };
                 return line(u) || line(v);
@@ -437,7 +443,9 @@ void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inne
         } else if (m == "cracks") {
             std::vector<Pt> a = {{-0.9f, -0.5f}, {-0.4f, -0.1f}, {-0.1f, -0.45f}, {0.3f, 0.05f}, {0.85f, -0.2f}};
             std::vector<Pt> b = {{-0.6f, 0.7f}, {-0.15f, 0.3f}, {0.25f, 0.65f}, {0.7f, 0.4f}};
-            test = [a, b](float u, float v) { return polylineDistance(a, {u, v}) <= 0.06f || polylineDistance(b, {u, v}) <= 0.06f; };
+            test = [a, b](float u, float v) {
+                return polylineDistance(a, {u, v}) <= 0.06f || polylineDistance(b, {u, v}) <= 0.06f;
+            };
             colour = dark;
         } else if (m == "dots") {
             test = [](float u, float v) {
@@ -528,7 +536,8 @@ void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inne
                 unit(x, y, u, v);
                 return inPolygon(right, u, v);
             });
-            for (size_t i = 0; i < shade.size(); ++i) over(&img.rgba[i * 4], Rgb{0.35f, 0.35f, 0.5f}, shade[i] * 0.45f * inner[i]);
+            for (size_t i = 0; i < shade.size(); ++i)
+                over(&img.rgba[i * 4], Rgb{0.35f, 0.35f, 0.5f}, shade[i] * 0.45f * inner[i]);
             test = [top](float u, float v) { return inPolygon(top, u, v); };
             colour = {1, 1, 1};
             alpha = 0.55f;
@@ -547,7 +556,8 @@ void drawMarks(const PictureEntry& p, Image& img, const std::vector<float>& inne
             colour = scaled(rgbOf(p.colour), 0.38f);
             alpha = 1;
         } else if (m == "speaker") {
-            std::vector<Pt> cone = {{-0.62f, -0.22f}, {-0.3f, -0.22f}, {0.05f, -0.58f}, {0.05f, 0.58f}, {-0.3f, 0.22f}, {-0.62f, 0.22f}};
+            std::vector<Pt> cone = {{-0.62f, -0.22f}, {-0.3f, -0.22f}, {0.05f, -0.58f},
+                                    {0.05f, 0.58f},   {-0.3f, 0.22f},  {-0.62f, 0.22f}};
             test = [cone](float u, float v) {
                 if (inPolygon(cone, u, v)) return true;
                 const float r = std::sqrt((u + 0.05f) * (u + 0.05f) + v * v);

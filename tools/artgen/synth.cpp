@@ -41,12 +41,12 @@ double envelope(const std::string& env, double t, double length) {
 // ---- MPEG-1 audio, layer I, mono ----
 
 constexpr int kSubbands = 32;
-constexpr int kSlots = 12;                                        // subband samples per frame
-constexpr int kBitrateIndex = 6;                                  // 192 kbit/s
-constexpr int kFrameBytes = 12 * 192000 / kMusicRate * 4;         // 192
-constexpr double kBand = kMusicRate / 64.0;                       // 750 Hz per subband
-constexpr double kSlotRate = kMusicRate / 32.0;                   // 1500 subband samples per second
-constexpr int kBits = 12;                                         // bits per coded sample
+constexpr int kSlots = 12;                                 // subband samples per frame
+constexpr int kBitrateIndex = 6;                           // 192 kbit/s
+constexpr int kFrameBytes = 12 * 192000 / kMusicRate * 4;  // 192
+constexpr double kBand = kMusicRate / 64.0;                // 750 Hz per subband
+constexpr double kSlotRate = kMusicRate / 32.0;            // 1500 subband samples per second
+constexpr int kBits = 12;                                  // bits per coded sample
 constexpr int kMaxBands = (kFrameBytes * 8 - 32 - 4 * kSubbands) / (6 + kSlots * kBits);
 
 class BitWriter {
@@ -80,8 +80,8 @@ std::vector<double> harmonics(const std::string& wave) {
 // The decoder's synthesis puts a tone of frequency f carried in subband k at k * band + f for
 // even k and at (k + 1) * band - f for odd k, so music is written straight into the subbands:
 // no analysis filter is needed. Tones too close to a band edge would alias, and are left out.
-void addTone(std::vector<std::array<double, kSubbands>>& bands, double hz, double amplitude, size_t first,
-             size_t count, double phase0) {
+void addTone(std::vector<std::array<double, kSubbands>>& bands, double hz, double amplitude, size_t first, size_t count,
+             double phase0) {
     if (hz <= 0) return;
     const int k = static_cast<int>(hz / kBand);
     if (k >= kMaxBands) return;

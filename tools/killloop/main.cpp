@@ -55,17 +55,17 @@ constexpr int kFrames = 7000;
 // The player's day: the map, the store, the sale, stage 1. Taps land where nothing is when a
 // popup they are meant for is not there.
 const char kScript[] =
-    "400 tap 240 275\n"       // Start on the title
-    "470 tap 435 560\n"       // the daily bonus's close (credits as OK does), when it shows
-    "520 tap 100 740\n"       // the jewel bar: the store
-    "570 tap 350 276\n"       // buy the 50-jewel pack
-    "640 tap 435 645\n"       // close the store
-    "700 tap 420 70\n"        // the sale button: the package
-    "760 tap 240 185\n"       // buy it
-    "830 tap 435 645\n"       // close it
-    "1200 tap 232 390\n"      // stage 1 on the map
-    "1300 tap 240 225\n"      // its Start
-    "1650 tap 240 215\n"      // the tutorial's two pages (later runs: a tap on the board)
+    "400 tap 240 275\n"   // Start on the title
+    "470 tap 435 560\n"   // the daily bonus's close (credits as OK does), when it shows
+    "520 tap 100 740\n"   // the jewel bar: the store
+    "570 tap 350 276\n"   // buy the 50-jewel pack
+    "640 tap 435 645\n"   // close the store
+    "700 tap 420 70\n"    // the sale button: the package
+    "760 tap 240 185\n"   // buy it
+    "830 tap 435 645\n"   // close it
+    "1200 tap 232 390\n"  // stage 1 on the map
+    "1300 tap 240 225\n"  // its Start
+    "1650 tap 240 215\n"  // the tutorial's two pages (later runs: a tap on the board)
     "1800 tap 240 215\n";
 
 // Then swaps tried across the board, each cell dragged into its right-hand neighbour.
@@ -76,8 +76,8 @@ std::string Script() {
         const int y = 564 - 52 * row;
         for (int col = 0; col < 6; ++col, frame += 45) {
             const int x = 84 + 52 * col;
-            s += std::to_string(frame) + " drag " + std::to_string(x) + " " + std::to_string(y) + " " +
-                 std::to_string(x + 52) + " " + std::to_string(y) + " 6\n";
+            s += std::to_string(frame) + " drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 52) +
+                 " " + std::to_string(y) + " 6\n";
         }
     }
     return s;
@@ -95,9 +95,8 @@ struct State {
     }
     std::string Text() const {
         char b[200];
-        std::snprintf(b, sizeof b, "stage %d, jewels %d, items %d %d %d %d %d %d %d, stars %d, purchases to %u",
-                      stage, jewels, items[0], items[1], items[2], items[3], items[4], items[5], items[6], stars,
-                      purchases);
+        std::snprintf(b, sizeof b, "stage %d, jewels %d, items %d %d %d %d %d %d %d, stars %d, purchases to %u", stage, jewels,
+                      items[0], items[1], items[2], items[3], items[4], items[5], items[6], stars, purchases);
         return b;
     }
 };
@@ -124,8 +123,8 @@ State Plus(State s, const Paid& p) {
 
 bool Parse_State(const char* text, State& s) {
     return std::sscanf(text, "stage %d, jewels %d, items %d %d %d %d %d %d %d, stars %d, purchases to %u, daily bonus %u",
-                       &s.stage, &s.jewels, &s.items[0], &s.items[1], &s.items[2], &s.items[3], &s.items[4],
-                       &s.items[5], &s.items[6], &s.stars, &s.purchases, &s.daily) == 12;
+                       &s.stage, &s.jewels, &s.items[0], &s.items[1], &s.items[2], &s.items[3], &s.items[4], &s.items[5],
+                       &s.items[6], &s.stars, &s.purchases, &s.daily) == 12;
 }
 
 // What one run's log says.
@@ -186,10 +185,12 @@ struct Run_Log {
 std::string Config_Reply(int64_t t) {
     char json[1024];
     std::snprintf(json, sizeof json,
-                  "{\"time\":%" PRId64 ",\"couponNotice_kr\":\"\",\"couponNotice_en\":\"\","
+                  "{\"time\":%" PRId64
+                  ",\"couponNotice_kr\":\"\",\"couponNotice_en\":\"\","
                   "\"jewel01BonusPercent\":10,\"jewel02BonusPercent\":10,\"jewel03BonusPercent\":10,"
                   "\"jewel04BonusPercent\":10,\"jewel05BonusPercent\":10,\"packageSellStat\":%d,"
-                  "\"packageSellEndtime\":%" PRId64 ",\"giftCode\":\"NONE\",\"giftItemType\":0,"
+                  "\"packageSellEndtime\":%" PRId64
+                  ",\"giftCode\":\"NONE\",\"giftItemType\":0,"
                   "\"giftItemCount\":0,\"giftEndtime\":0,\"eventStageStat\":0,\"eventStageEndtime\":0}",
                   t, static_cast<int>(1 + (t / 86400) % 2), t + 86400);
     return gorvanta_encode(reinterpret_cast<const unsigned char*>(json), static_cast<unsigned>(std::strlen(json)));
@@ -300,8 +301,8 @@ Launch Load_As_Next_Launch(const std::string& folder, const std::string& scratch
     Launch l;
     l.state.stage = g_Info.Get_Stage();
     l.state.jewels = g_Info.Get_Jewel();
-    const int32_t items[7] = {g_Info.Get_Item_Color_Count(),  g_Info.Get_Item_Move_Count(),
-                              g_Info.Get_Item_Special_Count(), g_Info.Get_Item_Hammer_Count(),
+    const int32_t items[7] = {g_Info.Get_Item_Color_Count(),        g_Info.Get_Item_Move_Count(),
+                              g_Info.Get_Item_Special_Count(),      g_Info.Get_Item_Hammer_Count(),
                               g_Info.Get_Item_Hammer_Cross_Count(), g_Info.Get_Item_Hammer_Color_Count(),
                               g_Info.Get_Item_Tong_Count()};
     for (int i = 0; i < 7; ++i) l.state.items[i] = items[i];
@@ -441,13 +442,21 @@ int main(int argc, char** argv) {
     const std::string config = work + "config.txt";
     std::mt19937 random(seed);
     auto args_for = [&, profile](int run, const std::string& folder) {
-        return std::vector<std::string>{"--headless",      "--frames",      std::to_string(kFrames),
-                                        "--start-time",    std::to_string(Run_Time(run)),
-                                        "--save-dir",      folder,
-                                        "--script",        script,
-                                        "--config",        config,
-                                        "--host-profile",  !profile.empty() ? profile
-                                                           : run % 2 ? "signed-in" : "signed-out"};
+        return std::vector<std::string>{"--headless",
+                                        "--frames",
+                                        std::to_string(kFrames),
+                                        "--start-time",
+                                        std::to_string(Run_Time(run)),
+                                        "--save-dir",
+                                        folder,
+                                        "--script",
+                                        script,
+                                        "--config",
+                                        config,
+                                        "--host-profile",
+                                        !profile.empty() ? profile
+                                        : run % 2        ? "signed-in"
+                                                         : "signed-out"};
     };
     // No daily notices over the map: they would stand where the script's taps go.
     auto set_day = [&](int run, const std::string& folder) {
@@ -476,8 +485,8 @@ int main(int argc, char** argv) {
                          (logs + "calibration.log").c_str());
             return 1;
         }
-        std::printf("a whole run: %d log lines, %d saves, %zu purchases, stage 1 won, daily bonus taken\n",
-                    whole.log.lines, whole.log.saves, whole.log.on_disk.size());
+        std::printf("a whole run: %d log lines, %d saves, %zu purchases, stage 1 won, daily bonus taken\n", whole.log.lines,
+                    whole.log.saves, whole.log.on_disk.size());
         // A third of the kills anywhere, a third inside a save, a third inside a purchase's record.
         auto pick = [&]() {
             Kill_Point k;
@@ -536,20 +545,19 @@ int main(int argc, char** argv) {
             }
             const float hearts_owed = static_cast<float>(hearts_until - next);
             if (hearts_owed > 1 && l.hearts < hearts_owed - 1) {
-                why += (why.empty() ? "" : "; ") + std::string("unlimited hearts ") + std::to_string(l.hearts) +
-                       " s left of " + std::to_string(hearts_owed) + " s paid for";
+                why += (why.empty() ? "" : "; ") + std::string("unlimited hearts ") + std::to_string(l.hearts) + " s left of " +
+                       std::to_string(hearts_owed) + " s paid for";
             }
             for (const std::string& line : g_Load_Log) {
-                if (line.find("moved aside") != std::string::npos || line.find("checksum does not match") !=
-                                                                           std::string::npos) {
+                if (line.find("moved aside") != std::string::npos || line.find("checksum does not match") != std::string::npos) {
                     why += (why.empty() ? "" : "; ") + std::string("a file was damaged: ") + line;
                 }
             }
             if (r.log.damaged) why += (why.empty() ? "" : "; ") + std::string("the game found ") + r.log.damage;
             if (!why.empty()) {
                 ++failures;
-                std::printf("run %d (%s): %s\n    log: %s\n", run, r.killed ? "killed" : "ran to its end",
-                            why.c_str(), log.c_str());
+                std::printf("run %d (%s): %s\n    log: %s\n", run, r.killed ? "killed" : "ran to its end", why.c_str(),
+                            log.c_str());
             } else if (verbose) {
                 std::printf("run %d: %s, %d lines, %s\n", run, r.killed ? "killed" : "whole", r.log.lines,
                             l.state.Text().c_str());
@@ -557,10 +565,11 @@ int main(int argc, char** argv) {
             // The next run starts from what is really there, so a loss is reported once.
             base = l;
         }
-        std::printf("%d kills in %d runs on one save folder (%d runs ended before their kill): %d inside a save, %d "
-                    "inside a purchase's record; %d purchases paid, %d credited by the next launch, %d wins of stage 1, "
-                    "%d daily bonuses taken; %d losses\n",
-                    killed, run, natural, mid_save, mid_record, paid, owed, won, daily, failures);
+        std::printf(
+            "%d kills in %d runs on one save folder (%d runs ended before their kill): %d inside a save, %d "
+            "inside a purchase's record; %d purchases paid, %d credited by the next launch, %d wins of stage 1, "
+            "%d daily bonuses taken; %d losses\n",
+            killed, run, natural, mid_save, mid_record, paid, owed, won, daily, failures);
         if (keep.empty() && failures == 0) Remove_Tree(work.substr(0, work.size() - 1));
         return failures == 0 ? 0 : 1;
     }

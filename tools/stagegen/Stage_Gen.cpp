@@ -46,30 +46,54 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"full", {"#########", "#########", "#########", "#########", "#########", "#########", "#########", "#########", "#########"}},
-    {"sq7", {".........", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", "........."}},
-    {"wide7", {".........", "#########", "#########", "#########", "#########", "#########", "#########", "#########", "........."}},
-    {"tall7", {".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######."}},
-    {"oct", {"..#####..", ".#######.", "#########", "#########", "#########", "#########", "#########", ".#######.", "..#####.."}},
-    {"oct1", {".#######.", "#########", "#########", "#########", "#########", "#########", "#########", "#########", ".#######."}},
-    {"dia", {"...###...", "..#####..", ".#######.", "#########", "#########", "#########", ".#######.", "..#####..", "...###..."}},
-    {"plus", {"..#####..", "..#####..", "#########", "#########", "#########", "#########", "#########", "..#####..", "..#####.."}},
-    {"ring", {"#########", "#########", "#########", "###...###", "###...###", "###...###", "#########", "#########", "#########"}},
-    {"hour", {"#########", "#########", ".#######.", "..#####..", "...###...", "..#####..", ".#######.", "#########", "#########"}},
-    {"towers", {"####.####", "####.####", "####.####", "####.####", "####.####", "####.####", "####.####", "####.####", "####.####"}},
-    {"bridge", {"###...###", "###...###", "###...###", "#########", "#########", "#########", "###...###", "###...###", "###...###"}},
-    {"cup", {"###...###", "###...###", "###...###", "#########", "#########", "#########", "#########", "#########", "#########"}},
-    {"arch", {"#########", "#########", "#########", "#########", "#########", "#########", "###...###", "###...###", "###...###"}},
-    {"stairs", {"#####....", "######...", "#######..", "########.", "#########", "#########", ".########", "..#######", "...######"}},
-    {"stairs2", {"....#####", "...######", "..#######", ".########", "#########", "#########", "########.", "#######..", "######..."}},
-    {"heart", {".##...##.", "####.####", "#########", "#########", "#########", ".#######.", "..#####..", "...###...", "....#...."}},
-    {"castle", {"#.#.#.#.#", "#########", "#########", "#########", "#########", "#########", "#########", "#########", "#########"}},
-    {"quad", {"####.####", "####.####", "####.####", "####.####", ".........", "####.####", "####.####", "####.####", "####.####"}},
-    {"tee", {"#########", "#########", "#########", "..#####..", "..#####..", "..#####..", "..#####..", "..#####..", "..#####.."}},
-    {"funnel", {"#########", "#########", ".#######.", ".#######.", "..#####..", "..#####..", "...###...", "...###...", "...###..."}},
-    {"wings", {"###...###", "####.####", "#########", "#########", "#########", "#########", "#########", "####.####", "###...###"}},
-    {"frame", {"#########", "#########", "##.....##", "##.....##", "##.....##", "##.....##", "##.....##", "#########", "#########"}},
-    {"pillars", {"##.###.##", "##.###.##", "##.###.##", "#########", "#########", "#########", "##.###.##", "##.###.##", "##.###.##"}},
+    {"full",
+     {"#########", "#########", "#########", "#########", "#########", "#########", "#########", "#########", "#########"}},
+    {"sq7",
+     {".........", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", "........."}},
+    {"wide7",
+     {".........", "#########", "#########", "#########", "#########", "#########", "#########", "#########", "........."}},
+    {"tall7",
+     {".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######.", ".#######."}},
+    {"oct",
+     {"..#####..", ".#######.", "#########", "#########", "#########", "#########", "#########", ".#######.", "..#####.."}},
+    {"oct1",
+     {".#######.", "#########", "#########", "#########", "#########", "#########", "#########", "#########", ".#######."}},
+    {"dia",
+     {"...###...", "..#####..", ".#######.", "#########", "#########", "#########", ".#######.", "..#####..", "...###..."}},
+    {"plus",
+     {"..#####..", "..#####..", "#########", "#########", "#########", "#########", "#########", "..#####..", "..#####.."}},
+    {"ring",
+     {"#########", "#########", "#########", "###...###", "###...###", "###...###", "#########", "#########", "#########"}},
+    {"hour",
+     {"#########", "#########", ".#######.", "..#####..", "...###...", "..#####..", ".#######.", "#########", "#########"}},
+    {"towers",
+     {"####.####", "####.####", "####.####", "####.####", "####.####", "####.####", "####.####", "####.####", "####.####"}},
+    {"bridge",
+     {"###...###", "###...###", "###...###", "#########", "#########", "#########", "###...###", "###...###", "###...###"}},
+    {"cup",
+     {"###...###", "###...###", "###...###", "#########", "#########", "#########", "#########", "#########", "#########"}},
+    {"arch",
+     {"#########", "#########", "#########", "#########", "#########", "#########", "###...###", "###...###", "###...###"}},
+    {"stairs",
+     {"#####....", "######...", "#######..", "########.", "#########", "#########", ".########", "..#######", "...######"}},
+    {"stairs2",
+     {"....#####", "...######", "..#######", ".########", "#########", "#########", "########.", "#######..", "######..."}},
+    {"heart",
+     {".##...##.", "####.####", "#########", "#########", "#########", ".#######.", "..#####..", "...###...", "....#...."}},
+    {"castle",
+     {"#.#.#.#.#", "#########", "#########", "#########", "#########", "#########", "#########", "#########", "#########"}},
+    {"quad",
+     {"####.####", "####.####", "####.####", "####.####", ".........", "####.####", "####.####", "####.####", "####.####"}},
+    {"tee",
+     {"#########", "#########", "#########", "..#####..", "..#####..", "..#####..", "..#####..", "..#####..", "..#####.."}},
+    {"funnel",
+     {"#########", "#########", ".#######.", ".#######.", "..#####..", "..#####..", "...###...", "...###...", "...###..."}},
+    {"wings",
+     {"###...###", "####.####", "#########", "#########", "#########", "#########", "#########", "####.####", "###...###"}},
+    {"frame",
+     {"#########", "#########", "##.....##", "##.....##", "##.....##", "##.....##", "##.....##", "#########", "#########"}},
+    {"pillars",
+     {"##.###.##", "##.###.##", "##.###.##", "#########", "#########", "#########", "##.###.##", "##.###.##", "##.###.##"}},
 };
 
 bool Shape_Cells(const std::string& name, Cells* out) {
@@ -93,30 +117,30 @@ struct Kind {
     Layer layer;
     Fits fits;
     int code;
-    int top_code;   // candy: the glass that goes over it
-    char colour;    // 's' special band (+ colour - 1), 't' timer band (+ 10 x (colour - 1))
+    int top_code;  // candy: the glass that goes over it
+    char colour;   // 's' special band (+ colour - 1), 't' timer band (+ 10 x (colour - 1))
 };
 
 const Kind kKinds[] = {
-    {"crk1", Layer::Bottom, Fits::Underlay, 20, 0, 0},  {"crk2", Layer::Bottom, Fits::Underlay, 21, 0, 0},
-    {"crk3", Layer::Bottom, Fits::Underlay, 22, 0, 0},  {"jam", Layer::Bottom, Fits::Underlay, 40, 0, 0},
-    {"sug", Layer::Bottom, Fits::Underlay, 130, 0, 0},  {"cake1", Layer::Base, Fits::Object, 10, 0, 0},
-    {"cake2", Layer::Base, Fits::Object, 11, 0, 0},     {"cake3", Layer::Base, Fits::Object, 12, 0, 0},
-    {"cake4", Layer::Base, Fits::Object, 13, 0, 0},     {"waf1", Layer::Base, Fits::Object, 90, 0, 0},
-    {"waf2", Layer::Base, Fits::Object, 91, 0, 0},      {"cook1", Layer::Base, Fits::Object, 140, 0, 0},
-    {"cook2", Layer::Base, Fits::Object, 141, 0, 0},    {"cook3", Layer::Base, Fits::Object, 142, 0, 0},
-    {"gin", Layer::Base, Fits::Object, 30, 0, 0},       {"can1", Layer::Base, Fits::Object, 100, 110, 0},
-    {"can2", Layer::Base, Fits::Object, 100, 111, 0},   {"can3", Layer::Base, Fits::Object, 100, 112, 0},
-    {"can4", Layer::Base, Fits::Object, 100, 113, 0},   {"mv1", Layer::Base, Fits::Object, 145, 0, 0},
-    {"mv3", Layer::Base, Fits::Object, 146, 0, 0},      {"sv", Layer::Base, Fits::Object, 50, 0, 's'},
-    {"sh", Layer::Base, Fits::Object, 60, 0, 's'},      {"bm", Layer::Base, Fits::Object, 70, 0, 's'},
-    {"cb", Layer::Base, Fits::Object, 80, 0, 0},        {"col1", Layer::Base, Fits::Object, 1, 0, 0},
-    {"col2", Layer::Base, Fits::Object, 2, 0, 0},       {"col3", Layer::Base, Fits::Object, 3, 0, 0},
-    {"col4", Layer::Base, Fits::Object, 4, 0, 0},       {"col5", Layer::Base, Fits::Object, 5, 0, 0},
-    {"col6", Layer::Base, Fits::Object, 6, 0, 0},       {"glass1", Layer::Top, Fits::Cover, 110, 0, 0},
-    {"glass2", Layer::Top, Fits::Cover, 111, 0, 0},     {"glass3", Layer::Top, Fits::Cover, 112, 0, 0},
-    {"glass4", Layer::Top, Fits::Cover, 113, 0, 0},     {"cage", Layer::Top, Fits::Cover, 120, 0, 0},
-    {"hole", Layer::Hole, Fits::Any, 0, 0, 0},          {"box", Layer::Box, Fits::Any, 0, 0, 0},
+    {"crk1", Layer::Bottom, Fits::Underlay, 20, 0, 0}, {"crk2", Layer::Bottom, Fits::Underlay, 21, 0, 0},
+    {"crk3", Layer::Bottom, Fits::Underlay, 22, 0, 0}, {"jam", Layer::Bottom, Fits::Underlay, 40, 0, 0},
+    {"sug", Layer::Bottom, Fits::Underlay, 130, 0, 0}, {"cake1", Layer::Base, Fits::Object, 10, 0, 0},
+    {"cake2", Layer::Base, Fits::Object, 11, 0, 0},    {"cake3", Layer::Base, Fits::Object, 12, 0, 0},
+    {"cake4", Layer::Base, Fits::Object, 13, 0, 0},    {"waf1", Layer::Base, Fits::Object, 90, 0, 0},
+    {"waf2", Layer::Base, Fits::Object, 91, 0, 0},     {"cook1", Layer::Base, Fits::Object, 140, 0, 0},
+    {"cook2", Layer::Base, Fits::Object, 141, 0, 0},   {"cook3", Layer::Base, Fits::Object, 142, 0, 0},
+    {"gin", Layer::Base, Fits::Object, 30, 0, 0},      {"can1", Layer::Base, Fits::Object, 100, 110, 0},
+    {"can2", Layer::Base, Fits::Object, 100, 111, 0},  {"can3", Layer::Base, Fits::Object, 100, 112, 0},
+    {"can4", Layer::Base, Fits::Object, 100, 113, 0},  {"mv1", Layer::Base, Fits::Object, 145, 0, 0},
+    {"mv3", Layer::Base, Fits::Object, 146, 0, 0},     {"sv", Layer::Base, Fits::Object, 50, 0, 's'},
+    {"sh", Layer::Base, Fits::Object, 60, 0, 's'},     {"bm", Layer::Base, Fits::Object, 70, 0, 's'},
+    {"cb", Layer::Base, Fits::Object, 80, 0, 0},       {"col1", Layer::Base, Fits::Object, 1, 0, 0},
+    {"col2", Layer::Base, Fits::Object, 2, 0, 0},      {"col3", Layer::Base, Fits::Object, 3, 0, 0},
+    {"col4", Layer::Base, Fits::Object, 4, 0, 0},      {"col5", Layer::Base, Fits::Object, 5, 0, 0},
+    {"col6", Layer::Base, Fits::Object, 6, 0, 0},      {"glass1", Layer::Top, Fits::Cover, 110, 0, 0},
+    {"glass2", Layer::Top, Fits::Cover, 111, 0, 0},    {"glass3", Layer::Top, Fits::Cover, 112, 0, 0},
+    {"glass4", Layer::Top, Fits::Cover, 113, 0, 0},    {"cage", Layer::Top, Fits::Cover, 120, 0, 0},
+    {"hole", Layer::Hole, Fits::Any, 0, 0, 0},         {"box", Layer::Box, Fits::Any, 0, 0, 0},
 };
 
 // Timers: "tmr" + the countdown digit (0..9 give 3, 5, 7, 8, 9, 10, 15, 18, 20, 23 moves).
@@ -250,7 +274,10 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 class Builder {
 public:
     Builder(const char* recipe, int number, bool event, int three_star)
-        : recipe_(recipe ? recipe : ""), number_(number), event_(event), three_star_(three_star),
+        : recipe_(recipe ? recipe : ""),
+          number_(number),
+          event_(event),
+          three_star_(three_star),
           rng_(0x5EED0000ULL + static_cast<uint64_t>(number) * 7919ULL + (event ? 1000003ULL : 0ULL)) {}
 
     bool Run(Stage_Map* map, std::string* error);
@@ -311,10 +338,10 @@ bool Builder::Parse() {
                 int type;
                 bool counted;  // takes a count after ':'
             } goal_words[] = {
-                {"c1", 1, true},     {"c2", 2, true},   {"c3", 3, true},    {"c4", 4, true},   {"c5", 5, true},
-                {"c6", 6, true},     {"score", 10, true}, {"v", 50, true},  {"h", 51, true},   {"b", 52, true},
-                {"cb", 53, true},    {"bug", 140, true}, {"crk", 20, false}, {"gin", 30, false}, {"jam", 40, false},
-                {"waf", 90, false},  {"waf91", 91, false}, {"can", 100, false}, {"sug", 130, false},
+                {"c1", 1, true},    {"c2", 2, true},      {"c3", 3, true},     {"c4", 4, true},     {"c5", 5, true},
+                {"c6", 6, true},    {"score", 10, true},  {"v", 50, true},     {"h", 51, true},     {"b", 52, true},
+                {"cb", 53, true},   {"bug", 140, true},   {"crk", 20, false},  {"gin", 30, false},  {"jam", 40, false},
+                {"waf", 90, false}, {"waf91", 91, false}, {"can", 100, false}, {"sug", 130, false},
             };
             bool known = false;
             for (const auto& gw : goal_words) {
@@ -460,9 +487,7 @@ bool Builder::Eval_Term(const std::string& t, int area, Cells* out) {
     } else if (t.compare(0, 3, "cor") == 0 && number_after(3)) {
         if (n < 1 || n > 4) return Fail("'" + t + "' takes a side of 1..4");
         for (int col = 0; col < 9; ++col) {
-            for (int row = 0; row < 9; ++row) {
-                c[Idx(col, row)] = (col < n || col > 8 - n) && (row < n || row > 8 - n);
-            }
+            for (int row = 0; row < 9; ++row) { c[Idx(col, row)] = (col < n || col > 8 - n) && (row < n || row > 8 - n); }
         }
     } else if ((t[0] == 'h' || t[0] == 'v') && t.size() > 1) {
         for (const std::string& s : Split(t.substr(1), ',')) {
@@ -607,8 +632,8 @@ bool Builder::Place_Presets() {
         if (xy.size() != 2 || !Parse_Int(xy[0], &col) || !Parse_Int(xy[1], &row)) {
             return Fail("preset '" + p + "' needs @<col>.<row>");
         }
-        if (!colour_word.empty() && (colour_word[0] != 'c' || !Parse_Int(colour_word.substr(1), &colour) ||
-                                     colour < 1 || colour > colours_)) {
+        if (!colour_word.empty() &&
+            (colour_word[0] != 'c' || !Parse_Int(colour_word.substr(1), &colour) || colour < 1 || colour > colours_)) {
             return Fail("preset '" + p + "' takes a colour c1..c<k>");
         }
         const Preset* found = nullptr;
@@ -639,7 +664,8 @@ bool Builder::Place(const std::string& w) {
     if (at != std::string::npos) {
         for (const std::string& s : Split(name.substr(at + 1), ',')) {
             int v = 0;
-            if (!Parse_Int(s, &v) || v >= static_cast<int>(areas_.size())) return Fail("'" + w + "' names an area the stage does not have");
+            if (!Parse_Int(s, &v) || v >= static_cast<int>(areas_.size()))
+                return Fail("'" + w + "' names an area the stage does not have");
             only.push_back(v);
         }
         name = name.substr(0, at);
@@ -663,8 +689,8 @@ bool Builder::Place(const std::string& w) {
         if (!Eval(expr, area, &cells)) return false;
         for (int i = 0; i < MAP_CELLS; ++i) cells[i] = cells[i] && Fits_Cell(kind, a, i);
         if (pick && !Pick(cells, pick, &cells)) {
-            return Fail("'" + w + "' asks for " + std::to_string(pick) + " cells in area " + std::to_string(area) +
-                        " but only " + std::to_string(Count(cells)) + " fit");
+            return Fail("'" + w + "' asks for " + std::to_string(pick) + " cells in area " + std::to_string(area) + " but only " +
+                        std::to_string(Count(cells)) + " fit");
         }
         if (Count(cells) == 0) return Fail("'" + w + "' places nothing in area " + std::to_string(area));
         for (int i = 0; i < MAP_CELLS; ++i) {
@@ -717,7 +743,8 @@ bool Builder::Goals(Map_Info* h) {
             case 20: per_area = &crackers; break;
             case 30: per_area = &gingers; break;
             case 40: per_area = &jams; break;
-            case 90: case 91: per_area = &waffles; break;
+            case 90:
+            case 91: per_area = &waffles; break;
             case 100: per_area = &candies; break;
             default: break;
         }
@@ -879,9 +906,8 @@ std::string Show_Stage(const Stage_Map& map) {
     char buf[160];
     const Map_Info& h = map.Header;
     std::snprintf(buf, sizeof buf, "targets %d:%d %d:%d %d:%d  colours %d  moves %d  stars %d/%d/%d  areas %d\n",
-                  h.Target[0].Type, h.Target[0].Count, h.Target[1].Type, h.Target[1].Count, h.Target[2].Type,
-                  h.Target[2].Count, h.Block_Kind_Count, h.Moves, h.Grade_Score[0], h.Grade_Score[1], h.Grade_Score[2],
-                  map.Area_Total);
+                  h.Target[0].Type, h.Target[0].Count, h.Target[1].Type, h.Target[1].Count, h.Target[2].Type, h.Target[2].Count,
+                  h.Block_Kind_Count, h.Moves, h.Grade_Score[0], h.Grade_Score[1], h.Grade_Score[2], map.Area_Total);
     out += buf;
     for (int a = 0; a < map.Area_Total && a < MAP_AREA_MAX; ++a) {
         const DATA_AREA_INFO& info = map.Area[a];
@@ -899,13 +925,14 @@ std::string Show_Stage(const Stage_Map& map) {
                 const int bottom = info.Bottom ? info.Bottom->Get(col, row) : 0;
                 const int dir = info.Get_Direction(col, row);
                 char under = bottom >= 20 && bottom <= 29 ? static_cast<char>('a' + bottom - 20)
-                             : bottom == 40                ? 'j'
-                             : bottom == 130               ? 's'
-                                                           : ' ';
+                             : bottom == 40               ? 'j'
+                             : bottom == 130              ? 's'
+                                                          : ' ';
                 if (top >= 110 && top <= 119) under = 'g';
                 if (top == 120) under = 'r';
                 bool spawner = false, box = false;
-                for (int i = 0; i < info.Create_Count; ++i) spawner = spawner || (info.Create[i].Col == col && info.Create[i].Row == row);
+                for (int i = 0; i < info.Create_Count; ++i)
+                    spawner = spawner || (info.Create[i].Col == col && info.Create[i].Row == row);
                 for (int i = 0; i < info.Box_Count; ++i) box = box || (info.Box[i].Col == col && info.Box[i].Row == row);
                 const char mark = box ? '_' : spawner ? (dir == 201 ? '<' : dir == 202 ? '>' : dir == 203 ? '^' : 'v') : ' ';
                 out += Base_Symbol(info.Base.Get(col, row));

@@ -501,8 +501,7 @@ const char* const kEvents[kEvent_Count] = {
     /*  15 */ "s:full,full,full L:3,0,1 k4 m55 +jam cake3=all/4 cage=all/4 jam=cor2",
 };
 
-const char* const* const kChapters[7] = {kChapter_1, kChapter_2, kChapter_3, kChapter_4,
-                                         kChapter_5, kChapter_6, kChapter_7};
+const char* const* const kChapters[7] = {kChapter_1, kChapter_2, kChapter_3, kChapter_4, kChapter_5, kChapter_6, kChapter_7};
 
 }  // namespace
 

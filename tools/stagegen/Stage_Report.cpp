@@ -13,9 +13,9 @@ namespace stagegen {
 namespace {
 
 // The tuning targets, with the planning bot.
-const double kEvery_Stage = 25;     // every stage is won at least this often (per cent)
-const double kChapter_One = 90;     // every stage of chapter 1, tutorials included
-const double kLast_Chapter = 25;    // chapter 7's mean
+const double kEvery_Stage = 25;       // every stage is won at least this often (per cent)
+const double kChapter_One = 90;       // every stage of chapter 1, tutorials included
+const double kLast_Chapter = 25;      // chapter 7's mean
 const double kBelow_Neighbours = 35;  // no stage lies further below the median of its ten neighbours
 const int kNeighbours = 10;
 
@@ -107,9 +107,10 @@ void Check_Neighbours(const std::vector<const Stage_Result*>& run, std::vector<s
         const double median = Median(around);
         const double rate = run[static_cast<size_t>(i)]->plan.Win_Rate();
         if (rate < median - kBelow_Neighbours) {
-            problems->push_back(Format("stage %s is won in %.0f %%, more than %.0f points below the median of its "
-                                       "neighbours (%.1f %%)",
-                                       run[static_cast<size_t>(i)]->Name().c_str(), rate, kBelow_Neighbours, median));
+            problems->push_back(
+                Format("stage %s is won in %.0f %%, more than %.0f points below the median of its "
+                       "neighbours (%.1f %%)",
+                       run[static_cast<size_t>(i)]->Name().c_str(), rate, kBelow_Neighbours, median));
         }
     }
 }
@@ -161,8 +162,8 @@ bool Read_Report_Csv(const std::string& text, std::vector<Stage_Result>* stages,
         Stage_Result s;
         s.event = !f[0].empty() && f[0][0] == 'e';
         int games = 0;
-        if (!To_Int(s.event ? f[0].substr(1) : f[0], &s.number) || !To_Int(f[2], &games) ||
-            !Read_Bot(f, 3, games, &s.plan) || !Read_Bot(f, 9, games, &s.random) || !To_Int(f[15], &s.three_star)) {
+        if (!To_Int(s.event ? f[0].substr(1) : f[0], &s.number) || !To_Int(f[2], &games) || !Read_Bot(f, 3, games, &s.plan) ||
+            !Read_Bot(f, 9, games, &s.random) || !To_Int(f[15], &s.three_star)) {
             return fail("a field is not a number");
         }
         if (f[1] != (s.event ? std::string("events") : std::to_string(s.Chapter()))) return fail("wrong chapter");
@@ -190,8 +191,8 @@ Report_Figures Report_Check(const std::vector<Stage_Result>& stages) {
             f.lowest_stage = s.Name();
         }
         if (s.plan.Win_Rate() < kEvery_Stage) {
-            f.problems.push_back(Format("stage %s is won in %.0f %% (at least %.0f %%)", s.Name().c_str(), s.plan.Win_Rate(),
-                                        kEvery_Stage));
+            f.problems.push_back(
+                Format("stage %s is won in %.0f %% (at least %.0f %%)", s.Name().c_str(), s.plan.Win_Rate(), kEvery_Stage));
         }
         if (c == 1 && s.plan.Win_Rate() < kChapter_One) {
             f.problems.push_back(Format("stage %s of chapter 1 is won in %.0f %% (at least %.0f %%)", s.Name().c_str(),
@@ -216,9 +217,10 @@ Report_Figures Report_Check(const std::vector<Stage_Result>& stages) {
     if (chapter[0].empty()) {
         f.problems.push_back("no event stage in the report");
     } else if (f.event_mean > f.chapter_mean[1] || f.event_mean < f.chapter_mean[3]) {
-        f.problems.push_back(Format("the event stages' mean (%.1f %%) is not between chapter 2's (%.1f %%) and chapter 4's "
-                                    "(%.1f %%)",
-                                    f.event_mean, f.chapter_mean[1], f.chapter_mean[3]));
+        f.problems.push_back(
+            Format("the event stages' mean (%.1f %%) is not between chapter 2's (%.1f %%) and chapter 4's "
+                   "(%.1f %%)",
+                   f.event_mean, f.chapter_mean[1], f.chapter_mean[3]));
     }
     Check_Neighbours(main_run, &f.problems);
     Check_Neighbours(event_run, &f.problems);
@@ -254,13 +256,15 @@ std::string Report_Svg(const std::vector<Stage_Result>& stages) {
     };
     auto y_of = [&](double rate) { return top + height * (1 - rate / 100); };
     std::string out;
-    out += Format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
-                  "font-family=\"sans-serif\" font-size=\"12\">\n",
-                  left + width + right, top + height + bottom, left + width + right, top + height + bottom);
+    out += Format(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
+        "font-family=\"sans-serif\" font-size=\"12\">\n",
+        left + width + right, top + height + bottom, left + width + right, top + height + bottom);
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    out += Format("<text x=\"%.1f\" y=\"22\" font-size=\"15\">Stages won over %d seeds: the planning bot and the random bot"
-                  "</text>\n",
-                  left, stages.empty() ? 0 : stages.front().plan.games);
+    out += Format(
+        "<text x=\"%.1f\" y=\"22\" font-size=\"15\">Stages won over %d seeds: the planning bot and the random bot"
+        "</text>\n",
+        left, stages.empty() ? 0 : stages.front().plan.games);
     // Chapter bands, with the planning bot's chapter mean as a dashed line.
     struct Band {
         const char* label;
@@ -281,9 +285,10 @@ std::string Report_Svg(const std::vector<Stage_Result>& stages) {
         out += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%s</text>\n", x0 + w / 2, top + height + 18,
                       label.c_str());
         const double mean = b.chapter ? figures.chapter_mean[b.chapter - 1] : figures.event_mean;
-        out += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#1f4e8c\" stroke-width=\"1.5\" "
-                      "stroke-dasharray=\"5,3\"/>\n",
-                      x0, y_of(mean), x0 + w, y_of(mean));
+        out += Format(
+            "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#1f4e8c\" stroke-width=\"1.5\" "
+            "stroke-dasharray=\"5,3\"/>\n",
+            x0, y_of(mean), x0 + w, y_of(mean));
     }
     // The rate axis and the targets: every stage above 25 %, chapter 1 above 90 %.
     for (int r = 0; r <= 100; r += 25) {
@@ -314,14 +319,14 @@ std::string Report_Svg(const std::vector<Stage_Result>& stages) {
                           points.c_str());
         }
     }
-    out += Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">stage number</text>\n", left + width / 2,
-                  top + height + 40);
+    out +=
+        Format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">stage number</text>\n", left + width / 2, top + height + 40);
     const double lx = left + width - 330, ly = top + height + 36;
-    out += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#1f4e8c\" stroke-width=\"2\"/>\n", lx,
-                  ly, lx + 20, ly);
+    out += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#1f4e8c\" stroke-width=\"2\"/>\n", lx, ly,
+                  lx + 20, ly);
     out += Format("<text x=\"%.1f\" y=\"%.1f\">planning bot (dashed: chapter mean)</text>\n", lx + 26, ly + 4);
-    out += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#e08a1e\" stroke-width=\"2\"/>\n",
-                  lx + 240, ly, lx + 260, ly);
+    out += Format("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#e08a1e\" stroke-width=\"2\"/>\n", lx + 240, ly,
+                  lx + 260, ly);
     out += Format("<text x=\"%.1f\" y=\"%.1f\">random bot</text>\n", lx + 266, ly + 4);
     out += "</svg>\n";
     return out;

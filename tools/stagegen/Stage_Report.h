@@ -28,7 +28,7 @@ struct Stage_Result {
     Bot_Result plan, random;
     int three_star = 0;  // Three_Star_Score of the two
 
-    int Chapter() const;  // 1..7, 0 for an event map
+    int Chapter() const;       // 1..7, 0 for an event map
     std::string Name() const;  // "12", "e3"
 };
 
@@ -52,7 +52,7 @@ struct Report_Figures {
     double event_mean = 0;
     double random_chapter_mean[7] = {};
     double random_event_mean = 0;
-    double lowest = 0;            // the lowest stage's win rate, and which stage
+    double lowest = 0;  // the lowest stage's win rate, and which stage
     std::string lowest_stage;
     std::vector<std::string> problems;
 };

@@ -96,9 +96,7 @@ const char* Recipe(Set_Id id) {
 
 bool Build(Set_Id id, Stage_Map* map) {
     std::string error;
-    if (stagegen::Build_Stage(Recipe(id), id.number, id.event, map, &error, Three_Star(id))) {
-        return true;
-    }
+    if (stagegen::Build_Stage(Recipe(id), id.number, id.event, map, &error, Three_Star(id))) { return true; }
     std::fprintf(stderr, "%s %d: %s\n", id.event ? "event map" : "stage", id.number, error.c_str());
     return false;
 }
@@ -205,7 +203,8 @@ int Summary() {
             sideways += side;
         }
         std::printf("%-7s  %5.1f  %10.1f  %7.2f  %5.2f  %5d  %10.1f  %9.1f  %5d  %8d\n",
-                    event ? "events" : std::to_string(ch + 1).c_str(), moves / n, per_area / n, colours / n, areas / n, multi, goal / n, obstacles / n, links, sideways);
+                    event ? "events" : std::to_string(ch + 1).c_str(), moves / n, per_area / n, colours / n, areas / n, multi,
+                    goal / n, obstacles / n, links, sideways);
     }
     return 0;
 }
@@ -225,7 +224,6 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return Check(Folder(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--show") == 0) return Show(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "--summary") == 0) return Summary();
-    std::fprintf(stderr,
-                 "usage: stagegen [--recipes <file>] --out <dir> | --check <dir> | --show <n>|e<n> | --summary\n");
+    std::fprintf(stderr, "usage: stagegen [--recipes <file>] --out <dir> | --check <dir> | --show <n>|e<n> | --summary\n");
     return 2;
 }

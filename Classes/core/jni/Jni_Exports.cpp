@@ -66,9 +66,7 @@ namespace nc = Native_Callback;
 
 extern "C" {
 
-JNIEXPORT void JNICALL HELPER(GooglePlayConnectFinish)(JNIEnv*, jobject, jint result) {
-    nc::GooglePlayConnectFinish(result);
-}
+JNIEXPORT void JNICALL HELPER(GooglePlayConnectFinish)(JNIEnv*, jobject, jint result) { nc::GooglePlayConnectFinish(result); }
 
 JNIEXPORT void JNICALL HELPER(GooglePlayDisconnectFinish)(JNIEnv*, jobject, jint result) {
     nc::GooglePlayDisconnectFinish(result);
@@ -78,44 +76,37 @@ JNIEXPORT void JNICALL ACTIVITY(InAppBillingResult)(JNIEnv*, jobject, jint resul
 
 JNIEXPORT void JNICALL ACTIVITY(ContryKr)(JNIEnv*, jobject, jint kind) { nc::ContryKr(kind); }
 
-JNIEXPORT void JNICALL ACTIVITY(LanguageMy)(JNIEnv* env, jobject, jstring code) {
-    nc::LanguageMy(Read_Text(env, code).c_str());
-}
+JNIEXPORT void JNICALL ACTIVITY(LanguageMy)(JNIEnv* env, jobject, jstring code) { nc::LanguageMy(Read_Text(env, code).c_str()); }
 
 JNIEXPORT void JNICALL ACTIVITY(StorageDirectory)(JNIEnv* env, jobject, jstring path) {
     nc::StorageDirectory(Read_Text(env, path).c_str());
 }
 
-JNIEXPORT void JNICALL ACTIVITY(cppPriceSet)(JNIEnv* env, jobject, jstring p0, jstring p1, jstring p2, jstring p3,
-                                             jstring p4, jstring special, jstring premium) {
-    const Text_Arg t[7] = {Read_Text(env, p0), Read_Text(env, p1), Read_Text(env, p2),      Read_Text(env, p3),
+JNIEXPORT void JNICALL ACTIVITY(cppPriceSet)(JNIEnv* env, jobject, jstring p0, jstring p1, jstring p2, jstring p3, jstring p4,
+                                             jstring special, jstring premium) {
+    const Text_Arg t[7] = {Read_Text(env, p0), Read_Text(env, p1),      Read_Text(env, p2),     Read_Text(env, p3),
                            Read_Text(env, p4), Read_Text(env, special), Read_Text(env, premium)};
     nc::cppPriceSet(t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(), t[4].c_str(), t[5].c_str(), t[6].c_str());
 }
 
-JNIEXPORT void JNICALL ACTIVITY(SetPlayer)(JNIEnv* env, jobject, jint index, jstring name, jstring userId,
-                                           jint stage, jintArray scores) {
+JNIEXPORT void JNICALL ACTIVITY(SetPlayer)(JNIEnv* env, jobject, jint index, jstring name, jstring userId, jint stage,
+                                           jintArray scores) {
     const Text_Arg n = Read_Text(env, name), id = Read_Text(env, userId);
     const std::vector<int32_t> s = Read_Ints(env, scores);
     nc::SetPlayer(index, n.c_str(), id.c_str(), stage, s.data(), s.size());
 }
 
-JNIEXPORT void JNICALL ACTIVITY(cppfacebooksignresult)(JNIEnv*, jobject, jint result) {
-    nc::cppfacebooksignresult(result);
-}
+JNIEXPORT void JNICALL ACTIVITY(cppfacebooksignresult)(JNIEnv*, jobject, jint result) { nc::cppfacebooksignresult(result); }
 
-JNIEXPORT void JNICALL ACTIVITY(cppfacebookOutresult)(JNIEnv*, jobject, jint result) {
-    nc::cppfacebookOutresult(result);
-}
+JNIEXPORT void JNICALL ACTIVITY(cppfacebookOutresult)(JNIEnv*, jobject, jint result) { nc::cppfacebookOutresult(result); }
 
-JNIEXPORT void JNICALL ACTIVITY(LoadJNI)(JNIEnv* env, jobject, jint stage, jint booster1, jint booster2,
-                                         jint booster3, jint item1, jint item2, jint item3, jint item4, jint jewels,
-                                         jint hearts, jstring text1, jstring text2, jintArray ranks,
-                                         jintArray scores) {
+JNIEXPORT void JNICALL ACTIVITY(LoadJNI)(JNIEnv* env, jobject, jint stage, jint booster1, jint booster2, jint booster3,
+                                         jint item1, jint item2, jint item3, jint item4, jint jewels, jint hearts, jstring text1,
+                                         jstring text2, jintArray ranks, jintArray scores) {
     const Text_Arg t1 = Read_Text(env, text1), t2 = Read_Text(env, text2);
     const std::vector<int32_t> r = Read_Ints(env, ranks), s = Read_Ints(env, scores);
-    nc::LoadJNI(stage, booster1, booster2, booster3, item1, item2, item3, item4, jewels, hearts, t1.c_str(),
-                t2.c_str(), r.data(), r.size(), s.data(), s.size());
+    nc::LoadJNI(stage, booster1, booster2, booster3, item1, item2, item3, item4, jewels, hearts, t1.c_str(), t2.c_str(), r.data(),
+                r.size(), s.data(), s.size());
 }
 
 JNIEXPORT void JNICALL ACTIVITY(RecvEvent)(JNIEnv*, jobject, jint result) { nc::RecvEvent(result); }
@@ -124,9 +115,7 @@ JNIEXPORT void JNICALL ACTIVITY(SetPost)(JNIEnv* env, jobject, jint index, jstri
     nc::SetPost(index, Read_Text(env, userId).c_str(), type);
 }
 
-JNIEXPORT void JNICALL ACTIVITY(cppPast)(JNIEnv* env, jobject, jstring text) {
-    nc::cppPast(Read_Text(env, text).c_str());
-}
+JNIEXPORT void JNICALL ACTIVITY(cppPast)(JNIEnv* env, jobject, jstring text) { nc::cppPast(Read_Text(env, text).c_str()); }
 
 // The host declares these; whatever it passes is not read.
 JNIEXPORT void JNICALL ACTIVITY(TestSignIn)(JNIEnv*, jobject) { nc::TestSignIn(); }

@@ -17,10 +17,10 @@ pthread_key_t g_detach_key;
 pthread_once_t g_key_once = PTHREAD_ONCE_INIT;
 
 std::mutex g_class_mutex;
-jobject g_loader = nullptr;                   // global reference
-jmethodID g_load_class = nullptr;             // ClassLoader.loadClass
-std::map<std::string, jclass> g_classes;      // global references
-std::set<std::string> g_logged;               // lookups already reported
+jobject g_loader = nullptr;               // global reference
+jmethodID g_load_class = nullptr;         // ClassLoader.loadClass
+std::map<std::string, jclass> g_classes;  // global references
+std::set<std::string> g_logged;           // lookups already reported
 
 Jni_Host_Activity g_host;
 
@@ -95,8 +95,8 @@ jobject Activity(JNIEnv* env, jclass cls) {
 }
 
 jmethodID Method(JNIEnv* env, jclass cls, Host_Activity::Call_Kind kind, const char* method, const char* sig) {
-    jmethodID id = kind == Host_Activity::Call_Kind::Static ? env->GetStaticMethodID(cls, method, sig)
-                                                            : env->GetMethodID(cls, method, sig);
+    jmethodID id =
+        kind == Host_Activity::Call_Kind::Static ? env->GetStaticMethodID(cls, method, sig) : env->GetMethodID(cls, method, sig);
     if (env->ExceptionCheck()) {
         env->ExceptionClear();  // NoSuchMethodError: a host without this method
         id = nullptr;

@@ -9,8 +9,7 @@
 
 class Jni_Host_Activity : public Host_Activity {
 public:
-    Host_Return Call(Call_Kind kind, const char* method, const char* signature,
-                     const std::vector<Host_Arg>& args) override;
+    Host_Return Call(Call_Kind kind, const char* method, const char* signature, const std::vector<Host_Arg>& args) override;
     bool Has_Method(Call_Kind kind, const char* method, const char* signature) override;
 };
 

@@ -179,14 +179,14 @@ bool Sweep(const char* who, const std::string& folder, const std::vector<test::S
         if (!why) continue;
         ++bad;
         if (bad <= 20) {
-            std::printf("FAIL %s seed %ld: %s (state %d, %d swaps)\n%s\n", test::Stage_Name(r.number, r.event).c_str(),
-                        r.seed, why, r.state, r.swaps, r.report.substr(0, 1500).c_str());
+            std::printf("FAIL %s seed %ld: %s (state %d, %d swaps)\n%s\n", test::Stage_Name(r.number, r.event).c_str(), r.seed,
+                        why, r.state, r.swaps, r.report.substr(0, 1500).c_str());
         }
     }
-    std::printf("board_sweep: %s bot: %zu games, %d won, %d failed; %.1f s wall, %.1f s CPU, %.1f ms CPU a game, slowest "
-                "%.0f ms (%s)\n",
-                who, runs->size(), won, bad, wall, cpu / 1e3, runs->empty() ? 0.0 : cpu / runs->size(), slowest,
-                slowest_stage.c_str());
+    std::printf(
+        "board_sweep: %s bot: %zu games, %d won, %d failed; %.1f s wall, %.1f s CPU, %.1f ms CPU a game, slowest "
+        "%.0f ms (%s)\n",
+        who, runs->size(), won, bad, wall, cpu / 1e3, runs->empty() ? 0.0 : cpu / runs->size(), slowest, slowest_stage.c_str());
     if (tries > 0) {
         std::printf("board_sweep: %s bot: %ld swaps, %ld tries, %.1f tries a swap\n", who, swaps, tries,
                     static_cast<double>(tries) / std::max(1L, swaps));
@@ -309,8 +309,8 @@ bool Same_Report(const std::string& dir, const std::string& csv, const std::stri
         std::printf("board_sweep: the committed report and plot match this run\n");
         return true;
     }
-    std::printf("board_sweep: %d stages differ from the committed report%s; run board_sweep --report %s to renew it\n",
-                differ, old_svg == svg ? "" : " (and the plot)", dir.c_str());
+    std::printf("board_sweep: %d stages differ from the committed report%s; run board_sweep --report %s to renew it\n", differ,
+                old_svg == svg ? "" : " (and the plot)", dir.c_str());
     return false;
 }
 
@@ -322,8 +322,8 @@ bool Write_Results(const std::string& path, const std::vector<test::Stage_Run>& 
     }
     std::fprintf(f, "# stage event seed built ended state swaps moves_left timer_out frames hash\n");
     for (const test::Stage_Run& r : runs) {
-        std::fprintf(f, "%d %d %ld %d %d %d %d %d %d %llu %016llx\n", r.number, r.event, r.seed, r.built, r.ended,
-                     r.state, r.swaps, r.moves_left, r.timer_out, static_cast<unsigned long long>(r.frames),
+        std::fprintf(f, "%d %d %ld %d %d %d %d %d %d %llu %016llx\n", r.number, r.event, r.seed, r.built, r.ended, r.state,
+                     r.swaps, r.moves_left, r.timer_out, static_cast<unsigned long long>(r.frames),
                      static_cast<unsigned long long>(r.hash));
     }
     std::fclose(f);
@@ -333,8 +333,7 @@ bool Write_Results(const std::string& path, const std::vector<test::Stage_Run>& 
 // One line a game: which bot, stage, seed, how it ended, moves made and left when the goals were
 // met, goal left. A stage's moves can be set from it: a game won with n moves to spare is won
 // with n fewer.
-bool Write_Games(const std::string& path, const std::vector<test::Stage_Run>& plan,
-                 const std::vector<test::Stage_Run>& random) {
+bool Write_Games(const std::string& path, const std::vector<test::Stage_Run>& plan, const std::vector<test::Stage_Run>& random) {
     std::string out = "bot\tstage\tseed\twon\tswaps\tmoves_at_goal\tgoal_left\tscore\n";
     for (const auto* runs : {&plan, &random}) {
         for (const test::Stage_Run& r : *runs) {
@@ -376,7 +375,8 @@ int main(int argc, char** argv) {
             for (int n : test::Shipped_Stage_Numbers(folder, event)) stages.push_back({n, event});
         }
     }
-    std::printf("board_sweep: %zu stages x %d seeds\n", stages.size(), o.seed_list.empty() ? o.seeds : static_cast<int>(o.seed_list.size()));
+    std::printf("board_sweep: %zu stages x %d seeds\n", stages.size(),
+                o.seed_list.empty() ? o.seeds : static_cast<int>(o.seed_list.size()));
     bool ok = true;
     std::vector<test::Stage_Run> plan, random;
     if (o.plan) ok = Sweep("planning", folder, Jobs(o, stages, test::Stage_Bot::Planner), o.workers, scratch, &plan) && ok;
