@@ -20,6 +20,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "manifest.h"
+#include "support/Shipped_Sounds.h"
 #include "support/Test_Env.h"
 
 namespace {
@@ -501,48 +502,13 @@ TEST(Art_Catalogue, SkeletonFilesAndTheirAnimations) {
 }
 
 TEST(Art_Catalogue, SoundsAndMusic) {
-    const std::vector<std::string> preload = {"SOUND_BLOCK_CHANGE_BOMB.wav",
-                                              "SOUND_BLOCK_EXPLOSION_LINE_READY.wav",
-                                              "SOUND_BLOCK_EXPLOSION_LINE.wav",
-                                              "SOUND_BLOCK_EXPLOSION_BOMB.wav",
-                                              "SOUND_BLOCK_EXPLOSION_COLOR.wav",
-                                              "SOUND_BLOCK_EXPLOSION.wav",
-                                              "SOUND_CAKE_BREAK.wav",
-                                              "SOUND_CANDYBOX_BREAK.wav",
-                                              "SOUND_CHIP_BREAK.wav",
-                                              "SOUND_CRACKER_BREAK.wav",
-                                              "SOUND_JAM.wav",
-                                              "SOUND_RIBBON_BREAK.wav",
-                                              "SOUND_WAFFLE_BREAK.wav",
-                                              "SOUND_BLOCK_MOVE.wav",
-                                              "SOUND_BLOCK_MOVE_BACK.wav",
-                                              "SOUND_BLOCK_DOWN.wav",
-                                              "SOUND_MOVES_GET.wav",
-                                              "SOUND_BUTTON.wav",
-                                              "SOUND_BLOCK_APPEAR.wav",
-                                              "SOUND_BOX_GET.wav",
-                                              "SOUND_TREASURE_GET.wav",
-                                              "SOUND_STAGE_TIME.wav",
-                                              "SOUND_SLIDE_POPUP.wav",
-                                              "SOUND_STAGE_CLEAR.wav",
-                                              "SOUND_STAGE_FINISH.wav",
-                                              "SOUND_STAGE_LOSE.wav",
-                                              "SOUND_STAGE_WIN.wav",
-                                              "SOUND_HAMMER_SWING.wav",
-                                              "SOUND_ITEM_REFREASH.wav",
-                                              "SOUND_BROKEN.wav",
-                                              "SOUND_TARGET.wav",
-                                              "SOUND_BUG_FLY.wav",
-                                              "SOUND_RESULT_STAR.wav",
-                                              "SOUND_BUY.wav",
-                                              "SOUND_CHAR_JEWEL.wav",
-                                              "SOUND_GIFTBOX_OPEN.wav"};
+    const std::vector<std::string>& preload = test::Shipped_Sounds();
     std::vector<std::string> sounds;
     for (const artgen::SoundEntry& s : Art().sounds) sounds.push_back(s.name);
     EXPECT_EQ(preload, sounds);
     std::vector<std::string> music;
     for (const artgen::MusicEntry& m : Art().musics) music.push_back(m.name);
-    EXPECT_EQ((std::vector<std::string>{"MUSIC_LOBBY.mp3", "MUSIC_PLAY.mp3", "MUSIC_DANCE.mp3"}), music);
+    EXPECT_EQ(test::Shipped_Music(), music);
 }
 
 TEST(Art_Manifest, ReaderRefusesWhatItCannotDraw) {
