@@ -40,14 +40,14 @@ void Sprite::clearPicture() {
 }
 
 void Sprite::setFrame(const std::string& frameName) {
-    const SpriteFrame* f = rt().frames().find(frameName);
+    std::shared_ptr<const SpriteFrame> f = rt().frames().shared(frameName);
     if (!f) {
         missing::report("frame", frameName);
         clearPicture();
         blank_ = true;  // stays invisible, even if the caller cuts a rectangle from it
         return;
     }
-    setFrame(f);
+    useFrame(std::move(f));
 }
 
 void Sprite::setFrame(const SpriteFrame* f) {
@@ -55,8 +55,12 @@ void Sprite::setFrame(const SpriteFrame* f) {
         clearPicture();
         return;
     }
+    useFrame(rt().frames().share(f));
+}
+
+void Sprite::useFrame(std::shared_ptr<const SpriteFrame> f) {
     blank_ = false;
-    frame_ = rt().frames().share(f);
+    frame_ = std::move(f);
     texture_ = Weak<Texture>(frame_->texture);
     textured_ = frame_->texture != nullptr;
     rect_ = frame_->rect;

@@ -105,6 +105,8 @@ public:
     void clear();
     size_t count() const;
 
+    // The store's own copy of a frame, null when unknown: find and share in one look-up.
+    std::shared_ptr<const SpriteFrame> shared(const std::string& name) const;
     // A frame's data to keep: the store's own copy when f is one of its frames, else a copy of *f.
     // Holders keep a frame's data even after the store forgets it.
     std::shared_ptr<const SpriteFrame> share(const SpriteFrame* f) const;
@@ -148,6 +150,7 @@ public:
 
 private:
     void clearPicture();
+    void useFrame(std::shared_ptr<const SpriteFrame> f);
     Rect quadRect() const;  // local space
 
     std::shared_ptr<const SpriteFrame> frame_;
