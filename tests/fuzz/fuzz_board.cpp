@@ -1,28 +1,33 @@
 // The board built and played from arbitrary map bytes. The input is the main, direction and
 // area file separated by 0x1E bytes (a file left out is a missing file), written as stage 1,
-// then, after one more 0x1E, optional play bytes: the frame step (1/60 s to 1/8 s: the game's
+// then, after one more 0x1E, optional play bytes: the frame step (1/60 s to 1/4 s: the game's
 // frame time has no upper bound), the bot's seed and the number of swaps (0 to 3).
 //
 // A map the board takes is played from its build: the tour of its areas (in quarter-second
 // frames: the camera pan needs no finer ones), the board settling, then the swaps the bot
 // picks, the board settling again after each. Without play bytes the board only settles, in
-// frames of 1/15 s: most inputs are maps, and their build and first settle are what they test.
+// quarter-second frames: most inputs are maps, and their build and first settle are what they
+// test. A piece moves at most a cell a frame whatever the step, so long frames cost the board
+// no rule, only the frames that short ones spend on the way.
 //
 // Checked after every input: no crash, hang or sanitizer report; a map the reader accepts but
 // the board refuses comes with a reason; and every board built from a map the validator finds
 // no error in settles: after its tour and after every swap it waits for a swap again (or the
-// stage is over, or won) within a minute of play, never frozen on the way. A map with errors
-// is played as best the board can (cells of no gravity may cascade for minutes), and must
-// only do no harm.
+// stage is over, or won) within a minute of play (and never fewer than 900 frames: at long
+// steps a minute holds few moves), never frozen on the way. A map with errors is played as
+// best the board can for a few dozen frames (cells of no gravity may cascade for minutes), and
+// must only do no harm.
 //
 // The runtime, the art's frames and the scene are made once; each input gets fresh globals,
 // a fresh board and a fresh host.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +38,7 @@
 #include "Info.h"
 #include "Stage.h"
 #include "Stage_Map.h"
+#include "Stage_Map_Reader.h"
 #include "Stage_Map_Validator.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
@@ -51,8 +57,12 @@ constexpr long kSeed = 1;
 constexpr float kTour_Step = 0.25f;
 constexpr double kTour_Seconds = 30;
 constexpr double kSettle_Seconds = 60;
-constexpr double kLoose_Seconds = 5;  // what a broken map gets to show harm
-const float kSteps[4] = {1.0f / 60, 1.0f / 30, 1.0f / 15, 1.0f / 8};
+constexpr double kSettle_Frames = 900;
+// What a board gets before the validator is asked whether it must settle: most boards come to
+// rest well inside it, and a broken map has shown its harm.
+constexpr double kLoose_Seconds = 5;
+constexpr double kLoose_Frames = 40;
+const float kSteps[4] = {1.0f / 60, 1.0f / 15, 1.0f / 8, 1.0f / 4};
 
 void Check(bool ok) {
     if (!ok) __builtin_trap();
@@ -88,15 +98,15 @@ struct Cleanup {
     }
 };
 
-void Put(const std::string& name, bool present, const std::string& bytes) {
+void Put(const std::string& name, const Map_Text& bytes) {
     const std::string path = Folder() + name;
-    if (!present) {
+    if (!bytes.Present) {
         std::remove(path.c_str());
         return;
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (bytes.Size > 0) std::fwrite(bytes.Data, 1, bytes.Size, f);
     std::fclose(f);
 }
 
@@ -127,54 +137,63 @@ void Fresh() {
 }
 
 struct Play_Options {
-    float step = kSteps[2];
+    float step = kSteps[3];
     long bot = kSeed;
     int swaps = 0;
 };
 
+// The three files as the input gives them (a file left out is missing).
+struct Map_Files {
+    Map_Text main, direction, area;
+};
+
 // Whether the validator finds no error in the map: only then must its board settle. Asked once
-// an input, and only of a board slow to settle (most settle at once, and the validator reads
-// and checks the files again).
+// an input, and only of a board slow to settle (most settle at once).
 struct Held {
+    const Map_Files& files;
     int known = -1;
     bool operator()() {
-        if (known < 0) known = Count_Errors(Validate_Stage_Files(Folder(), 1, false)) == 0 ? 1 : 0;
+        if (known < 0) known = Count_Errors(Validate_Stage_Texts(files.main, files.direction, files.area)) == 0 ? 1 : 0;
         return known == 1;
     }
 };
 
+double Loose_Seconds(const test::Board_Sim& sim) { return std::min(kLoose_Seconds, kLoose_Frames * sim.Step()); }
+double Settle_Seconds(const test::Board_Sim& sim) { return std::max(kSettle_Seconds, kSettle_Frames * sim.Step()); }
+
 // Waits for the board to settle (to wait for a swap again, or to have won or be over); one that
 // a valid map built and that does not: what it did and how it stands, then the finding.
 void Check_Settled(test::Board_Sim& sim, Held& held, const char* when) {
-    test::Board_Sim::Rest rest = sim.Run_To_Rest(kLoose_Seconds);
+    const double loose = Loose_Seconds(sim);
+    test::Board_Sim::Rest rest = sim.Run_To_Rest(loose);
     if (rest == test::Board_Sim::Rest::Reached || !held()) return;
-    if (rest == test::Board_Sim::Rest::Busy) rest = sim.Run_To_Rest(kSettle_Seconds - kLoose_Seconds);
+    if (rest == test::Board_Sim::Rest::Busy) rest = sim.Run_To_Rest(Settle_Seconds(sim) - loose);
     if (rest == test::Board_Sim::Rest::Reached) return;
     std::fprintf(stderr, "the board %s %s\ntrace: %s\n%s\n", rest == test::Board_Sim::Rest::Frozen ? "froze" : "did not settle",
                  when, sim.Trace_Text().c_str(), Board_Dump(sim.stage()).c_str());
     __builtin_trap();
 }
 
-void Play(test::Board_Sim& sim, const Play_Options& o) {
+void Play(test::Board_Sim& sim, const Map_Files& files, const Play_Options& o) {
     sim.host().Set_Record(false);
     sim.host().Set_Decoration(false);
-    sim.Set_Move_Limit(kSettle_Seconds * 2);  // the settle check below comes first
     if (!sim.Build(kSeed)) {
         // Load leaves no area for a map the reader could not use; past it, the board must say why.
         if (g_Resource.Get_Area_Total() > 0) Check(!sim.stage().Get_Refusal().empty());
         return;
     }
-    Held held;
+    Held held{files};
     sim.Set_Step(kTour_Step);
     if (!sim.Start_Play(kTour_Seconds)) {
         Check(!held());
         return;
     }
     sim.Set_Step(o.step);
+    sim.Set_Move_Limit(Settle_Seconds(sim) * 2);  // the settle check below comes first
     Check_Settled(sim, held, "after its build");
     test::Board_Bot bot(o.bot);
     for (int i = 0; i < o.swaps && sim.Ready(); ++i) {
-        if (bot.Play(sim, kSettle_Seconds, 1) == 0) break;  // no swap left to try
+        if (bot.Play(sim, Settle_Seconds(sim), 1) == 0) break;  // no swap left to try
         Check_Settled(sim, held, "after a swap");
     }
 }
@@ -201,31 +220,32 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Cleanup cleanup;
-    std::string parts[4];
-    bool present[4] = {true, false, false, false};
-    int part = 0;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0x1E && part < 3) {
-            present[++part] = true;
-            continue;
-        }
-        parts[part] += static_cast<char>(data[i]);
+    const char* text = reinterpret_cast<const char*>(data);
+    Map_Text parts[4] = {{text, size, true}, {}, {}, {}};
+    for (int part = 0; part < 3; ++part) {
+        Map_Text& p = parts[part];
+        const void* end = p.Size > 0 ? std::memchr(p.Data, 0x1E, p.Size) : nullptr;
+        if (!end) break;
+        const size_t kept = static_cast<size_t>(static_cast<const char*>(end) - p.Data);
+        parts[part + 1] = {p.Data + kept + 1, p.Size - kept - 1, true};
+        p.Size = kept;
     }
     const Stage_Map_Names& n = Names();
-    Put(n.Main, present[0], parts[0]);
-    Put(n.Direction, present[1], parts[1]);
-    Put(n.Area, present[2], parts[2]);
+    Put(n.Main, parts[0]);
+    Put(n.Direction, parts[1]);
+    Put(n.Area, parts[2]);
     Play_Options options;
-    const std::string& play = parts[3];
-    if (play.size() > 0) options.step = kSteps[static_cast<uint8_t>(play[0]) % 4];
-    if (play.size() > 1) options.bot = static_cast<uint8_t>(play[1]);
-    if (play.size() > 2) options.swaps = static_cast<uint8_t>(play[2]) % 4;
+    const Map_Text& play = parts[3];
+    const auto byte = [&play](size_t i) { return static_cast<uint8_t>(play.Data[i]); };
+    if (play.Size > 0) options.step = kSteps[byte(0) % 4];
+    if (play.Size > 1) options.bot = byte(1);
+    if (play.Size > 2) options.swaps = byte(2) % 4;
 
     Setup();
     Fresh();
     {
         test::Board_Sim sim;
-        Play(sim, options);
+        Play(sim, Map_Files{parts[0], parts[1], parts[2]}, options);
     }
     // Nothing of this input stays behind: a frame of no time lets the runtime drop what the
     // gone board left scheduled, and the sound log goes. (An input that keeps memory makes

@@ -232,10 +232,13 @@ Board_Sim::Rest Board_Sim::Run_To_Rest(double seconds, double still) {
     };
     const uint64_t frames = static_cast<uint64_t>(seconds / step_ + 0.5);
     const uint64_t still_frames = static_cast<uint64_t>(still / step_ + 0.5);
-    uint64_t last = Hash(), same = 0;
+    // A run too short to stay still that long needs no hashing (the fuzz target's first look).
+    const bool watch = still_frames <= frames;
+    uint64_t last = watch ? Hash() : 0, same = 0;
     for (uint64_t i = 0; i < frames; ++i) {
         if (at_rest()) return Rest::Reached;
         Frame();
+        if (!watch) continue;
         const uint64_t h = Hash();
         same = h == last ? same + 1 : 0;
         last = h;

@@ -53,6 +53,7 @@ public:
 
     // The frame step, kDt unless set (the game's own frame time has no upper bound).
     void Set_Step(float dt) { step_ = dt; }
+    float Step() const { return step_; }
     void Frame();
     void Frames(int n);
     bool Run_Until(const std::function<bool()>& done, double seconds);
