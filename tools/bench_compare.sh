@@ -9,6 +9,7 @@
 # A build is a Release build folder holding bench/board_bench. REGEX picks the stage kinds
 # (default: all). Needs jq.
 set -e
+. "$(dirname "$0")/compare_rounds.sh"
 rounds=3
 filter="[^/]+"
 while [ $# -gt 2 ]; do
@@ -41,26 +42,9 @@ run() {  # build, label, round
         end' "$tmp/run.json" >>"$tmp/figures.txt"
 }
 
-r=1
-while [ "$r" -le "$rounds" ]; do
-    # Alternate which build goes first, so that neither always meets the same load.
-    if [ $((r % 2)) -eq 1 ]; then
-        run "$base" base "$r"
-        run "$new" new "$r"
-    else
-        run "$new" new "$r"
-        run "$base" base "$r"
-    fi
-    echo "round $r of $rounds done" >&2
-    r=$((r + 1))
-done
+alternate_rounds "$rounds" "$base" "$new"
 
-awk '
-    function median(list,    n, v, i, j, t) {
-        n = split(list, v, " ")
-        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
-        return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-    }
+awk "$awk_median"'
     {
         val[$1, $2, $3, $4] = $5
         if (!($3 in seen)) { seen[$3] = 1; kinds[++nk] = $3 }

@@ -11,6 +11,7 @@
 # A build is a fuzz build folder holding tests/fuzz/fuzz_NAME (tools/fuzz.sh makes build-fuzz/).
 # NAME defaults to board, DIR to the committed seeds tests/fuzz/corpus/NAME, N to 6, S to 60.
 set -eu
+. "$(dirname "$0")/compare_rounds.sh"
 rounds=6
 seconds=60
 target=board
@@ -57,26 +58,9 @@ run() {  # binary, label, round
     echo "$2 $3 ${runs:-0} ${speed:-0} $start $end $cpu" >>"$tmp/figures.txt"
 }
 
-r=1
-while [ "$r" -le "$rounds" ]; do
-    # Alternate which build goes first, so that neither always meets the same load.
-    if [ $((r % 2)) -eq 1 ]; then
-        run "$base" base "$r"
-        run "$new" new "$r"
-    else
-        run "$new" new "$r"
-        run "$base" base "$r"
-    fi
-    echo "round $r of $rounds done" >&2
-    r=$((r + 1))
-done
+alternate_rounds "$rounds" "$base" "$new"
 
-awk -v target="$target" -v seconds="$seconds" '
-    function median(list,    n, v, i, j, t) {
-        n = split(list, v, " ")
-        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
-        return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-    }
+awk -v target="$target" -v seconds="$seconds" "$awk_median"'
     function rate(runs, time) { return time > 0 ? runs / time : 0 }
     function ratio(a, b) { return b > 0 ? a / b : 0 }
     {
