@@ -121,7 +121,8 @@ void TextureCopies::makeRoom(size_t bytes) {
 }
 
 void TextureCopies::endFrame() {
-    makeRoom(0);
+    // Nothing goes here but when room is made: a check that draws a screen's nodes one per
+    // frame must not drop, frame after frame, the copies the next node draws from.
     ++frame_;
 }
 

@@ -93,9 +93,9 @@ public:
 };
 
 // The copies a renderer makes of textures' pixels (kept with each texture under the renderer's
-// key), held to a budget of bytes: before a new copy is made and when a frame ends, the copies
-// drawn least recently go while the budget is passed, those drawn in the current frame never;
-// a texture drawn again is copied again.
+// key), held to a budget of bytes: before a new copy is made, the copies drawn least recently
+// go while the budget would be passed, those drawn in the current frame never; a texture drawn
+// again is copied again. So they hold at most the budget or one frame's copies, with the next.
 class TextureCopies {
 public:
     static constexpr size_t kDefaultBudget = size_t(16) << 20;

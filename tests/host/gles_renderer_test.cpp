@@ -638,9 +638,9 @@ TEST_F(Gles_Renderer_Test, EachRendererDrawsAFilesPixelsFromItsOwnCopyAlone) {
 }
 
 TEST_F(Gles_Renderer_Test, CopiesPastTheBudgetGoLeastRecentlyDrawnFirstButNeverThoseOfTheFrame) {
-    eng::Texture* t[3] = {File_Texture(writable(), "a.png", 32, 32, 0), File_Texture(writable(), "b.png", 32, 32, 1),
-                          File_Texture(writable(), "c.png", 32, 32, 2)};
-    ASSERT_TRUE(t[0] && t[1] && t[2]);
+    eng::Texture* t[4] = {File_Texture(writable(), "a.png", 32, 32, 0), File_Texture(writable(), "b.png", 32, 32, 1),
+                          File_Texture(writable(), "c.png", 32, 32, 2), File_Texture(writable(), "d.png", 32, 32, 3)};
+    ASSERT_TRUE(t[0] && t[1] && t[2] && t[3]);
     const size_t one = 32 * 32 * 4;
     auto scene = [&](std::initializer_list<int> drawn) {
         eng::Node* root = eng::create<eng::Node>();
@@ -659,8 +659,9 @@ TEST_F(Gles_Renderer_Test, CopiesPastTheBudgetGoLeastRecentlyDrawnFirstButNeverT
         {{0, 1}, 2 * one},     // within the budget
         {{2}, 2 * one},        // a made room: the oldest, drawn with b, first by key
         {{0, 1, 2}, 3 * one},  // all three in one frame stay, past the budget
-        {{}, 2 * one},         // the frame after, back within it
-        {{1}, 2 * one},
+        {{}, 3 * one},         // nothing to copy, so nothing goes
+        {{1}, 3 * one},        // drawn from the copy it has
+        {{3}, 2 * one},        // d makes room: a and c, the least recently drawn
     };
     auto run = [&](eng::Renderer& r, eng::TextureCopies& copies, const std::string& name) {
         const size_t budget = copies.budget();
@@ -670,10 +671,10 @@ TEST_F(Gles_Renderer_Test, CopiesPastTheBudgetGoLeastRecentlyDrawnFirstButNeverT
             EXPECT_EQ(copies.bytes(), st.held) << name << " after drawing " << st.drawn.size() << " textures";
         }
         // A copy made again draws as the first one did.
-        Draw(scene({0, 1, 2}), r);
+        Draw(scene({0, 1, 2, 3}), r);
         const eng::Image again = name == "soft" ? soft->snapshot() : gles->snapshot();
         copies.setBudget(budget);
-        Draw(scene({0, 1, 2}), r);
+        Draw(scene({0, 1, 2, 3}), r);
         const eng::Image kept = name == "soft" ? soft->snapshot() : gles->snapshot();
         EXPECT_EQ(again.rgba, kept.rgba) << name;
     };
