@@ -92,7 +92,7 @@ void pngWarning(png_structp, png_const_charp) {}
 
 // Any colour type and depth becomes 8-bit straight RGBA; no gamma or colour-space correction,
 // so the pixels are the file's own values.
-bool decodePng(const uint8_t* data, size_t size, Image& img) {
+bool decodePng(const uint8_t* data, size_t size, int width, int height, uint8_t* out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -113,13 +113,12 @@ bool decodePng(const uint8_t* data, size_t size, Image& img) {
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const size_t row = static_cast<size_t>(img.width) * 4;
-    const bool fits = png_get_image_width(png, info) == static_cast<png_uint_32>(img.width) &&
-                      png_get_image_height(png, info) == static_cast<png_uint_32>(img.height) &&
-                      png_get_rowbytes(png, info) == row;
+    const size_t row = static_cast<size_t>(width) * 4;
+    const bool fits = png_get_image_width(png, info) == static_cast<png_uint_32>(width) &&
+                      png_get_image_height(png, info) == static_cast<png_uint_32>(height) && png_get_rowbytes(png, info) == row;
     if (fits) {
         for (int pass = 0; pass < passes; ++pass) {
-            for (int y = 0; y < img.height; ++y) png_read_row(png, img.rgba.data() + row * y, nullptr);
+            for (int y = 0; y < height; ++y) png_read_row(png, out + row * y, nullptr);
         }
         png_read_end(png, nullptr);
     }
@@ -147,7 +146,7 @@ void cmykToRgba(uint8_t* p, size_t pixels) {
     }
 }
 
-bool decodeJpeg(const uint8_t* data, size_t size, Image& img) {
+bool decodeJpeg(const uint8_t* data, size_t size, int width, int height, uint8_t* out) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);  // safe to destroy even when creating it fails
     JpegErrors errors;
@@ -164,15 +163,15 @@ bool decodeJpeg(const uint8_t* data, size_t size, Image& img) {
     const bool cmyk = cinfo.num_components == 4;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
-    const size_t row = static_cast<size_t>(img.width) * 4;
-    const bool fits = cinfo.output_width == static_cast<JDIMENSION>(img.width) &&
-                      cinfo.output_height == static_cast<JDIMENSION>(img.height) && cinfo.output_components == 4;
+    const size_t row = static_cast<size_t>(width) * 4;
+    const bool fits = cinfo.output_width == static_cast<JDIMENSION>(width) &&
+                      cinfo.output_height == static_cast<JDIMENSION>(height) && cinfo.output_components == 4;
     if (fits) {
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW line = img.rgba.data() + row * cinfo.output_scanline;
+            JSAMPROW line = out + row * cinfo.output_scanline;
             jpeg_read_scanlines(&cinfo, &line, 1);
         }
-        if (cmyk) cmykToRgba(img.rgba.data(), static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+        if (cmyk) cmykToRgba(out, static_cast<size_t>(width) * static_cast<size_t>(height));
     }
     jpeg_destroy_decompress(&cinfo);
     return fits;
@@ -215,11 +214,16 @@ std::optional<Image> Image::decode(const uint8_t* data, size_t size) {
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (!decodeInto(data, size, w, h, img.rgba.data())) return std::nullopt;
+    return img;
+}
+
+bool Image::decodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out) {
+    int w = 0, h = 0;
+    if (!out || !peekSize(data, size, w, h) || w != width || h != height) return false;
     // Each format goes to its own decoder, so a PNG or JPEG header glued onto some other format
     // is never handed elsewhere.
-    const bool ok = isPng(data, size) ? decodePng(data, size, img) : decodeJpeg(data, size, img);
-    if (!ok) return std::nullopt;
-    return img;
+    return isPng(data, size) ? decodePng(data, size, w, h, out) : decodeJpeg(data, size, w, h, out);
 }
 
 // ---------------- Texture ----------------
@@ -227,19 +231,36 @@ std::optional<Image> Image::decode(const uint8_t* data, size_t size) {
 const Image* Texture::image() const {
     if (image_) return &*image_;
     if (decodeFailed_ || path_.empty()) return nullptr;
-    auto bytes = readPath(path_);
-    std::optional<Image> img;
-    if (bytes) img = Image::decode(bytes->data(), bytes->size());
+    Image img;
+    img.width = static_cast<int>(pixels_.w);
+    img.height = static_cast<int>(pixels_.h);
+    img.rgba.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
+    if (!decodeFile(img.rgba.data())) return nullptr;
+    image_ = std::move(img);
+    return &*image_;
+}
+
+bool Texture::copyPixels(uint8_t* out) const {
+    if (image_) {
+        std::memcpy(out, image_->rgba.data(), image_->rgba.size());
+        return true;
+    }
+    return !decodeFailed_ && !path_.empty() && decodeFile(out);
+}
+
+bool Texture::decodeFile(uint8_t* out) const {
+    // The file's bytes go as soon as they are decoded; only the pixels stay, with the caller.
+    const auto bytes = readPath(path_);
     // The size was promised at load; rectangles were checked against it.
-    if (!img || img->width != static_cast<int>(pixels_.w) || img->height != static_cast<int>(pixels_.h)) {
+    if (!bytes ||
+        !Image::decodeInto(bytes->data(), bytes->size(), static_cast<int>(pixels_.w), static_cast<int>(pixels_.h), out)) {
         decodeFailed_ = true;
         log("===>> engine: texture \"%s\" could not be decoded", key_.c_str());
         // A picture that cannot be drawn is as missing to the player as one that is not there.
         missing::report("texture", key_);
-        return nullptr;
+        return false;
     }
-    image_ = std::move(img);
-    return &*image_;
+    return true;
 }
 
 // ---------------- TextureStore ----------------

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/sprite.h"
+
 namespace eng {
 
 namespace {
@@ -67,6 +69,61 @@ Size HeadlessTextMetrics::measure(const std::string& text, const std::string&, f
     size_t widest = 0;
     for (const std::string& l : lines) widest = std::max(widest, codePoints(l, 0, l.size()));
     return {static_cast<float>(widest) * kCharWidth * size, static_cast<float>(lines.size()) * kLineHeight * size};
+}
+
+// ---------------- TextureCopies ----------------
+
+std::shared_ptr<void> TextureCopies::find(const Texture* t) {
+    std::shared_ptr<void> copy = t->rendererData(key_);
+    if (!copy) return nullptr;
+    auto it = entries_.find(t);
+    if (it != entries_.end() && it->second.texture.alive()) it->second.used = frame_;
+    return copy;
+}
+
+void TextureCopies::add(const Texture* t, std::shared_ptr<void> copy, size_t bytes) {
+    auto it = entries_.find(t);
+    if (it != entries_.end()) forget(it);  // a texture that went, whose address came back
+    t->setRendererData(key_, std::move(copy));
+    entries_[t] = Entry{Weak<const Texture>(t), bytes, frame_};
+    bytes_ += bytes;
+}
+
+void TextureCopies::forget(std::unordered_map<const Texture*, Entry>::iterator it) {
+    if (const Texture* t = it->second.texture.get()) t->setRendererData(key_, nullptr);
+    bytes_ -= it->second.bytes;
+    entries_.erase(it);
+}
+
+void TextureCopies::makeRoom(size_t bytes) {
+    // Copies of textures that went have gone with them.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.texture.alive()) {
+            ++it;
+        } else {
+            bytes_ -= it->second.bytes;
+            it = entries_.erase(it);
+        }
+    }
+    if (bytes_ + bytes <= budget_) return;
+    // Oldest first, then by key, so every run of a script keeps the same copies.
+    std::vector<std::pair<uint64_t, const Texture*>> idle;
+    for (const auto& [t, e] : entries_) {
+        if (e.used < frame_) idle.emplace_back(e.used, t);
+    }
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->key() < b.second->key();
+    });
+    for (const auto& [used, t] : idle) {
+        if (bytes_ + bytes <= budget_) break;
+        forget(entries_.find(t));
+    }
+}
+
+void TextureCopies::endFrame() {
+    // Nothing goes here but when room is made: a check that draws a screen's nodes one per
+    // frame must not drop, frame after frame, the copies the next node draws from.
+    ++frame_;
 }
 
 }  // namespace eng

@@ -2,9 +2,14 @@
 // receive world-space quads, texts, polygons and clip rectangles.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/ref.h"
 #include "engine/types.h"
 
 namespace eng {
@@ -85,6 +90,41 @@ public:
     virtual void endFrame() = 0;
     // The fade of a scene transition: a full-screen quad of this colour on top.
     virtual void drawOverlay(Color4 c) = 0;
+};
+
+// The copies a renderer makes of textures' pixels (kept with each texture under the renderer's
+// key), held to a budget of bytes: before a new copy is made, the copies drawn least recently
+// go while the budget would be passed, those drawn in the current frame never; a texture drawn
+// again is copied again. So they hold at most the budget or one frame's copies, with the next.
+class TextureCopies {
+public:
+    static constexpr size_t kDefaultBudget = size_t(16) << 20;
+
+    explicit TextureCopies(const void* key, size_t budget = kDefaultBudget) : key_(key), budget_(budget) {}
+    // The texture's copy, marked as drawn in this frame; null when it has none.
+    std::shared_ptr<void> find(const Texture* t);
+    // Before making a copy of this many bytes.
+    void makeRoom(size_t bytes);
+    void add(const Texture* t, std::shared_ptr<void> copy, size_t bytes);
+    void endFrame();
+    size_t bytes() const { return bytes_; }
+    size_t count() const { return entries_.size(); }
+    size_t budget() const { return budget_; }
+    void setBudget(size_t b) { budget_ = b; }
+
+private:
+    struct Entry {
+        Weak<const Texture> texture;
+        size_t bytes = 0;
+        uint64_t used = 0;
+    };
+    void forget(std::unordered_map<const Texture*, Entry>::iterator it);
+
+    const void* key_;
+    size_t budget_;
+    uint64_t frame_ = 0;
+    size_t bytes_ = 0;
+    std::unordered_map<const Texture*, Entry> entries_;
 };
 
 // Draws nothing; counts what it was given (tests).

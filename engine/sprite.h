@@ -19,6 +19,9 @@ struct Image {
     std::vector<uint8_t> rgba;
     // PNG or JPEG; nothing on garbage.
     static std::optional<Image> decode(const uint8_t* data, size_t size);
+    // Decodes straight into out (width x height x 4 bytes), for callers that keep the pixels
+    // in a buffer of their own; false on garbage or when the picture has another size.
+    static bool decodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out);
     // Reads only the header (fast, for headless runs): false when it is not a PNG or JPEG.
     static bool peekSize(const uint8_t* data, size_t size, int& w, int& h);
 };
@@ -31,6 +34,10 @@ public:
     // Null when the file is gone or does not decode to the size read at load.
     const Image* image() const;
     bool decoded() const { return image_.has_value(); }
+    // The pixels into out (pixels().w x pixels().h x 4 bytes, straight RGBA) for a renderer that
+    // keeps its own copy: decoded from the file without the texture keeping them, or copied
+    // from the picture it holds. False when they cannot be had (as image() gives null).
+    bool copyPixels(uint8_t* out) const;
 
     // The renderers' own copies of the pixels (a premultiplied bitmap, a GPU texture), each
     // under its renderer's key, so that two renderers can draw one texture and every copy goes
@@ -53,6 +60,7 @@ public:
 
 private:
     friend class TextureStore;
+    bool decodeFile(uint8_t* out) const;
     mutable std::vector<std::pair<const void*, std::shared_ptr<void>>> rendererData_;
     std::string key_;
     std::string path_;  // file to decode lazily, empty when built from an image

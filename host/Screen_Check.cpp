@@ -129,17 +129,16 @@ bool Differs(uint32_t a, uint32_t b) {
 
 // A node drawn alone: coverage and straight colour in a box of screen pixels (origin top-left,
 // y down; the box may reach past the screen).
+// How much a drawing covers each pixel; only its alpha is ever read, so only that is kept
+// (a busy screen holds hundreds of these).
 struct Mask {
     int x0 = 0, y0 = 0, w = 0, h = 0;
-    std::vector<Px> px;
+    std::vector<uint8_t> a;
     bool empty() const { return w <= 0 || h <= 0; }
-    const Px* at(int x, int y) const {
-        if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return nullptr;
-        return &px[static_cast<size_t>(y - y0) * w + (x - x0)];
-    }
+    float alphaAt(size_t i) const { return a[i] / 255.0f; }
     float alpha(int x, int y) const {
-        const Px* p = at(x, y);
-        return p ? p->a : 0;
+        if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return 0;
+        return alphaAt(static_cast<size_t>(y - y0) * w + (x - x0));
     }
 };
 
@@ -162,7 +161,7 @@ Box Ink_Box(const Mask& m, float threshold) {
     Box b{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
     for (int y = 0; y < m.h; ++y) {
         for (int x = 0; x < m.w; ++x) {
-            if (m.px[static_cast<size_t>(y) * m.w + x].a < threshold) continue;
+            if (m.alphaAt(static_cast<size_t>(y) * m.w + x) < threshold) continue;
             b.x0 = std::min(b.x0, m.x0 + x);
             b.y0 = std::min(b.y0, m.y0 + y);
             b.x1 = std::max(b.x1, m.x0 + x + 1);
@@ -220,7 +219,7 @@ void Clip_Mask(Mask& m, const Clips& clips) {
                     any = any || (centre.x >= r.minX() && centre.x < r.maxX() && centre.y >= r.minY() && centre.y < r.maxY());
                 in = in && any;
             }
-            if (!in) m.px[static_cast<size_t>(y) * m.w + x] = Px();
+            if (!in) m.a[static_cast<size_t>(y) * m.w + x] = 0;
         }
     }
 }
@@ -304,12 +303,13 @@ std::string Screen_Problem::Line() const {
 
 struct Screen_Check::Impl {
     std::shared_ptr<eng::sdl::TextRaster> text;
-    eng::sdl::SoftRenderer frame;   // the screen
-    eng::sdl::SoftRenderer canvas;  // one node at a time, with margins round the screen
+    eng::sdl::SoftRenderer frame;  // the screen
+    // One node at a time, with margins round the screen: 4 MB, made for the screens that have
+    // a large text and let go after each.
+    std::unique_ptr<eng::sdl::SoftRenderer> canvas;
     eng::sdl::SoftRenderer little;  // one small node at a time
 
-    explicit Impl(std::shared_ptr<eng::sdl::TextRaster> t)
-        : text(t), frame(kW, kH, t), canvas(kCW, kCH, t), little(kSmall, kSmall, t) {}
+    explicit Impl(std::shared_ptr<eng::sdl::TextRaster> t) : text(t), frame(kW, kH, t), little(kSmall, kSmall, t) {}
 
     // Draws the items for which `take` holds, each inside its clips, `offset` moving the screen.
     static void Draw(eng::Renderer& r, const std::vector<Item>& items, const std::function<bool(const Item&)>& take,
@@ -341,7 +341,8 @@ struct Screen_Check::Impl {
         Mask m;
         if (look.empty()) return m;
         const bool small = look.x1 - look.x0 <= kSmall && look.y1 - look.y0 <= kSmall;
-        eng::sdl::SoftRenderer& r = small ? little : canvas;
+        if (!small && !canvas) canvas = std::make_unique<eng::sdl::SoftRenderer>(kCW, kCH, text);
+        eng::sdl::SoftRenderer& r = small ? little : *canvas;
         // Whole units, so texts land on the same pixels as on the screen.
         const eng::Vec2 shift =
             small ? eng::Vec2(static_cast<float>(-look.x0), static_cast<float>(kSmall - kH + look.y0)) : eng::Vec2(kMX, kMY);
@@ -376,11 +377,11 @@ struct Screen_Check::Impl {
         m.y0 = look.y0;
         m.w = look.x1 - look.x0;
         m.h = look.y1 - look.y0;
-        m.px.resize(static_cast<size_t>(m.w) * m.h);
+        m.a.resize(static_cast<size_t>(m.w) * m.h);
         const uint32_t* pix = r.pixels();
         for (int y = 0; y < m.h; ++y) {
             const uint32_t* row = pix + static_cast<size_t>(m.y0 + y - oy) * r.width() + (m.x0 - ox);
-            for (int x = 0; x < m.w; ++x) m.px[static_cast<size_t>(y) * m.w + x] = Straight(row[x]);
+            for (int x = 0; x < m.w; ++x) m.a[static_cast<size_t>(y) * m.w + x] = static_cast<uint8_t>(row[x] >> 24);
         }
         return m;
     }
@@ -510,7 +511,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
             int more = 0;
             for (int y = 0; y < whole.h; ++y) {
                 for (int x = 0; x < whole.w; ++x) {
-                    if (whole.px[static_cast<size_t>(y) * whole.w + x].a >= 0.5f &&
+                    if (whole.alphaAt(static_cast<size_t>(y) * whole.w + x) >= 0.5f &&
                         t.ink.alpha(whole.x0 + x, whole.y0 + y) < 0.5f)
                         ++more;
                 }
@@ -584,7 +585,6 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
     // ---- the frame, and each text's own pixels in it: the frame drawn without the text.
     // Texts far enough apart are left out together, so a screen takes a few drawings.
     const std::vector<uint32_t> full = im.Screen(items, [](const Item&) { return true; });
-    std::vector<std::vector<uint32_t>> without;
     std::vector<int> group_of(texts.size(), -1);
     std::vector<std::vector<size_t>> groups;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -602,23 +602,37 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
             groups.push_back({i});
         }
     }
+    // What lies behind each text is read only inside its seen box, so that much of each
+    // drawing is kept (whole drawings, one per group, would take megabytes on a busy screen).
+    std::vector<std::vector<uint32_t>> backs(texts.size());
+    for (Text& t : texts) t.seen_box = t.ink_box.grown(2).cut(kScreen);
     for (const std::vector<size_t>& g : groups) {
         std::set<int> leave;
         for (size_t i : g) leave.insert(texts[i].items.begin(), texts[i].items.end());
-        without.push_back(im.Screen(items, [&](const Item& it) { return !leave.count(it.order); }));
+        const std::vector<uint32_t> without = im.Screen(items, [&](const Item& it) { return !leave.count(it.order); });
+        for (size_t i : g) {
+            const Box& b = texts[i].seen_box;
+            for (int y = b.y0; y < b.y1; ++y) {
+                const uint32_t* row = without.data() + static_cast<size_t>(y) * kW;
+                backs[i].insert(backs[i].end(), row + b.x0, row + std::max(b.x0, b.x1));
+            }
+        }
     }
     auto at = [](const std::vector<uint32_t>& pix, int x, int y) { return pix[static_cast<size_t>(y) * kW + x]; };
+    auto back_of = [&](size_t i, int x, int y) {
+        const Box& b = texts[i].seen_box;
+        return backs[i][static_cast<size_t>(y - b.y0) * static_cast<size_t>(b.x1 - b.x0) + static_cast<size_t>(x - b.x0)];
+    };
 
     for (size_t i = 0; i < texts.size(); ++i) {
         Text& t = texts[i];
-        const std::vector<uint32_t>& back = without[static_cast<size_t>(group_of[i])];
-        t.seen_box = t.ink_box.grown(2).cut(kScreen);
+        auto back = [&](int x, int y) { return back_of(i, x, y); };
         const int w = std::max(0, t.seen_box.x1 - t.seen_box.x0), h = std::max(0, t.seen_box.y1 - t.seen_box.y0);
         t.seen.assign(static_cast<size_t>(w) * h, 0);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const int sx = t.seen_box.x0 + x, sy = t.seen_box.y0 + y;
-                if (t.ink.alpha(sx, sy) > 0.05f && Differs(at(full, sx, sy), at(back, sx, sy))) {
+                if (t.ink.alpha(sx, sy) > 0.05f && Differs(at(full, sx, sy), back(sx, sy))) {
                     t.seen[static_cast<size_t>(y) * w + x] = 1;
                     ++t.seen_count;
                 }
@@ -630,8 +644,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
         std::vector<std::pair<int, int>> unseen;
         for (int y = std::max(0, t.ink_box.y0); y < std::min(kH, t.ink_box.y1); ++y) {
             for (int x = std::max(0, t.ink_box.x0); x < std::min(kW, t.ink_box.x1); ++x) {
-                const Px* p = t.ink.at(x, y);
-                if (p && p->a >= 0.5f && !Differs(at(full, x, y), at(back, x, y))) unseen.emplace_back(x, y);
+                if (t.ink.alpha(x, y) >= 0.5f && !Differs(at(full, x, y), back(x, y))) unseen.emplace_back(x, y);
             }
         }
         const std::string who = Path(t.node) + " \"" + Shown_Text(t.text) + "\"";
@@ -672,7 +685,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
         Text& t = texts[i];
         if (!t.shown && t.seen_count == 0) continue;
         const std::string who = Path(t.node) + " \"" + Shown_Text(t.text) + "\"";
-        const std::vector<uint32_t>& back = without[static_cast<size_t>(group_of[i])];
+        auto back = [&](int x, int y) { return back_of(i, x, y); };
         auto seen = [&](const Text& u, int x, int y) {
             if (x < u.seen_box.x0 || y < u.seen_box.y0 || x >= u.seen_box.x1 || y >= u.seen_box.y1) return false;
             return u.seen[static_cast<size_t>(y - u.seen_box.y0) * (u.seen_box.x1 - u.seen_box.x0) + (x - u.seen_box.x0)] != 0;
@@ -807,7 +820,7 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
                 const int sx = t.seen_box.x0 + x, sy = t.seen_box.y0 + y;
                 if (!seen(t, sx, sy)) continue;
                 const Px drawn = Straight(at(full, sx, sy));
-                ratio[static_cast<size_t>(y) * bw + x] = Ratio(drawn, Straight(at(back, sx, sy)));
+                ratio[static_cast<size_t>(y) * bw + x] = Ratio(drawn, Straight(back(sx, sy)));
                 lum[static_cast<size_t>(y) * bw + x] = Luminance(drawn);
             }
         }
@@ -860,6 +873,8 @@ std::vector<Screen_Problem> Screen_Check::Check(const std::string& screen, const
             }
         }
     }
+
+    im.canvas.reset();
 
     // ---- what the screens mean to show
     std::vector<Screen_Problem> kept;

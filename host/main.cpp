@@ -2,6 +2,7 @@
 // printing each scene change on stdout. Headless runs step a fake clock by exactly one frame
 // interval per frame; the window runs in real time on the system clock.
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -311,6 +312,10 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
+    // Pictures, texts and screenshots come and go in buffers of megabytes. glibc would raise
+    // its threshold for mapping a block of its own after the first such buffer is freed, and
+    // keep the later ones in a heap it cannot give back; fixed, each goes back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     Host_Options opt;
     std::string error;
     if (!Parse_Host_Options(argc, argv, opt, error)) {

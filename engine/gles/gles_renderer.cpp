@@ -236,7 +236,11 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(int width, int height, std::s
 }
 
 GlesRenderer::GlesRenderer(int width, int height, std::shared_ptr<sdl::TextRaster> text)
-    : width_(std::max(1, width)), height_(std::max(1, height)), text_(std::move(text)), shared_(std::make_shared<Shared>()) {
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      text_(std::move(text)),
+      shared_(std::make_shared<Shared>()),
+      copies_(shared_.get()) {
     if (!text_) text_ = std::make_shared<sdl::TextRaster>();
 }
 
@@ -366,33 +370,41 @@ GLuint GlesRenderer::upload(const uint32_t* pixels, int w, int h) {
 }
 
 GLuint GlesRenderer::textureOf(const Texture* t, int& w, int& h) {
-    const void* key = shared_.get();
-    std::shared_ptr<void> data = t->rendererData(key);
+    std::shared_ptr<void> data = copies_.find(t);
     if (!data) {
-        const Image* img = t->image();
-        if (!img || img->width <= 0 || img->height <= 0) {
-            logOnce("gles-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
-            return 0;
-        }
-        if (img->width > maxTextureSize_ || img->height > maxTextureSize_) {
+        if (t->pixels().w > maxTextureSize_ || t->pixels().h > maxTextureSize_) {
             logOnce("gles-too-big:" + t->key(), "===>> render: the texture " + t->key() + " is larger than " +
                                                     std::to_string(maxTextureSize_) + " pixels; not drawn");
             return 0;
         }
-        const sdl::Bitmap b = sdl::premultiply(*img);
+        copies_.makeRoom(sdl::textureBytes(*t));
+        // Nothing of this frame draws from the uploads that made room, and the context is ours.
+        deleteRetired();
+        // The pixels live only until they are uploaded; the driver keeps its own copy.
+        sdl::Bitmap b;
+        if (!sdl::premultipliedPixels(*t, b)) {
+            logOnce("gles-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
+            return 0;
+        }
         auto g = std::make_shared<GlTexture>();
         g->shared = shared_;
         g->w = b.width;
         g->h = b.height;
         g->id = upload(b.pixels.data(), b.width, b.height);
         shared_->live.insert(g->id);
-        t->setRendererData(key, g);
+        copies_.add(t, g, b.pixels.size() * sizeof(uint32_t));
         data = g;
     }
     const auto* g = static_cast<const GlTexture*>(data.get());
     w = g->w;
     h = g->h;
     return g->id;
+}
+
+void GlesRenderer::deleteRetired() {
+    for (GLuint id : shared_->retired) glDeleteTextures(1, &id);
+    if (!shared_->retired.empty()) boundTexture_ = 0;
+    shared_->retired.clear();
 }
 
 GLuint GlesRenderer::textTexture(const std::shared_ptr<const sdl::Bitmap>& b) {
@@ -438,9 +450,8 @@ void GlesRenderer::beginFrame(Color4 clear) {
 
 void GlesRenderer::endFrame() {
     flush();
-    for (GLuint id : shared_->retired) glDeleteTextures(1, &id);
-    if (!shared_->retired.empty()) boundTexture_ = 0;
-    shared_->retired.clear();
+    copies_.endFrame();
+    deleteRetired();
     // Texts the font code has forgotten are drawn by nobody any more.
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.bitmap.expired()) {

@@ -62,6 +62,8 @@ public:
     };
     // The last finished frame's figures; uploads count since the renderer was made.
     const Stats& lastFrame() const { return last_; }
+    // Our uploads of textures, held to a budget of bytes.
+    TextureCopies& copies() { return copies_; }
     const std::string& description() const { return description_; }  // GL renderer and version
 
 private:
@@ -81,6 +83,7 @@ private:
     unsigned textureOf(const Texture* t, int& w, int& h);
     unsigned textTexture(const std::shared_ptr<const sdl::Bitmap>& b);
     unsigned upload(const uint32_t* pixels, int w, int h);
+    void deleteRetired();
     void quad(unsigned tex, int texW, int texH, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend);
     void batchFor(unsigned tex, Blend blend);
     void flush();
@@ -90,6 +93,7 @@ private:
     int width_, height_;
     std::shared_ptr<sdl::TextRaster> text_;
     std::shared_ptr<Shared> shared_;  // what our textures held by Texture objects share with us
+    TextureCopies copies_;            // our uploads, under shared_'s address
     std::string description_;
 
     unsigned program_ = 0, presentProgram_ = 0;

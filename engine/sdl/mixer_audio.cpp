@@ -121,7 +121,7 @@ MixerAudio::~MixerAudio() {
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
     for (auto& [path, c] : chunks_) {
-        if (c) Mix_FreeChunk(c);
+        if (c.chunk) Mix_FreeChunk(c.chunk);
     }
     chunks_.clear();
     Mix_CloseAudio();
@@ -130,13 +130,61 @@ MixerAudio::~MixerAudio() {
 }
 
 Mix_Chunk* MixerAudio::chunk(const std::string& path) {
+    ++uses_;
     auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) {
+        it->second.used = uses_;
+        return it->second.chunk;
+    }
     // Mix_LoadWAV_RW tells WAV, OGG, FLAC and MP3 apart by their first bytes.
     Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!c) fail("load the effect", path);
-    chunks_[path] = c;  // a bad file is tried once
+    chunks_[path] = Loaded{c, uses_};  // a bad file is tried once
+    if (c) {
+        // The mixer converts into a buffer sized for the widest step of the conversion, often
+        // several times the sound it ends with; only the sound is kept.
+        if (c->allocated && c->abuf && c->alen > 0) {
+            if (void* fit = SDL_realloc(c->abuf, c->alen)) c->abuf = static_cast<Uint8*>(fit);
+        }
+        chunkBytes_ += c->alen;
+        trimChunks(c);
+    }
     return c;
+}
+
+bool MixerAudio::sounding(const Mix_Chunk* c) const {
+    for (int ch = 0; ch < static_cast<int>(channelIds_.size()); ++ch) {
+        if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+    }
+    return false;
+}
+
+void MixerAudio::trimChunks(const Mix_Chunk* keep) {
+    // Decoded effects take 176 kB a second; past the budget the least recently asked for that
+    // are not sounding go, and are loaded again when next played.
+    while (chunkBytes_ > chunkBudget_) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            Mix_Chunk* c = it->second.chunk;
+            if (!c || c == keep || sounding(c)) continue;
+            if (oldest == chunks_.end() || it->second.used < oldest->second.used) oldest = it;
+        }
+        if (oldest == chunks_.end()) return;
+        chunkBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        chunks_.erase(oldest);
+    }
+}
+
+size_t MixerAudio::loadedEffectBytes() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return chunkBytes_;
+}
+
+void MixerAudio::setEffectBudget(size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_);
+    chunkBudget_ = bytes;
+    trimChunks(nullptr);
 }
 
 void MixerAudio::fail(const char* what, const std::string& path) {
@@ -159,12 +207,13 @@ void MixerAudio::unloadEffect(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_);
     auto it = chunks_.find(path);
     if (it == chunks_.end()) return;
-    if (it->second) {
+    if (Mix_Chunk* c = it->second.chunk) {
         // A chunk must not be freed while a channel still plays it.
         for (int ch = 0; ch < static_cast<int>(channelIds_.size()); ++ch) {
-            if (Mix_GetChunk(ch) == it->second) Mix_HaltChannel(ch);
+            if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
         }
-        Mix_FreeChunk(it->second);
+        chunkBytes_ -= c->alen;
+        Mix_FreeChunk(c);
     }
     chunks_.erase(it);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,12 @@ public:
     // `stallSeconds` (a device that hangs does not hang the caller).
     bool waitForMixed(uint64_t frames, double stallSeconds) const;
 
+    // Bytes of the decoded effects held, and the most held before those not sounding go (an
+    // effect that went is loaded again when played).
+    static constexpr size_t kDefaultEffectBudget = size_t(4) << 20;
+    size_t loadedEffectBytes() const;
+    void setEffectBudget(size_t bytes);
+
     // For tests: effects sounding now, and whether a music is loaded.
     int playingEffects() const;
     bool musicLoaded() const;
@@ -56,6 +63,8 @@ public:
 private:
     MixerAudio() = default;
     Mix_Chunk* chunk(const std::string& path);  // loads on first use; null when it cannot
+    bool sounding(const Mix_Chunk* c) const;
+    void trimChunks(const Mix_Chunk* keep);
     // Logs "cannot WHAT PATH: the mixer's error", and lists it the first time.
     void fail(const char* what, const std::string& path);
     static void countMixed(void* self, uint8_t* stream, int bytes);  // on the audio thread
@@ -63,7 +72,14 @@ private:
     uint64_t held(const std::function<void()>& change);
 
     mutable std::mutex m_;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    struct Loaded {
+        Mix_Chunk* chunk = nullptr;
+        uint64_t used = 0;  // uses_ when last asked for
+    };
+    std::unordered_map<std::string, Loaded> chunks_;
+    uint64_t uses_ = 0;
+    size_t chunkBytes_ = 0;
+    size_t chunkBudget_ = kDefaultEffectBudget;
     std::vector<unsigned> channelIds_;  // effect id last started on each channel
     Mix_Music* music_ = nullptr;
     bool musicLoop_ = false;

@@ -140,16 +140,30 @@ PixelRange centresIn(float a, float b, int n) {
     return {std::max(lo, 0), std::min(hi, n)};
 }
 
-Bitmap premultiply(const Image& img) {
-    Bitmap b;
-    if (img.width <= 0 || img.height <= 0) return b;
-    b.width = img.width;
-    b.height = img.height;
-    b.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
-    const uint8_t* p = img.rgba.data();
-    const size_t given = std::min(b.pixels.size(), img.rgba.size() / 4);  // a short buffer stays clear
-    for (size_t i = 0; i < given; ++i, p += 4) { b.pixels[i] = premultiplied(Color4(p[0], p[1], p[2], p[3])); }
-    return b;
+size_t textureBytes(const Texture& t) {
+    const Size px = t.pixels();
+    return px.w > 0 && px.h > 0 ? static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * sizeof(uint32_t) : 0;
+}
+
+bool premultipliedPixels(const Texture& t, Bitmap& out) {
+    const Size px = t.pixels();
+    out = Bitmap();
+    if (!(px.w > 0 && px.h > 0)) return false;
+    out.width = static_cast<int>(px.w);
+    out.height = static_cast<int>(px.h);
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    // Decoded into the bitmap's own memory and made premultiplied there, so no second copy
+    // of the picture is ever made.
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(out.pixels.data());
+    if (!t.copyPixels(bytes)) {
+        out = Bitmap();
+        return false;
+    }
+    for (uint32_t& p : out.pixels) {
+        const uint8_t* c = reinterpret_cast<const uint8_t*>(&p);
+        p = premultiplied(Color4(c[0], c[1], c[2], c[3]));
+    }
+    return true;
 }
 
 // Where a pixel of the target samples its source: texel coordinates are affine in the pixel
@@ -505,6 +519,7 @@ void SoftRenderer::endFrame() {
     flush();
     ++frames_;
     text_->endFrame();
+    copies().endFrame();
 }
 
 const uint32_t* SoftRenderer::pixels() const {
@@ -617,19 +632,26 @@ void SoftRenderer::record(DrawCommand&& c, float minY, float maxY, float minX, f
     f.commands.push_back(std::move(c));
 }
 
-std::shared_ptr<const Bitmap> SoftRenderer::bitmapOf(const Texture* t) {
-    // Our premultiplied copy lives with the texture, so it goes when the texture goes; every
-    // software renderer shares it.
+TextureCopies& SoftRenderer::copies() {
+    // Our premultiplied copies live with their textures, so they go when the texture goes;
+    // every software renderer shares them.
     static const char kKey = 0;
-    std::shared_ptr<void> data = t->rendererData(&kKey);
+    static TextureCopies shared(&kKey);
+    return shared;
+}
+
+std::shared_ptr<const Bitmap> SoftRenderer::bitmapOf(const Texture* t) {
+    std::shared_ptr<void> data = copies().find(t);
     if (!data) {
-        const Image* img = t->image();
-        if (!img || img->width <= 0 || img->height <= 0) {
+        copies().makeRoom(textureBytes(*t));
+        auto b = std::make_shared<Bitmap>();
+        if (!premultipliedPixels(*t, *b)) {
             logOnce("soft-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
             return nullptr;
         }
-        data = std::make_shared<Bitmap>(premultiply(*img));
-        t->setRendererData(&kKey, data);
+        const size_t bytes = b->pixels.size() * sizeof(uint32_t);
+        data = std::move(b);
+        copies().add(t, data, bytes);
     }
     return std::shared_ptr<const Bitmap>(data, static_cast<const Bitmap*>(data.get()));
 }

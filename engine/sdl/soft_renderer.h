@@ -27,8 +27,11 @@ struct Bitmap {
     std::vector<uint32_t> pixels;
 };
 
-// Straight-alpha image to premultiplied bitmap.
-Bitmap premultiply(const Image& img);
+// The texture's pixels as a premultiplied bitmap; false (and an empty bitmap) when they
+// cannot be decoded. The texture keeps no pixels of its own for it.
+bool premultipliedPixels(const Texture& t, Bitmap& out);
+// Bytes of that bitmap.
+size_t textureBytes(const Texture& t);
 
 inline uint32_t packRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
@@ -100,6 +103,9 @@ public:
     Image snapshot() const;
     int clipDepth() const;
     uint64_t framesDrawn() const { return frames_; }
+
+    // The premultiplied copies of textures every software renderer draws from.
+    static TextureCopies& copies();
 
     TextRaster& text() { return *text_; }
     const std::shared_ptr<TextRaster>& textShared() const { return text_; }

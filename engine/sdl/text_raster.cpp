@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "engine/log.h"
@@ -106,6 +107,12 @@ constexpr int kMaxPixelSize = 512;
 constexpr int kMaxOutline = 15;
 constexpr size_t kCacheSoftLimit = 512;
 constexpr uint64_t kCacheIdleFrames = 120;
+// Pixel bytes of the renderings kept beyond those of the last frame drawn: a long text (the
+// terms) renders to megabytes, and would stay for the whole run under the count alone.
+constexpr size_t kCacheByteBudget = size_t(4) << 20;
+// Open fonts kept beyond those of the frame just ended: a screen that lists every language
+// opens every face, and the next screens need one or two.
+constexpr int kOpenFontsKept = 4;
 constexpr int kMaxBitmapSide = 8192;
 
 int pixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, kMaxPixelSize); }
@@ -183,7 +190,10 @@ TextRaster::TextRaster() {
     auto add = [&](const FontFace& face) {
         int id = 0;
         while (id < static_cast<int>(faces_.size()) && !(faces_[id].file == face)) ++id;
-        if (id == static_cast<int>(faces_.size())) faces_.push_back({face, {}});
+        if (id == static_cast<int>(faces_.size())) {
+            faces_.emplace_back();
+            faces_.back().file = face;
+        }
         return id;
     };
     // The face of texts in no language is the primary one; symbols it lacks come from DejaVu
@@ -209,11 +219,7 @@ TextRaster::TextRaster() {
 }
 
 TextRaster::~TextRaster() {
-    for (Face& f : faces_) {
-        for (auto& [key, font] : f.sizes) {
-            if (font) TTF_CloseFont(font);
-        }
-    }
+    for (Face& f : faces_) { close(f.font); }
     faces_.clear();
     // SDL_ttf counts its starts, so our quit only ends our share.
     if (ttfStarted_) TTF_Quit();
@@ -246,17 +252,43 @@ TTF_Font* TextRaster::font(int face, int px, int outline) {
     if (face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
     outline = std::clamp(outline, 0, kMaxOutline);
     Face& f = faces_[face];
-    const int key = px * 16 + outline;
-    auto it = f.sizes.find(key);
-    if (it != f.sizes.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(f.file.path.c_str(), px, f.file.index);
-    if (!font) {
-        logOnce("font-open:" + f.file.path, "===>> render: cannot open the font " + f.file.path + ": " + TTF_GetError());
-    } else if (outline > 0) {
-        TTF_SetFontOutline(font, outline);
+    Handle& h = f.font;
+    if (!open(f, h, px)) return nullptr;
+    h.used = frame_;
+    if (h.px != px) {
+        TTF_SetFontSize(h.font, px);
+        h.px = px;
     }
-    f.sizes[key] = font;
-    return font;
+    if (h.outline != outline) {
+        TTF_SetFontOutline(h.font, outline);
+        h.outline = outline;
+    }
+    return h.font;
+}
+
+bool TextRaster::open(Face& f, Handle& h, int px) {
+    if (h.font) return true;
+    if (f.failed) return false;
+    h.font = TTF_OpenFontIndex(f.file.path.c_str(), px, f.file.index);
+    if (!h.font) {
+        f.failed = true;
+        logOnce("font-open:" + f.file.path, "===>> render: cannot open the font " + f.file.path + ": " + TTF_GetError());
+        return false;
+    }
+    h.px = px;
+    h.outline = 0;
+    h.used = frame_;
+    ++opened_;
+    ++open_;
+    return true;
+}
+
+void TextRaster::close(Handle& h) {
+    if (!h.font) return;
+    scripts_.erase(h.font);
+    TTF_CloseFont(h.font);
+    h = Handle();
+    --open_;
 }
 
 TTF_Font* TextRaster::shaper(const Piece& p, int px, int outline) {
@@ -274,8 +306,13 @@ TTF_Font* TextRaster::shaper(const Piece& p, int px, int outline) {
 }
 
 bool TextRaster::faceHas(int face, uint32_t cp) {
-    TTF_Font* f = font(face, 16, 0);
-    return f && TTF_GlyphIsProvided32(f, cp);
+    // Whatever size the face is at: which glyphs it has does not depend on it, and a change
+    // of size would cost the glyphs it holds.
+    if (face < 0 || face >= static_cast<int>(faces_.size())) return false;
+    Face& f = faces_[face];
+    if (!open(f, f.font, 16)) return false;
+    f.font.used = frame_;
+    return TTF_GlyphIsProvided32(f.font.font, cp);
 }
 
 bool TextRaster::covers(uint32_t cp) {
@@ -501,6 +538,7 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
                     SDL_FreeSurface(s);
                 }
             }
+            f = shaper(p, px, 0);  // the same font, its outline off again
             SDL_Surface* s = asArgb(TTF_RenderUTF8_Blended(f, p.text.c_str(), white));
             fill.blit(s, pen, y);
             SDL_FreeSurface(s);
@@ -546,6 +584,7 @@ const TextRaster::Block* TextRaster::block(const DrawText& t) {
     if (it == cache_.end()) {
         std::unique_ptr<Block> b = render(t);
         if (!b) return nullptr;
+        cacheBytes_ += blockBytes(*b);
         it = cache_.emplace(std::move(key), std::move(b)).first;
     }
     it->second->lastUsed = frame_;
@@ -585,22 +624,65 @@ const TextRaster::Block* TextRaster::place(const DrawText& t, Vec2 corners[4]) {
     return b;
 }
 
+size_t TextRaster::blockBytes(const Block& b) { return b.bitmap ? b.bitmap->pixels.size() * sizeof(uint32_t) : 0; }
+
 void TextRaster::endFrame() {
     std::lock_guard<std::mutex> lock(m_);
     ++frame_;
-    if (cache_.size() <= kCacheSoftLimit) return;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second->lastUsed + kCacheIdleFrames < frame_) {
-            it = cache_.erase(it);
-        } else {
-            ++it;
+    auto drop = [&](auto it) {
+        cacheBytes_ -= blockBytes(*it->second);
+        return cache_.erase(it);
+    };
+    if (cache_.size() > kCacheSoftLimit) {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            it = it->second->lastUsed + kCacheIdleFrames < frame_ ? drop(it) : std::next(it);
         }
+    }
+    // Fonts not asked for in the frame just ended, least recent first.
+    if (open_ > kOpenFontsKept) {
+        std::vector<std::pair<uint64_t, Handle*>> idle;
+        for (Face& f : faces_) {
+            if (f.font.font && f.font.used + 1 < frame_) idle.emplace_back(f.font.used, &f.font);
+        }
+        std::stable_sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, h] : idle) {
+            if (open_ <= kOpenFontsKept) break;
+            close(*h);
+        }
+    }
+    if (cacheBytes_ <= kCacheByteBudget) return;
+    // Least recently drawn first; what the frame just ended drew stays, whatever its size.
+    std::vector<std::pair<uint64_t, std::string>> idle;
+    for (const auto& [key, b] : cache_) {
+        if (b->lastUsed + 1 < frame_ && blockBytes(*b) > 0) idle.emplace_back(b->lastUsed, key);
+    }
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [used, key] : idle) {
+        if (cacheBytes_ <= kCacheByteBudget) break;
+        drop(cache_.find(key));
     }
 }
 
 size_t TextRaster::cachedBlocks() const {
     std::lock_guard<std::mutex> lock(m_);
     return cache_.size();
+}
+
+size_t TextRaster::cachedBytes() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return cacheBytes_;
+}
+
+size_t TextRaster::cacheByteBudget() { return kCacheByteBudget; }
+
+int TextRaster::openFonts() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return open_;
+}
+
+int TextRaster::fontsOpened() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return opened_;
 }
 
 Size TtfTextMetrics::measure(const std::string& text, const std::string& font, float size, Size box) const {

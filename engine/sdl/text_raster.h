@@ -77,14 +77,30 @@ public:
     // The block to draw for a label and where its bitmap's bottom-left, bottom-right, top-right
     // and top-left corners land in the world; null when there is nothing to draw.
     const Block* place(const DrawText& t, Vec2 corners[4]);
-    // Forgets renderings nobody drew for a while once the cache is large.
+    // Forgets renderings nobody drew for a while once the cache holds many, and those not
+    // drawn in the frame just ended, least recent first, while their pixels pass the budget.
     void endFrame();
     size_t cachedBlocks() const;
+    size_t cachedBytes() const;
+    static size_t cacheByteBudget();
+    // Fonts open now and opened so far (each holds a copy of its face's tables).
+    int openFonts() const;
+    int fontsOpened() const;
 
 private:
+    // One open font at whatever size and outline it was last set to: each open font holds its
+    // own copy of the face's tables (over a megabyte for a CJK face), so sizes and outlines
+    // share it.
+    struct Handle {
+        TTF_Font* font = nullptr;
+        int px = 0;
+        int outline = 0;
+        uint64_t used = 0;  // frame_ when last asked for
+    };
     struct Face {
         FontFace file;
-        std::unordered_map<int, TTF_Font*> sizes;  // key: pixel size * 16 + outline
+        Handle font;
+        bool failed = false;
     };
     // The script each font was last set to shape: most texts keep one, so it is set on change only.
     std::unordered_map<TTF_Font*, uint32_t> scripts_;
@@ -94,7 +110,10 @@ private:
         std::string text;
     };
 
+    // The face's font set to this size and outline; null when the face cannot be opened.
     TTF_Font* font(int face, int px, int outline);
+    bool open(Face& f, Handle& h, int px);
+    void close(Handle& h);
     // The font, set to shape this piece's script.
     TTF_Font* shaper(const Piece& p, int px, int outline);
     int languageFace(const std::string& language) const;
@@ -103,6 +122,7 @@ private:
     float lineWidthLocked(const std::string& line, int px, int face);
     std::vector<std::string> wrapLocked(const std::string& text, int px, float boxWidth, int face);
     std::unique_ptr<Block> render(const DrawText& t);
+    static size_t blockBytes(const Block& b);
 
     mutable std::mutex m_;
     bool ttfStarted_ = false;
@@ -110,6 +130,9 @@ private:
     std::unordered_map<std::string, int> languageFaces_;  // tag -> face; "" for no language
     std::unordered_map<std::string, std::unique_ptr<Block>> cache_;
     uint64_t frame_ = 0;
+    size_t cacheBytes_ = 0;
+    int opened_ = 0;
+    int open_ = 0;
 };
 
 // Text metrics from the real font, for hosts that draw (window and screenshots).

@@ -2,7 +2,8 @@
 // scene after another, each compared with the CPU rasteriser (kParityShare of the pixels within
 // kParityTolerance; scenes that differ more go to build/render-parity/), and what is its own:
 // each atlas uploaded once, quads batched by texture, blend pair and clip, textures outliving
-// the renderer or the renderer outliving them.
+// the renderer or the renderer outliving them; and what both keep of a texture: their own copy
+// alone, within a budget.
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -20,6 +21,7 @@
 #include "engine/sprite.h"
 #include "host/Render_Parity.h"
 #include "support/Test_Env.h"
+#include "support/Test_Picture.h"
 
 namespace {
 
@@ -603,6 +605,83 @@ TEST_F(Gles_Renderer_Test, TextsTheFontCodeForgetsFreeTheirTextures) {
     eng::Node* empty = eng::create<eng::Node>();
     for (int i = 0; i < 130; ++i) Draw(empty, *gles);
     EXPECT_EQ(gles->lastFrame().textures, 0);
+}
+
+// A picture file in the writable folder, loaded as a texture (decoded only when drawn).
+eng::Texture* File_Texture(const std::string& dir, const std::string& name, int w, int h, int seed) {
+    const eng::Image p = Pattern(w, h, seed);
+    const std::string path = dir + name;
+    EXPECT_TRUE(test::Write_File(path, test::Encode_Png(w, h, [&](int x, int y) {
+                                     const uint8_t* c = &p.rgba[(static_cast<size_t>(y) * w + x) * 4];
+                                     return Color4(c[0], c[1], c[2], c[3]);
+                                 })));
+    return eng::rt().textures().load(path);
+}
+
+TEST_F(Gles_Renderer_Test, EachRendererDrawsAFilesPixelsFromItsOwnCopyAlone) {
+    eng::Texture* t = File_Texture(writable(), "atlas.png", 64, 32, 3);
+    ASSERT_NE(t, nullptr);
+    eng::Sprite* s = eng::Sprite::withTexture(t);
+    s->setPosition(240, 400);
+    s->setScale(3);
+    Expect_Alike("file_texture", s);
+    // Both drew it; neither left the decoded picture with the texture.
+    EXPECT_EQ(gles->lastFrame().uploads, 1);
+    EXPECT_FALSE(t->decoded());
+    // The pixels as the file has them: premultiplied, as drawn over black.
+    const eng::Image want = Pattern(64, 32, 3);
+    const uint8_t* p = &want.rgba[(static_cast<size_t>(10) * 64 + 21) * 4];
+    const Color4 got = soft->pixelAt(Vec2(240 - 96 + 21 * 3 + 1.5f, 400 + 48 - 10 * 3 - 1.5f));
+    EXPECT_NEAR(got.r, p[0] * p[3] / 255, 1);
+    EXPECT_NEAR(got.g, p[1] * p[3] / 255, 1);
+    EXPECT_NEAR(got.b, p[2] * p[3] / 255, 1);
+}
+
+TEST_F(Gles_Renderer_Test, CopiesPastTheBudgetGoLeastRecentlyDrawnFirstButNeverThoseOfTheFrame) {
+    eng::Texture* t[4] = {File_Texture(writable(), "a.png", 32, 32, 0), File_Texture(writable(), "b.png", 32, 32, 1),
+                          File_Texture(writable(), "c.png", 32, 32, 2), File_Texture(writable(), "d.png", 32, 32, 3)};
+    ASSERT_TRUE(t[0] && t[1] && t[2] && t[3]);
+    const size_t one = 32 * 32 * 4;
+    auto scene = [&](std::initializer_list<int> drawn) {
+        eng::Node* root = eng::create<eng::Node>();
+        for (int i : drawn) {
+            eng::Sprite* s = eng::Sprite::withTexture(t[i]);
+            s->setPosition(100 + 100 * i, 400);
+            root->addChild(s);
+        }
+        return root;
+    };
+    struct Step {
+        std::initializer_list<int> drawn;
+        size_t held;  // bytes of copies once the frame has ended
+    };
+    const Step steps[] = {
+        {{0, 1}, 2 * one},     // within the budget
+        {{2}, 2 * one},        // a made room: the oldest, drawn with b, first by key
+        {{0, 1, 2}, 3 * one},  // all three in one frame stay, past the budget
+        {{}, 3 * one},         // nothing to copy, so nothing goes
+        {{1}, 3 * one},        // drawn from the copy it has
+        {{3}, 2 * one},        // d makes room: a and c, the least recently drawn
+    };
+    auto run = [&](eng::Renderer& r, eng::TextureCopies& copies, const std::string& name) {
+        const size_t budget = copies.budget();
+        copies.setBudget(2 * one);
+        for (const Step& st : steps) {
+            Draw(scene(st.drawn), r);
+            EXPECT_EQ(copies.bytes(), st.held) << name << " after drawing " << st.drawn.size() << " textures";
+        }
+        // A copy made again draws as the first one did.
+        Draw(scene({0, 1, 2, 3}), r);
+        const eng::Image again = name == "soft" ? soft->snapshot() : gles->snapshot();
+        copies.setBudget(budget);
+        Draw(scene({0, 1, 2, 3}), r);
+        const eng::Image kept = name == "soft" ? soft->snapshot() : gles->snapshot();
+        EXPECT_EQ(again.rgba, kept.rgba) << name;
+    };
+    run(*soft, eng::sdl::SoftRenderer::copies(), "soft");
+    run(*gles, gles->copies(), "gles");
+    EXPECT_FALSE(t[0]->decoded());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

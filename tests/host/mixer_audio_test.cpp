@@ -1,6 +1,6 @@
 // Sound through SDL2_mixer on SDL's dummy audio driver: effects, music, pause and resume,
-// a music played once that ends, preloading from another thread, broken files, and every sound
-// and music file the package ships.
+// a music played once that ends, preloading from another thread, the effects held within a
+// budget, broken files, and every sound and music file the package ships.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -111,6 +111,33 @@ TEST_F(Mixer_Audio_Test, EffectAndMusicPlayPauseAndResume) {
     a.stopMusic(true);
     EXPECT_FALSE(mixer->musicLoaded());
     EXPECT_FALSE(a.isMusicPlaying());
+}
+
+TEST_F(Mixer_Audio_Test, EffectsPastTheBudgetGoLeastRecentFirstButNeverOneSounding) {
+    eng::Audio& a = eng::rt().audio();
+    for (const char* n : {"A.wav", "B.wav", "C.wav", "D.wav"}) ASSERT_TRUE(test::Write_File(writable() + n, Make_Wav(1.0)));
+    a.preloadEffect("A.wav");
+    // A second decoded at the device's rate, 16-bit stereo.
+    const size_t one = mixer->loadedEffectBytes();
+    EXPECT_EQ(one, static_cast<size_t>(mixer->sampleRate()) * 4);
+    mixer->setEffectBudget(one * 5 / 2);
+    a.preloadEffect("B.wav");
+    a.preloadEffect("C.wav");  // A goes
+    EXPECT_EQ(mixer->loadedEffectBytes(), 2 * one);
+    const unsigned looping = a.playEffect("A.wav", true);  // loaded again; B goes
+    EXPECT_EQ(mixer->playingEffects(), 1);
+    a.preloadEffect("D.wav");  // C goes; A sounds, so it stays though older than D
+    a.preloadEffect("B.wav");  // D goes
+    EXPECT_EQ(mixer->loadedEffectBytes(), 2 * one);
+    EXPECT_EQ(mixer->playingEffects(), 1);
+    a.stopEffect(looping);
+    a.preloadEffect("C.wav");  // now A goes
+    EXPECT_EQ(mixer->loadedEffectBytes(), 2 * one);
+    // A sound that went plays when asked, loaded again.
+    a.playEffect("D.wav", false);
+    EXPECT_EQ(mixer->playingEffects(), 1);
+    EXPECT_TRUE(mixer->failures().empty());
+    mixer->setEffectBudget(eng::sdl::MixerAudio::kDefaultEffectBudget);
 }
 
 TEST_F(Mixer_Audio_Test, MusicPlayedOnceStopsCountingAsPlayingWhenItEnds) {

@@ -1,6 +1,8 @@
 // Labels drawn with the real font: metrics, wrapping, alignment in the box, outline, the
-// cache and characters that need a fallback font.
+// cache and its bounds, the open fonts, and characters that need a fallback font.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "engine/label.h"
 #include "engine/node.h"
@@ -171,6 +173,103 @@ TEST_F(Text_Raster_Test, CacheKeepsDrawnTextsAndForgetsIdleOnes) {
     eng::rt().setRenderer(nullptr);
     EXPECT_LT(text->cachedBlocks(), 700u);
     EXPECT_GT(text->cachedBlocks(), 100u);  // the recent ones stay
+}
+
+TEST_F(Text_Raster_Test, CacheForgetsLargeRenderingsOnceTheirPixelsPassTheBudgetButNotThoseOfTheFrame) {
+    eng::sdl::SoftRenderer small(32, 32, text);
+    // Two pages of a long text, each a rendering of more than half the budget.
+    auto page = [](int n) {
+        std::string s;
+        for (int i = 0; i < 60; ++i) s += "Page " + std::to_string(n) + " line " + std::to_string(i) + " of the terms\n";
+        return s;
+    };
+    eng::Label* a = eng::Label::make(page(1), "Arial", 24, eng::Size(420, 0), eng::HAlign::Left);
+    eng::Label* b = eng::Label::make(page(2), "Arial", 24, eng::Size(420, 0), eng::HAlign::Left);
+    eng::Label* c = eng::Label::make("OK", "Arial", 24);
+    eng::Scene* scene = eng::create<eng::Scene>();
+    scene->addChild(a);
+    scene->addChild(b);
+    scene->addChild(c);
+    eng::rt().runWithScene(scene);
+    eng::rt().setRenderer(&small);
+    eng::rt().drawFrame();
+    const size_t budget = eng::sdl::TextRaster::cacheByteBudget();
+    // Drawn in the frame: kept, past the budget, and not rendered again.
+    ASSERT_GT(text->cachedBytes(), budget);
+    const size_t blocks = text->cachedBlocks();
+    eng::rt().drawFrame();
+    EXPECT_EQ(text->cachedBlocks(), blocks);
+    // The pages closed: at the end of the next frame the least recent go until the rest fit,
+    // here one page; the button, drawn in that frame, stays.
+    a->setVisible(false);
+    b->setVisible(false);
+    eng::rt().drawFrame();
+    EXPECT_LE(text->cachedBytes(), budget);
+    EXPECT_EQ(text->cachedBlocks(), 2u);
+    a->setVisible(true);
+    eng::rt().drawFrame();
+    eng::rt().drawFrame();
+    eng::rt().setRenderer(nullptr);
+    EXPECT_EQ(text->cachedBlocks(), 2u);  // page 1 rendered again, page 2 gone, the button kept
+}
+
+TEST_F(Text_Raster_Test, SizesAndOutlinesOfAFaceShareOneOpenFont) {
+    eng::Node* root = eng::create<eng::Node>();
+    for (float size : {13.0f, 18.0f, 24.0f, 34.0f, 54.0f}) {
+        eng::Label* l = eng::Label::make("Stage 12", "Arial", size);
+        l->setPosition(240, 100 + size * 6);
+        root->addChild(l);
+        eng::Label* o = eng::Label::make("Stage 12", "Arial", size);
+        o->setOutline(Color4(68, 24, 0, 255), 2);
+        o->setPosition(240, 110 + size * 6);
+        root->addChild(o);
+    }
+    Draw(root);
+    EXPECT_GT(Find_Ink(*fb).count, 500);
+    EXPECT_EQ(text->fontsOpened(), 1);
+    EXPECT_EQ(text->openFonts(), 1);
+}
+
+TEST_F(Text_Raster_Test, FacesNoFrameAsksForAreClosedOnceManyAreOpen) {
+    // A list of languages, each name in its own face, then a screen in one language.
+    eng::Node* list = eng::create<eng::Node>();
+    const char* names[][2] = {{"ko", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4"},
+                              {"ja", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+                              {"zh-Hans", "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87"},
+                              {"zh-Hant", "\xE7\xB9\x81\xE9\xAB\x94\xE4\xB8\xAD\xE6\x96\x87"},
+                              {"th", "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"},
+                              {"hi", "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\x82\xE0\xA4\xA6\xE0\xA5\x80"},
+                              {"en", "English"}};
+    std::set<std::string> faces;
+    float y = 100;
+    for (const auto& n : names) {
+        eng::Label* l = eng::Label::make(n[1], "Arial", 24);
+        l->setLanguage(n[0]);
+        l->setPosition(240, y += 60);
+        list->addChild(l);
+        const eng::sdl::TextRaster::FontFace f = text->fontFor(n[0]);
+        faces.insert(f.path + "#" + std::to_string(f.index));
+    }
+    if (faces.size() <= 4) GTEST_SKIP() << "too few language fonts installed (tools/deps.sh)";
+    Draw(list);
+    EXPECT_EQ(text->openFonts(), static_cast<int>(faces.size()));
+    eng::Label* only = eng::Label::make("Options", "Arial", 24);
+    only->setPosition(240, 400);
+    Draw(only);
+    Draw(only);
+    EXPECT_LE(text->openFonts(), 4);
+    // A face closed is opened again when asked for, and draws as before.
+    eng::Label* again = eng::Label::make(names[0][1], "Arial", 24);
+    again->setLanguage("ko");
+    again->setPosition(240, 400);
+    Draw(again);
+    const Ink first = Find_Ink(*fb);
+    EXPECT_GT(first.count, 50);
+    Draw(list);
+    Draw(again);
+    const Ink second = Find_Ink(*fb);
+    EXPECT_EQ(second.count, first.count);
+    EXPECT_EQ(second.minX, first.minX);
 }
 
 TEST_F(Text_Raster_Test, CharactersLiberationLacksComeFromAFallback) {

@@ -1,0 +1,90 @@
+#!/bin/sh
+# Peak resident memory of headless runs that draw, for one build or two side by side (run
+# alternately, so each pair meets the same machine). The runs: the scripted player through the
+# title, the world map and stage 1, with a screenshot every 30 frames, drawn by each renderer in
+# Korean (its first run agrees to the two terms boxes first) and in French; and every tour, in
+# English and in Korean. A run that peaks at LIMIT or above is marked "over".
+#
+#   sh tools/memory_peak.sh [--limit MB] [--filter REGEX] [BASE_BUILD] NEW_BUILD
+#
+# A build is a Release build folder holding host/quillon and its generated art. REGEX picks
+# runs by name (e.g. "play" or "tour_launch"). Figures are in kB, as /usr/bin/time reports them.
+set -e
+limit=64
+filter=.
+while [ $# -gt 1 ]; do
+    case "$1" in
+        --limit) limit=$2; shift 2 ;;
+        --filter) filter=$2; shift 2 ;;
+        *) break ;;
+    esac
+done
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    echo "usage: memory_peak.sh [--limit MB] [--filter REGEX] [BASE_BUILD] NEW_BUILD" >&2
+    exit 2
+fi
+if [ $# -eq 2 ]; then
+    base=$1
+    new=$2
+else
+    base=
+    new=$1
+fi
+here=$(cd "$(dirname "$0")/.." && pwd)
+play=$here/tests/fixtures/host/play_stage_one.txt
+start=1798761600
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# A Korean first run shows the terms boxes before the title: both agree buttons, then the
+# same player 300 frames later.
+{
+    echo "400 tap 183 442"
+    echo "460 tap 183 55"
+    grep -v '^#' "$play" | awk 'NF { $1 = $1 + 300; print }'
+} >"$tmp/play_ko.txt"
+
+# name|arguments
+runs() {
+    for r in soft gles; do
+        echo "play_${r}_ko|--frames 4800 --script $tmp/play_ko.txt --every 30 --renderer $r --language ko"
+        echo "play_${r}_fr|--frames 4500 --script $play --every 30 --renderer $r --language fr"
+    done
+    for l in en ko; do
+        for e in launch social stages event editor; do
+            [ "$e" = editor ] && [ "$l" != en ] && continue
+            extra=
+            [ "$e" = social ] && extra="--host-profile signed-in"
+            [ "$e" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
+            echo "tour_${e}_$l|--tour $e --language $l $extra"
+        done
+    done
+}
+
+peak() {  # build, arguments: the peak in kB
+    rm -rf "$tmp/save" "$tmp/shots"
+    # shellcheck disable=SC2086
+    /usr/bin/time -f "%M" -o "$tmp/time" "$1/host/quillon" --headless --start-time $start --save-dir "$tmp/save/" \
+        --screenshot "$tmp/shots/" $2 >/dev/null 2>&1 || true
+    tail -n 1 "$tmp/time"
+}
+
+mark() {  # kB
+    if [ "$1" -ge $((limit * 1024)) ]; then echo over; else echo ok; fi
+}
+
+if [ -n "$base" ]; then
+    printf "%-18s %10s %10s %6s  %s\n" run "base kB" "new kB" ratio "new under ${limit} MB"
+else
+    printf "%-18s %10s  %s\n" run "kB" "under ${limit} MB"
+fi
+runs | grep -E "^[^|]*($filter)" | while IFS='|' read -r name args; do
+    if [ -n "$base" ]; then
+        b=$(peak "$base" "$args")
+        n=$(peak "$new" "$args")
+        printf "%-18s %10s %10s %6s  %s\n" "$name" "$b" "$n" "$(echo "$n $b" | awk '{ printf "%.2f", $1 / $2 }')" "$(mark "$n")"
+    else
+        n=$(peak "$new" "$args")
+        printf "%-18s %10s  %s\n" "$name" "$n" "$(mark "$n")"
+    fi
+done
