@@ -163,38 +163,29 @@ private:
 
     // The fork's side.
     void Serve(int out, int in, const Board_Swap& swap, long stream) {
-        Board_Sim& sim = *sim_;
-        // The planner's own guess of what falls in, never the game's stream.
-        eng::random().seed(stream);
-        const uint64_t f0 = sim.Frame_Count();
-        sim.Swap(swap.col, swap.row, swap.dcol, swap.drow);
-        bool left_play = false, matched = false;
-        sim.Run_Until(
-            [&] {
-                const int s = sim.stage().Get_State();
-                left_play = left_play || s != STAGE_STATE_PLAY;
-                matched = matched || s == STAGE_STATE_MATCH;
-                if (sim.Watchdog_Fired() || sim.Ended() || s == STAGE_STATE_SUCCESS) return true;
-                return sim.Ready() && (left_play || sim.Frame_Count() > f0 + 10);
-            },
-            planner_->budget_.try_seconds);
-        Outcome own = planner_->Measure(sim);
-        own.matched = matched;
-        own.frames = static_cast<long>(sim.Frame_Count() - f0);
+        Outcome own = planner_->Play_Try(*sim_, swap, stream);
         if (!Write_All(out, &own, sizeof own)) return;
         char cmd = 0;
         int follow_ups = 0;
         if (!Read_All(in, &cmd, 1) || cmd != 'd' || !Read_All(in, &follow_ups, sizeof follow_ups)) return;
         Deep d;
-        if (own.matched && own.end == 0 && sim.Ready()) {
+        if (own.matched && own.end == 0 && sim_->Ready()) {
             const long next_stream = Mix(stream, 2);
-            for (const Board_Swap& s : Ranked(sim.stage(), {}, follow_ups, nullptr)) {
-                Fork next(planner_, sim_);
-                if (!next.Start(s, next_stream)) continue;
+            const std::vector<Board_Swap> next = Ranked(sim_->stage(), {}, follow_ups, nullptr);
+            for (size_t i = 0; i < next.size(); ++i) {
+                Outcome o;
+                if (i + 1 < next.size()) {
+                    Fork f(planner_, sim_);
+                    if (!f.Start(next[i], next_stream)) continue;
+                    o = f.Own();
+                } else {
+                    // Nothing is tried from here after the last one: it needs no copy of its own.
+                    o = planner_->Play_Try(*sim_, next[i], next_stream);
+                }
                 d.tries += 1;
-                d.frames += next.Own().frames;
-                if (!next.Own().matched) continue;
-                if (!d.found || next.Own().Value() > d.best.Value()) d.best = next.Own();
+                d.frames += o.frames;
+                if (!o.matched) continue;
+                if (!d.found || o.Value() > d.best.Value()) d.best = o;
                 d.found = true;
             }
         }
@@ -239,6 +230,29 @@ Board_Planner::Outcome Board_Planner::Measure(const Board_Sim& sim) const {
     o.picture = sim.Picture();
     if (o.end == 0 && sim.Ready()) Ranked(st, {}, 0, &o.next_worth);
     return o;
+}
+
+Board_Planner::Outcome Board_Planner::Play_Try(Board_Sim& sim, const Board_Swap& swap, long stream) const {
+    // The planner's own guess of what falls in, never the game's stream; and no frame hashes,
+    // which only the game itself keeps.
+    eng::random().seed(stream);
+    sim.Set_Hashing(false);
+    const uint64_t f0 = sim.Frame_Count();
+    sim.Swap(swap.col, swap.row, swap.dcol, swap.drow);
+    bool left_play = false, matched = false;
+    sim.Run_Until(
+        [&] {
+            const int s = sim.stage().Get_State();
+            left_play = left_play || s != STAGE_STATE_PLAY;
+            matched = matched || s == STAGE_STATE_MATCH;
+            if (sim.Watchdog_Fired() || sim.Ended() || s == STAGE_STATE_SUCCESS) return true;
+            return sim.Ready() && (left_play || sim.Frame_Count() > f0 + 10);
+        },
+        budget_.try_seconds);
+    Outcome own = Measure(sim);
+    own.matched = matched;
+    own.frames = static_cast<long>(sim.Frame_Count() - f0);
+    return own;
 }
 
 void Board_Planner::Set_Base(const Board_Sim& sim) {
@@ -290,8 +304,13 @@ bool Board_Planner::Choose(Board_Sim& sim, const std::set<Board_Swap>& skip, Boa
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return forks[a]->Own().Value() > forks[b]->Own().Value(); });
     // The best few look one move further; the choice is among them, each worth its best
-    // follow-up, a little less sure than the move itself.
+    // follow-up, a little less sure than the move itself. A single candidate is the choice
+    // whatever its follow-ups are worth.
     size_t best = order[0];
+    if (order.size() == 1) {
+        *pick = swaps[best];
+        return true;
+    }
     double best_worth = -1e18;
     for (size_t k = 0; k < order.size() && static_cast<int>(k) < budget_.deep; ++k) {
         Fork& f = *forks[order[k]];

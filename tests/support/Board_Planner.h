@@ -76,6 +76,8 @@ private:
     class Fork;
     void Set_Base(const Board_Sim& sim);
     Outcome Measure(const Board_Sim& sim) const;
+    // Plays `swap` to rest on `sim` with the generator seeded from `stream`, and measures it.
+    Outcome Play_Try(Board_Sim& sim, const Board_Swap& swap, long stream) const;
 
     Plan_Budget budget_;
     long seed_;
