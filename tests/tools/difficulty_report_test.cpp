@@ -212,10 +212,10 @@ TEST_F(Committed_Report, CoversEveryShippedStageWithTwentySeeds) {
     for (int n = 1; n <= 15; ++n) EXPECT_TRUE(names.count("e" + std::to_string(n))) << n;
 }
 
-// Not met yet by the committed set: stages 407 and 414 are never won and 15 more stages lie more than
-// 35 points below their neighbours (the sweep's summary lists them); enable it with the set
-// that meets them.
-TEST_F(Committed_Report, DISABLED_MeetsEveryTuningFigure) {
+// Every stage won in 25 %, chapter 1's in 90 %, the chapter means falling to at least 25 %,
+// no wall among its neighbours, the event stages between chapters 2 and 4: each figure the
+// committed set misses is named.
+TEST_F(Committed_Report, MeetsEveryTuningFigure) {
     ASSERT_TRUE(read_);
     const stagegen::Report_Figures f = stagegen::Report_Check(*report_);
     for (const std::string& p : f.problems) ADD_FAILURE() << p;
