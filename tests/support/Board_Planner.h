@@ -9,7 +9,9 @@
 // a millisecond, and the game itself is never touched by a try. Before it plays, each fork
 // reseeds the program's generator with a stream of the planner's own, so the pieces that fall
 // in during a try are the planner's guess and never the game's real refills: it plans with
-// what a player sees and no more.
+// what a player sees and no more. A fork and its copied pages are over a third of a try: a try
+// after which nothing is tried (the last follow-up of a deep one) plays in the fork it starts
+// from, and a lone candidate is taken without looking further.
 #pragma once
 
 #include <cstdint>
