@@ -38,6 +38,9 @@ public:
     // Counts the changes to what lies in the area's cells (Slot::Changed): a resting piece that
     // found nowhere to go need not look again while the count stays the same.
     void Mark_Changed();
+    // One cell changed: counted the same, but only the resting pieces beside it look again (a
+    // piece at rest looks no farther than the cells around its own).
+    void Cell_Changed(const Slot& cell);
     uint32_t Get_Changes() const { return m_Changes; }
 
     int Get_Area_Index() const { return m_Index; }

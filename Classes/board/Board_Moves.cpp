@@ -76,10 +76,12 @@ int Run(const int* g, int c, int r, int dc, int dr, bool* cleared) {
     return n;
 }
 
-// Clears what the piece now at (c, r) matches into; returns the worth of the special it makes.
-double Match_At(const int* g, int c, int r, bool* cleared) {
+// Clears what the piece now at (c, r) matches into (`*any` once it clears a cell); returns the
+// worth of the special it makes.
+double Match_At(const int* g, int c, int r, bool* cleared, bool* any) {
     const int h = Run(g, c, r, 0, 1, cleared), v = Run(g, c, r, 1, 0, cleared);
     const int longest = std::max(h, v);
+    if (longest >= 3) *any = true;
     if (longest >= 5) return 15;
     if (h >= 3 && v >= 3) return 10;
     if (longest == 4) return 6;
@@ -90,6 +92,7 @@ double Match_At(const int* g, int c, int r, bool* cleared) {
             const int c0 = c + dc, r0 = r + dr;
             if (k && At(g, c0, r0) == k && At(g, c0 + 1, r0) == k && At(g, c0, r0 + 1) == k && At(g, c0 + 1, r0 + 1) == k) {
                 for (int i = 0; i < 4; ++i) cleared[Cell_Index(c0 + i / 2, r0 + i % 2)] = true;
+                *any = true;
                 return 5;
             }
         }
@@ -124,9 +127,8 @@ double Worth(const Snapshot& s, const Board_Swap& p) {
     for (int i = 0; i < MAP_CELLS; ++i) g[i] = s.cell[i].colour;
     std::swap(g[a], g[b]);
     bool cleared[MAP_CELLS] = {};
-    worth += Match_At(g, p.col, p.row, cleared) + Match_At(g, p.col + p.dcol, p.row + p.drow, cleared);
     bool any = false;
-    for (bool x : cleared) any = any || x;
+    worth += Match_At(g, p.col, p.row, cleared, &any) + Match_At(g, p.col + p.dcol, p.row + p.drow, cleared, &any);
     if (!any) return worth;
 
     bool hit[MAP_CELLS] = {};

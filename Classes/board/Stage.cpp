@@ -184,11 +184,35 @@ void Stage::Wake_Block(int pool_index, bool free) {
 }
 
 void Stage::Area_Changed(int area) {
+    Look_Changed();
     if (area < 0 || area >= m_Area_Total || m_Resting.empty()) return;
     uint64_t* resting = &m_Resting[static_cast<size_t>(area) * m_Pool_Words];
     for (size_t w = 0; w < m_Pool_Words; ++w) {
         m_Awake[w] |= resting[w];
         resting[w] = 0;
+    }
+}
+
+void Stage::Cell_Changed(int area, int col, int row) {
+    Look_Changed();
+    if (area < 0 || area >= m_Area_Total || m_Resting.empty()) return;
+    uint64_t* resting = &m_Resting[static_cast<size_t>(area) * m_Pool_Words];
+    uint64_t any = 0;
+    for (size_t w = 0; w < m_Pool_Words; ++w) any |= resting[w];
+    if (!any) return;
+    const Area& cells = m_Areas[area];
+    for (int c = std::max(col - 1, 0); c <= std::min(col + 1, MAP_COLS - 1); ++c) {
+        for (int r = std::max(row - 1, 0); r <= std::min(row + 1, MAP_ROWS - 1); ++r) {
+            const Slot* s = cells.Get_Slot_Index(Cell_Index(c, r));
+            const CBlock* b = s ? s->Get_Block() : nullptr;
+            const int i = b ? b->Get_Pool_Index() : -1;
+            if (i < 0 || i >= m_Block_Total) continue;
+            const size_t w = static_cast<size_t>(i) / 64;
+            const uint64_t bit = uint64_t{1} << (i % 64);
+            if (!(resting[w] & bit)) continue;
+            resting[w] &= ~bit;
+            m_Awake[w] |= bit;
+        }
     }
 }
 
@@ -597,6 +621,7 @@ CBlock* Stage::Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint
     b->Set_Area(area);
     b->Set_Slot(cell, true);
     b->m_Bomb = bomb;
+    Look_Changed();
     b->Set_Kind(kind);
     b->Set_Move(0);
     b->Set_Match(BLOCK_MATCH_STATE_NONE);

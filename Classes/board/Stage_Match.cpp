@@ -8,6 +8,13 @@
 #include "Stage_Host.h"
 #include "engine/log.h"
 
+namespace {
+
+// The kind a run is judged by: a timer piece counts as its colour.
+uint8_t Run_Kind(const CBlock* b) { return Is_Timer_Kind(b->Get_Kind()) ? b->Get_Kind_Ex() : b->Get_Kind(); }
+
+}  // namespace
+
 // The pieces of the used cells, read at the start of a pass. Marking runs never moves a piece,
 // so the table holds until a special already in a run is set off (Bomb_Explosion may hit
 // other cells): it is read again after each one.
@@ -30,6 +37,15 @@ struct Stage::Match_Grid {
         if (static_cast<unsigned>(col) >= MAP_COLS || static_cast<unsigned>(row) >= MAP_ROWS) return nullptr;
         return piece[Cell_Index(col, row)];
     }
+    // Whether the next cell of a run from (col, row) holds a piece of its kind, which every
+    // run and square needs; most starts fail here, at a piece of another colour.
+    bool Pair(int col, int row, bool vertical) const {
+        const CBlock* a = At(col, row);
+        const CBlock* b = vertical ? At(col - 1, row) : At(col, row + 1);
+        if (!a || !b) return false;
+        const uint8_t kind = Run_Kind(a);
+        return kind == b->Get_Kind() || kind == b->Get_Kind_Ex();
+    }
 };
 
 struct Stage::Run {
@@ -45,9 +61,6 @@ namespace {
 // keep asking for another pass.
 constexpr int MATCH_AGAIN_MAX = 8;
 
-// The kind a run is judged by: a timer piece counts as its colour.
-uint8_t Run_Kind(const CBlock* b) { return Is_Timer_Kind(b->Get_Kind()) ? b->Get_Kind_Ex() : b->Get_Kind(); }
-
 CBlock* Piece_At(Area* area, int col, int row) {
     Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
     return s ? s->Get_Block() : nullptr;
@@ -60,6 +73,8 @@ bool In_Grid(int col, int row) { return col >= 0 && col < MAP_COLS && row >= 0 &
 bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest, Run* run) const {
     run->length = 0;
     run->base = 0;
+    // Too near the edge for `shortest` cells.
+    if ((vertical ? col + 1 : MAP_ROWS - row) < shortest) return false;
     CBlock* first = grid.At(col, row);
     if (!first) return false;
     const uint8_t kind = Run_Kind(first);
@@ -124,10 +139,17 @@ bool Stage::Match() {
 bool Stage::Match_Pass() {
     Area* area = Get_Area();
     if (!area) return false;
+    // Nothing read changed since a pass that found nothing to line up and no marks.
+    if (m_Match_Still && m_Match_Still_At == m_Look_Changes && m_Match_Quiet_Area == m_Area_Index) return false;
     Match_Grid grid;
     grid.Read(area);
     // Nothing to line up: only the marks handed out since (blasts, the end bonus) are left.
-    if (Match_Quiet(grid)) return grid.marked && Match_States(area);
+    if (Match_Quiet(grid)) {
+        m_Match_Still = !grid.marked;
+        m_Match_Still_At = m_Look_Changes;
+        return grid.marked && Match_States(area);
+    }
+    m_Match_Still = false;
     Match_Rows(area, grid);
     Match_Cols(area, grid);
     Match_Squares(grid);
@@ -139,7 +161,7 @@ void Stage::Match_Rows(Area* area, Match_Grid& grid) {
     for (int col = MAP_COLS - 1; col >= 0; --col) {
         int row = 0;
         while (row < MAP_ROWS) {
-            if (!Collect_Run(grid, col, row, false, 3, 9, &run)) {
+            if (!grid.Pair(col, row, false) || !Collect_Run(grid, col, row, false, 3, 9, &run)) {
                 ++row;
                 continue;
             }
@@ -194,7 +216,7 @@ void Stage::Match_Cols(Area* area, Match_Grid& grid) {
     for (int row = 0; row < MAP_ROWS; ++row) {
         int col = 8;
         while (col >= 0) {
-            if (!Collect_Run(grid, col, row, true, 3, 9, &run)) {
+            if (!grid.Pair(col, row, true) || !Collect_Run(grid, col, row, true, 3, 9, &run)) {
                 --col;
                 continue;
             }
@@ -287,13 +309,13 @@ bool Stage::Match_Candidate(const Match_Grid& grid, uint16_t lines, uint16_t col
     for (int col = 0; col < MAP_COLS; ++col) {
         if (!(lines >> col & 1)) continue;
         for (int row = 0; row < MAP_ROWS; ++row) {
-            if (Collect_Run(grid, col, row, false, 3, 9, &run)) return true;
+            if (grid.Pair(col, row, false) && Collect_Run(grid, col, row, false, 3, 9, &run)) return true;
         }
     }
     for (int row = 0; row < MAP_ROWS; ++row) {
         if (!(columns >> row & 1)) continue;
         for (int col = 0; col < MAP_COLS; ++col) {
-            if (Collect_Run(grid, col, row, true, 3, 9, &run)) return true;
+            if (grid.Pair(col, row, true) && Collect_Run(grid, col, row, true, 3, 9, &run)) return true;
         }
     }
     // A square reads its own line and the ones on either side.
@@ -302,7 +324,9 @@ bool Stage::Match_Candidate(const Match_Grid& grid, uint16_t lines, uint16_t col
     for (int col = 0; col < MAP_COLS; ++col) {
         if (!(near >> col & 1)) continue;
         for (int row = 0; row < MAP_ROWS; ++row) {
-            if (Collect_Run(grid, col, row, false, 2, 2, &run) && Square_Half(grid, col, row, run, &q1, &q2)) return true;
+            if (grid.Pair(col, row, false) && Collect_Run(grid, col, row, false, 2, 2, &run) &&
+                Square_Half(grid, col, row, run, &q1, &q2))
+                return true;
         }
     }
     return false;
@@ -334,7 +358,7 @@ void Stage::Match_Squares(const Match_Grid& grid) {
     for (int col = MAP_COLS - 1; col >= 0; --col) {
         int row = 0;
         while (row < MAP_ROWS) {
-            if (!Collect_Run(grid, col, row, false, 2, 2, &run)) {
+            if (!grid.Pair(col, row, false) || !Collect_Run(grid, col, row, false, 2, 2, &run)) {
                 ++row;
                 continue;
             }
