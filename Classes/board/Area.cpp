@@ -263,6 +263,7 @@ void Area::Cell_Changed(const Slot& cell) {
 
 void Area::Reset_Slot_Empty() {
     for (int i = 0; i < CELLS && m_Slots; ++i) m_Slots[i].Set_CHK_Empty(0);
+    Hold_Changed();
     Mark_Changed();
 }
 

@@ -164,6 +164,28 @@ double Worth(const Snapshot& s, const Board_Swap& p) {
     return worth + 0.2 * (MAP_COLS - 1 - lowest);
 }
 
+// Whether the swap sets off no specials and leaves neither piece beside one of its colour: no
+// run or square can form then, so it is worth nothing (most pairs, told without Worth).
+bool Idle(const Snapshot& s, const Board_Swap& p) {
+    const int a = Cell_Index(p.col, p.row), b = Cell_Index(p.col + p.dcol, p.row + p.drow);
+    const int bomb_a = s.cell[a].bomb, bomb_b = s.cell[b].bomb;
+    if (bomb_a == 5 || bomb_b == 5 || (Is_Fire_Special(bomb_a) && Is_Fire_Special(bomb_b))) return false;
+    auto colour = [&](int c, int r) {
+        if (c < 0 || c >= MAP_COLS || r < 0 || r >= MAP_ROWS) return 0;
+        const int i = Cell_Index(c, r);
+        return s.cell[i == a ? b : i == b ? a : i].colour;
+    };
+    const int dc[4] = {0, 0, 1, -1}, dr[4] = {1, -1, 0, 0};
+    for (const int i : {a, b}) {
+        const int c = i / MAP_ROWS, r = i % MAP_ROWS, k = colour(c, r);
+        if (k == 0) continue;
+        for (int n = 0; n < 4; ++n) {
+            if (colour(c + dc[n], r + dr[n]) == k) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<Board_Swap> Board_List_Pairs(const Stage& stage) { return Pairs(Take(stage)); }
@@ -172,7 +194,7 @@ std::vector<Board_Swap> Board_List_Swaps(const Stage& stage) {
     const Snapshot s = Take(stage);
     std::vector<Board_Swap> out;
     for (const Board_Swap& p : Pairs(s)) {
-        if (Worth(s, p) > 0) out.push_back(p);
+        if (!Idle(s, p) && Worth(s, p) > 0) out.push_back(p);
     }
     return out;
 }

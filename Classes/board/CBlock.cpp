@@ -402,6 +402,8 @@ void CBlock::Change_Fix(uint8_t fix) {
     m_Fix = fix;
     Wake();
     Look_Changed();
+    // A fixed piece stops the empty marks: counted in every area, as the change is rare.
+    if (m_Stage) m_Stage->Holds_Changed();
     if (m_Slot) m_Slot->Changed();
 }
 

@@ -155,6 +155,11 @@ void Slot::Changed() {
     if (m_Link_Sources && m_Area->Get_Stage()) m_Area->Get_Stage()->Mark_Changed(m_Link_Sources);
 }
 
+void Slot::Holder_Changed() {
+    Changed();
+    if (m_Area) m_Area->Hold_Changed();
+}
+
 bool Slot::CHK_Drop() const {
     if (m_Block) return true;
     // Chains have no loops (the board refuses maps that make one); the bound is a safeguard.

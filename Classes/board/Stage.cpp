@@ -158,6 +158,7 @@ void Stage::Link_Cells() {
         }
     }
     m_Fill_Held = false;
+    m_Fill_Marked = true;
     m_Backs_Settled = false;
     Save_Backs(&m_Backs_Before);
     Save_Backs(&m_Backs_After);
@@ -225,6 +226,10 @@ int Stage::Next_Awake(int from) const {
         bits = m_Awake[w];
     }
     return static_cast<int>(w * 64) + __builtin_ctzll(bits);
+}
+
+void Stage::Holds_Changed() {
+    for (int a = 0; a < m_Area_Total && m_Areas; ++a) m_Areas[a].Hold_Changed();
 }
 
 void Stage::Mark_Changed(uint8_t areas) {

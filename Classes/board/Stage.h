@@ -71,6 +71,7 @@ public:
     // ---- matching ----
     bool Match();
     bool CHK_Match_Ready();
+    // `cell` is the cell at (col, row) of `area`.
     void Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area);
     // Whether anything can still arrive in an empty cell: up its chain of back links, a movable
     // piece or a generator comes before any fixed piece.
@@ -155,6 +156,8 @@ public:
     // Something the match pass reads changed: a piece's look (Match_Cell), its mark, or the
     // piece a cell holds. While nothing does, a pass that found nothing would find it again.
     void Look_Changed() { ++m_Look_Changes; }
+    // Area::Hold_Changed for every area.
+    void Holds_Changed();
     int Get_Block_Total() const { return m_Block_Total; }
 
     // ---- read by the tests only: the board's inner state between frames ----
@@ -345,6 +348,7 @@ private:
     eng::Weak<eng::Node> m_Item_Sprite[2];
     std::vector<Slot*> m_Chain_Cells;  // the generators' ways, generator first
     bool m_Fill_Held = false;          // the refill marks are those of the last Fill_Chains
+    bool m_Fill_Marked = true;         // a generator's way may carry a mark (none once cleared)
     uint32_t m_Fill_At = 0;            // Board_Changes when it ran
     bool m_Backs_Settled = false;      // a Fill_Chains left the back links as it found them
     std::vector<uint8_t> m_Backs_Before, m_Backs_After;

@@ -343,6 +343,7 @@ bool Stage::Match_Quiet(const Match_Grid& grid) {
             lines = static_cast<uint16_t>(lines | 1 << (i / MAP_ROWS));
             columns = static_cast<uint16_t>(columns | 1 << (i % MAP_ROWS));
         }
+        if (!lines && !columns) return true;  // read the same as then
     }
     if ((lines || columns) && Match_Candidate(grid, lines, columns)) {
         m_Match_Quiet_Area = -1;
@@ -466,7 +467,7 @@ bool Stage::CHK_Match_Ready() {
     if (!area) return false;
     // The empty marks spread a step a scan: once a scan moves none, the next moves none either
     // until a piece comes, goes or is fixed in place, or a touch clears the marks.
-    if (m_Empty_Still_Area != m_Area_Index || m_Empty_Still_At != area->Get_Changes()) {
+    if (m_Empty_Still_Area != m_Area_Index || m_Empty_Still_At != area->Get_Hold_Changes()) {
         m_Empty_Moved = false;
         for (int col = 0; col < MAP_COLS; ++col) {
             for (int row = 0; row < MAP_ROWS; ++row) {
@@ -475,7 +476,7 @@ bool Stage::CHK_Match_Ready() {
             }
         }
         m_Empty_Still_Area = m_Empty_Moved ? -1 : m_Area_Index;
-        m_Empty_Still_At = area->Get_Changes();
+        m_Empty_Still_At = area->Get_Hold_Changes();
     }
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
@@ -535,24 +536,25 @@ bool Stage::Diagonal_Feed(const Area* area, const Slot* cell) const {
 
 void Stage::Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area) {
     if (!cell || !area) return;
-    auto blocked = [area](int c, int r) {
-        Slot* s = area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), true);
+    auto blocked_cell = [](const Slot* s) {
         if (!s) return true;
         if (s->Get_Use() != 1 || s->Get_CHK_Empty() == 1) return true;
         return s->Get_Block() && s->Get_Block()->Get_Fix() == 1;
     };
-    auto blocked_if_there = [&](int c, int r) { return !In_Grid(c, r) || blocked(c, r); };
+    auto blocked_if_there = [&](int c, int r) {
+        return !In_Grid(c, r) || blocked_cell(area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), true));
+    };
     bool b = false;
     int dc = col, dr = row;
     switch (cell->Get_Direction()) {
         case SLOT_DIRECTION_LEFT:
         case SLOT_DIRECTION_RIGHT:
-            b = blocked(col, row) && blocked_if_there(col + 1, row) && blocked_if_there(col - 1, row);
+            b = blocked_cell(cell) && blocked_if_there(col + 1, row) && blocked_if_there(col - 1, row);
             dr = cell->Get_Direction() == SLOT_DIRECTION_LEFT ? row - 1 : row + 1;
             break;
         case SLOT_DIRECTION_UP:
         case SLOT_DIRECTION_DOWN:
-            b = blocked(col, row) && blocked_if_there(col, row + 1) && blocked_if_there(col, row - 1);
+            b = blocked_cell(cell) && blocked_if_there(col, row + 1) && blocked_if_there(col, row - 1);
             dc = cell->Get_Direction() == SLOT_DIRECTION_UP ? col + 1 : col - 1;
             break;
         default: return;

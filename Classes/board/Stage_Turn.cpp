@@ -34,13 +34,17 @@ void Stage::Process(float dt) {
     // the generators' ways ever carry one), unless this frame would set them all again the same:
     // nothing in any cell changed since, and the back links stay as they are.
     if (!(fills && Fill_Current())) {
-        for (Slot* s : m_Chain_Cells) s->Set_CHK_Fill(0);
+        if (m_Fill_Marked) {
+            for (Slot* s : m_Chain_Cells) s->Set_CHK_Fill(0);
+        }
+        m_Fill_Marked = false;
         m_Fill_Held = false;
     }
     if (fills) {
         Refill();
         if (!Fill_Current()) {
             Fill_Chains();
+            m_Fill_Marked = true;
             m_Fill_Held = true;
             m_Fill_At = Board_Changes();
         }
