@@ -117,12 +117,9 @@ void Node::setPosition(Vec2 p) { pos_ = p; }
 
 Affine Node::toParentTransform() const {
     Vec2 ap = ignoreAnchor_ ? Vec2() : Vec2(anchor_.x * size_.w, anchor_.y * size_.h);
-    float r = rot_ * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
-    if (rot_ == 0) {
-        cs = 1;
-        sn = 0;
-    } else if (rot_ == 90) {
+    // Right angles are exact, and most nodes never turn: no trigonometry for them.
+    float cs = 1, sn = 0;
+    if (rot_ == 90) {
         cs = 0;
         sn = 1;
     } else if (rot_ == 180) {
@@ -131,6 +128,10 @@ Affine Node::toParentTransform() const {
     } else if (rot_ == 270) {
         cs = 0;
         sn = -1;
+    } else if (rot_ != 0) {
+        const float r = rot_ * kDegToRad;
+        cs = std::cos(r);
+        sn = std::sin(r);
     }
     // Clockwise rotation: x' = x cos + y sin, y' = -x sin + y cos.
     Affine t;

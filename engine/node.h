@@ -5,6 +5,8 @@
 // A child's position is relative to the bottom-left corner of its parent's content box.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,30 +61,60 @@ public:
     Vec2 position() const { return pos_; }
     float positionX() const { return pos_.x; }
     float positionY() const { return pos_.y; }
-    void setAnchor(Vec2 a) { anchor_ = a; }
-    void setAnchor(float x, float y) { anchor_ = Vec2(x, y); }
+    void setAnchor(Vec2 a) {
+        anchor_ = a;
+        reachStale_ = true;
+    }
+    void setAnchor(float x, float y) { setAnchor(Vec2(x, y)); }
     Vec2 anchor() const { return anchor_; }
     // Layers place themselves by their origin, whatever the anchor.
-    void setIgnoreAnchor(bool v) { ignoreAnchor_ = v; }
+    void setIgnoreAnchor(bool v) {
+        ignoreAnchor_ = v;
+        reachStale_ = true;
+    }
     bool ignoresAnchor() const { return ignoreAnchor_; }
-    void setScale(float s) { sx_ = sy_ = s; }
+    void setScale(float s) { setScale(s, s); }
     void setScale(float sx, float sy) {
         sx_ = sx;
         sy_ = sy;
+        reachStale_ = true;
     }
-    void setScaleX(float s) { sx_ = s; }
-    void setScaleY(float s) { sy_ = s; }
+    void setScaleX(float s) { setScale(s, sy_); }
+    void setScaleY(float s) { setScale(sx_, s); }
     float scale() const { return sx_; }
     float scaleX() const { return sx_; }
     float scaleY() const { return sy_; }
     void setRotation(float degreesClockwise) { rot_ = degreesClockwise; }
     float rotation() const { return rot_; }
-    virtual void setContentSize(Size s) { size_ = s; }
+    virtual void setContentSize(Size s) {
+        size_ = s;
+        reachStale_ = true;
+    }
     Size contentSize() const { return size_; }
 
     Affine toParentTransform() const;
     Affine toWorldTransform() const;
     Rect boundingBox() const;  // parent space, includes rotation; hidden nodes have one too
+    // At least the distance from position() to any point of boundingBox(); a box that
+    // beyondReach() could never meet boundingBox(), found without the transform. Kept until
+    // the size, anchor or scale changes (hit tests ask it of many nodes a frame).
+    float reach() const {
+        if (reachStale_) {
+            // The farthest corner from the anchor point is at most its x and y offsets apart
+            // (whatever the rotation), scaled by the larger scale; the slack covers the rounding.
+            const float ax = ignoreAnchor_ ? 0 : anchor_.x, ay = ignoreAnchor_ ? 0 : anchor_.y;
+            const float dx = std::max(std::fabs(ax), std::fabs(1 - ax)) * std::fabs(size_.w);
+            const float dy = std::max(std::fabs(ay), std::fabs(1 - ay)) * std::fabs(size_.h);
+            const float r = std::max(std::fabs(sx_), std::fabs(sy_)) * (dx + dy);
+            reach_ = r + 1 + r * (1.0f / 1024);
+            reachStale_ = false;
+        }
+        return reach_;
+    }
+    bool beyondReach(const Rect& box) const {
+        const float r = reach();
+        return pos_.x + r < box.minX() || pos_.x - r > box.maxX() || pos_.y + r < box.minY() || pos_.y - r > box.maxY();
+    }
     Vec2 toNodeSpace(Vec2 world) const;
     Vec2 toWorldSpace(Vec2 local) const;
 
@@ -153,6 +185,8 @@ private:
     float sx_ = 1, sy_ = 1;
     float rot_ = 0;
     Size size_;
+    mutable float reach_ = 0;
+    mutable bool reachStale_ = true;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;

@@ -256,8 +256,14 @@ void Area::Mark_Changed() {
     if (m_Stage) m_Stage->Area_Changed(m_Index);
 }
 
+void Area::Cell_Changed(const Slot& cell) {
+    ++m_Changes;
+    if (m_Stage) m_Stage->Cell_Changed(m_Index, cell.Get_Col(), cell.Get_Row());
+}
+
 void Area::Reset_Slot_Empty() {
     for (int i = 0; i < CELLS && m_Slots; ++i) m_Slots[i].Set_CHK_Empty(0);
+    Hold_Changed();
     Mark_Changed();
 }
 

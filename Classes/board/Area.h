@@ -38,7 +38,14 @@ public:
     // Counts the changes to what lies in the area's cells (Slot::Changed): a resting piece that
     // found nowhere to go need not look again while the count stays the same.
     void Mark_Changed();
+    // One cell changed: counted the same, but only the resting pieces beside it look again (a
+    // piece at rest looks no farther than the cells around its own).
+    void Cell_Changed(const Slot& cell);
     uint32_t Get_Changes() const { return m_Changes; }
+    // Counts only what the empty marks are made of: pieces come or gone, fixed or freed in
+    // place, the marks cleared.
+    void Hold_Changed() { ++m_Hold_Changes; }
+    uint32_t Get_Hold_Changes() const { return m_Hold_Changes; }
 
     int Get_Area_Index() const { return m_Index; }
     Stage* Get_Stage() const { return m_Stage; }
@@ -71,6 +78,7 @@ private:
     int m_Count;
     const DATA_AREA_INFO* m_Info;
     uint32_t m_Changes;
+    uint32_t m_Hold_Changes = 0;
     Slot* m_Generators[CELLS];
     int m_Generator_Count;
 };

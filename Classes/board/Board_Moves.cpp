@@ -76,10 +76,12 @@ int Run(const int* g, int c, int r, int dc, int dr, bool* cleared) {
     return n;
 }
 
-// Clears what the piece now at (c, r) matches into; returns the worth of the special it makes.
-double Match_At(const int* g, int c, int r, bool* cleared) {
+// Clears what the piece now at (c, r) matches into (`*any` once it clears a cell); returns the
+// worth of the special it makes.
+double Match_At(const int* g, int c, int r, bool* cleared, bool* any) {
     const int h = Run(g, c, r, 0, 1, cleared), v = Run(g, c, r, 1, 0, cleared);
     const int longest = std::max(h, v);
+    if (longest >= 3) *any = true;
     if (longest >= 5) return 15;
     if (h >= 3 && v >= 3) return 10;
     if (longest == 4) return 6;
@@ -90,6 +92,7 @@ double Match_At(const int* g, int c, int r, bool* cleared) {
             const int c0 = c + dc, r0 = r + dr;
             if (k && At(g, c0, r0) == k && At(g, c0 + 1, r0) == k && At(g, c0, r0 + 1) == k && At(g, c0 + 1, r0 + 1) == k) {
                 for (int i = 0; i < 4; ++i) cleared[Cell_Index(c0 + i / 2, r0 + i % 2)] = true;
+                *any = true;
                 return 5;
             }
         }
@@ -124,9 +127,8 @@ double Worth(const Snapshot& s, const Board_Swap& p) {
     for (int i = 0; i < MAP_CELLS; ++i) g[i] = s.cell[i].colour;
     std::swap(g[a], g[b]);
     bool cleared[MAP_CELLS] = {};
-    worth += Match_At(g, p.col, p.row, cleared) + Match_At(g, p.col + p.dcol, p.row + p.drow, cleared);
     bool any = false;
-    for (bool x : cleared) any = any || x;
+    worth += Match_At(g, p.col, p.row, cleared, &any) + Match_At(g, p.col + p.dcol, p.row + p.drow, cleared, &any);
     if (!any) return worth;
 
     bool hit[MAP_CELLS] = {};
@@ -162,6 +164,28 @@ double Worth(const Snapshot& s, const Board_Swap& p) {
     return worth + 0.2 * (MAP_COLS - 1 - lowest);
 }
 
+// Whether the swap sets off no specials and leaves neither piece beside one of its colour: no
+// run or square can form then, so it is worth nothing (most pairs, told without Worth).
+bool Idle(const Snapshot& s, const Board_Swap& p) {
+    const int a = Cell_Index(p.col, p.row), b = Cell_Index(p.col + p.dcol, p.row + p.drow);
+    const int bomb_a = s.cell[a].bomb, bomb_b = s.cell[b].bomb;
+    if (bomb_a == 5 || bomb_b == 5 || (Is_Fire_Special(bomb_a) && Is_Fire_Special(bomb_b))) return false;
+    auto colour = [&](int c, int r) {
+        if (c < 0 || c >= MAP_COLS || r < 0 || r >= MAP_ROWS) return 0;
+        const int i = Cell_Index(c, r);
+        return s.cell[i == a ? b : i == b ? a : i].colour;
+    };
+    const int dc[4] = {0, 0, 1, -1}, dr[4] = {1, -1, 0, 0};
+    for (const int i : {a, b}) {
+        const int c = i / MAP_ROWS, r = i % MAP_ROWS, k = colour(c, r);
+        if (k == 0) continue;
+        for (int n = 0; n < 4; ++n) {
+            if (colour(c + dc[n], r + dr[n]) == k) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<Board_Swap> Board_List_Pairs(const Stage& stage) { return Pairs(Take(stage)); }
@@ -170,7 +194,7 @@ std::vector<Board_Swap> Board_List_Swaps(const Stage& stage) {
     const Snapshot s = Take(stage);
     std::vector<Board_Swap> out;
     for (const Board_Swap& p : Pairs(s)) {
-        if (Worth(s, p) > 0) out.push_back(p);
+        if (!Idle(s, p) && Worth(s, p) > 0) out.push_back(p);
     }
     return out;
 }

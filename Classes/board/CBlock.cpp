@@ -108,6 +108,7 @@ Stage_Host* CBlock::Host() const { return m_Stage ? m_Stage->Get_Scene_Stage() :
 
 void CBlock::Set_Kind(uint8_t kind) {
     m_Kind = kind;
+    Look_Changed();
     if (m_Bomb != BLOCK_BOMB_NONE || !m_SPR) return;
     if (Is_Colour_Kind(kind)) {
         m_SPR->setFrame(Colour_Picture(kind, LOOK_PLAIN));
@@ -147,6 +148,7 @@ void CBlock::Set_Kind(uint8_t kind) {
 
 void CBlock::Set_Overlap_Kind(uint8_t cover) {
     m_Overlap_Kind = cover;
+    Look_Changed();
     if (!m_SPR) return;
     if (!m_SPR_Overlap) {
         m_SPR_Overlap = eng::Sprite::make();
@@ -390,6 +392,7 @@ void CBlock::Change_State(uint8_t state) {
     }
     m_State = state;
     Wake();
+    Look_Changed();
     if (m_Slot) m_Slot->Changed();
     if (far) far->Changed();
 }
@@ -398,11 +401,18 @@ void CBlock::Change_Fix(uint8_t fix) {
     if (m_Fix == fix) return;
     m_Fix = fix;
     Wake();
+    Look_Changed();
+    // A fixed piece stops the empty marks: counted in every area, as the change is rare.
+    if (m_Stage) m_Stage->Holds_Changed();
     if (m_Slot) m_Slot->Changed();
 }
 
 void CBlock::Wake() {
     if (m_Stage) m_Stage->Wake_Block(m_Pool_Index, m_State == BLOCK_STATE_FREE);
+}
+
+void CBlock::Look_Changed() {
+    if (m_Stage) m_Stage->Look_Changed();
 }
 
 void CBlock::Set_State(uint8_t state, float delay) {

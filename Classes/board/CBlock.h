@@ -127,7 +127,10 @@ public:
     uint8_t Get_Move() const { return m_Move; }
     void Set_Move(uint8_t v) { m_Move = v; }
     uint8_t Get_Match() const { return m_Match; }
-    void Set_Match(uint8_t v) { m_Match = v; }
+    void Set_Match(uint8_t v) {
+        m_Match = v;
+        if (v != BLOCK_MATCH_STATE_NONE) Look_Changed();
+    }
     uint8_t Get_Fix() const { return m_Fix; }
     void Set_Fix(uint8_t v) { Change_Fix(v); }
     int32_t Get_Score() const { return m_Score; }
@@ -176,7 +179,10 @@ public:
     uint8_t Get_Target_Bomb() const { return m_Target_Bomb; }
     void Set_Target_Bomb(uint8_t v) { m_Target_Bomb = v; }
     uint8_t Get_Effect_Lightning() const { return m_Effect_Lightning; }
-    void Set_Effect_Lightning(uint8_t v) { m_Effect_Lightning = v; }
+    void Set_Effect_Lightning(uint8_t v) {
+        m_Effect_Lightning = v;
+        Look_Changed();
+    }
     float Get_Bomb_Time_Big() const { return m_Bomb_Time_Big; }
     void Set_Bomb_Time_Big(float v) { m_Bomb_Time_Big = v; }
     uint8_t Get_Boom_Effect() const { return m_Boom_Effect; }
@@ -193,6 +199,8 @@ private:
     void Change_Fix(uint8_t fix);
     // The board's step looks at the piece again (it may move now, or it went back to the pool).
     void Wake();
+    // What the match pass reads of the piece changed (Stage::Look_Changed).
+    void Look_Changed();
     void Report_Score(int32_t amount);
     void Show_Score_Number(float x, float y, int32_t amount);
     void Enter_Boom();

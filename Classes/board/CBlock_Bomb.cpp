@@ -20,6 +20,7 @@
 void CBlock::Set_Bomb(uint8_t special) {
     if (m_Bomb != special && m_Slot) m_Slot->Changed();
     m_Bomb = special;
+    Look_Changed();
     if (Is_Timer_Kind(m_Kind)) {
         eng::log("Set_Bomb : BLOCK_KIND_BOMB");
         Set_Kind(Get_Kind_Ex());
@@ -57,6 +58,7 @@ void CBlock::Make_Bomb() {
 void CBlock::Set_Bomb_Make_Direction(uint8_t direction, float target, bool automatic) {
     Refresh_Position();
     m_Bomb_Make_Direction = direction;
+    Look_Changed();
     m_Bomb_Make_Target = target;
     m_Auto_Move = automatic ? 1 : 0;
 }
@@ -174,6 +176,7 @@ void CBlock::Boom_End() {
             // A piece set to fire with nothing to fire would wait for ever: it leaves as a plain one.
             eng::log("===>> CBlock : special %d fired with no effect; removed as a plain piece", m_Bomb);
             m_Bomb = BLOCK_BOMB_NONE;
+            Look_Changed();
             Set_State(BLOCK_STATE_DEL);
             break;
     }
@@ -185,7 +188,7 @@ void CBlock::Change_Arrival() {
     switch (m_Bomb) {
         case BLOCK_BOMB_SMALL_CROSS:
         case BLOCK_BOMB_BIG_CROSS:
-            m_Match = BLOCK_MATCH_STATE_DEL;
+            Set_Match(BLOCK_MATCH_STATE_DEL);
             stage->Set_State(STAGE_STATE_MATCH);
             stage->Set_Delay_Match_Run(0.05f);
             break;
@@ -203,7 +206,7 @@ void CBlock::Change_Arrival() {
         case BLOCK_BOMB_TIME_BIG:
             m_Bomb_Time_Big = 1.0f;
             Set_Bomb(BLOCK_BOMB_TIME);
-            m_Match = BLOCK_MATCH_STATE_DEL;
+            Set_Match(BLOCK_MATCH_STATE_DEL);
             stage->Set_State(STAGE_STATE_MATCH);
             stage->Set_Delay_Match_Run(0.05f);
             break;
@@ -213,7 +216,7 @@ void CBlock::Change_Arrival() {
                 CHK_Block_Fly(false, true);
                 CHK_Block_Fly(false, true);
             }
-            m_Match = BLOCK_MATCH_STATE_DEL;
+            Set_Match(BLOCK_MATCH_STATE_DEL);
             stage->Set_State(STAGE_STATE_MATCH);
             stage->Set_Delay_Match_Run(0.05f);
             break;
@@ -271,7 +274,7 @@ void CBlock::CHK_Slot_Match(CBlock* b) {
         g_SOUND_CAKE_BREAK = 1;
         debris(BLOCK_KIND_STATIC);
         if (b->m_Life <= 1) {
-            b->m_Match = BLOCK_MATCH_STATE_DEL;
+            b->Set_Match(BLOCK_MATCH_STATE_DEL);
         } else {
             b->Set_Life(b->m_Life - 1);
             back_to_rest();
@@ -280,14 +283,14 @@ void CBlock::CHK_Slot_Match(CBlock* b) {
         g_SOUND_CHIP_BREAK = 1;
         debris(BLOCK_KIND_COOKIE);
         if (b->m_Life <= 1) {
-            b->m_Match = BLOCK_MATCH_STATE_DEL;
+            b->Set_Match(BLOCK_MATCH_STATE_DEL);
             b->Set_CHK_Visible(false);
         } else {
             b->Set_Life(b->m_Life - 1);
             back_to_rest();
         }
     } else if (b->m_Kind >= 145 && b->m_Kind <= 147) {
-        b->m_Match = BLOCK_MATCH_STATE_DEL;
+        b->Set_Match(BLOCK_MATCH_STATE_DEL);
     } else if (b->m_Kind == BLOCK_KIND_ROCK) {
         debris(BLOCK_KIND_ROCK);
         if (b->m_Life > 1) {
@@ -296,7 +299,7 @@ void CBlock::CHK_Slot_Match(CBlock* b) {
             g_SOUND_WAFFLE_BREAK = 1;
             if (m_Stage) m_Stage->Set_Rock_Match(1);
         } else {
-            b->m_Match = BLOCK_MATCH_STATE_DEL;
+            b->Set_Match(BLOCK_MATCH_STATE_DEL);
         }
     } else if (Is_Glass_Cover(b->m_Overlap_Kind)) {
         g_SOUND_GLASS_CAP_BREAK = 1;
@@ -305,10 +308,10 @@ void CBlock::CHK_Slot_Match(CBlock* b) {
             b->Set_Overlap_Kind(0);
             b->Set_State(BLOCK_STATE_NONE);
             if (b->m_Kind == BLOCK_KIND_CANDY) {
-                b->m_Match = BLOCK_MATCH_STATE_DEL;
+                b->Set_Match(BLOCK_MATCH_STATE_DEL);
                 if (m_Stage) m_Stage->Match();
             } else {
-                b->m_Match = BLOCK_MATCH_STATE_NONE;
+                b->Set_Match(BLOCK_MATCH_STATE_NONE);
             }
         } else {
             b->Set_Life(b->m_Life - 1);
@@ -319,7 +322,7 @@ void CBlock::CHK_Slot_Match(CBlock* b) {
 
 bool CBlock::CHK_Artifact_To_Box() {
     if (m_Kind != BLOCK_KIND_ARTIFACT || !m_Slot || !m_Slot->Get_Box() || m_Match != BLOCK_MATCH_STATE_NONE) return false;
-    m_Match = BLOCK_MATCH_STATE_DEL;
+    Set_Match(BLOCK_MATCH_STATE_DEL);
     return true;
 }
 
@@ -349,7 +352,7 @@ void CBlock::Hit() {
         m_Kind == 146 || Is_Glass_Cover(m_Overlap_Kind)) {
         CHK_Slot_Match(this);
     } else {
-        m_Match = BLOCK_MATCH_STATE_DEL;
+        Set_Match(BLOCK_MATCH_STATE_DEL);
     }
 }
 

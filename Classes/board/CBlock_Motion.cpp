@@ -73,7 +73,7 @@ void CBlock::Process(float dt) {
             m_Time += dt;
             if (m_Time >= 0.0f) {
                 m_Time = 0.0f;
-                m_Match = BLOCK_MATCH_STATE_DEL;
+                Set_Match(BLOCK_MATCH_STATE_DEL);
             }
             break;
         default: break;
@@ -95,8 +95,10 @@ void CBlock::Process_Rest(float dt) {
             return;
         }
         // Nowhere to go, from what lies in the cells around: the same until one of them
-        // changes. An armed area bomb counts its time at rest, so it stays awake.
-        if (!next && !looked_at_free && m_State == BLOCK_STATE_NONE && m_Bomb != BLOCK_BOMB_TIME_WAIT && m_Stage) {
+        // changes (a change wakes the pieces held by the cells around it, so the piece must
+        // be its own cell's). An armed area bomb counts its time at rest, so it stays awake.
+        const bool held = m_Slot && m_Slot->Get_Block() == this && m_Slot->Get_Area() == m_Area;
+        if (!next && !looked_at_free && held && m_State == BLOCK_STATE_NONE && m_Bomb != BLOCK_BOMB_TIME_WAIT && m_Stage) {
             m_Stage->Rest_Block(m_Pool_Index, *m_Area);
         }
     }

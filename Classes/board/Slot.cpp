@@ -151,8 +151,13 @@ CBlock* Slot::Get_Link_Block() const {
 
 void Slot::Changed() {
     if (!m_Area) return;
-    m_Area->Mark_Changed();
+    m_Area->Cell_Changed(*this);
     if (m_Link_Sources && m_Area->Get_Stage()) m_Area->Get_Stage()->Mark_Changed(m_Link_Sources);
+}
+
+void Slot::Holder_Changed() {
+    Changed();
+    if (m_Area) m_Area->Hold_Changed();
 }
 
 bool Slot::CHK_Drop() const {

@@ -47,7 +47,7 @@ public:
     void Set_Block(CBlock* block) {
         if (m_Block == block) return;
         m_Block = block;
-        Changed();
+        Holder_Changed();
     }
     eng::Sprite* Get_SPR() const { return m_SPR; }
     eng::Sprite* Get_OutLine() const { return m_SPR_OutLine; }
@@ -111,6 +111,8 @@ public:
     // What lies in the cell changed (its piece, a piece on its way in, or the state or fixing
     // of its piece): resting pieces that look at it must look again.
     void Changed();
+    // The piece the cell holds changed: Changed, and the area's count of pieces come and gone.
+    void Holder_Changed();
 
 private:
     Area* m_Area;

@@ -158,6 +158,7 @@ void Stage::Link_Cells() {
         }
     }
     m_Fill_Held = false;
+    m_Fill_Marked = true;
     m_Backs_Settled = false;
     Save_Backs(&m_Backs_Before);
     Save_Backs(&m_Backs_After);
@@ -184,11 +185,35 @@ void Stage::Wake_Block(int pool_index, bool free) {
 }
 
 void Stage::Area_Changed(int area) {
+    Look_Changed();
     if (area < 0 || area >= m_Area_Total || m_Resting.empty()) return;
     uint64_t* resting = &m_Resting[static_cast<size_t>(area) * m_Pool_Words];
     for (size_t w = 0; w < m_Pool_Words; ++w) {
         m_Awake[w] |= resting[w];
         resting[w] = 0;
+    }
+}
+
+void Stage::Cell_Changed(int area, int col, int row) {
+    Look_Changed();
+    if (area < 0 || area >= m_Area_Total || m_Resting.empty()) return;
+    uint64_t* resting = &m_Resting[static_cast<size_t>(area) * m_Pool_Words];
+    uint64_t any = 0;
+    for (size_t w = 0; w < m_Pool_Words; ++w) any |= resting[w];
+    if (!any) return;
+    const Area& cells = m_Areas[area];
+    for (int c = std::max(col - 1, 0); c <= std::min(col + 1, MAP_COLS - 1); ++c) {
+        for (int r = std::max(row - 1, 0); r <= std::min(row + 1, MAP_ROWS - 1); ++r) {
+            const Slot* s = cells.Get_Slot_Index(Cell_Index(c, r));
+            const CBlock* b = s ? s->Get_Block() : nullptr;
+            const int i = b ? b->Get_Pool_Index() : -1;
+            if (i < 0 || i >= m_Block_Total) continue;
+            const size_t w = static_cast<size_t>(i) / 64;
+            const uint64_t bit = uint64_t{1} << (i % 64);
+            if (!(resting[w] & bit)) continue;
+            resting[w] &= ~bit;
+            m_Awake[w] |= bit;
+        }
     }
 }
 
@@ -201,6 +226,10 @@ int Stage::Next_Awake(int from) const {
         bits = m_Awake[w];
     }
     return static_cast<int>(w * 64) + __builtin_ctzll(bits);
+}
+
+void Stage::Holds_Changed() {
+    for (int a = 0; a < m_Area_Total && m_Areas; ++a) m_Areas[a].Hold_Changed();
 }
 
 void Stage::Mark_Changed(uint8_t areas) {
@@ -597,6 +626,7 @@ CBlock* Stage::Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint
     b->Set_Area(area);
     b->Set_Slot(cell, true);
     b->m_Bomb = bomb;
+    Look_Changed();
     b->Set_Kind(kind);
     b->Set_Move(0);
     b->Set_Match(BLOCK_MATCH_STATE_NONE);

@@ -71,6 +71,7 @@ public:
     // ---- matching ----
     bool Match();
     bool CHK_Match_Ready();
+    // `cell` is the cell at (col, row) of `area`.
     void Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area);
     // Whether anything can still arrive in an empty cell: up its chain of back links, a movable
     // piece or a generator comes before any fixed piece.
@@ -150,6 +151,13 @@ public:
     void Wake_Block(int pool_index, bool free);
     // Something in the area's cells changed: the pieces at rest there look again.
     void Area_Changed(int area);
+    // The cell (col, row) of the area changed: the pieces at rest on it and around it look again.
+    void Cell_Changed(int area, int col, int row);
+    // Something the match pass reads changed: a piece's look (Match_Cell), its mark, or the
+    // piece a cell holds. While nothing does, a pass that found nothing would find it again.
+    void Look_Changed() { ++m_Look_Changes; }
+    // Area::Hold_Changed for every area.
+    void Holds_Changed();
     int Get_Block_Total() const { return m_Block_Total; }
 
     // ---- read by the tests only: the board's inner state between frames ----
@@ -332,9 +340,15 @@ private:
     bool m_Match_Again;
     Match_Cell m_Match_Quiet[Area::CELLS];  // the area as the last pass that found nothing read it
     int m_Match_Quiet_Area;                 // that pass's area; -1 for none
+    uint64_t m_Look_Changes = 0;            // Look_Changed calls
+    bool m_Match_Still = false;             // that pass found no marks either...
+    uint64_t m_Match_Still_At = 0;          // ...at this count of Look_Changed
+    mutable int m_Rock_Count = -1;          // Get_Count_Rock at m_Rock_Count_At; -1 for none
+    mutable uint64_t m_Rock_Count_At = 0;
     eng::Weak<eng::Node> m_Item_Sprite[2];
     std::vector<Slot*> m_Chain_Cells;  // the generators' ways, generator first
     bool m_Fill_Held = false;          // the refill marks are those of the last Fill_Chains
+    bool m_Fill_Marked = true;         // a generator's way may carry a mark (none once cleared)
     uint32_t m_Fill_At = 0;            // Board_Changes when it ran
     bool m_Backs_Settled = false;      // a Fill_Chains left the back links as it found them
     std::vector<uint8_t> m_Backs_Before, m_Backs_After;

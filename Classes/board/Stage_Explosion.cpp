@@ -3,6 +3,7 @@
 #include "CResource.h"
 #include "Stage.h"
 #include "Stage_Host.h"
+#include "engine/sprite.h"
 
 namespace {
 
@@ -16,19 +17,18 @@ bool Same_Colour(const CBlock* a, const CBlock* b) {
     return false;
 }
 
-// Every piece of the area being played that an explosion may hit, other than its source; true
-// when the test hit any.
-template <class Hit>
-bool Hit_Each(Area* area, const CBlock* source, Hit hit) {
+// Every piece of the area being played that an explosion may hit, other than its source, in
+// cell order (column by column); true when the test hit any. `near` passes by cheaply the
+// pieces the test cannot hit.
+template <class Near, class Hit>
+bool Hit_Each(Area* area, const CBlock* source, Near near, Hit hit) {
     if (!area) return false;
     bool any = false;
-    for (int col = 0; col < MAP_COLS; ++col) {
-        for (int row = 0; row < MAP_ROWS; ++row) {
-            Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
-            CBlock* b = s ? s->Get_Block() : nullptr;
-            if (!b || b == source || !b->CHK_Explosion()) continue;
-            any = hit(b) || any;
-        }
+    for (int i = 0; i < Area::CELLS; ++i) {
+        const Slot* s = area->Get_Slot_Index(i);
+        CBlock* b = s ? s->Get_Used_Block() : nullptr;
+        if (!b || b == source || !near(b) || !b->CHK_Explosion()) continue;
+        any = hit(b) || any;
     }
     return any;
 }
@@ -36,11 +36,14 @@ bool Hit_Each(Area* area, const CBlock* source, Hit hit) {
 }  // namespace
 
 bool Stage::Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team) {
-    return Hit_Each(Get_Area(), source, [&](CBlock* b) { return b->CHK_Collision_Rect(shot, effect, team); });
+    // Most pieces lie far off a shot's path: no box of theirs to work out.
+    auto near = [&shot](const CBlock* b) { return b->Get_SPR() && !b->Get_SPR()->beyondReach(shot.box); };
+    return Hit_Each(Get_Area(), source, near, [&](CBlock* b) { return b->CHK_Collision_Rect(shot, effect, team); });
 }
 
 bool Stage::Bomb_Collision_Point(const Effect_Shot& shot, CBlock* source, uint8_t effect) {
-    return Hit_Each(Get_Area(), source, [&](CBlock* b) { return b->CHK_Collision_Point(shot, effect); });
+    auto any = [](const CBlock*) { return true; };
+    return Hit_Each(Get_Area(), source, any, [&](CBlock* b) { return b->CHK_Collision_Point(shot, effect); });
 }
 
 uint8_t Stage::Bomb_Collision_Spark(float x, float y, CBlock* source) {

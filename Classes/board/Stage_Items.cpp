@@ -34,6 +34,7 @@ bool Stage::Find_Rock(uint8_t col, uint8_t row) {
                 if (!b || !b->CHK_Able_Rock()) continue;
                 const bool was_waffle = b->Get_Kind() == BLOCK_KIND_ROCK;
                 b->m_Bomb = BLOCK_BOMB_NONE;
+                Look_Changed();
                 b->Set_Kind(BLOCK_KIND_ROCK);
                 b->Set_Life(was_waffle ? 2 : 1);
                 m_Rock_Col = static_cast<uint8_t>(c);
@@ -48,6 +49,8 @@ bool Stage::Find_Rock(uint8_t col, uint8_t row) {
 }
 
 int Stage::Get_Count_Rock() const {
+    // Asked every frame by the goal display: counted again only once a piece or a cell changed.
+    if (m_Rock_Count >= 0 && m_Rock_Count_At == m_Look_Changes) return m_Rock_Count;
     int n = 0;
     for (int a = 0; a < m_Area_Total; ++a) {
         for (int i = 0; i < Area::CELLS; ++i) {
@@ -56,6 +59,8 @@ int Stage::Get_Count_Rock() const {
             if (b && b->Get_Kind() >= 90 && b->Get_Kind() <= 94) ++n;
         }
     }
+    m_Rock_Count = n;
+    m_Rock_Count_At = m_Look_Changes;
     return n;
 }
 

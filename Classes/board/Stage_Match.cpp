@@ -8,6 +8,13 @@
 #include "Stage_Host.h"
 #include "engine/log.h"
 
+namespace {
+
+// The kind a run is judged by: a timer piece counts as its colour.
+uint8_t Run_Kind(const CBlock* b) { return Is_Timer_Kind(b->Get_Kind()) ? b->Get_Kind_Ex() : b->Get_Kind(); }
+
+}  // namespace
+
 // The pieces of the used cells, read at the start of a pass. Marking runs never moves a piece,
 // so the table holds until a special already in a run is set off (Bomb_Explosion may hit
 // other cells): it is read again after each one.
@@ -30,6 +37,15 @@ struct Stage::Match_Grid {
         if (static_cast<unsigned>(col) >= MAP_COLS || static_cast<unsigned>(row) >= MAP_ROWS) return nullptr;
         return piece[Cell_Index(col, row)];
     }
+    // Whether the next cell of a run from (col, row) holds a piece of its kind, which every
+    // run and square needs; most starts fail here, at a piece of another colour.
+    bool Pair(int col, int row, bool vertical) const {
+        const CBlock* a = At(col, row);
+        const CBlock* b = vertical ? At(col - 1, row) : At(col, row + 1);
+        if (!a || !b) return false;
+        const uint8_t kind = Run_Kind(a);
+        return kind == b->Get_Kind() || kind == b->Get_Kind_Ex();
+    }
 };
 
 struct Stage::Run {
@@ -45,9 +61,6 @@ namespace {
 // keep asking for another pass.
 constexpr int MATCH_AGAIN_MAX = 8;
 
-// The kind a run is judged by: a timer piece counts as its colour.
-uint8_t Run_Kind(const CBlock* b) { return Is_Timer_Kind(b->Get_Kind()) ? b->Get_Kind_Ex() : b->Get_Kind(); }
-
 CBlock* Piece_At(Area* area, int col, int row) {
     Slot* s = area->Get_Slot(static_cast<uint8_t>(col), static_cast<uint8_t>(row), false);
     return s ? s->Get_Block() : nullptr;
@@ -60,6 +73,8 @@ bool In_Grid(int col, int row) { return col >= 0 && col < MAP_COLS && row >= 0 &
 bool Stage::Collect_Run(const Match_Grid& grid, int col, int row, bool vertical, int shortest, int longest, Run* run) const {
     run->length = 0;
     run->base = 0;
+    // Too near the edge for `shortest` cells.
+    if ((vertical ? col + 1 : MAP_ROWS - row) < shortest) return false;
     CBlock* first = grid.At(col, row);
     if (!first) return false;
     const uint8_t kind = Run_Kind(first);
@@ -124,10 +139,17 @@ bool Stage::Match() {
 bool Stage::Match_Pass() {
     Area* area = Get_Area();
     if (!area) return false;
+    // Nothing read changed since a pass that found nothing to line up and no marks.
+    if (m_Match_Still && m_Match_Still_At == m_Look_Changes && m_Match_Quiet_Area == m_Area_Index) return false;
     Match_Grid grid;
     grid.Read(area);
     // Nothing to line up: only the marks handed out since (blasts, the end bonus) are left.
-    if (Match_Quiet(grid)) return grid.marked && Match_States(area);
+    if (Match_Quiet(grid)) {
+        m_Match_Still = !grid.marked;
+        m_Match_Still_At = m_Look_Changes;
+        return grid.marked && Match_States(area);
+    }
+    m_Match_Still = false;
     Match_Rows(area, grid);
     Match_Cols(area, grid);
     Match_Squares(grid);
@@ -139,7 +161,7 @@ void Stage::Match_Rows(Area* area, Match_Grid& grid) {
     for (int col = MAP_COLS - 1; col >= 0; --col) {
         int row = 0;
         while (row < MAP_ROWS) {
-            if (!Collect_Run(grid, col, row, false, 3, 9, &run)) {
+            if (!grid.Pair(col, row, false) || !Collect_Run(grid, col, row, false, 3, 9, &run)) {
                 ++row;
                 continue;
             }
@@ -194,7 +216,7 @@ void Stage::Match_Cols(Area* area, Match_Grid& grid) {
     for (int row = 0; row < MAP_ROWS; ++row) {
         int col = 8;
         while (col >= 0) {
-            if (!Collect_Run(grid, col, row, true, 3, 9, &run)) {
+            if (!grid.Pair(col, row, true) || !Collect_Run(grid, col, row, true, 3, 9, &run)) {
                 --col;
                 continue;
             }
@@ -287,13 +309,13 @@ bool Stage::Match_Candidate(const Match_Grid& grid, uint16_t lines, uint16_t col
     for (int col = 0; col < MAP_COLS; ++col) {
         if (!(lines >> col & 1)) continue;
         for (int row = 0; row < MAP_ROWS; ++row) {
-            if (Collect_Run(grid, col, row, false, 3, 9, &run)) return true;
+            if (grid.Pair(col, row, false) && Collect_Run(grid, col, row, false, 3, 9, &run)) return true;
         }
     }
     for (int row = 0; row < MAP_ROWS; ++row) {
         if (!(columns >> row & 1)) continue;
         for (int col = 0; col < MAP_COLS; ++col) {
-            if (Collect_Run(grid, col, row, true, 3, 9, &run)) return true;
+            if (grid.Pair(col, row, true) && Collect_Run(grid, col, row, true, 3, 9, &run)) return true;
         }
     }
     // A square reads its own line and the ones on either side.
@@ -302,7 +324,9 @@ bool Stage::Match_Candidate(const Match_Grid& grid, uint16_t lines, uint16_t col
     for (int col = 0; col < MAP_COLS; ++col) {
         if (!(near >> col & 1)) continue;
         for (int row = 0; row < MAP_ROWS; ++row) {
-            if (Collect_Run(grid, col, row, false, 2, 2, &run) && Square_Half(grid, col, row, run, &q1, &q2)) return true;
+            if (grid.Pair(col, row, false) && Collect_Run(grid, col, row, false, 2, 2, &run) &&
+                Square_Half(grid, col, row, run, &q1, &q2))
+                return true;
         }
     }
     return false;
@@ -319,6 +343,7 @@ bool Stage::Match_Quiet(const Match_Grid& grid) {
             lines = static_cast<uint16_t>(lines | 1 << (i / MAP_ROWS));
             columns = static_cast<uint16_t>(columns | 1 << (i % MAP_ROWS));
         }
+        if (!lines && !columns) return true;  // read the same as then
     }
     if ((lines || columns) && Match_Candidate(grid, lines, columns)) {
         m_Match_Quiet_Area = -1;
@@ -334,7 +359,7 @@ void Stage::Match_Squares(const Match_Grid& grid) {
     for (int col = MAP_COLS - 1; col >= 0; --col) {
         int row = 0;
         while (row < MAP_ROWS) {
-            if (!Collect_Run(grid, col, row, false, 2, 2, &run)) {
+            if (!grid.Pair(col, row, false) || !Collect_Run(grid, col, row, false, 2, 2, &run)) {
                 ++row;
                 continue;
             }
@@ -442,7 +467,7 @@ bool Stage::CHK_Match_Ready() {
     if (!area) return false;
     // The empty marks spread a step a scan: once a scan moves none, the next moves none either
     // until a piece comes, goes or is fixed in place, or a touch clears the marks.
-    if (m_Empty_Still_Area != m_Area_Index || m_Empty_Still_At != area->Get_Changes()) {
+    if (m_Empty_Still_Area != m_Area_Index || m_Empty_Still_At != area->Get_Hold_Changes()) {
         m_Empty_Moved = false;
         for (int col = 0; col < MAP_COLS; ++col) {
             for (int row = 0; row < MAP_ROWS; ++row) {
@@ -451,7 +476,7 @@ bool Stage::CHK_Match_Ready() {
             }
         }
         m_Empty_Still_Area = m_Empty_Moved ? -1 : m_Area_Index;
-        m_Empty_Still_At = area->Get_Changes();
+        m_Empty_Still_At = area->Get_Hold_Changes();
     }
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
@@ -511,24 +536,25 @@ bool Stage::Diagonal_Feed(const Area* area, const Slot* cell) const {
 
 void Stage::Calc_Empty_Slot(uint8_t col, uint8_t row, Slot* cell, Area* area) {
     if (!cell || !area) return;
-    auto blocked = [area](int c, int r) {
-        Slot* s = area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), true);
+    auto blocked_cell = [](const Slot* s) {
         if (!s) return true;
         if (s->Get_Use() != 1 || s->Get_CHK_Empty() == 1) return true;
         return s->Get_Block() && s->Get_Block()->Get_Fix() == 1;
     };
-    auto blocked_if_there = [&](int c, int r) { return !In_Grid(c, r) || blocked(c, r); };
+    auto blocked_if_there = [&](int c, int r) {
+        return !In_Grid(c, r) || blocked_cell(area->Get_Slot(static_cast<uint8_t>(c), static_cast<uint8_t>(r), true));
+    };
     bool b = false;
     int dc = col, dr = row;
     switch (cell->Get_Direction()) {
         case SLOT_DIRECTION_LEFT:
         case SLOT_DIRECTION_RIGHT:
-            b = blocked(col, row) && blocked_if_there(col + 1, row) && blocked_if_there(col - 1, row);
+            b = blocked_cell(cell) && blocked_if_there(col + 1, row) && blocked_if_there(col - 1, row);
             dr = cell->Get_Direction() == SLOT_DIRECTION_LEFT ? row - 1 : row + 1;
             break;
         case SLOT_DIRECTION_UP:
         case SLOT_DIRECTION_DOWN:
-            b = blocked(col, row) && blocked_if_there(col, row + 1) && blocked_if_there(col, row - 1);
+            b = blocked_cell(cell) && blocked_if_there(col, row + 1) && blocked_if_there(col, row - 1);
             dc = cell->Get_Direction() == SLOT_DIRECTION_UP ? col + 1 : col - 1;
             break;
         default: return;

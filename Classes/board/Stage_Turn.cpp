@@ -34,13 +34,17 @@ void Stage::Process(float dt) {
     // the generators' ways ever carry one), unless this frame would set them all again the same:
     // nothing in any cell changed since, and the back links stay as they are.
     if (!(fills && Fill_Current())) {
-        for (Slot* s : m_Chain_Cells) s->Set_CHK_Fill(0);
+        if (m_Fill_Marked) {
+            for (Slot* s : m_Chain_Cells) s->Set_CHK_Fill(0);
+        }
+        m_Fill_Marked = false;
         m_Fill_Held = false;
     }
     if (fills) {
         Refill();
         if (!Fill_Current()) {
             Fill_Chains();
+            m_Fill_Marked = true;
             m_Fill_Held = true;
             m_Fill_At = Board_Changes();
         }
@@ -119,11 +123,12 @@ uint32_t Stage::Board_Changes() const {
 
 void Stage::Fill_Chains() {
     // The back links depend on nothing but the map and themselves: once a pass leaves them as
-    // it found them, every later pass does too.
-    if (!m_Backs_Settled) Save_Backs(&m_Backs_Before);
+    // it found them, every later pass does too, and only the refill marks are left to set.
+    const bool link = !m_Backs_Settled;
+    if (link) Save_Backs(&m_Backs_Before);
     for (int a = 0; a < m_Area_Total; ++a) {
         Area& area = m_Areas[a];
-        for (int i = 0; i < Area::CELLS; ++i) {
+        for (int i = 0; i < Area::CELLS && link; ++i) {
             Slot* cell = area.Get_Slot_Index(i);
             if (cell->Get_Use() != 1 || cell->Get_Back_Slot_Col() != SLOT_NONE) continue;
             if (Slot* next = cell->Get_Next()) {
@@ -138,9 +143,11 @@ void Stage::Fill_Chains() {
             Slot* cur = gen->Get_Next();
             if (!cur) continue;
             gen->Set_CHK_Fill(fill);
-            gen->Set_Back_Slot_Area(SLOT_NONE);
-            gen->Set_Back_Slot_Col(SLOT_NONE);
-            gen->Set_Back_Slot_Row(SLOT_NONE);
+            if (link) {
+                gen->Set_Back_Slot_Area(SLOT_NONE);
+                gen->Set_Back_Slot_Col(SLOT_NONE);
+                gen->Set_Back_Slot_Row(SLOT_NONE);
+            }
             Slot* prev = gen;
             for (int steps = 0; cur && steps < CHAIN_MAX; ++steps) {
                 CBlock* b = cur->Get_Block();
@@ -150,15 +157,17 @@ void Stage::Fill_Chains() {
                     fill = 1;
                 }
                 cur->Set_CHK_Fill(fill);
-                cur->Set_Back_Slot_Area(static_cast<uint8_t>(prev->Get_Area()->Get_Area_Index()));
-                cur->Set_Back_Slot_Col(prev->Get_Col());
-                cur->Set_Back_Slot_Row(prev->Get_Row());
+                if (link) {
+                    cur->Set_Back_Slot_Area(static_cast<uint8_t>(prev->Get_Area()->Get_Area_Index()));
+                    cur->Set_Back_Slot_Col(prev->Get_Col());
+                    cur->Set_Back_Slot_Row(prev->Get_Row());
+                }
                 prev = cur;
                 cur = cur->Get_Next();
             }
         }
     }
-    if (!m_Backs_Settled) {
+    if (link) {
         Save_Backs(&m_Backs_After);
         m_Backs_Settled = m_Backs_After == m_Backs_Before;
     }

@@ -1,6 +1,7 @@
 // Bounding boxes with anchor, scale and rotation, and point conversion through transformed parents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Draw_Record.h"
@@ -62,6 +63,59 @@ TEST_F(Transform_Test, A45DegreeTurnGivesTheEnclosingBox) {
     s->setRotation(45);
     const float d = 10 * std::sqrt(2.0f);
     test::Expect_Rect(s->boundingBox(), Rect(-d / 2, -d / 2, d, d));
+}
+
+// Hit tests pass by the nodes whose reach from their position cannot meet a box: that must
+// never pass by one whose bounding box meets it, however it is anchored, scaled or turned, and
+// also once its size, anchor or scale has changed since the last question.
+TEST_F(Transform_Test, ABoxBeyondReachNeverMeetsTheBoundingBox) {
+    struct Case {
+        const char* what;
+        Size size;
+        Vec2 anchor, scale;
+        float rotation;
+        bool ignore_anchor;
+    };
+    const Case cases[] = {
+        {"centred", {52, 52}, {0.5f, 0.5f}, {1, 1}, 0, false},
+        {"corner anchor, squashed", {52, 40}, {0, 0}, {1.3f, 0.7f}, 0, false},
+        {"anchor outside, mirrored", {30, 12}, {1.5f, -0.25f}, {-2, 1}, 0, false},
+        {"a rocket turned", {100, 20}, {0.2f, 0.5f}, {2, 0.4f}, 90, false},
+        {"half turned", {100, 20}, {0.8f, 0.1f}, {1, 1}, 180, false},
+        {"askew", {64, 24}, {0.3f, 0.6f}, {1.7f, 0.9f}, 37, false},
+        {"a layer", {80, 60}, {0.5f, 0.5f}, {0.5f, 2}, 300, true},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sized(c.size);
+        s->setPosition(240, 400);
+        s->setAnchor(c.anchor);
+        s->setIgnoreAnchor(c.ignore_anchor);
+        s->setRotation(c.rotation);
+        for (int change = 0; change < 3; ++change) {
+            // The reach is asked first, then the node grows: the next answers must see that.
+            if (change == 1) s->setScale(c.scale.x * 3, c.scale.y * 3);
+            if (change == 2) s->setContentSize(Size(c.size.w * 2, c.size.h + 30));
+            if (change == 0) s->setScale(c.scale.x, c.scale.y);
+            const Rect box = s->boundingBox();
+            // Small probes over a field reaching well past the node's reach on every side.
+            const float span = std::max(box.w, box.h) + 1.5f * s->reach(), step = span / 40;
+            int passed_by = 0;
+            for (float x = box.midX() - span; x <= box.midX() + span; x += step) {
+                for (float y = box.midY() - span; y <= box.midY() + span; y += step) {
+                    const Rect probe(x, y, step * 0.7f, step * 0.4f);
+                    if (!s->beyondReach(probe)) continue;
+                    EXPECT_FALSE(box.intersects(probe)) << c.what << " change " << change << " at " << x << ", " << y;
+                    ++passed_by;
+                }
+            }
+            // Boxes well off are passed by, or the test would spare nothing.
+            EXPECT_GT(passed_by, 0) << c.what << " change " << change;
+            EXPECT_TRUE(s->beyondReach(Rect(box.maxX() + 2 * s->reach(), box.minY(), 1, 1))) << c.what;
+            // Touching the box is meeting it.
+            EXPECT_FALSE(s->beyondReach(Rect(box.maxX(), box.maxY(), 0, 0))) << c.what;
+            EXPECT_FALSE(s->beyondReach(Rect(box.minX() - 5, box.minY() - 5, 5, 5))) << c.what;
+        }
+    }
 }
 
 TEST_F(Transform_Test, PointsRoundTripThroughATurnedAndScaledParent) {
