@@ -1,6 +1,7 @@
 // Base of every action. The factories and concrete kinds live in actions.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/ref.h"
@@ -11,6 +12,12 @@ class Node;
 
 class Action : public Ref {
 public:
+    // Effects start actions by the dozen in a frame of play: the memory of finished ones is
+    // kept, by size, for the next (main thread only, as actions are), so a warm game takes
+    // none from the heap for them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // Called by Node::runAction (and by containers before their child runs): remember the
     // target and capture starting values.
     virtual void start(Node* target) { target_ = target; }

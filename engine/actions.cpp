@@ -2,11 +2,94 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "engine/node.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QUILLON_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QUILLON_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QUILLON_POISON(p, n) ((void)(p), (void)(n))
+#define QUILLON_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace eng {
+
+// ---------------- memory ----------------
+
+namespace {
+
+// Blocks by size class, 16 bytes apart, carved from chunks that are kept for the process: the
+// number of actions alive peaks early in a game and stays there. A free block is poisoned for
+// the address sanitizer, so a use after free is still caught.
+class Action_Memory {
+public:
+    static constexpr size_t kGrain = 16;
+    static constexpr size_t kClasses = 32;  // blocks up to 512 bytes; larger ones use the heap
+    static constexpr size_t kChunk = 32;    // blocks carved at once
+
+    static Action_Memory& get() {
+        static Action_Memory* m = new Action_Memory;  // never destroyed: actions die at exit too
+        return *m;
+    }
+
+    void* take(size_t size) {
+        const size_t c = Class_Of(size);
+        if (c >= kClasses) return ::operator new(size);
+        std::vector<void*>& free = free_[c];
+        if (free.empty()) Carve(c);
+        void* p = free.back();
+        free.pop_back();
+        QUILLON_UNPOISON(p, Block_Size(c));
+        return p;
+    }
+
+    void give(void* p, size_t size) {
+        const size_t c = Class_Of(size);
+        if (c >= kClasses) {
+            ::operator delete(p);
+            return;
+        }
+        QUILLON_POISON(p, Block_Size(c));
+        free_[c].push_back(p);
+    }
+
+    // Room for n pointers (the steps of a container), from the same blocks.
+    IntervalAction** take_list(size_t n) {
+        return n ? static_cast<IntervalAction**>(take(n * sizeof(IntervalAction*))) : nullptr;
+    }
+    void give_list(IntervalAction** p, size_t n) {
+        if (p) give(p, n * sizeof(IntervalAction*));
+    }
+
+private:
+    static size_t Class_Of(size_t size) { return size ? (size - 1) / kGrain : 0; }
+    static size_t Block_Size(size_t c) { return (c + 1) * kGrain; }
+
+    void Carve(size_t c) {
+        const size_t block = Block_Size(c);
+        char* chunk = static_cast<char*>(::operator new(block* kChunk));
+        std::vector<void*>& free = free_[c];
+        free.reserve(free.size() + kChunk);
+        for (size_t i = kChunk; i-- > 0;) {
+            QUILLON_POISON(chunk + i * block, block);
+            free.push_back(chunk + i * block);
+        }
+    }
+
+    std::vector<void*> free_[kClasses];
+};
+
+}  // namespace
+
+void* Action::operator new(std::size_t size) { return Action_Memory::get().take(size); }
+void Action::operator delete(void* p, std::size_t size) noexcept {
+    if (p) Action_Memory::get().give(p, size);
+}
 
 namespace {
 
@@ -281,46 +364,58 @@ protected:
     unsigned serial_ = 0;
 };
 
-std::vector<IntervalAction*> adoptSteps(const std::vector<IntervalAction*>& steps) {
-    std::vector<IntervalAction*> kept;
-    for (IntervalAction* a : steps) {
-        if (!a) continue;
-        // One object cannot run twice at once: a repeated entry gets its own copy.
-        if (std::find(kept.begin(), kept.end(), a) != kept.end()) a = a->clone();
-        a->retain();
-        kept.push_back(a);
+// A container's steps, held (retained) in a block of the action memory.
+class Step_List {
+public:
+    Step_List(IntervalAction* const* steps, size_t n) : items_(Action_Memory::get().take_list(n)), capacity_(n) {
+        for (size_t i = 0; i < n; ++i) {
+            IntervalAction* a = steps[i];
+            if (!a) continue;
+            // One object cannot run twice at once: a repeated entry gets its own copy.
+            if (std::find(items_, items_ + size_, a) != items_ + size_) a = a->clone();
+            a->retain();
+            items_[size_++] = a;
+        }
     }
-    return kept;
-}
-
-std::vector<IntervalAction*> cloneSteps(const std::vector<IntervalAction*>& steps) {
-    std::vector<IntervalAction*> copies;
-    for (IntervalAction* a : steps) copies.push_back(a->clone());
-    return copies;
-}
-
-float totalDuration(const std::vector<IntervalAction*>& steps) {
-    float d = 0;
-    for (IntervalAction* a : steps) {
-        if (a) d += a->duration();
+    ~Step_List() {
+        for (IntervalAction* a : *this) a->release();
+        Action_Memory::get().give_list(items_, capacity_);
     }
-    return d;
-}
+    Step_List(const Step_List&) = delete;
+    Step_List& operator=(const Step_List&) = delete;
 
-float longestDuration(const std::vector<IntervalAction*>& steps) {
-    float d = 0;
-    for (IntervalAction* a : steps) {
-        if (a) d = std::max(d, a->duration());
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    IntervalAction* operator[](size_t i) const { return items_[i]; }
+    IntervalAction* const* begin() const { return items_; }
+    IntervalAction* const* end() const { return items_ + size_; }
+
+    float total() const {
+        float d = 0;
+        for (IntervalAction* a : *this) d += a->duration();
+        return d;
     }
-    return d;
-}
+    float longest() const {
+        float d = 0;
+        for (IntervalAction* a : *this) d = std::max(d, a->duration());
+        return d;
+    }
+    // Fresh copies, for a container's clone; autoreleased, the new list retains them.
+    std::vector<IntervalAction*> clones() const {
+        std::vector<IntervalAction*> copies;
+        for (IntervalAction* a : *this) copies.push_back(a->clone());
+        return copies;
+    }
+
+private:
+    IntervalAction** items_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 class Sequence : public Container {
 public:
-    explicit Sequence(const std::vector<IntervalAction*>& steps) : Container(totalDuration(steps)), steps_(adoptSteps(steps)) {}
-    ~Sequence() override {
-        for (IntervalAction* a : steps_) a->release();
-    }
+    Sequence(IntervalAction* const* steps, size_t n) : Container(0), steps_(steps, n) { duration_ = steps_.total(); }
     void start(Node* target) override {
         Container::start(target);
         index_ = 0;
@@ -330,7 +425,10 @@ public:
         if (target_ && index_ < steps_.size()) steps_[index_]->stop();
         Container::stop();
     }
-    IntervalAction* clone() const override { return made(new Sequence(cloneSteps(steps_))); }
+    IntervalAction* clone() const override {
+        const std::vector<IntervalAction*> copies = steps_.clones();
+        return made(new Sequence(copies.data(), copies.size()));
+    }
 
 protected:
     float advance(float dt) override {
@@ -349,16 +447,13 @@ protected:
     }
 
 private:
-    std::vector<IntervalAction*> steps_;
+    Step_List steps_;
     size_t index_ = 0;
 };
 
 class Parallel : public Container {
 public:
-    explicit Parallel(const std::vector<IntervalAction*>& steps) : Container(longestDuration(steps)), steps_(adoptSteps(steps)) {}
-    ~Parallel() override {
-        for (IntervalAction* a : steps_) a->release();
-    }
+    Parallel(IntervalAction* const* steps, size_t n) : Container(0), steps_(steps, n) { duration_ = steps_.longest(); }
     void start(Node* target) override {
         Container::start(target);
         for (IntervalAction* a : steps_) a->start(target);
@@ -371,7 +466,10 @@ public:
         }
         Container::stop();
     }
-    IntervalAction* clone() const override { return made(new Parallel(cloneSteps(steps_))); }
+    IntervalAction* clone() const override {
+        const std::vector<IntervalAction*> copies = steps_.clones();
+        return made(new Parallel(copies.data(), copies.size()));
+    }
 
 protected:
     float advance(float dt) override {
@@ -396,7 +494,7 @@ protected:
     }
 
 private:
-    std::vector<IntervalAction*> steps_;
+    Step_List steps_;
 };
 
 class Repeat : public Container {
@@ -536,10 +634,10 @@ IntervalAction* hide() { return made(new NodeInstant(NodeInstant::Kind::Hide)); 
 IntervalAction* place(Vec2 p) { return made(new NodeInstant(NodeInstant::Kind::Place, p)); }
 IntervalAction* removeSelf() { return made(new NodeInstant(NodeInstant::Kind::RemoveSelf)); }
 
-IntervalAction* seq(std::initializer_list<IntervalAction*> steps) { return seq(std::vector<IntervalAction*>(steps)); }
-IntervalAction* seq(const std::vector<IntervalAction*>& steps) { return made(new Sequence(steps)); }
-IntervalAction* par(std::initializer_list<IntervalAction*> steps) { return par(std::vector<IntervalAction*>(steps)); }
-IntervalAction* par(const std::vector<IntervalAction*>& steps) { return made(new Parallel(steps)); }
+IntervalAction* seq(std::initializer_list<IntervalAction*> steps) { return made(new Sequence(steps.begin(), steps.size())); }
+IntervalAction* seq(const std::vector<IntervalAction*>& steps) { return made(new Sequence(steps.data(), steps.size())); }
+IntervalAction* par(std::initializer_list<IntervalAction*> steps) { return made(new Parallel(steps.begin(), steps.size())); }
+IntervalAction* par(const std::vector<IntervalAction*>& steps) { return made(new Parallel(steps.data(), steps.size())); }
 IntervalAction* repeat(IntervalAction* a, int times) { return a ? made(new Repeat(a, times)) : nullptr; }
 Action* forever(IntervalAction* a) { return a ? made(new RepeatForever(a)) : nullptr; }
 

@@ -38,11 +38,20 @@ void add(Ref* r) { pool().push_back(r); }
 
 void drain() {
     // Releasing may autorelease more objects (a destructor making nodes); loop until empty.
+    // The two lists trade places and keep their room, so a frame's drain allocates nothing.
+    static std::vector<Ref*> spare;
+    static bool draining = false;
+    if (draining) return;  // a release that drains: the loop below takes what it added
+    draining = true;
     while (!pool().empty()) {
         std::vector<Ref*> batch;
+        batch.swap(spare);
         batch.swap(pool());
         for (Ref* r : batch) r->release();
+        batch.clear();
+        spare.swap(batch);
     }
+    draining = false;
 }
 
 size_t pending() { return pool().size(); }

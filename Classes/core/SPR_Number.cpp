@@ -45,6 +45,17 @@ bool SPR_Number::Is_Digit_Frame(const std::string& frame) {
 
 eng::Sprite* SPR_Number::Get_Digit(int index) const { return index >= 0 && index < kMax_Digit ? m_pNum[index] : nullptr; }
 
+void SPR_Number::Make_Digits(int count) {
+    if (!m_pBG) return;
+    for (int i = 0; i < count && i < kMax_Digit; ++i) {
+        if (m_pNum[i]) continue;
+        m_pNum[i] = eng::Sprite::make();
+        m_pNum[i]->setAnchor(0.5f, 0.5f);
+        m_pNum[i]->setVisible(false);
+        m_pBG->addChild(m_pNum[i]);
+    }
+}
+
 void SPR_Number::Set_Num(const char* text) {
     if (!m_pBG) return;
     m_pBG->setVisible(true);
@@ -62,11 +73,7 @@ void SPR_Number::Set_Num(const char* text) {
                          "===>> SPR_Number : no digit frame for character code " + std::to_string(code));
             continue;
         }
-        if (!m_pNum[n]) {
-            m_pNum[n] = eng::Sprite::make();
-            m_pNum[n]->setAnchor(0.5f, 0.5f);
-            m_pBG->addChild(m_pNum[n]);
-        }
+        if (!m_pNum[n]) Make_Digits(n + 1);
         std::snprintf(m_Frame_Name, sizeof m_Frame_Name, "%s%02d.png", kStyle_Prefix[m_Style], c - '0');
         m_pNum[n]->setFrame(m_Frame_Name);
         width += m_pNum[n]->contentSize().w;

@@ -12,12 +12,17 @@
 class SPR_Number : public eng::Layer {
 public:
     static constexpr int kMax_Digit = 16;
+    // Enough for any int32 shown with "%d" (the sign has no frame).
+    static constexpr int kInt_Digits = 10;
 
     SPR_Number();
     ~SPR_Number() override;
 
     // style 0 "no_w_", 1 "no_wb_", 2 "no_yb_", 3 "no_wg_".
     void Init_SPR_Number(eng::Node* parent, uint8_t style);
+    // Makes the first `count` digit sprites now, hidden, rather than on first use: numbers
+    // shown during play are made whole while their screen loads, so play makes no node.
+    void Make_Digits(int count);
     // Only digits and ':' have frames; any other character is left out.
     void Set_Num(const char* text);
 

@@ -99,6 +99,7 @@ void Popup_Fail::Build() {
     jewel->setPosition(15, 35);
     m_pJewel_Bar->addChild(jewel);
     m_Jewel_Count.Init_SPR_Number(m_pJewel_Bar, 1);
+    m_Jewel_Count.Make_Digits(SPR_Number::kInt_Digits);
     m_Jewel_Count.Set_Position(eng::Vec2(80, 27));
     Set_Jewel(g_Info.Get_Jewel());
 }

@@ -103,6 +103,7 @@ void Popup_Result_Fail::Build() {
         m_pBadge[i]->setVisible(false);
         b->addChild(m_pBadge[i]);
         m_Count[i].Init_SPR_Number(m_pBadge[i], 1);
+        m_Count[i].Make_Digits(SPR_Number::kInt_Digits);
         m_Count[i].Set_Position(eng::Vec2(23, 23));
         m_Count[i].Set_Scale(0.7f);
         m_Count[i].Set_Visible(false);

@@ -55,6 +55,7 @@ void Popup_Result_Success::Build() {
     m_pPanel->addChild(Label_Of(28, eng::Color3(68, 24, 0), eng::Vec2(210, 170)));
 
     m_Score.Init_SPR_Number(m_pPanel, 1);
+    m_Score.Make_Digits(SPR_Number::kInt_Digits);
     char text[16];
     std::snprintf(text, sizeof text, "%d", g_Info.Get_Score_Last());
     m_Score.Set_Num(text);

@@ -57,6 +57,7 @@ void Scene_Stage::Build_Goals() {
         t.SPR_Check->setVisible(false);
         m_pUI_Top->addChild(t.SPR_Check, 0);
         t.Number.Init_SPR_Number(m_pUI_Top, 1);
+        t.Number.Make_Digits(SPR_Number::kInt_Digits);
         char text[16];
         std::snprintf(text, sizeof text, "%d", g_Resource.Get_Map_Target_Count(static_cast<uint8_t>(i)));
         t.Number.Set_Num(text);

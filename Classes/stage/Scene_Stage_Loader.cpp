@@ -127,6 +127,7 @@ void Scene_Stage::Build_Level_Label() {
 
 void Scene_Stage::Build_Moves_Number() {
     m_Moves_Number.Init_SPR_Number(m_pUI_Top, 2);
+    m_Moves_Number.Make_Digits(SPR_Number::kInt_Digits);
     m_Moves_Number.Set_AnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_Moves_Number.Set_Position(eng::Vec2(423, 755));
     Set_Moves(g_Resource.Get_Map_Target_Moves(), false);

@@ -289,6 +289,7 @@ void Stage_Effects::Init_Number() {
         n = eng::create<SPR_Number>();
         Keep(n);
         n->Init_SPR_Number(m_HUD, 0);
+        n->Make_Digits(SPR_Number::kInt_Digits);
         n->Set_ZOrder(1000);
         n->Set_Visible(false);
         if (eng::Sprite* bg = n->Get_Container()) Keep(bg);

@@ -58,6 +58,7 @@ static void Make_Level_Title(eng::Node* panel, SPR_Number* number, int32_t shown
     title->setAnchor(0, 0.5f);
     panel->addChild(title);
     number->Init_SPR_Number(panel, 2);
+    number->Make_Digits(SPR_Number::kInt_Digits);
     char text[16];
     std::snprintf(text, sizeof text, "%d", shown);
     number->Set_Num(text);

@@ -143,6 +143,7 @@ void UI_Item::Build() {
         m_pBadge[i]->setVisible(false);
         b->addChild(m_pBadge[i]);
         m_Number[i].Init_SPR_Number(m_pBadge[i], 1);
+        m_Number[i].Make_Digits(SPR_Number::kInt_Digits);
         m_Number[i].Set_Position(eng::Vec2(23, 23));
         m_Number[i].Set_Scale(0.7f);
         m_Number[i].Set_Visible(false);

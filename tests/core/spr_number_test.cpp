@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/actions.h"
 #include "engine/log.h"
@@ -205,6 +206,35 @@ TEST_F(SPR_Number_Test, OpacityAndFadeTouchOnlyTheShownDigits) {
     n.Stop_Action();
     stepSeconds(0.2);
     EXPECT_EQ(n.Get_Position(), eng::Vec2(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SPR_Number_Test, MadeDigitsWaitHiddenAndAreTheOnesANumberShows) {
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 1);
+    n.Make_Digits(SPR_Number::kInt_Digits);
+    ASSERT_EQ(SPR_Number::kInt_Digits, static_cast<int>(n.Get_Container()->children().size()));
+    std::vector<eng::Sprite*> made;
+    for (int i = 0; i < SPR_Number::kInt_Digits; ++i) {
+        ASSERT_NE(nullptr, n.Get_Digit(i)) << i;
+        EXPECT_FALSE(n.Get_Digit(i)->visible()) << i;
+        made.push_back(n.Get_Digit(i));
+    }
+    EXPECT_EQ(nullptr, n.Get_Digit(SPR_Number::kInt_Digits));
+
+    // Any int32 fits in the digits made; showing one makes no other.
+    n.Set_Num("2147483647");
+    EXPECT_EQ(SPR_Number::kInt_Digits, static_cast<int>(n.Get_Container()->children().size()));
+    for (int i = 0; i < SPR_Number::kInt_Digits; ++i) EXPECT_EQ(made[static_cast<size_t>(i)], n.Get_Digit(i)) << i;
+    n.Set_Num("56");
+    EXPECT_EQ("no_wb_05.png@0 no_wb_06.png@15 ", Shown(n));
+    EXPECT_EQ(eng::Size(31, 30), n.Get_ContentSize());
+    // A number longer than the digits made gets the rest on first use.
+    n.Set_Num("123456789012");
+    EXPECT_EQ(12, static_cast<int>(n.Get_Container()->children().size()));
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// The stage play scene's frames, headless: shipped stages played through the real scene (its
+// effects, HUD, end bonus and result popups) to a win and to a loss, with the heap allocations
+// of every engine frame counted. Reported per game: the play frames (from the loader's last
+// step to the settled result popup) with their median, 99th percentile and worst count, and the
+// worst frame before them (the launch, the world map and the loader).
+//
+//   build-release/bench/stage_bench [--draw] [STAGE...]   (stage numbers; default 1 and 5)
+//
+// --draw draws every frame to a renderer that draws nothing: the scene graph's walk is counted
+// too. Without it only the game's own work is.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Popup_Result_Success.h"
+#include "Scene_Stage.h"
+#include "support/Stage_Run.h"
+
+// Every allocation of the process through operator new is counted.
+namespace {
+uint64_t g_Allocs = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++g_Allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC takes the free() of what this operator new returned for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> stages;
+    bool draw = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--draw") {
+            draw = true;
+            continue;
+        }
+        stages.push_back(std::atoi(argv[i]));
+    }
+    if (stages.empty()) stages = {1, 5};
+    std::printf("%-6s %-5s %6s %7s %5s %5s %6s %8s\n", "stage", "end", "swaps", "frames", "p50", "p99", "max", "pre_max");
+    int failed = 0;
+    for (int stage : stages) {
+        for (bool win : {true, false}) {
+            test::Stage_Run run;
+            run.Set_Drawing(draw);
+            std::string error;
+            if (!run.Launch(&error)) {
+                std::fprintf(stderr, "the game did not reach the world map: %s\n", error.c_str());
+                return 1;
+            }
+            std::vector<double> play, loading;
+            // The counts' own room is made up front, outside the counted stretches.
+            play.reserve(200000);
+            loading.reserve(1000);
+            uint64_t at = 0;
+            test::Stage_Run::Hooks hooks;
+            hooks.frame_start = [&](test::Stage_Run::Phase) { at = g_Allocs; };
+            hooks.frame_end = [&](test::Stage_Run::Phase phase) {
+                const double n = static_cast<double>(g_Allocs - at);
+                (phase == test::Stage_Run::Phase::Loading ? loading : play).push_back(n);
+            };
+            const bool ok = run.Play(stage - 1, win, win ? 5 : 7, hooks, &error);
+            const bool won = run.Scene() && run.Scene()->Get_Popup_Result_Success()->Get_Visible();
+            std::printf("%-6d %-5s %6d %7zu %5.0f %5.0f %6.0f %8.0f%s%s\n", stage, won ? "won" : "lost", run.Swaps(), play.size(),
+                        Percentile(play, 0.5), Percentile(play, 0.99), Percentile(play, 1.0), Percentile(loading, 1.0),
+                        ok ? "" : "  ", ok ? "" : error.c_str());
+            if (!ok) ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}

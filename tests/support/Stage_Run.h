@@ -1,0 +1,77 @@
+// One shipped stage played through the real stage play scene, headless and seeded, the way a
+// player goes: the game launched, Start on the title, the stage's entry popup on the world map,
+// the start banner and tutorial pages skipped, swaps dragged with the touch input, the end
+// bonus, and the result popup (a loss: out of moves, the continue offer declined). No test
+// framework inside, so benchmarks use it too; each frame is reported with the phase it is in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/types.h"
+
+class Scene_Stage;
+
+namespace eng {
+class FakeClock;
+class Node;
+class NullRenderer;
+}  // namespace eng
+
+namespace test {
+
+class Recording_Host;
+class Temp_Dir;
+
+class Stage_Run {
+public:
+    // Loading: up to the loader's last step. Play: from the frame after it, through play, the
+    // end bonus and the result popup's coming in. After: the result popup shown and settled.
+    enum class Phase { Loading, Play, After };
+    struct Hooks {
+        std::function<void(Phase)> frame_start;  // before each engine frame
+        std::function<void(Phase)> frame_end;    // after it
+    };
+
+    Stage_Run();
+    ~Stage_Run();
+    Stage_Run(const Stage_Run&) = delete;
+    Stage_Run& operator=(const Stage_Run&) = delete;
+
+    // Frames drawn (to a renderer that draws nothing) or not; before Launch.
+    void Set_Drawing(bool on) { drawing_ = on; }
+    // Launches the game on a fresh runtime and goes to the world map; false when it does not
+    // get there (`error` says why).
+    bool Launch(std::string* error);
+    // Plays stage `index` (0 = stage 1) to a win (the best swap for its goals each time) or to
+    // a loss (the worst); true when its result popup shows at the end, `error` says why not.
+    bool Play(int index, bool win, long seed, const Hooks& hooks, std::string* error);
+
+    Scene_Stage* Scene() const;  // the running play scene, or null
+    int Swaps() const { return swaps_; }
+    uint64_t Play_Frames() const { return play_frames_; }
+
+private:
+    void Frame();
+    void Frames(int n);
+    bool Until(const std::function<bool()>& done, double seconds);
+    void Tap(eng::Vec2 p);
+    void Drag(eng::Vec2 from, eng::Vec2 to);
+    bool Press(const eng::Node* item);
+    Phase Current() const;
+
+    std::unique_ptr<Temp_Dir> dir_;
+    std::unique_ptr<Recording_Host> host_;
+    std::unique_ptr<eng::NullRenderer> renderer_;
+    eng::FakeClock* clock_ = nullptr;
+    Scene_Stage* scene_ = nullptr;
+    bool settled_ = false;
+    bool drawing_ = true;
+    const Hooks* hooks_ = nullptr;
+    int swaps_ = 0;
+    uint64_t play_frames_ = 0;
+};
+
+}  // namespace test
