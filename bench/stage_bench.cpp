@@ -17,6 +17,8 @@
 
 #include "Popup_Result_Success.h"
 #include "Scene_Stage.h"
+#include "Popup_Result_Success.h"
+#include "Scene_Stage.h"
 #include "support/Stage_Run.h"
 
 // Every allocation of the process through operator new is counted.
@@ -48,6 +50,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each stage played to a win and to a loss; "end" says how it did end.
     std::vector<int> stages;
     bool draw = false;
     for (int i = 1; i < argc; ++i) {

@@ -28,7 +28,7 @@ public:
 
     void start(Node* target) override;
     float step(float dt) override;
-    bool isDone() const override { return done_; }
+    bool isDone() const final { return done_; }  // final: containers read it without a call
     IntervalAction* clone() const override = 0;
     // Fraction 0..1 of the way; at 1 the node holds the exact end value. Easing may pass
     // values a little outside 0..1 (an elastic overshoot).

@@ -20,12 +20,62 @@ bool g_alive = false;
 const HeadlessTextMetrics g_headlessMetrics;
 constexpr float kTransitionEpsilon = 1e-4f;
 
+constexpr size_t kActionChunk = 64;  // action lists made at once
+
 // An action leaving the runtime: it stops, then loses the runtime's reference.
 void retire(Action* a) {
     a->stop();
     a->release();
 }
-void retire(const std::vector<Action*>& actions) {
+
+// A node's actions in a row: most nodes run one or two at a time, so the first few are held
+// in place and only a node running more takes room on the heap.
+class Action_Slots {
+public:
+    static constexpr size_t kInline = 4;
+
+    Action** begin() { return heap_on_ ? heap_.data() : inline_; }
+    Action** end() { return begin() + size_; }
+    Action* const* begin() const { return heap_on_ ? heap_.data() : inline_; }
+    Action* const* end() const { return begin() + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Action*& operator[](size_t i) { return begin()[i]; }
+
+    void push_back(Action* a) {
+        if (!heap_on_ && size_ == kInline) {
+            heap_.assign(inline_, inline_ + size_);
+            heap_on_ = true;
+        }
+        if (heap_on_) {
+            heap_.push_back(a);
+        } else {
+            inline_[size_] = a;
+        }
+        ++size_;
+    }
+    void erase(Action** at) {
+        std::copy(at + 1, end(), at);
+        truncate(size_ - 1);
+    }
+    void truncate(size_t n) {
+        size_ = n;
+        if (heap_on_) heap_.resize(n);
+    }
+    // Moves every action to `to` (empty), leaving this one empty with its room.
+    void move_to(Action_Slots& to) {
+        for (Action* a : *this) to.push_back(a);
+        truncate(0);
+    }
+
+private:
+    Action* inline_[kInline] = {};
+    std::vector<Action*> heap_;  // all of them, once more than kInline ran at once
+    size_t size_ = 0;
+    bool heap_on_ = false;
+};
+
+void retire(const Action_Slots& actions) {
     for (Action* a : actions) {
         if (a) retire(a);
     }
@@ -36,7 +86,7 @@ struct ActionList {
     Node* target = nullptr;  // null once the node is gone
     // In the order they were run. While a step runs, an action leaving the list leaves a null
     // behind (the step walks the list by position); the nulls go when the step is over.
-    std::vector<Action*> actions;
+    Action_Slots actions;
     bool listed = false;  // in the runtime's lists to step
     bool holes = false;   // holds nulls
 };
@@ -75,11 +125,14 @@ void Runtime::reset() {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();
     }
-    for (auto& e : actionLists_) {
-        retire(e->actions);
-        if (e->target) e->target->actions_ = nullptr;
+    for (auto& chunk : actionChunks_) {
+        for (size_t i = 0; i < kActionChunk; ++i) {
+            ActionList* e = &chunk[i];
+            retire(e->actions);
+            if (e->target) e->target->actions_ = nullptr;
+        }
     }
-    actionLists_.clear();
+    actionChunks_.clear();
     freeActionLists_.clear();
     listed_.clear();
     schedules_.clear();
@@ -251,8 +304,9 @@ const TextMetrics& Runtime::textMetrics() const { return hooks_.metrics ? *hooks
 ActionList* Runtime::actionList(Node* target) {
     if (target->actions_) return target->actions_;
     if (freeActionLists_.empty()) {
-        actionLists_.push_back(std::make_unique<ActionList>());
-        freeActionLists_.push_back(actionLists_.back().get());
+        actionChunks_.push_back(std::make_unique<ActionList[]>(kActionChunk));
+        ActionList* chunk = actionChunks_.back().get();
+        for (size_t i = kActionChunk; i-- > 0;) freeActionLists_.push_back(&chunk[i]);
     }
     ActionList* e = freeActionLists_.back();
     freeActionLists_.pop_back();
@@ -292,7 +346,7 @@ void Runtime::removeActionsByTag(Node* target, int tag) {
     ActionList* e = target->actions_;
     if (!e) return;
     // They all leave the list before any of them stops (a stop may run code).
-    std::vector<Action*> gone;
+    Action_Slots gone;
     for (Action*& a : e->actions) {
         if (!a || a->tag() != tag) continue;
         gone.push_back(a);
@@ -306,15 +360,12 @@ void Runtime::removeActionsByTag(Node* target, int tag) {
 void Runtime::removeAllActions(Node* target) {
     ActionList* e = target->actions_;
     if (!e || e->actions.empty()) return;
-    std::vector<Action*> gone;
-    gone.swap(e->actions);
+    // They all leave the list before any of them stops (a stop may run code); the list keeps
+    // its room for the node's next actions.
+    Action_Slots gone;
+    e->actions.move_to(gone);
     e->holes = false;
     retire(gone);
-    // The list keeps its room for the node's next actions.
-    if (e->actions.empty()) {
-        gone.clear();
-        e->actions.swap(gone);
-    }
 }
 
 int Runtime::actionCount(const Node* target) const {
@@ -325,7 +376,7 @@ int Runtime::actionCount(const Node* target) const {
 
 void Runtime::compact(ActionList* e) {
     if (!e->holes) return;
-    e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+    e->actions.truncate(static_cast<size_t>(std::remove(e->actions.begin(), e->actions.end(), nullptr) - e->actions.begin()));
     e->holes = false;
 }
 
@@ -443,8 +494,8 @@ void Runtime::nodeDestroyed(Node* n) {
     if (ActionList* e = n->actions_) {
         n->actions_ = nullptr;
         e->target = nullptr;
-        std::vector<Action*> gone;
-        gone.swap(e->actions);
+        Action_Slots gone;
+        e->actions.move_to(gone);
         e->holes = false;
         retire(gone);
         // A listed one goes back once the step has let go of it.

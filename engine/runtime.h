@@ -213,9 +213,10 @@ private:
     struct ScheduleEntry;
     ActionList* actionList(Node* target);
     static void compact(ActionList* e);
-    // Every node's action list comes from here and goes back when the node dies; a list stays
-    // with its node between runs, so that running actions allocates nothing once warm.
-    std::vector<std::unique_ptr<ActionList>> actionLists_;
+    // Every node's action list comes from here, made by the chunk, and goes back when the node
+    // dies; a list stays with its node between runs and holds a few actions in itself, so that
+    // running actions allocates nothing once warm.
+    std::vector<std::unique_ptr<ActionList[]>> actionChunks_;
     std::vector<ActionList*> freeActionLists_;
     std::vector<ActionList*> listed_;  // the lists with actions, in the order they got them
     std::vector<Node*> stepTargets_;   // held through a step, kept between frames

@@ -40,6 +40,8 @@ void Popup_Fail::Init_Popup_Fail(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
     m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
+    // Made while the stage loads, so that running out of moves makes no node.
+    Build();
 }
 
 eng::Node* Popup_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
@@ -63,10 +65,10 @@ void Popup_Fail::Build() {
     light->setScaleX(2);
     m_pPanel->addChild(light);
 
-    eng::Skeleton* scream = eng::Skeleton::make("banner.json", "banner.atlas", 1.0f);
-    scream->setPosition(80, -23);
-    scream->setAnimation(0, "scream", true);
-    m_pPanel->addChild(scream);
+    // The banners' loops start when the offer first shows (Set_Visible).
+    m_pScream = eng::Skeleton::make("banner.json", "banner.atlas", 1.0f);
+    m_pScream->setPosition(80, -23);
+    m_pPanel->addChild(m_pScream);
 
     m_pPanel->addChild(Text_Label(33, eng::Vec2(0, 0.5f), eng::Vec2(150, 90), eng::HAlign::Left));
 
@@ -79,10 +81,9 @@ void Popup_Fail::Build() {
     m_pPrice_Mark->setAnchor(0, 0.5f);
     m_pPrice_Mark->setPosition(0, 35);
     m_pContinue->addChild(m_pPrice_Mark);
-    eng::Skeleton* hand = eng::Skeleton::make("banner.json", "banner.atlas", 1.0f);
-    hand->setPosition(230, 70);
-    hand->setAnimation(0, "5hand", true);
-    m_pContinue->addChild(hand);
+    m_pHand = eng::Skeleton::make("banner.json", "banner.atlas", 1.0f);
+    m_pHand->setPosition(230, 70);
+    m_pContinue->addChild(m_pHand);
 
     m_pClose = eng::SpriteItem::make(eng::Sprite::withFrame("btn_x.png"), eng::Sprite::withFrame("btn_x.png"),
                                      eng::Sprite::withFrame("btn_x.png"), [self](eng::Node* s) { self->Callback_Close(s); });
@@ -108,6 +109,11 @@ void Popup_Fail::Set_Visible(bool show) {
     if (show) {
         if (!m_pPanel) Build();
         if (m_pPanel->visible()) return;
+        if (!m_bLooping) {
+            m_bLooping = true;
+            m_pScream->setAnimation(0, "scream", true);
+            m_pHand->setAnimation(0, "5hand", true);
+        }
         m_Close_Guard = 0;
         m_bClosing = false;
         if (g_Info.Get_Sale_Continue() == 1) {

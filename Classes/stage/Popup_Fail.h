@@ -75,6 +75,9 @@ private:
     eng::Sprite* m_pPanel = nullptr;
     eng::Sprite* m_pPrice_Mark = nullptr;
     eng::Sprite* m_pSale_Mark = nullptr;
+    eng::Skeleton* m_pScream = nullptr;  // the banner's and the hand's loops, from the first show
+    eng::Skeleton* m_pHand = nullptr;
+    bool m_bLooping = false;
     Menu_Ex* m_pMenu = nullptr;
     eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;

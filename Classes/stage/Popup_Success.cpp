@@ -17,6 +17,8 @@ Popup_Success::~Popup_Success() = default;
 void Popup_Success::Init_Popup_Success(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
+    // Made while the stage loads, so that the end of play makes no node.
+    Build();
 }
 
 void Popup_Success::Build() {

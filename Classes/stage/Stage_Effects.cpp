@@ -95,6 +95,11 @@ Stage_Effects::~Stage_Effects() {
     }
     for (eng::Node* n : m_Kept) n->release();
     m_Kept.clear();
+    for (auto& plays : m_ANI_Play) {
+        for (ANI_Play& p : plays) {
+            if (p.Action) p.Action->release();
+        }
+    }
     if (m_Big_Cross_Phase < 4) g_bBIG_CROSS = false;
 }
 
@@ -277,11 +282,39 @@ void Stage_Effects::Init_Tresure() {
 }
 
 void Stage_Effects::Init_ANI() {
-    for (eng::Sprite*& s : m_ANI) {
-        s = Pooled(nullptr, m_HUD, 1000);
-        Keep(s);
+    for (int i = 0; i < ANI_MAX; ++i) {
+        m_ANI[i] = Pooled(nullptr, m_HUD, 1000);
+        Keep(m_ANI[i]);
+        for (int sheet = 0; sheet < 2; ++sheet) ANI_Animation(i, sheet);
     }
     m_ANI_Index = 0;
+}
+
+eng::IntervalAction* Stage_Effects::ANI_Animation(int index, int sheet) {
+    eng::Texture* tex = g_Resource.Get_Texture(sheet == 1 ? 2 : 1);
+    ANI_Play& p = m_ANI_Play[index][sheet];
+    if (p.Action && p.Texture == tex) return p.Action;
+    if (p.Action) p.Action->release();
+    const int rows = sheet == 1 ? 2 : 3;
+    const float per = sheet == 1 ? 0.05f : 0.025f;
+    // Without the picture the animation still takes its time: rules wait on its end.
+    if (!tex) {
+        p.Action = eng::wait(static_cast<float>(rows * 4) * per);
+    } else {
+        std::vector<eng::AnimFrame> frames;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                eng::AnimFrame f;
+                f.texture = tex;
+                f.rect = eng::Rect(static_cast<float>(c * 64), static_cast<float>(r * 64), 64, 64);
+                frames.push_back(f);
+            }
+        }
+        p.Action = eng::animate(frames, per);
+    }
+    p.Action->retain();
+    p.Texture = tex;
+    return p.Action;
 }
 
 void Stage_Effects::Init_Number() {

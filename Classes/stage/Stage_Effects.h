@@ -28,9 +28,11 @@ class SPR_Number;
 class Stage;
 
 namespace eng {
+class IntervalAction;
 class Node;
 class Skeleton;
 class Sprite;
+class Texture;
 }  // namespace eng
 
 // Frame counter that spaces the goal-star sound: set to 1 by a star burst, counted up by the
@@ -314,6 +316,14 @@ private:
     int32_t m_Tresure_Index;
     eng::Sprite* m_ANI[ANI_MAX];
     int32_t m_ANI_Index;
+    // Each animated explosion's two animations (sheet 0: texture 1, three rows; sheet 1:
+    // texture 2, two rows), made with the pool and run again each time.
+    struct ANI_Play {
+        eng::IntervalAction* Action = nullptr;
+        eng::Texture* Texture = nullptr;  // the sheet it was cut from, null: a wait as long
+    };
+    ANI_Play m_ANI_Play[ANI_MAX][2];
+    eng::IntervalAction* ANI_Animation(int index, int sheet);
     SPR_Number* m_Number[NUMBER_MAX];
     int32_t m_Number_Index;
     eng::Sprite* m_Bonus[BONUS_MAX];

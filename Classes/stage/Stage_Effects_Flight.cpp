@@ -236,8 +236,6 @@ void Stage_Effects::Set_Effect_ANI(uint8_t type, float x, float y, float scale) 
         return;
     }
     eng::Texture* tex = g_Resource.Get_Texture(type == 1 ? 2 : 1);
-    const int rows = type == 1 ? 2 : 3;
-    const float per = type == 1 ? 0.05f : 0.025f;
     s->setScale(2.0f * scale);
     if (tex) {
         s->setTexture(tex);
@@ -245,20 +243,7 @@ void Stage_Effects::Set_Effect_ANI(uint8_t type, float x, float y, float scale) 
     }
     s->setBlend(eng::Blend::screen());
     s->setVisible(true);
-    // Without the picture the animation still takes its time: rules wait on its end.
-    auto play = [&]() -> eng::IntervalAction* {
-        if (!tex) return eng::wait(static_cast<float>(rows * 4) * per);
-        std::vector<eng::AnimFrame> frames;
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < 4; ++c) {
-                eng::AnimFrame f;
-                f.texture = tex;
-                f.rect = eng::Rect(static_cast<float>(c * 64), static_cast<float>(r * 64), 64, 64);
-                frames.push_back(f);
-            }
-        }
-        return eng::animate(frames, per);
-    };
+    eng::IntervalAction* play = ANI_Animation(i, type == 1 ? 1 : 0);
     if (type == 4) {
         Start_Circle();
         if (m_Kind_Explosion_SPR) {
@@ -269,12 +254,12 @@ void Stage_Effects::Set_Effect_ANI(uint8_t type, float x, float y, float scale) 
         }
         m_Kind_Explosion_ANI = i;
         s->setPosition(x + Camera_X(), y + Camera_Y());
-        s->runAction(eng::seq({eng::repeat(play(), 5), eng::scaleTo(0.15f, 0.1f),
+        s->runAction(eng::seq({eng::repeat(play, 5), eng::scaleTo(0.15f, 0.1f),
                                eng::callN([this](eng::Node* n) { Callback_Kind_Explosion_End(n); })}));
         return;
     }
     s->setPosition(x, y);
-    s->runAction(eng::seq({play(), eng::hide()}));
+    s->runAction(eng::seq({play, eng::hide()}));
     if (type == 1 && m_Stage) m_Stage->Camera_Shake(-0.1f);
 }
 

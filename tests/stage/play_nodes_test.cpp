@@ -133,7 +133,8 @@ TEST_P(Play_Nodes_Test, DISABLED_NoNodeIsMadeFromTheLoadersLastStepToTheSettledR
 // lost (the worst swaps still win the early ones).
 INSTANTIATE_TEST_SUITE_P(Shipped, Play_Nodes_Test,
                          testing::Values(Played_Case{"StageOneWon", 0, true, 5}, Played_Case{"StageFiveWon", 4, true, 3},
-                                         Played_Case{"StageThirtyLost", 29, false, 7}, Played_Case{"StageSixtyLost", 59, false, 9}),
+                                         Played_Case{"StageThirtyLost", 29, false, 7},
+                                         Played_Case{"StageSixtyLost", 59, false, 9}),
                          [](const testing::TestParamInfo<Played_Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -91,8 +91,7 @@ bool Stage_Run::Launch(std::string* error) {
     eng::rt().application()->onLaunch();
     auto scene_named = [](const char* name) {
         eng::Scene* s = eng::rt().runningScene();
-        return s && !s->children().empty() && s->children().front()->typeName() == std::string(name) &&
-               !eng::rt().inTransition();
+        return s && !s->children().empty() && s->children().front()->typeName() == std::string(name) && !eng::rt().inTransition();
     };
     if (!Until([&] { return scene_named("Scene_Title"); }, 5)) return Failed(error, "no title");
     // Start is there once the title's menu is.
