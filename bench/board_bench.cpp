@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,29 +21,13 @@
 #include "Stage.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "Alloc_Count.h"
 #include "engine/runtime.h"
 #include "support/Board_Bot.h"
 #include "support/Board_Corpus.h"
 #include "support/Board_Frames.h"
 #include "support/Board_Host.h"
 #include "support/Board_Sim.h"
-
-// Every allocation of the process through operator new is counted (--allocs reads the count).
-namespace {
-uint64_t g_Allocs = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_Allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC takes the free() of what this operator new returned for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -173,13 +156,6 @@ const char* State_Name(int s) {
     }
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
-}
-
 // The frame's board step over bot games of one stage kind, by the state the frame began in.
 void Step(benchmark::State& state, test::Corpus c) {
     std::map<std::string, std::vector<double>> by_state;
@@ -200,13 +176,13 @@ void Step(benchmark::State& state, test::Corpus c) {
             bot.Play(sim, 3600);
         }
     }
-    state.counters["step_p50_us"] = Percentile(all, 0.5) * 1e6;
-    state.counters["step_p99_us"] = Percentile(all, 0.99) * 1e6;
-    state.counters["step_max_us"] = Percentile(all, 1.0) * 1e6;
-    state.counters["frame_p99_us"] = Percentile(whole, 0.99) * 1e6;
+    state.counters["step_p50_us"] = bench::Percentile(all, 0.5) * 1e6;
+    state.counters["step_p99_us"] = bench::Percentile(all, 0.99) * 1e6;
+    state.counters["step_max_us"] = bench::Percentile(all, 1.0) * 1e6;
+    state.counters["frame_p99_us"] = bench::Percentile(whole, 0.99) * 1e6;
     for (const char* name : {"play", "cascade", "bonus"}) {
         auto it = by_state.find(name);
-        if (it != by_state.end()) state.counters[std::string(name) + "_p99_us"] = Percentile(it->second, 0.99) * 1e6;
+        if (it != by_state.end()) state.counters[std::string(name) + "_p99_us"] = bench::Percentile(it->second, 0.99) * 1e6;
     }
     state.counters["frames"] = static_cast<double>(all.size());
 }
@@ -252,9 +228,10 @@ int Count_Allocs(int games, const std::string& only) {
             sim.Build(seed);
             bool playing = false;
             uint64_t at = 0;
-            sim.Set_Frame_Start([&] { at = g_Allocs; });
-            sim.Set_Frame_Observer(
-                [&](uint8_t, double, double) { (playing ? play : opening).push_back(static_cast<double>(g_Allocs - at)); });
+            sim.Set_Frame_Start([&] { at = bench::Allocs(); });
+            sim.Set_Frame_Observer([&](uint8_t, double, double) {
+                (playing ? play : opening).push_back(static_cast<double>(bench::Allocs() - at));
+            });
             // The observer's own pushes fall outside the counted stretch; room made up front.
             play.reserve(play.size() + 200000);
             opening.reserve(opening.size() + 20000);
@@ -266,8 +243,8 @@ int Count_Allocs(int games, const std::string& only) {
             sim.Set_Frame_Start(nullptr);
         }
         eng::autorelease::drain();
-        std::printf("%-12s %6d %8zu %6.0f %6.0f %6.0f %8.0f\n", k.name, games, play.size(), Percentile(play, 0.5),
-                    Percentile(play, 0.99), Percentile(play, 1.0), Percentile(opening, 1.0));
+        std::printf("%-12s %6d %8zu %6.0f %6.0f %6.0f %8.0f\n", k.name, games, play.size(), bench::Percentile(play, 0.5),
+                    bench::Percentile(play, 0.99), bench::Percentile(play, 1.0), bench::Percentile(opening, 1.0));
     }
     return 0;
 }

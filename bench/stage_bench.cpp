@@ -11,43 +11,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "Popup_Result_Success.h"
-#include "Scene_Stage.h"
+#include "Alloc_Count.h"
 #include "Popup_Result_Success.h"
 #include "Scene_Stage.h"
 #include "support/Stage_Run.h"
-
-// Every allocation of the process through operator new is counted.
-namespace {
-uint64_t g_Allocs = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_Allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC takes the free() of what this operator new returned for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Each stage played to a win and to a loss; "end" says how it did end.
@@ -78,16 +48,16 @@ int main(int argc, char** argv) {
             loading.reserve(1000);
             uint64_t at = 0;
             test::Stage_Run::Hooks hooks;
-            hooks.frame_start = [&](test::Stage_Run::Phase) { at = g_Allocs; };
+            hooks.frame_start = [&](test::Stage_Run::Phase) { at = bench::Allocs(); };
             hooks.frame_end = [&](test::Stage_Run::Phase phase) {
-                const double n = static_cast<double>(g_Allocs - at);
+                const double n = static_cast<double>(bench::Allocs() - at);
                 (phase == test::Stage_Run::Phase::Loading ? loading : play).push_back(n);
             };
             const bool ok = run.Play(stage - 1, win, win ? 5 : 7, hooks, &error);
             const bool won = run.Scene() && run.Scene()->Get_Popup_Result_Success()->Get_Visible();
             std::printf("%-6d %-5s %6d %7zu %5.0f %5.0f %6.0f %8.0f%s%s\n", stage, won ? "won" : "lost", run.Swaps(), play.size(),
-                        Percentile(play, 0.5), Percentile(play, 0.99), Percentile(play, 1.0), Percentile(loading, 1.0),
-                        ok ? "" : "  ", ok ? "" : error.c_str());
+                        bench::Percentile(play, 0.5), bench::Percentile(play, 0.99), bench::Percentile(play, 1.0),
+                        bench::Percentile(loading, 1.0), ok ? "" : "  ", ok ? "" : error.c_str());
             if (!ok) ++failed;
         }
     }
