@@ -2,6 +2,9 @@
 // (Board_List_Swaps) and plays one chosen with its own random stream, until the stage ends.
 #pragma once
 
+#include <functional>
+#include <set>
+
 #include "Board_Moves.h"
 #include "engine/random.h"
 
@@ -12,6 +15,15 @@ namespace test {
 class Board_Sim;
 
 using ::Board_Swap;
+
+// Picks the next swap on a board waiting for one, given the swaps tried since the last match and
+// the swaps made so far in this play; false when it has none (a frame passes).
+using Board_Pick = std::function<bool(const std::set<Board_Swap>& tried, int moves, Board_Swap* pick)>;
+
+// Plays the swaps `pick` gives, each once until a match, until the stage ends, the watchdog
+// fires, `seconds` of play pass or `max_swaps` swaps are made (negative: no limit); returns the
+// swaps made.
+int Board_Play(Board_Sim& sim, double seconds, int max_swaps, const Board_Pick& pick);
 
 class Board_Bot {
 public:

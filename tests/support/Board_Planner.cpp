@@ -11,6 +11,7 @@
 #include "CBlock.h"
 #include "Stage.h"
 #include "engine/random.h"
+#include "support/Board_Bot.h"
 #include "support/Board_Goals.h"
 #include "support/Board_Sim.h"
 
@@ -329,34 +330,19 @@ bool Board_Planner::Choose(Board_Sim& sim, const std::set<Board_Swap>& skip, Boa
 }
 
 int Board_Planner::Play(Board_Sim& sim, double seconds, int max_swaps) {
-    int moves = 0;
-    std::set<Board_Swap> tried;
-    const double end = sim.Seconds() + seconds;
-    while (!sim.Ended() && !sim.Watchdog_Fired() && sim.Seconds() < end && (max_swaps < 0 || moves < max_swaps)) {
-        if (sim.stage().Get_State() == STAGE_STATE_MATCH) tried.clear();
-        if (!sim.Ready()) {
-            sim.Frame();
-            continue;
-        }
-        Board_Swap pick{};
-        if (!Choose(sim, tried, &pick)) {
+    return Board_Play(sim, seconds, max_swaps, [&](const std::set<Board_Swap>& tried, int moves, Board_Swap* pick) {
+        if (!Choose(sim, tried, pick)) {
             // No listed swap makes a match, yet the board sees one: try the other pairs in turn.
             std::vector<Board_Swap> pairs;
             for (const Board_Swap& s : Board_List_Pairs(sim.stage())) {
                 if (!tried.count(s)) pairs.push_back(s);
             }
-            if (pairs.empty()) {
-                sim.Frame();
-                continue;
-            }
-            pick = pairs[static_cast<size_t>(Mix(seed_, stats_.moves + moves) % static_cast<long>(pairs.size()))];
+            if (pairs.empty()) return false;
+            *pick = pairs[static_cast<size_t>(Mix(seed_, stats_.moves + moves) % static_cast<long>(pairs.size()))];
         }
-        tried.insert(pick);
-        sim.Swap(pick.col, pick.row, pick.dcol, pick.drow);
-        ++moves;
         ++stats_.moves;
-    }
-    return moves;
+        return true;
+    });
 }
 
 }  // namespace test
