@@ -107,9 +107,12 @@ T* made(T* a) {
 float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 
+// Halves round away from zero, as lround does, without its call: v + 0.5 is exact in double.
 uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
-    float v = lerp(static_cast<float>(a), static_cast<float>(b), t);
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+    const float v = lerp(static_cast<float>(a), static_cast<float>(b), t);
+    if (!(v > 0)) return 0;  // NaN too
+    if (v >= 255) return 255;
+    return static_cast<uint8_t>(static_cast<double>(v) + 0.5);
 }
 
 }  // namespace
@@ -578,7 +581,13 @@ class Ease : public IntervalAction {
 public:
     enum class Kind { In, Out, InOut, Elastic };
     Ease(IntervalAction* inner, Kind kind, float param)
-        : IntervalAction(inner->duration()), inner_(inner), kind_(kind), param_(param) {
+        : IntervalAction(inner->duration()),
+          inner_(inner),
+          kind_(kind),
+          param_(param),
+          power_(kind != Kind::Out ? param
+                 : param > 0       ? 1 / param
+                                   : 1) {
         inner_->retain();
     }
     ~Ease() override { inner_->release(); }
@@ -592,8 +601,8 @@ public:
     }
     void update(float t) override {
         switch (kind_) {
-            case Kind::In: inner_->update(easing::in(t, param_)); break;
-            case Kind::Out: inner_->update(easing::out(t, param_)); break;
+            case Kind::In: inner_->update(power(t)); break;
+            case Kind::Out: inner_->update(param_ > 0 ? power(t) : easing::out(t, param_)); break;
             case Kind::InOut: inner_->update(easing::inOut(t, param_)); break;
             case Kind::Elastic: inner_->update(easing::elasticOut(t, param_)); break;
         }
@@ -601,9 +610,13 @@ public:
     IntervalAction* clone() const override { return made(new Ease(inner_->clone(), kind_, param_)); }
 
 private:
+    // easing::in and easing::out, with the power worked out once.
+    float power(float t) const { return t <= 0 ? 0 : t >= 1 ? 1 : std::pow(t, power_); }
+
     IntervalAction* inner_;
     Kind kind_;
     float param_;
+    float power_;
 };
 
 }  // namespace

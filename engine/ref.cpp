@@ -17,11 +17,6 @@ Ref::~Ref() {
     if (life_) life_->alive = false;
 }
 
-void Ref::release() {
-    assert(refs_ > 0);
-    if (--refs_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
     autorelease::add(this);
     return this;

@@ -6,6 +6,7 @@
 // in `new[]` arrays are never autoreleased and never released to zero.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,7 +28,12 @@ public:
     virtual ~Ref();
 
     void retain() { ++refs_; }
-    void release();      // deletes the object when the count reaches zero
+    // Deletes the object when the count reaches zero; inline, as the frame step holds and lets
+    // go of every running action and its node.
+    void release() {
+        assert(refs_ > 0);
+        if (--refs_ == 0) delete this;
+    }
     Ref* autorelease();  // main thread only
     int refs() const { return refs_; }
 

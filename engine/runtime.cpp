@@ -422,7 +422,7 @@ void Runtime::stepActions(float dt) {
     // Lists with nothing left to run leave the step; those of nodes gone go back to the store.
     size_t kept = 0;
     for (ActionList* e : listed_) {
-        compact(e);
+        if (e->holes) compact(e);
         if (e->target && !e->actions.empty()) {
             listed_[kept++] = e;
             continue;

@@ -257,6 +257,36 @@ TEST(Easing, CurvesHaveTheirFormulaAndFixedEnds) {
     }
 }
 
+// The eased actions work the curves out on their own (the power found once): they must land
+// on exactly what easing:: gives, frame by frame, or replays would drift.
+TEST_F(Actions_Test, EasedActionsFollowTheirCurveExactly) {
+    struct Case {
+        const char* name;
+        IntervalAction* (*ease)(IntervalAction*, float);
+        float (*curve)(float, float);
+        float rate;
+    };
+    const Case cases[] = {
+        {"in 0.3", eng::easeIn, eng::easing::in, 0.3f},     {"in 3", eng::easeIn, eng::easing::in, 3},
+        {"out 3", eng::easeOut, eng::easing::out, 3},       {"out 9", eng::easeOut, eng::easing::out, 9},
+        {"out 0.9", eng::easeOut, eng::easing::out, 0.9f},  {"out 0 (linear)", eng::easeOut, eng::easing::out, 0},
+        {"inOut 2", eng::easeInOut, eng::easing::inOut, 2},
+    };
+    for (const Case& c : cases) {
+        Node* n = addNode();
+        n->setPosition(0, 0);
+        n->runAction(c.ease(eng::moveTo(0.7f, Vec2(1000, 0)), c.rate));
+        double elapsed = 0;
+        for (int f = 1; f <= 40; ++f) {
+            eng::rt().frame(1 / 60.0f);
+            elapsed += 1 / 60.0f;
+            if (elapsed + IntervalAction::kEpsilon >= 0.7f) break;
+            const float t = static_cast<float>(elapsed / 0.7f);
+            EXPECT_EQ(n->positionX(), 1000 * c.curve(t, c.rate)) << c.name << " frame " << f;
+        }
+    }
+}
+
 // step() hands back the time past the end so containers can carry it.
 TEST_F(Actions_Test, StepReturnsTheLeftOverOnceFinished) {
     Node* n = addNode();
