@@ -367,10 +367,12 @@ protected:
     unsigned serial_ = 0;
 };
 
-// A container's steps, held (retained) in a block of the action memory.
+// A container's steps, held (retained) in the container itself when they are few (most are:
+// one memory line less to fetch a step), else in a block of the action memory.
 class Step_List {
 public:
-    Step_List(IntervalAction* const* steps, size_t n) : items_(Action_Memory::get().take_list(n)), capacity_(n) {
+    Step_List(IntervalAction* const* steps, size_t n)
+        : items_(n <= kInline ? inline_ : Action_Memory::get().take_list(n)), capacity_(n) {
         for (size_t i = 0; i < n; ++i) {
             IntervalAction* a = steps[i];
             if (!a) continue;
@@ -382,7 +384,7 @@ public:
     }
     ~Step_List() {
         for (IntervalAction* a : *this) a->release();
-        Action_Memory::get().give_list(items_, capacity_);
+        if (items_ != inline_) Action_Memory::get().give_list(items_, capacity_);
     }
     Step_List(const Step_List&) = delete;
     Step_List& operator=(const Step_List&) = delete;
@@ -411,6 +413,8 @@ public:
     }
 
 private:
+    static constexpr size_t kInline = 4;
+    IntervalAction* inline_[kInline];
     IntervalAction** items_;
     size_t size_ = 0;
     size_t capacity_ = 0;

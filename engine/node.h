@@ -170,6 +170,12 @@ protected:
 private:
     friend class Runtime;
 
+    // First, beside the reference count: the action step reads both of every node with
+    // actions each frame, and one memory line serves.
+    ActionList* actions_ = nullptr;  // the runtime's, once the node has run an action
+    bool running_ = false;
+    bool entered_done_ = false;
+
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     mutable std::vector<Node*> sorted_;  // children in draw order, rebuilt when dirty
@@ -191,10 +197,6 @@ private:
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3 color_;
-
-    bool running_ = false;
-    bool entered_done_ = false;
-    ActionList* actions_ = nullptr;  // the runtime's, once the node has run an action
 };
 
 // The create() pattern: allocate, init, hand to the autorelease pool; null on a failed init.

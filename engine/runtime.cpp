@@ -69,10 +69,11 @@ public:
     }
 
 private:
-    Action* inline_[kInline] = {};
-    std::vector<Action*> heap_;  // all of them, once more than kInline ran at once
+    // What the frame step reads first, the heap's room last.
     size_t size_ = 0;
     bool heap_on_ = false;
+    Action* inline_[kInline] = {};
+    std::vector<Action*> heap_;  // all of them, once more than kInline ran at once
 };
 
 void retire(const Action_Slots& actions) {
@@ -82,13 +83,15 @@ void retire(const Action_Slots& actions) {
 }
 }  // namespace
 
-struct ActionList {
+// A memory line to itself for what the frame step reads of it (the target, the flags and up to
+// four actions): the step visits every listed one each frame.
+struct alignas(64) ActionList {
     Node* target = nullptr;  // null once the node is gone
+    bool listed = false;     // in the runtime's lists to step
+    bool holes = false;      // holds nulls
     // In the order they were run. While a step runs, an action leaving the list leaves a null
     // behind (the step walks the list by position); the nulls go when the step is over.
     Action_Slots actions;
-    bool listed = false;  // in the runtime's lists to step
-    bool holes = false;   // holds nulls
 };
 
 struct Runtime::ScheduleEntry {
@@ -383,22 +386,20 @@ void Runtime::compact(ActionList* e) {
 void Runtime::stepActions(float dt) {
     // The lists are walked in place, by position. An action run during this step (on any
     // node, by a callback) takes its first step in the next frame; one stopped before its turn
-    // takes none. The nodes are held until the step is over, as a callback may remove them.
+    // takes none. A node is held from its turn until the step is over, as a callback may remove
+    // it; one that goes before its turn has its list's target cleared, and is passed by.
     const uint64_t before = runSerial_;
     const size_t lists = listed_.size();
     std::vector<Node*> targets;
     targets.swap(stepTargets_);
     targets.clear();
-    for (size_t i = 0; i < lists; ++i) {
-        if (Node* t = listed_[i]->target) {
-            t->retain();
-            targets.push_back(t);
-        }
-    }
     ++stepDepth_;
     for (size_t i = 0; i < lists; ++i) {
         ActionList* e = listed_[i];
-        if (!e->target || !e->target->running()) continue;
+        Node* t = e->target;
+        if (!t || !t->running()) continue;
+        t->retain();
+        targets.push_back(t);
         for (size_t k = 0; k < e->actions.size(); ++k) {
             Action* a = e->actions[k];
             if (!a || a->runSerial_ > before) continue;

@@ -432,11 +432,13 @@ void Stage_Effects::Step(float dt) {
 }
 
 bool Stage_Effects::Is_Effect_Bomb() const {
-    for (const Arrow& a : m_Arrow) {
-        if (a.SPR && a.SPR->visible()) return true;
+    for (int i = m_Arrow_Shown.Next(0); i < ARROW_MAX; i = m_Arrow_Shown.Next(i + 1)) {
+        if (m_Arrow[i].SPR && m_Arrow[i].SPR->visible()) return true;
+        m_Arrow_Shown.Unmark(i);
     }
-    for (const Blast& b : m_Blast) {
-        if (b.SPR && b.SPR->visible()) return true;
+    for (int i = m_Blast_Shown.Next(0); i < EXPLOSION_MAX; i = m_Blast_Shown.Next(i + 1)) {
+        if (m_Blast[i].SPR && m_Blast[i].SPR->visible()) return true;
+        m_Blast_Shown.Unmark(i);
     }
     return m_Big_Cross_SPR && m_Big_Cross_SPR->visible();
 }

@@ -44,6 +44,33 @@ int8_t Angle_Dir(eng::Vec2 a, eng::Vec2 b);
 // The clockwise angle in degrees from unit vector a to unit vector b, in [0, 360).
 float Angel(eng::Vec2 a, eng::Vec2 b);
 
+// Which entries of an effect pool may be showing: marked wherever the pool shows one, unmarked
+// when a scan finds it hidden, so that the frame's scans read only those sprites, not every
+// pooled one (a memory line each). All start marked.
+template <int N>
+class Pool_Marks {
+public:
+    Pool_Marks() {
+        for (int i = 0; i < N; ++i) Mark(i);
+    }
+    void Mark(int i) { m_Words[i / 64] |= uint64_t{1} << (i % 64); }
+    void Unmark(int i) const { m_Words[i / 64] &= ~(uint64_t{1} << (i % 64)); }
+    // The first marked entry from i on, N when none. Read afresh each time, so that an entry
+    // marked during a scan further on is still reached, as in a scan of the whole pool.
+    int Next(int i) const {
+        for (int w = i / 64; w < kWords; ++w) {
+            uint64_t bits = m_Words[w];
+            if (w == i / 64) bits &= ~uint64_t{0} << (i % 64);
+            if (bits) return w * 64 + __builtin_ctzll(bits);
+        }
+        return N;
+    }
+
+private:
+    static constexpr int kWords = (N + 63) / 64;
+    mutable uint64_t m_Words[kWords] = {};
+};
+
 // What the effects need of the scene that owns them: its goal records, its moves and where
 // their numbers sit on the head-up display.
 class Stage_Effects_Owner {
@@ -291,8 +318,10 @@ private:
     eng::Skeleton* m_Combo_Ani;
 
     Arrow m_Arrow[ARROW_MAX];
+    Pool_Marks<ARROW_MAX> m_Arrow_Shown;
     int32_t m_Arrow_Index;
     Blast m_Blast[EXPLOSION_MAX];
+    Pool_Marks<EXPLOSION_MAX> m_Blast_Shown;
     int32_t m_Explosion_Index;
     eng::Sprite* m_Big_Cross_SPR;
     CBlock* m_Big_Cross_Block;
@@ -303,6 +332,7 @@ private:
     Core m_Core[LIGHTNING_MAX];
     int32_t m_Lightning_Index;
     Link m_Link[SPARK_MAX];
+    Pool_Marks<SPARK_MAX> m_Link_Shown;
     int32_t m_Lightning_Spark_Index;
     float m_Spark_Frame_X, m_Spark_Frame_Y;  // the bolt sheet's corner in its texture
 
@@ -313,6 +343,7 @@ private:
     eng::Sprite* m_Part[PART_MAX];
     int32_t m_Part_Index;
     Tresure m_Tresure[TRESURE_MAX];
+    Pool_Marks<TRESURE_MAX> m_Tresure_Shown;
     int32_t m_Tresure_Index;
     eng::Sprite* m_ANI[ANI_MAX];
     int32_t m_ANI_Index;
@@ -331,6 +362,7 @@ private:
     int32_t m_Bonus_Tail_Index;
     float m_Bonus_Tail_Time;
     Box m_Box[BOX_MAX];
+    Pool_Marks<BOX_MAX> m_Box_Shown;
     int32_t m_Box_Index;
     Courier m_Candy[COURIER_MAX];
     int32_t m_Candy_Index;

@@ -82,6 +82,7 @@ void Stage_Effects::Fire_Arrow(float x, float y, CBlock* piece, float scale, boo
         a.SPR->setScale(scale * 2.0f);
         a.SPR->setRotation(vertical ? (k == 0 ? 90.0f : 270.0f) : (k == 0 ? 0.0f : 180.0f));
         a.SPR->setVisible(true);
+        m_Arrow_Shown.Mark(i);
     }
 }
 
@@ -118,8 +119,12 @@ void Stage_Effects::Finish_Arrow(Arrow& a) {
 }
 
 void Stage_Effects::Steps_Arrow(float dt) {
-    for (Arrow& a : m_Arrow) {
-        if (!a.SPR || !a.SPR->visible()) continue;
+    for (int i = m_Arrow_Shown.Next(0); i < ARROW_MAX; i = m_Arrow_Shown.Next(i + 1)) {
+        Arrow& a = m_Arrow[i];
+        if (!a.SPR || !a.SPR->visible()) {
+            m_Arrow_Shown.Unmark(i);
+            continue;
+        }
         Advance_Arrow(a, kArrowSpeed * dt);
         const eng::Vec2 p = a.SPR->position();
         bool gone = false;
@@ -151,6 +156,7 @@ void Stage_Effects::Set_Effect_Explosion(float x, float y, CBlock* piece, float 
     b.SPR->setScale(0.0f);
     b.SPR->setColor(eng::Color3::white());
     b.SPR->setVisible(true);
+    m_Blast_Shown.Mark(i);
     b.Jam = 0;
     if (g_Resource.Get_Map_Target_Type(0) == TARGET_SUGAR && m_Stage && piece) {
         // The square asked about is not centred on the bomb: it starts one (or two) cells below
@@ -174,8 +180,12 @@ void Stage_Effects::Finish_Blast(Blast& b) {
 }
 
 void Stage_Effects::Steps_Blast(float dt) {
-    for (Blast& b : m_Blast) {
-        if (!b.SPR || !b.SPR->visible()) continue;
+    for (int i = m_Blast_Shown.Next(0); i < EXPLOSION_MAX; i = m_Blast_Shown.Next(i + 1)) {
+        Blast& b = m_Blast[i];
+        if (!b.SPR || !b.SPR->visible()) {
+            m_Blast_Shown.Unmark(i);
+            continue;
+        }
         float s = b.SPR->scale() + kBlastGrowth * dt;
         if (s > b.Scale) {
             s = b.Scale;
@@ -322,6 +332,7 @@ void Stage_Effects::Set_Effect_Lightning(float x, float y, CBlock* source, CBloc
     l.SPR->setTextureRect(eng::Rect(m_Spark_Frame_X, m_Spark_Frame_Y, 64, 64));
     l.SPR->setBlend(eng::Blend::screen());
     l.SPR->setVisible(true);
+    m_Link_Shown.Mark(static_cast<int>(&l - m_Link));
     l.SPR_End->setBlend(eng::Blend::screen());
     Show_Pulse(l.SPR_End, 0.25f, 1.1f, 0.15f, 0.9f);
     Aim_Link(l);
@@ -386,8 +397,12 @@ void Stage_Effects::Steps_Lightning(float dt) {
         if (p) c.SPR->setPosition(p->Get_Pos_X(), p->Get_Pos_Y());
     }
     int chain = 0;
-    for (Link& l : m_Link) {
-        if (!l.SPR || !l.SPR->visible()) continue;
+    for (int i = m_Link_Shown.Next(0); i < SPARK_MAX; i = m_Link_Shown.Next(i + 1)) {
+        Link& l = m_Link[i];
+        if (!l.SPR || !l.SPR->visible()) {
+            m_Link_Shown.Unmark(i);
+            continue;
+        }
         Aim_Link(l);
         CBlock* t = Live(l.Target, l.Target_Serial);
         if (!t || !t->Get_Visible()) {

@@ -59,6 +59,7 @@ void Stage_Effects::Set_Effect_Tresure(uint8_t kind, float x, float y, uint8_t s
     t.SPR->setPosition(x, y);
     t.SPR->setScale(1.0f);
     t.SPR->setVisible(true);
+    m_Tresure_Shown.Mark(i);
     auto land = eng::callN([this, i](eng::Node*) { Land_Tresure(i); });
     if (kind >= 145 && kind <= 147) {
         if (kind == 145) t.SPR->setFrame("block_moves_01.png");
@@ -174,6 +175,7 @@ void Stage_Effects::Set_Effect_Box(uint8_t /*kind*/, Slot* cell, float x, float 
     b.Ani->setRotation(0);
     b.Ani->setPosition(x, y);
     b.Ani->setVisible(true);
+    m_Box_Shown.Mark(i);
     b.Cell = cell;
     b.Jam = sugar;
     const eng::Vec2 to = cell ? eng::Vec2(cell->Get_Pos_X(), cell->Get_Pos_Y()) : eng::Vec2(x, y);
@@ -291,11 +293,13 @@ void Stage_Effects::Callback_Effect_Bonus_End(eng::Node* node) {
 // ---------------------------------------------------------------- the flights' share of the step
 
 void Stage_Effects::Steps_Flights(float dt) {
-    for (const Tresure& t : m_Tresure) {
+    for (int i = m_Tresure_Shown.Next(0); i < TRESURE_MAX; i = m_Tresure_Shown.Next(i + 1)) {
+        const Tresure& t = m_Tresure[i];
         if (t.SPR && t.SPR->visible()) {
             m_Match_Ready_Wait = 1;
             break;
         }
+        m_Tresure_Shown.Unmark(i);
     }
     const uint8_t goal = g_Resource.Get_Map_Target_Type(0);
     if ((goal == 100 || goal == 30) && m_Owner) {
@@ -309,11 +313,12 @@ void Stage_Effects::Steps_Flights(float dt) {
             m_Match_Ready_Wait = 1;
         }
     }
-    for (const Box& b : m_Box) {
-        if (b.Ani && b.Ani->visible()) {
+    for (int i = m_Box_Shown.Next(0); i < BOX_MAX; i = m_Box_Shown.Next(i + 1)) {
+        if (m_Box[i].Ani && m_Box[i].Ani->visible()) {
             m_Match_Ready_Wait = 1;
             break;
         }
+        m_Box_Shown.Unmark(i);
     }
     if (m_Stage && m_Stage->Get_State() == STAGE_STATE_BONUS_MOVE) {
         m_Bonus_Tail_Time += dt;
