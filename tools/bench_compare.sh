@@ -4,7 +4,8 @@
 # CPU per bot move over a fixed set of games (`board_bench --games G KIND`: seeds 1 to G, so
 # both builds play the same games, checked move and frame counts alike) and the 99th
 # percentile of the board step (BM_Step, six fixed games). Each build's median over the
-# rounds, the median of the rounds' ratios (new / base) and their lowest and highest.
+# rounds, the median of the rounds' ratios (new / base) and their lowest and highest, and the
+# ratio of each build's best round (load only ever adds time).
 #
 #   sh tools/bench_compare.sh [--rounds N] [--games G] [--filter REGEX] BASE_BUILD NEW_BUILD
 #
@@ -58,6 +59,12 @@ run() {  # build, label, round
 alternate_rounds "$rounds" "$base" "$new"
 
 awk "$awk_median"'
+    function lowest(list,    n, v, i, lo) {
+        n = split(list, v, " ")
+        lo = v[1]
+        for (i = 2; i <= n; i++) if (v[i] + 0 < lo + 0) lo = v[i]
+        return lo
+    }
     function range(list,    n, v, i, lo, hi) {
         n = split(list, v, " ")
         lo = hi = v[1]
@@ -70,7 +77,7 @@ awk "$awk_median"'
         if ($2 > nr) nr = $2
     }
     END {
-        printf "%-12s %6s %10s %10s %7s %12s %11s %11s %7s\n", "kind", "moves", "base_ms/mv", "new_ms/mv", "ratio", "ratio_range", "base_p99us", "new_p99us", "ratio"
+        printf "%-12s %6s %10s %10s %7s %12s %7s %11s %11s %7s\n", "kind", "moves", "base_ms/mv", "new_ms/mv", "ratio", "ratio_range", "best", "base_p99us", "new_p99us", "ratio"
         for (k = 1; k <= nk; k++) {
             kind = kinds[k]
             bm = nm = mr = bp = np = pr = ""
@@ -87,7 +94,7 @@ awk "$awk_median"'
                 b = val["base", r, kind, "step_p99_us"]; n = val["new", r, kind, "step_p99_us"]
                 bp = bp " " b; np = np " " n; pr = pr " " n / b
             }
-            printf "%-12s %6d %10.4f %10.4f %7.3f %12s %11.1f %11.1f %7.3f\n", kind, val["new", 1, kind, "moves"], median(bm), median(nm), median(mr), range(mr), median(bp), median(np), median(pr)
+            printf "%-12s %6d %10.4f %10.4f %7.3f %12s %7.3f %11.1f %11.1f %7.3f\n", kind, val["new", 1, kind, "moves"], median(bm), median(nm), median(mr), range(mr), lowest(nm) / lowest(bm), median(bp), median(np), median(pr)
             if (kind == "six_areas") six = median(nm) * 60
         }
         if (six != "") printf "six_areas: a 60-move game at the new build'"'"'s CPU per move: %.1f ms\n", six
