@@ -24,10 +24,13 @@ std::vector<int> Scan(Pool_Marks<N>& marks, Hidden hidden, During during) {
 TEST(Effect_Pool_Marks, EveryEntryStartsMarkedAndHiddenOnesLeaveTheScan) {
     Pool_Marks<130> marks;  // three words, the last one partly used
     const auto none = [](int) {};
-    const std::vector<int> first = Scan(marks, [](int i) { return i != 64 && i != 129; }, none);
+    const std::vector<int> first = Scan(
+        marks, [](int i) { return i != 64 && i != 129; }, none);
     ASSERT_EQ(first.size(), 130u);
     for (int i = 0; i < 130; ++i) EXPECT_EQ(first[i], i);
-    EXPECT_EQ(Scan(marks, [](int) { return false; }, none), (std::vector<int>{64, 129}));
+    EXPECT_EQ(Scan(
+                  marks, [](int) { return false; }, none),
+              (std::vector<int>{64, 129}));
 }
 
 TEST(Effect_Pool_Marks, AnEntryShownDuringTheScanIsReachedOnlyFurtherOn) {
@@ -37,12 +40,13 @@ TEST(Effect_Pool_Marks, AnEntryShownDuringTheScanIsReachedOnlyFurtherOn) {
     marks.Mark(5);
     // Entry 5 shows 70 (further on, same frame) and 3 (behind: next frame), as a scan of the
     // whole pool by visibility would.
-    EXPECT_EQ(Scan(marks, [](int i) { return i != 3; },
-                   [&](int i) {
-                       if (i != 5) return;
-                       marks.Mark(70);
-                       marks.Mark(3);
-                   }),
+    EXPECT_EQ(Scan(
+                  marks, [](int i) { return i != 3; },
+                  [&](int i) {
+                      if (i != 5) return;
+                      marks.Mark(70);
+                      marks.Mark(3);
+                  }),
               (std::vector<int>{5, 70}));
     EXPECT_EQ(Scan(marks, all_hidden, [](int) {}), (std::vector<int>{3}));
     EXPECT_EQ(marks.Next(0), 82);
