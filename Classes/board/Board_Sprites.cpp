@@ -38,7 +38,8 @@ std::vector<Kept_Skeleton>& Skeletons() {
     return *kept;
 }
 
-const size_t kSkeletonsMax = 64;
+// Every live skeleton is looked at each frame, kept or not: only a few are kept.
+const size_t kSkeletonsMax = 16;
 
 }  // namespace
 

@@ -19,11 +19,11 @@
 
 namespace {
 
-const int kMinColours = 3;
+const int kMinColours = 3;  // fewer colours cannot fill or refill without endless runs
 const std::string kPanel = "bg_panel.png";
 // Colour bombs a board can form in play before one makes its animation (the map's own take
 // from the same stock).
-const int kSpecial_Stock = 8;  // fewer colours cannot fill or refill without endless runs
+const int kSpecial_Stock = 4;
 
 // The colour a scratch code counts as in the first fill's run tests.
 int Code_Colour(int code) {
@@ -127,6 +127,8 @@ Stage::~Stage() {
     for (int a = 0; m_Areas && a < m_Area_Total; ++a) m_Areas[a].Keep_Sprites();
     for (eng::Sprite* s : m_Hint_Mark) Board_Sprites::Keep(s);
     for (eng::Sprite* s : m_Panel) Board_Sprites::Keep(s);
+    for (eng::Skeleton* s : m_Special_Stock) CBlock::Keep_Special_Animation(s);
+    m_Special_Stock.clear();
     if (m_Outer) {
         m_Outer->removeFromParent(true);
         m_Outer->release();
@@ -134,16 +136,14 @@ Stage::~Stage() {
     }
     delete[] m_Areas;
     for (CBlock* b : m_Blocks) CBlock::Keep(b);
-    for (eng::Skeleton* s : m_Special_Stock) {
-        CBlock::Keep_Special_Animation(s);
-        s->release();
-    }
 }
 
 eng::Skeleton* Stage::Take_Special_Animation() {
     if (m_Special_Stock.empty()) return CBlock::Make_Special_Animation();
     eng::Skeleton* s = m_Special_Stock.back();
     m_Special_Stock.pop_back();
+    s->retain();
+    s->removeFromParent(true);
     return s;
 }
 
@@ -427,7 +427,14 @@ bool Stage::Init_Stage(Stage_Host* host) {
         m_Blocks[i]->Init_Block(this, m_Layer, m_Layer_Temp, i > 0 ? m_Blocks[0] : nullptr);
     }
 
-    for (int i = 0; i < kSpecial_Stock; ++i) m_Special_Stock.push_back(CBlock::Make_Special_Animation());
+    // Hidden in the board layer until a piece takes one.
+    for (int i = 0; i < kSpecial_Stock; ++i) {
+        eng::Skeleton* s = CBlock::Make_Special_Animation();
+        s->setVisible(false);
+        m_Layer->addChild(s);
+        s->release();
+        m_Special_Stock.push_back(s);
+    }
 
     Set_Run(1);
     Make();

@@ -310,7 +310,7 @@ private:
     Slot* m_Item_List[MAP_CELLS];
     int32_t m_Item_Count;
     std::vector<CBlock*> m_Blocks;                // taken from the kept pieces, given back when the board goes
-    std::vector<eng::Skeleton*> m_Special_Stock;  // retained, not in the tree
+    std::vector<eng::Skeleton*> m_Special_Stock;  // hidden children of the board layer
     int32_t m_Block_Total;
     int32_t m_Block_Index;
     uint8_t m_Block_Kind_Count;
