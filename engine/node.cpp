@@ -185,25 +185,51 @@ void Node::schedule(const std::string& key, UpdateFn fn, float interval) {
 void Node::unschedule(const std::string& key) { Runtime::get().removeSchedule(this, key); }
 void Node::unscheduleAll() { Runtime::get().removeAllSchedules(this); }
 
+namespace {
+
+// The children as they were when a tree event began (a child's handler may change the list):
+// most nodes have a few, kept on the stack, so that a board entering or leaving a scene makes
+// no list per node.
+class Kids {
+public:
+    explicit Kids(const std::vector<Node*>& children) : n_(children.size()) {
+        if (n_ > kInline) {
+            heap_ = children;
+            p_ = heap_.data();
+        } else {
+            std::copy(children.begin(), children.end(), inline_);
+            p_ = inline_;
+        }
+    }
+    Node* const* begin() const { return p_; }
+    Node* const* end() const { return p_ + n_; }
+
+private:
+    static constexpr size_t kInline = 16;
+    size_t n_;
+    Node* inline_[kInline];
+    std::vector<Node*> heap_;
+    Node** p_;
+};
+
+}  // namespace
+
 void Node::onEnter() {
     running_ = true;
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) {
+    for (Node* c : Kids(children_)) {
         if (c->parent_ == this && !c->running_) c->onEnter();
     }
 }
 
 void Node::onEnterDone() {
     entered_done_ = true;
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) {
+    for (Node* c : Kids(children_)) {
         if (c->parent_ == this) c->onEnterDone();
     }
 }
 
 void Node::onExit() {
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) {
+    for (Node* c : Kids(children_)) {
         if (c->parent_ == this && c->running_) c->onExit();
     }
     running_ = false;

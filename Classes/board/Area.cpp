@@ -31,6 +31,11 @@ Area::Area()
 
 Area::~Area() { delete[] m_Slots; }
 
+void Area::Keep_Sprites() {
+    if (!m_Slots) return;
+    for (int i = 0; i < m_Count; ++i) m_Slots[i].Keep_Sprites();
+}
+
 void Area::Init_Area(Stage* stage, eng::Node* layer, int index, Slot_Mgr* mgr, const DATA_AREA_INFO* info, float x0, float y0,
                      eng::Node* layer_upper) {
     m_Index = index;

@@ -33,6 +33,8 @@ public:
     void Reset_Slot_Fill();
     void Reset_Slot_Empty();
     void Set_Visible(bool visible);
+    // The cells' sprites go to the kept ones as the board goes.
+    void Keep_Sprites();
     void On_Area();
 
     // Counts the changes to what lies in the area's cells (Slot::Changed): a resting piece that

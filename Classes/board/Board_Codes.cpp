@@ -1,5 +1,7 @@
 #include "Board_Codes.h"
 
+#include <array>
+
 namespace {
 
 const char* const kPictures[COLOUR_COUNT][5] = {
@@ -22,6 +24,18 @@ const char* const kPictures[COLOUR_COUNT][5] = {
 const char* Colour_Picture(int colour, Colour_Look look) {
     if (colour < 1 || colour > COLOUR_COUNT) return nullptr;
     return kPictures[colour - 1][look];
+}
+
+const std::string* Colour_Frame_Name(int colour, Colour_Look look) {
+    static const std::array<std::array<std::string, 5>, COLOUR_COUNT> names = [] {
+        std::array<std::array<std::string, 5>, COLOUR_COUNT> n;
+        for (int c = 0; c < COLOUR_COUNT; ++c) {
+            for (int l = 0; l < 5; ++l) n[c][l] = kPictures[c][l];
+        }
+        return n;
+    }();
+    if (colour < 1 || colour > COLOUR_COUNT) return nullptr;
+    return &names[colour - 1][look];
 }
 
 bool Is_Known_Main_Code(int code) {

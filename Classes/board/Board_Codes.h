@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---- turn states ----
 static const uint8_t STAGE_STATE_NONE = 0;
@@ -149,6 +150,8 @@ enum Colour_Look { LOOK_PLAIN = 0, LOOK_VER, LOOK_HORI, LOOK_CIRCLE, LOOK_TIMER 
 inline int Get_Bomb_Kind(int code) { return code >= 150 && code <= 209 ? (code - 150) / 10 + 1 : 0; }
 // "block_jelly_blue.png" and its relatives; null outside colours 1..6.
 const char* Colour_Picture(int colour, Colour_Look look);
+// The same name made once, for pictures set in play (a name given as text is a string built).
+const std::string* Colour_Frame_Name(int colour, Colour_Look look);
 
 inline bool Is_Colour_Kind(int kind) { return kind >= 1 && kind <= 6; }
 inline bool Is_Timer_Kind(int kind) { return kind >= 150 && kind <= 209; }

@@ -1,9 +1,12 @@
 #include "CBlock.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "Area.h"
 #include "Board_Globals.h"
+#include "Board_Sprites.h"
 #include "CResource.h"
 #include "Slot.h"
 #include "Stage.h"
@@ -15,90 +18,95 @@
 
 namespace {
 
-const char* const kCakePictures[4] = {"block_cake_01.png", "block_cake_02.png", "block_cake_03.png", "block_cake_04.png"};
-const char* const kCookiePictures[3] = {"block_cookie_01.png", "block_cookie_02.png", "block_cookie_03.png"};
-const char* const kBoxPictures[4] = {"block_box_01.png", "block_box_02.png", "block_box_03.png", "block_box_04.png"};
+// Picture names made once: a piece changes its picture on every refill, and a name given as text
+// would be a string built each time.
+const std::string kCakePictures[4] = {"block_cake_01.png", "block_cake_02.png", "block_cake_03.png", "block_cake_04.png"};
+const std::string kCookiePictures[3] = {"block_cookie_01.png", "block_cookie_02.png", "block_cookie_03.png"};
+const std::string kBoxPictures[4] = {"block_box_01.png", "block_box_02.png", "block_box_03.png", "block_box_04.png"};
+const std::string kMoves1 = "block_moves_01.png", kMoves2 = "block_moves_02.png";
+const std::string kGinger = "block_ginger.png", kCandy = "block_candy.png", kRibbon = "block_ribbon.png";
+const std::string kWaffle1 = "block_waffle_01.png", kWaffle2 = "block_waffle_02.png";
 
 }  // namespace
 
-CBlock::CBlock()
-    : m_Stage(nullptr),
-      m_Area(nullptr),
-      m_Slot(nullptr),
-      m_SPR(nullptr),
-      m_SPR_ANI(nullptr),
-      m_SPR_Overlap(nullptr),
-      m_Overlap_Kind(0),
-      m_SPR_Effect(nullptr),
-      m_SPR_Blank(nullptr),
-      m_ANI_Special(nullptr),
-      m_SPR_Bomb(0),
-      m_Team(-1),
-      m_SPR_Temp_Index(0),
-      m_Team_Temp_Index(0),
-      m_SPR_Temp_Count(0),
-      m_Team_Temp_Count(0),
-      m_Kind(0),
-      m_State(BLOCK_STATE_FREE),
-      m_Move(0),
-      m_Match(0),
-      m_Hidden(0),
-      m_Fix(0),
-      m_Bomb(0),
-      m_Boom_Effect(0),
-      m_Bomb_Make_Create(0),
-      m_Bomb_Make_Base(0),
-      m_Bomb_Make_Direction(0),
-      m_Bomb_Make_Count(0),
-      m_Bomb_Make_Target(0),
-      m_Target_Bomb(0),
-      m_Effect_Lightning(0),
-      m_Bomb_Time_Big(0),
-      m_Score(0),
-      m_Life(0),
-      m_Life_Origin(0),
-      m_Score_Del(0),
-      m_Move_X(0),
-      m_Move_Y(0),
-      m_Pos_X(0),
-      m_Pos_Y(0),
-      m_Speed(0),
-      m_Move_Diagonal(0),
-      m_Scale(1.0f),
-      m_Opacity(255.0f),
-      m_Connect_X(0),
-      m_Connect_Y(0),
-      m_Time_Change(0),
-      m_Time(0),
-      m_Time_Bomb(0),
-      m_Time_Twinkle(0),
-      m_Col(0),
-      m_Row(0),
-      m_Label_Count(nullptr),
-      m_Center_X(0),
-      m_Center_Y(0),
-      m_Auto_Move(0),
-      m_CHK_Visible(0),
-      m_CHK_Color_Bomb(0),
-      m_Pool_Index(-1),
-      m_Serial(0),
-      m_Box_Pending(0) {
-    for (int i = 0; i < TEMP_MAX; ++i) {
-        m_SPR_Temp[i] = 0;
-        m_Team_Temp[i] = -1;
-    }
+CBlock::CBlock() = default;
+
+CBlock::~CBlock() {
+    if (m_SPR) m_SPR->release();
 }
 
-CBlock::~CBlock() = default;
+namespace {
 
-void CBlock::Init_Block(Stage* stage, eng::Node* layer, eng::Node* /*layer_upper*/) {
+// As many as the largest board's pool: six areas and a spare one.
+const size_t kKeptMax = 7 * 81;
+
+std::vector<CBlock*>& Kept() {
+    static std::vector<CBlock*>* kept = new std::vector<CBlock*>();  // lives to the end of the process
+    return *kept;
+}
+
+const std::string kPink = "block_jelly_pink.png";
+
+}  // namespace
+
+CBlock* CBlock::Take() {
+    std::vector<CBlock*>& kept = Kept();
+    if (kept.empty()) return new CBlock();
+    CBlock* b = kept.back();
+    kept.pop_back();
+    return b;
+}
+
+void CBlock::Keep(CBlock* b) {
+    if (!b) return;
+    // What only some pieces make (covers, countdowns, colour-bomb animations) goes, so that a
+    // kept piece is as a new one; the animations are kept apart.
+    for (eng::Node* made : {static_cast<eng::Node*>(b->m_SPR_Overlap), static_cast<eng::Node*>(b->m_Label_Count)}) {
+        if (made) made->removeFromParent(true);
+    }
+    if (b->m_ANI_Special) Keep_Special_Animation(b->m_ANI_Special);
+    if (b->m_SPR) {
+        b->m_SPR->removeFromParent(true);
+        for (eng::Sprite* s : {b->m_SPR, b->m_SPR_ANI, b->m_SPR_Blank}) s->stopAllActions();
+    }
+    static_cast<CBlock_Fields&>(*b) = CBlock_Fields();
+    std::vector<CBlock*>& kept = Kept();
+    if (kept.size() >= kKeptMax || !b->m_SPR) {
+        b->release();
+        return;
+    }
+    kept.push_back(b);
+}
+
+int CBlock::Kept_Count() { return static_cast<int>(Kept().size()); }
+
+void CBlock::Init_Block(Stage* stage, eng::Node* layer, eng::Node* /*layer_upper*/, const CBlock* like) {
     m_Stage = stage;
-    m_SPR = eng::Sprite::withFrame("block_jelly_pink.png");
-    m_SPR->setAnchor(0.5f, 0.5f);
+    if (!m_SPR) {
+        m_SPR = eng::Sprite::make();
+        m_SPR->retain();
+        m_SPR_ANI = eng::Sprite::make();
+        m_SPR->addChild(m_SPR_ANI, 0);
+        m_SPR_Blank = eng::Sprite::make();
+        m_SPR->addChild(m_SPR_Blank, 5);
+    } else {
+        Board_Sprites::Fresh_Look(m_SPR);
+        Board_Sprites::Fresh_Look(m_SPR_ANI);
+        Board_Sprites::Fresh_Look(m_SPR_Blank);
+    }
+    // The pool's first piece looks its picture up; the others take it from that one.
+    if (like && like->m_SPR) {
+        m_SPR->copyLookFrom(*like->m_SPR);
+    } else {
+        m_SPR->setFrame(kPink);
+    }
     if (layer) layer->addChild(m_SPR, 1);
-    m_SPR_ANI = eng::Sprite::withFrame("block_jelly_pink.png");
+    m_SPR_ANI->copyLookFrom(*m_SPR);
     m_SPR_ANI->setVisible(false);
-    m_SPR->addChild(m_SPR_ANI, 0);
+    m_SPR_Blank->setFrame(static_cast<const eng::SpriteFrame*>(nullptr));
+    m_SPR_Blank->setPosition(26, 26);
+    m_SPR_Blank->setBlend(eng::Blend::screen());
+    m_SPR_Blank->setVisible(false);
     Set_Visible(false, false);
 }
 
@@ -111,9 +119,9 @@ void CBlock::Set_Kind(uint8_t kind) {
     Look_Changed();
     if (m_Bomb != BLOCK_BOMB_NONE || !m_SPR) return;
     if (Is_Colour_Kind(kind)) {
-        m_SPR->setFrame(Colour_Picture(kind, LOOK_PLAIN));
+        m_SPR->setFrame(*Colour_Frame_Name(kind, LOOK_PLAIN));
     } else if (Is_Timer_Kind(kind)) {
-        m_SPR->setFrame(Colour_Picture(Get_Kind_Ex(), LOOK_TIMER));
+        m_SPR->setFrame(*Colour_Frame_Name(Get_Kind_Ex(), LOOK_TIMER));
         if (!m_Label_Count) {
             m_Label_Count = eng::Label::make("", "Arial", 18);
             m_Label_Count->setAnchor(0.5f, 0.5f);
@@ -130,18 +138,18 @@ void CBlock::Set_Kind(uint8_t kind) {
         m_Life_Origin = start;
         Set_Life(start);
     } else if (kind == 145) {
-        m_SPR->setFrame("block_moves_01.png");
+        m_SPR->setFrame(kMoves1);
     } else if (kind == 146) {
-        m_SPR->setFrame("block_moves_02.png");
+        m_SPR->setFrame(kMoves2);
     } else if (kind == BLOCK_KIND_ARTIFACT) {
-        m_SPR->setFrame("block_ginger.png");
+        m_SPR->setFrame(kGinger);
     } else if (kind == BLOCK_KIND_ROCK) {
-        m_SPR->setFrame("block_waffle_01.png");
+        m_SPR->setFrame(kWaffle1);
         Change_Fix(1);
         m_SPR->setScale(0.0f);
         m_SPR->runAction(eng::easeOut(eng::scaleTo(0.1f, 1.0f), 3.0f));
     } else if (kind == BLOCK_KIND_CANDY) {
-        m_SPR->setFrame("block_candy.png");
+        m_SPR->setFrame(kCandy);
     }
     m_SPR_ANI->copyLookFrom(*m_SPR);
 }
@@ -157,11 +165,11 @@ void CBlock::Set_Overlap_Kind(uint8_t cover) {
         m_SPR->addChild(m_SPR_Overlap, 10);
     }
     if (Is_Glass_Cover(cover)) {
-        m_SPR_Overlap->setFrame("block_box_01.png");
+        m_SPR_Overlap->setFrame(kBoxPictures[0]);
         m_SPR_Overlap->setVisible(true);
         Change_Fix(1);
     } else if (cover == BLOCK_KIND_CAGE) {
-        m_SPR_Overlap->setFrame("block_ribbon.png");
+        m_SPR_Overlap->setFrame(kRibbon);
         m_SPR_Overlap->setVisible(true);
         Change_Fix(1);
     } else if (cover == 0) {
@@ -198,12 +206,12 @@ void CBlock::Set_Life(int32_t lives, bool /*flag*/) {
             }
         }
     } else if (m_Kind == BLOCK_KIND_ARTIFACT) {
-        m_SPR->setFrame("block_ginger.png");
+        m_SPR->setFrame(kGinger);
     } else if (Is_Glass_Cover(m_Overlap_Kind)) {
         if (m_SPR_Overlap && lives >= 1 && lives <= 4) m_SPR_Overlap->setFrame(kBoxPictures[lives - 1]);
     } else if (m_Kind == BLOCK_KIND_ROCK) {
-        if (lives == 1) m_SPR->setFrame("block_waffle_01.png");
-        if (lives == 2) m_SPR->setFrame("block_waffle_02.png");
+        if (lives == 1) m_SPR->setFrame(kWaffle1);
+        if (lives == 2) m_SPR->setFrame(kWaffle2);
     }
     m_SPR_ANI->copyLookFrom(*m_SPR);
 }
@@ -217,13 +225,6 @@ void CBlock::Callback_Bomb_Life(eng::Node* /*node*/) {
 
 void CBlock::Make_Blank(float period) {
     if (!m_SPR || (m_Bomb == BLOCK_BOMB_NONE && !Is_Timer_Kind(m_Kind))) return;
-    if (!m_SPR_Blank) {
-        m_SPR_Blank = eng::Sprite::make();
-        m_SPR_Blank->setAnchor(0.5f, 0.5f);
-        m_SPR_Blank->setPosition(26, 26);
-        m_SPR_Blank->setBlend(eng::Blend::screen());
-        m_SPR->addChild(m_SPR_Blank, 5);
-    }
     m_SPR_Blank->copyLookFrom(*m_SPR);
     m_SPR_Blank->setVisible(true);
     m_SPR_Blank->stopAllActions();

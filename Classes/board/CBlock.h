@@ -21,14 +21,87 @@ class Slot;
 class Stage;
 class Stage_Host;
 
-class CBlock : public eng::Layer {
-public:
+// What a piece holds besides the pictures it keeps, as it is before its first use: a piece kept
+// for another board starts from it again.
+struct CBlock_Fields {
     static const int TEMP_MAX = 8;
+
+    Stage* m_Stage = nullptr;
+    Area* m_Area = nullptr;
+    Slot* m_Slot = nullptr;
+    eng::Sprite* m_SPR_Overlap = nullptr;
+    uint8_t m_Overlap_Kind = 0;
+    eng::Sprite* m_SPR_Effect = nullptr;
+    eng::Skeleton* m_ANI_Special = nullptr;
+    uint32_t m_SPR_Bomb = 0;
+    int32_t m_Team = -1;
+    uint32_t m_SPR_Temp[TEMP_MAX] = {};
+    int32_t m_Team_Temp[TEMP_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    uint8_t m_SPR_Temp_Index = 0, m_Team_Temp_Index = 0;
+    uint8_t m_SPR_Temp_Count = 0, m_Team_Temp_Count = 0;
+    uint8_t m_Kind = 0;
+    uint8_t m_State = BLOCK_STATE_FREE;
+    uint8_t m_Move = 0;
+    uint8_t m_Match = 0;
+    uint8_t m_Hidden = 0;
+    uint8_t m_Fix = 0;
+    uint8_t m_Bomb = 0;
+    uint8_t m_Boom_Effect = 0;
+    uint8_t m_Bomb_Make_Create = 0;
+    uint8_t m_Bomb_Make_Base = 0;
+    uint8_t m_Bomb_Make_Direction = 0;
+    uint8_t m_Bomb_Make_Count = 0;
+    float m_Bomb_Make_Target = 0;
+    uint8_t m_Target_Bomb = 0;
+    uint8_t m_Effect_Lightning = 0;
+    float m_Bomb_Time_Big = 0;
+    int32_t m_Score = 0;
+    int32_t m_Life = 0;
+    int32_t m_Life_Origin = 0;
+    int32_t m_Score_Del = 0;
+    float m_Move_X = 0, m_Move_Y = 0;  // Vec2_Move
+    float m_Pos_X = 0, m_Pos_Y = 0;
+    float m_Speed = 0;
+    uint8_t m_Move_Diagonal = 0;
+    float m_Scale = 1.0f;
+    float m_Opacity = 255.0f;
+    float m_Connect_X = 0, m_Connect_Y = 0;
+    float m_Time_Change = 0;
+    float m_Time = 0;
+    float m_Time_Bomb = 0;
+    float m_Time_Twinkle = 0;
+    uint8_t m_Col = 0, m_Row = 0;
+    eng::Label* m_Label_Count = nullptr;
+    float m_Center_X = 0, m_Center_Y = 0;  // Vec2_Center
+    uint8_t m_Auto_Move = 0;
+    uint8_t m_CHK_Visible = 0;
+    uint8_t m_CHK_Color_Bomb = 0;
+
+    // Bookkeeping of our own.
+    int m_Pool_Index = -1;
+    uint8_t m_Box_Pending = 0;  // the square's launcher is on its way to the gathering point
+};
+
+class CBlock : public eng::Layer, private CBlock_Fields {
+public:
+    static const int TEMP_MAX = CBlock_Fields::TEMP_MAX;
 
     CBlock();
     ~CBlock() override;
 
-    void Init_Block(Stage* stage, eng::Node* layer, eng::Node* layer_upper);
+    // Pieces of boards gone wait here with their pictures, for the next board to take: a board
+    // makes only the pieces no board before it made. Keep takes the piece out of its board.
+    static CBlock* Take();
+    static void Keep(CBlock* piece);
+    static int Kept_Count();
+    // The colour bomb's animation, kept from board to board as the pieces are (retained for
+    // the caller). A board makes a few with its pieces, so that a colour bomb formed in play
+    // makes no node.
+    static eng::Skeleton* Make_Special_Animation();
+    static void Keep_Special_Animation(eng::Skeleton* animation);
+
+    // `like`, when given, is a piece of the same pool made before: its picture is taken over.
+    void Init_Block(Stage* stage, eng::Node* layer, eng::Node* layer_upper, const CBlock* like = nullptr);
 
     // ---- looks ----
     void Set_Kind(uint8_t kind);
@@ -227,64 +300,12 @@ private:
     void Boom_End();
     void Change_Arrival();
 
-    Stage* m_Stage;
-    Area* m_Area;
-    Slot* m_Slot;
-    eng::Sprite* m_SPR;
-    eng::Sprite* m_SPR_ANI;
-    eng::Sprite* m_SPR_Overlap;
-    uint8_t m_Overlap_Kind;
-    eng::Sprite* m_SPR_Effect;
-    eng::Sprite* m_SPR_Blank;
-    eng::Skeleton* m_ANI_Special;
-    uint32_t m_SPR_Bomb;
-    int32_t m_Team;
-    uint32_t m_SPR_Temp[TEMP_MAX];
-    int32_t m_Team_Temp[TEMP_MAX];
-    uint8_t m_SPR_Temp_Index, m_Team_Temp_Index;
-    uint8_t m_SPR_Temp_Count, m_Team_Temp_Count;
-    uint8_t m_Kind;
-    uint8_t m_State;
-    uint8_t m_Move;
-    uint8_t m_Match;
-    uint8_t m_Hidden;
-    uint8_t m_Fix;
-    uint8_t m_Bomb;
-    uint8_t m_Boom_Effect;
-    uint8_t m_Bomb_Make_Create;
-    uint8_t m_Bomb_Make_Base;
-    uint8_t m_Bomb_Make_Direction;
-    uint8_t m_Bomb_Make_Count;
-    float m_Bomb_Make_Target;
-    uint8_t m_Target_Bomb;
-    uint8_t m_Effect_Lightning;
-    float m_Bomb_Time_Big;
-    int32_t m_Score;
-    int32_t m_Life;
-    int32_t m_Life_Origin;
-    int32_t m_Score_Del;
-    float m_Move_X, m_Move_Y;  // Vec2_Move
-    float m_Pos_X, m_Pos_Y;
-    float m_Speed;
-    uint8_t m_Move_Diagonal;
-    float m_Scale;
-    float m_Opacity;
-    float m_Connect_X, m_Connect_Y;
-    float m_Time_Change;
-    float m_Time;
-    float m_Time_Bomb;
-    float m_Time_Twinkle;
-    uint8_t m_Col, m_Row;
-    eng::Label* m_Label_Count;
-    float m_Center_X, m_Center_Y;  // Vec2_Center
-    uint8_t m_Auto_Move;
-    uint8_t m_CHK_Visible;
-    uint8_t m_CHK_Color_Bomb;
-
-    // Bookkeeping of our own.
-    int m_Pool_Index;
-    uint32_t m_Serial;
-    uint8_t m_Box_Pending;  // the square's launcher is on its way to the gathering point
+    // Made once for the piece and kept with it from board to board (SPR_Blank is the overlay of
+    // a special or timer piece, made with the piece so that no special makes a node in play).
+    eng::Sprite* m_SPR = nullptr;
+    eng::Sprite* m_SPR_ANI = nullptr;
+    eng::Sprite* m_SPR_Blank = nullptr;
+    uint32_t m_Serial = 0;
 };
 
 // The match scans ask these of every cell, several times a frame: kept inline, and the kind is

@@ -6,6 +6,7 @@
 // clears is decided by the host's effects, which call back into the hit tests below.
 #include "Area.h"
 #include "Board_Globals.h"
+#include "Board_Sprites.h"
 #include "CBlock.h"
 #include "CResource.h"
 #include "Slot.h"
@@ -16,6 +17,22 @@
 #include "engine/log.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
+
+namespace {
+
+const std::string kSpecial_Json = "game_ui.json", kSpecial_Atlas = "game_ui.atlas";
+
+}  // namespace
+
+eng::Skeleton* CBlock::Make_Special_Animation() {
+    eng::Skeleton* s = Board_Sprites::Make_Skeleton(kSpecial_Json, kSpecial_Atlas);
+    s->retain();
+    return s;
+}
+
+void CBlock::Keep_Special_Animation(eng::Skeleton* animation) {
+    Board_Sprites::Keep_Skeleton(animation, kSpecial_Json, kSpecial_Atlas);
+}
 
 void CBlock::Set_Bomb(uint8_t special) {
     if (m_Bomb != special && m_Slot) m_Slot->Changed();
@@ -33,24 +50,26 @@ void CBlock::Make_Bomb() {
     if (m_Bomb == BLOCK_BOMB_KIND) {
         eng::log("종류폭탄 효과 [%d, %d]", m_Kind, m_Bomb);
         if (!m_ANI_Special) {
-            m_ANI_Special = eng::Skeleton::make("game_ui.json", "game_ui.atlas", 1.0f);
+            m_ANI_Special = m_Stage ? m_Stage->Take_Special_Animation() : Make_Special_Animation();
             m_ANI_Special->setPosition(26, 26);
             m_SPR->addChild(m_ANI_Special);
+            m_ANI_Special->release();  // the piece's picture holds it now
         }
         m_ANI_Special->setAnimation(0, "jellyspecial", true);
         m_ANI_Special->setVisible(true);
     }
     if (m_Label_Count) m_Label_Count->setVisible(false);
     const int colour = Is_Timer_Kind(m_Kind) ? Get_Kind_Ex() : m_Kind;
-    const char* picture = nullptr;
+    static const std::string special = "block_jelly_special.png";
+    const std::string* picture = nullptr;
     switch (m_Bomb) {
-        case BLOCK_BOMB_LINE_COL: picture = Colour_Picture(colour, LOOK_VER); break;
-        case BLOCK_BOMB_LINE_ROW: picture = Colour_Picture(colour, LOOK_HORI); break;
-        case BLOCK_BOMB_TIME: picture = Colour_Picture(colour, LOOK_CIRCLE); break;
-        case BLOCK_BOMB_KIND: picture = "block_jelly_special.png"; break;
+        case BLOCK_BOMB_LINE_COL: picture = Colour_Frame_Name(colour, LOOK_VER); break;
+        case BLOCK_BOMB_LINE_ROW: picture = Colour_Frame_Name(colour, LOOK_HORI); break;
+        case BLOCK_BOMB_TIME: picture = Colour_Frame_Name(colour, LOOK_CIRCLE); break;
+        case BLOCK_BOMB_KIND: picture = &special; break;
         default: break;
     }
-    if (picture) m_SPR->setFrame(picture);
+    if (picture) m_SPR->setFrame(*picture);
     m_SPR_ANI->copyLookFrom(*m_SPR);
     Make_Blank(1.0f);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Area.h"
+#include "Board_Sprites.h"
 #include "CBlock.h"
 #include "ICE.h"
 #include "JAM.h"
@@ -47,11 +48,18 @@ void Slot::Init_Slot(Area* area, eng::Node* layer, eng::Node* layer_upper) {
     m_Area = area;
     m_Layer = layer;
     m_Layer_Upper = layer_upper;
-    m_SPR = eng::Sprite::make();
+    m_SPR = Board_Sprites::Make();
     m_SPR->setTextureRect(eng::Rect(0, 0, SLOT_SIZE, SLOT_SIZE));
     m_SPR->setAnchor(0.5f, 0.5f);
     if (layer) layer->addChild(m_SPR);
     m_SPR->setVisible(false);
+}
+
+void Slot::Keep_Sprites() {
+    for (eng::Sprite** s : {&m_SPR, &m_SPR_OutLine, &m_SPR_Mask}) {
+        Board_Sprites::Keep(*s);
+        *s = nullptr;
+    }
 }
 
 void Slot::Set_Position(float x, float y) {
@@ -63,7 +71,7 @@ void Slot::Set_Position(float x, float y) {
 
 void Slot::Make_OutLine(const char* frame, int level) {
     if (m_SPR_OutLine || !frame) return;
-    m_SPR_OutLine = eng::Sprite::withFrame(frame);
+    m_SPR_OutLine = Board_Sprites::With_Frame(frame);
     m_SPR_OutLine->setAnchor(0.5f, 0.5f);
     m_SPR_OutLine->setPosition(m_SPR ? m_SPR->position() : eng::Vec2(m_X, m_Y));
     if (m_Layer_Upper) m_Layer_Upper->addChild(m_SPR_OutLine, 80 + level);
@@ -73,7 +81,7 @@ void Slot::Set_Mask(uint8_t code) {
     if (m_SPR_Mask || code < 240 || code > 254) return;
     char name[32];
     std::snprintf(name, sizeof name, "link_%02d.png", code - 239);
-    m_SPR_Mask = eng::Sprite::withFrame(name);
+    m_SPR_Mask = Board_Sprites::With_Frame(name);
     m_SPR_Mask->setAnchor(0.5f, 0.5f);
     m_SPR_Mask->setPosition(m_X, m_Y);
     if (m_Layer_Upper) m_Layer_Upper->addChild(m_SPR_Mask, 2);

@@ -24,6 +24,8 @@ public:
     Slot();
 
     void Init_Slot(Area* area, eng::Node* layer, eng::Node* layer_upper);
+    // The cell's sprites go to the kept ones (Board_Sprites) as the board goes.
+    void Keep_Sprites();
     void Set_Position(float x, float y);
     void Make_OutLine(const char* frame, int level);
     void Set_Mask(uint8_t code);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Board_Globals.h"
+#include "Board_Sprites.h"
 #include "CResource.h"
 #include "Info.h"
 #include "Map_Info.h"
@@ -13,11 +14,16 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/shape.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 
 namespace {
 
 const int kMinColours = 3;  // fewer colours cannot fill or refill without endless runs
+const std::string kPanel = "bg_panel.png";
+// Colour bombs a board can form in play before one makes its animation (the map's own take
+// from the same stock).
+const int kSpecial_Stock = 4;
 
 // The colour a scratch code counts as in the first fill's run tests.
 int Code_Colour(int code) {
@@ -64,7 +70,6 @@ Stage::Stage()
       m_Item_Fly(0),
       m_Item_Block(nullptr),
       m_Item_Count(0),
-      m_Blocks(nullptr),
       m_Block_Total(0),
       m_Block_Index(0),
       m_Block_Kind_Count(0),
@@ -118,13 +123,28 @@ Stage::~Stage() {
     for (eng::Weak<eng::Node>& w : m_Item_Sprite) {
         if (eng::Node* n = w.get()) n->stopAllActions();
     }
+    // The sprites the next board can use again are held before the tree goes.
+    for (int a = 0; m_Areas && a < m_Area_Total; ++a) m_Areas[a].Keep_Sprites();
+    for (eng::Sprite* s : m_Hint_Mark) Board_Sprites::Keep(s);
+    for (eng::Sprite* s : m_Panel) Board_Sprites::Keep(s);
+    for (eng::Skeleton* s : m_Special_Stock) CBlock::Keep_Special_Animation(s);
+    m_Special_Stock.clear();
     if (m_Outer) {
         m_Outer->removeFromParent(true);
         m_Outer->release();
         m_Outer = nullptr;
     }
     delete[] m_Areas;
-    delete[] m_Blocks;
+    for (CBlock* b : m_Blocks) CBlock::Keep(b);
+}
+
+eng::Skeleton* Stage::Take_Special_Animation() {
+    if (m_Special_Stock.empty()) return CBlock::Make_Special_Animation();
+    eng::Skeleton* s = m_Special_Stock.back();
+    m_Special_Stock.pop_back();
+    s->retain();
+    s->removeFromParent(true);
+    return s;
 }
 
 bool Stage::Load() {
@@ -353,7 +373,7 @@ bool Stage::Init_Stage(Stage_Host* host) {
         const int slot = g_Resource.Get_Area(i);
         m_Pos_X = CResource::Get_Area_Pos_X(slot);
         m_Pos_Y = CResource::Get_Area_Pos_Y(slot);
-        m_Panel[i] = eng::Sprite::withFrame("bg_panel.png");
+        m_Panel[i] = Board_Sprites::With_Frame(kPanel);
         m_Panel[i]->setAnchor(0, 0);
         m_Panel[i]->setScale(2.0f);
         m_Panel[i]->setPosition(m_Pos_X, m_Pos_Y);
@@ -400,10 +420,20 @@ bool Stage::Init_Stage(Stage_Host* host) {
     m_Pool_Words = static_cast<size_t>(m_Block_Total + 63) / 64;
     m_Awake.assign(m_Pool_Words, 0);
     m_Resting.assign(m_Pool_Words * static_cast<size_t>(m_Area_Total), 0);
-    m_Blocks = new CBlock[m_Block_Total];
+    m_Blocks.resize(static_cast<size_t>(m_Block_Total));
     for (int i = 0; i < m_Block_Total; ++i) {
-        m_Blocks[i].Set_Pool_Index(i);
-        m_Blocks[i].Init_Block(this, m_Layer, m_Layer_Temp);
+        m_Blocks[i] = CBlock::Take();
+        m_Blocks[i]->Set_Pool_Index(i);
+        m_Blocks[i]->Init_Block(this, m_Layer, m_Layer_Temp, i > 0 ? m_Blocks[0] : nullptr);
+    }
+
+    // Hidden in the board layer until a piece takes one.
+    for (int i = 0; i < kSpecial_Stock; ++i) {
+        eng::Skeleton* s = CBlock::Make_Special_Animation();
+        s->setVisible(false);
+        m_Layer->addChild(s);
+        s->release();
+        m_Special_Stock.push_back(s);
     }
 
     Set_Run(1);
@@ -411,7 +441,7 @@ bool Stage::Init_Stage(Stage_Host* host) {
 
     for (int i = 0; i < HINT_MAX; ++i) {
         m_Hint_Block[i] = nullptr;
-        m_Hint_Mark[i] = eng::Sprite::make();
+        m_Hint_Mark[i] = Board_Sprites::Make();
         m_Hint_Mark[i]->setAnchor(0.5f, 0.5f);
         m_Hint_Mark[i]->setVisible(false);
         m_Layer_Temp->addChild(m_Hint_Mark[i], 9);
@@ -609,16 +639,16 @@ void Stage::Place_Pieces(int a, const uint8_t* scratch) {
 
 CBlock* Stage::Block_Add(Area* area, Slot* cell, uint8_t kind, uint8_t fix, uint8_t bomb, int32_t life, float x, float y,
                          bool move) {
-    if (!m_Blocks || m_Block_Total <= 0) return nullptr;
+    if (m_Blocks.empty() || m_Block_Total <= 0) return nullptr;
     int visited = 0;
-    while (m_Blocks[m_Block_Index].Get_State() != BLOCK_STATE_FREE) {
+    while (m_Blocks[m_Block_Index]->Get_State() != BLOCK_STATE_FREE) {
         if (++visited >= m_Block_Total) {
             eng::logOnce("pool-full", "===>> Stage : every pooled piece is in use; the cell waits for a free one");
             return nullptr;
         }
         m_Block_Index = (m_Block_Index + 1) % m_Block_Total;
     }
-    CBlock* b = &m_Blocks[m_Block_Index];
+    CBlock* b = m_Blocks[m_Block_Index];
     ++b->m_Serial;
     b->m_Box_Pending = 0;
     b->Reset_Blank();

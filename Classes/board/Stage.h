@@ -23,6 +23,7 @@
 namespace eng {
 class ClipNode;
 class Shape;
+class Skeleton;
 class Sprite;
 }  // namespace eng
 
@@ -159,6 +160,10 @@ public:
     // Area::Hold_Changed for every area.
     void Holds_Changed();
     int Get_Block_Total() const { return m_Block_Total; }
+    // A colour bomb's animation for a piece: one the board made as it was built while there are
+    // any (retained for the caller).
+    eng::Skeleton* Take_Special_Animation();
+    int Get_Special_Stock() const { return static_cast<int>(m_Special_Stock.size()); }
 
     // ---- read by the tests only: the board's inner state between frames ----
     const std::string& Get_Refusal() const { return m_Refusal; }
@@ -166,7 +171,7 @@ public:
     float Get_Time() const { return m_Time; }
     eng::Node* Get_Board_Root() const { return m_Outer; }
     const DATA_AREA& Get_Map() const { return m_Map; }
-    CBlock* Get_Block(int i) const { return m_Blocks && i >= 0 && i < m_Block_Total ? &m_Blocks[i] : nullptr; }
+    CBlock* Get_Block(int i) const { return i >= 0 && i < static_cast<int>(m_Blocks.size()) ? m_Blocks[i] : nullptr; }
     uint8_t Get_Block_Kind_Count() const { return m_Block_Kind_Count; }
     int32_t Get_Assist() const { return m_Assist; }
     uint8_t Get_Find_Match_CHK() const { return m_Find_Match_CHK; }
@@ -304,7 +309,8 @@ private:
     Slot_Mgr m_Slot_Mgr;
     Slot* m_Item_List[MAP_CELLS];
     int32_t m_Item_Count;
-    CBlock* m_Blocks;
+    std::vector<CBlock*> m_Blocks;                // taken from the kept pieces, given back when the board goes
+    std::vector<eng::Skeleton*> m_Special_Stock;  // hidden children of the board layer
     int32_t m_Block_Total;
     int32_t m_Block_Index;
     uint8_t m_Block_Kind_Count;

@@ -24,7 +24,7 @@ void Stage::Process(float dt) {
     if (!g_bBIG_CROSS) {
         // Free pieces have nothing to do, and pieces at rest nothing new to find while their
         // area stays as it was. A piece woken by an earlier one's step runs in this frame.
-        for (int i = Next_Awake(0); i >= 0; i = Next_Awake(i + 1)) m_Blocks[i].Process(dt);
+        for (int i = Next_Awake(0); i >= 0; i = Next_Awake(i + 1)) m_Blocks[i]->Process(dt);
     }
     for (int a = 0; a < m_Area_Total; ++a) m_Areas[a].Process(dt);
     const bool fills = !m_Scene->Get_Explosion() && !g_bBIG_CROSS &&
@@ -565,7 +565,7 @@ Slot* Stage::Touch_Down(eng::Vec2 point) {
         }
     }
     for (int i = 0; i < m_Block_Total; ++i) {
-        if (m_Blocks[i].Get_State() == BLOCK_STATE_NONE) m_Blocks[i].Touch_Down(point);
+        if (m_Blocks[i]->Get_State() == BLOCK_STATE_NONE) m_Blocks[i]->Touch_Down(point);
     }
     return found;
 }
@@ -663,7 +663,7 @@ void Stage::Touch_Move(eng::Vec2 point) {
         }
     }
     for (int i = 0; i < m_Block_Total; ++i) {
-        if (m_Blocks[i].Get_State() == BLOCK_STATE_NONE) m_Blocks[i].Touch_Move(point);
+        if (m_Blocks[i]->Get_State() == BLOCK_STATE_NONE) m_Blocks[i]->Touch_Move(point);
     }
 }
 
@@ -674,7 +674,7 @@ void Stage::Touch_Up(eng::Vec2 point) {
     m_Find_Match_CHK = 0;
     if (Area* area = Get_Area()) area->Touch_Up(point);
     for (int i = 0; i < m_Block_Total; ++i) {
-        if (m_Blocks[i].Get_State() == BLOCK_STATE_NONE) m_Blocks[i].Touch_Up(point);
+        if (m_Blocks[i]->Get_State() == BLOCK_STATE_NONE) m_Blocks[i]->Touch_Up(point);
     }
 }
 

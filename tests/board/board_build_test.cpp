@@ -1,5 +1,6 @@
 // Building a board from its map: codes to pieces, covers and underlays, the frame of the play
 // field, the first fill, the starting state and camera, and maps the board must refuse.
+#include "Board_Sprites.h"
 #include "Board_Test.h"
 #include "CResource.h"
 #include "Info.h"
@@ -591,6 +592,73 @@ TEST_F(Board_Build, EveryCorpusAndRandomStageIsValidAndBuilds) {
     }
     // No picture the board asked for was missing.
     for (const std::string& n : eng::missing::names()) EXPECT_NE(n.rfind("frame:", 0), 0u) << n;
+}
+
+// ---------------------------------------------------------------- pieces kept from board to board
+
+// Every node of a board's tree as a player or a renderer sees it, one line each.
+std::string Tree_Text(const eng::Node* n, int depth = 0) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, " anchor=(%g,%g) scale=(%g,%g) rot=%g op=%d col=%d,%d,%d actions=%d children=%zu",
+                  n->anchor().x, n->anchor().y, n->scaleX(), n->scaleY(), n->rotation(), n->opacity(), n->color().r, n->color().g,
+                  n->color().b, n->runningActionCount(), n->children().size());
+    std::string out = std::string(static_cast<size_t>(depth), ' ') + n->describe() + buf;
+    if (auto* s = dynamic_cast<const eng::Sprite*>(n)) {
+        const eng::Rect r = s->textureRect();
+        std::snprintf(buf, sizeof buf, " rect=(%g,%g,%g,%g) blend=%u,%u", r.x, r.y, r.w, r.h, s->blend().src, s->blend().dst);
+        out += buf;
+    }
+    if (auto* k = dynamic_cast<const eng::Skeleton*>(n)) out += " animation=" + k->animationName(0);
+    out += "\n";
+    for (const eng::Node* c : n->children()) out += Tree_Text(c, depth + 1);
+    return out;
+}
+
+// A board gone leaves its pieces and sprites for the next one: a second board of the same map
+// and seed, built from what the first left after play had changed its looks (specials formed
+// and flashing, covers broken, squashes, a colour bomb's animation, a countdown), must show
+// and play as the first did.
+TEST_F(Board_Build, ABoardBuiltFromTheSpritesOfTheBoardBeforeIsAsThatOne) {
+    Stage_Map map;
+    Set_Header(&map, 4, 20, 10, 100000);
+    DATA_AREA_INFO* a = Add_Area(&map, 0);
+    std::vector<std::string> lines = Blank_Lines();
+    lines[0] = "0 0 0 0 0 0 0 0 0";
+    lines[4] = "0 52 0 80 0 163 0 13 0";
+    lines[6] = "0 0 141 0 71 0 0 61 0";
+    Area_From_Text(a, lines);
+    a->Top->Set(2, 2, 112);
+    a->Top->Set(2, 6, 120);
+    a->Top->Set(0, 4, 241);
+    struct Played {
+        std::string built, after;
+        std::vector<uint64_t> hashes;
+        int pool = 0;
+    };
+    auto play = [&](Played* p) {
+        ASSERT_TRUE(Build(map, 7)) << stage().Get_Refusal();
+        p->pool = stage().Get_Block_Total();
+        p->built = Tree_Text(stage().Get_Board_Root());
+        sim().Set_Hashing(true);
+        ASSERT_TRUE(sim().Start_Play());
+        Board_Bot bot(3);
+        bot.Play(sim(), 60, 6);
+        sim().Frames(20);  // in the middle of whatever the last swap started
+        p->after = Tree_Text(stage().Get_Board_Root());
+        p->hashes = sim().Hashes();
+    };
+    Played first, second;
+    play(&first);
+    sim_.reset();
+    const int kept_pieces = CBlock::Kept_Count(), kept_sprites = Board_Sprites::Kept_Count();
+    ASSERT_GE(kept_pieces, first.pool);
+    play(&second);
+    // The second board made none of the pieces or cell sprites the first left.
+    EXPECT_EQ(CBlock::Kept_Count(), kept_pieces - second.pool);
+    EXPECT_LT(Board_Sprites::Kept_Count(), kept_sprites - 81);
+    EXPECT_EQ(second.built, first.built);
+    EXPECT_EQ(second.hashes, first.hashes);
+    EXPECT_EQ(second.after, first.after);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 // must only do no harm.
 //
 // The runtime, the art's frames and the scene are made once; each input gets fresh globals,
-// a fresh board and a fresh host.
+// a fresh board and a fresh host. The board is built, as every board after a game's first, of
+// the pieces and sprites the board before it left (CBlock::Keep, Board_Sprites).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,14 +100,27 @@ struct Cleanup {
     }
 };
 
+// Written only when it changed: a mutation mostly changes one of the three files.
 void Put(const std::string& name, const Map_Text& bytes) {
+    struct Written {
+        bool present = false;
+        std::string bytes;
+    };
+    static std::map<std::string, Written> written;
+    const std::string now = bytes.Present && bytes.Size > 0 ? std::string(bytes.Data, bytes.Size) : std::string();
+    auto known = written.find(name);
+    if (known != written.end() && known->second.present == bytes.Present && known->second.bytes == now) return;
+    written[name] = Written{bytes.Present, now};
     const std::string path = Folder() + name;
     if (!bytes.Present) {
         std::remove(path.c_str());
         return;
     }
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
+    if (!f) {
+        written.erase(name);
+        return;
+    }
     if (bytes.Size > 0) std::fwrite(bytes.Data, 1, bytes.Size, f);
     std::fclose(f);
 }

@@ -9,11 +9,14 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "SPR_Number.h"
+#include "CBlock.h"
 #include "Scene_Stage.h"
+#include "Stage.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "support/Stage_Run.h"
@@ -119,6 +122,25 @@ TEST_P(Play_Nodes_Test, NoDigitIsMadeFromTheLoadersLastStepToTheContinueOfferOrR
                s->Get_Popup_Result_Fail()->Get_Visible();
     });
     EXPECT_EQ(0, census.Made()) << census.Made() << " digits made during " << Played() << ", the first of them:\n"
+                                << census.Names();
+}
+
+// The board's own share: the pictures of its pieces (a special formed in play flashes and a
+// colour bomb runs its animation) come with the pieces or from the board's stock.
+TEST_P(Play_Nodes_Test, NoPictureOfAPieceIsMadeFromTheLoadersLastStepToTheSettledResultPopup) {
+    std::set<const eng::Node*> pieces;
+    Node_Census census([this, &pieces](eng::Node* n) {
+        if (pieces.empty()) {
+            const Stage* stage = run_.Scene() ? run_.Scene()->Get_Stage() : nullptr;
+            for (int i = 0; stage && i < stage->Get_Block_Total(); ++i) pieces.insert(stage->Get_Block(i)->Get_SPR());
+        }
+        for (const eng::Node* a = n; a; a = a->parent()) {
+            if (pieces.count(a)) return true;
+        }
+        return false;
+    });
+    Play(census, nullptr);
+    EXPECT_EQ(0, census.Made()) << census.Made() << " pictures of pieces made during " << Played() << ", the first of them:\n"
                                 << census.Names();
 }
 
