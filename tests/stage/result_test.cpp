@@ -50,7 +50,9 @@ TEST_F(Result_Test, WonStarsPopOneByOneAfterThePopIn) {
             EXPECT_EQ(i < stars ? i + 1 : stars, Sounds("SOUND_RESULT_STAR.wav")) << "after star " << i;
         }
         stepSeconds(1);
-        EXPECT_EQ(stars, static_cast<int>(test::Find_All(r.Get_Panel(), "frame:icon_star.png").size()));
+        int shown = 0;
+        for (eng::Node* star : test::Find_All(r.Get_Panel(), "frame:icon_star.png")) shown += Shows(star) ? 1 : 0;
+        EXPECT_EQ(stars, shown);
         Restart();
     }
 }
