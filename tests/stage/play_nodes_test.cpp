@@ -1,10 +1,9 @@
 // Nothing is made during play: the nodes the stage scene shows from the loader's last step on
 // were made by the loader and are reused. Counted on shipped stages played through the real
 // scene, to a win and to a loss: the digits of every number (score numbers, goals, moves, the
-// item bar) up to the continue offer or the result popup; and every node through the settled
-// result popup, which stays disabled while the board makes the pictures of new specials, the
-// tutorial its pages and the clear celebration, the continue offer and the result popups their
-// parts when they first show.
+// item bar) up to the continue offer or the result popup; every node but the board's pieces
+// through the settled result popup; and every node, which stays disabled while the board makes
+// the pictures of new specials.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -119,6 +118,21 @@ TEST_P(Play_Nodes_Test, NoDigitIsMadeFromTheLoadersLastStepToTheContinueOfferOrR
                s->Get_Popup_Result_Fail()->Get_Visible();
     });
     EXPECT_EQ(0, census.Made()) << census.Made() << " digits made during " << Played() << ", the first of them:\n"
+                                << census.Names();
+}
+
+// The scene's own nodes, the board's pieces and their pictures aside.
+TEST_P(Play_Nodes_Test, NoNodeBesideTheBoardsPiecesIsMadeFromTheLoadersLastStepToTheSettledResultPopup) {
+    Node_Census census([this](eng::Node* n) {
+        Scene_Stage* s = run_.Scene();
+        const eng::Node* pieces = s ? s->Get_Stage()->Get_Layer() : nullptr;
+        for (const eng::Node* p = n; p; p = p->parent()) {
+            if (p == pieces) return false;
+        }
+        return true;
+    });
+    Play(census, nullptr);
+    EXPECT_EQ(0, census.Made()) << census.Made() << " nodes made during " << Played() << ", the first of them:\n"
                                 << census.Names();
 }
 
