@@ -161,6 +161,7 @@ void Scene_Stage::Build_Board() {
     }
     m_Stage.Set_Visible(false);
     m_Effects.Init(&m_Stage, this, m_pUI_Top);
+    m_UI_Item.Prepare_Use();
 }
 
 // The start banner, the dim sprite behind popups, the character on the head-up display and the
