@@ -42,6 +42,7 @@ void Popup_Fail::Init_Popup_Fail(Stage_Scene_Host* scene) {
     m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
     // Made while the stage loads, so that running out of moves makes no node.
     Build();
+    m_Popup_Jewel_Quick.Prepare();
 }
 
 eng::Node* Popup_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }

@@ -54,6 +54,7 @@ void Popup_Result_Fail::Init_Popup_Result_Fail(Stage_Scene_Host* scene) {
     // Made while the stage loads, hidden: showing it makes nothing.
     Build();
     m_Popup_Rank.Prepare();
+    m_Popup_Item_Shop.Prepare();
 }
 
 eng::Node* Popup_Result_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }

@@ -292,6 +292,7 @@ void UI_Item::Make_Tong() {
 }
 
 void UI_Item::Prepare_Use() {
+    m_Popup_Item_Shop.Prepare();
     if (!m_pAim_Strip) {
         Build_Aim();
         m_pAim_Strip->setVisible(false);
