@@ -44,6 +44,16 @@ void Popup_Item_Shop::Init_Popup_Item_Shop(Popup_Holder* holder) {
     m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
 }
 
+void Popup_Item_Shop::Prepare() {
+    m_Popup_Jewel_Quick.Prepare();
+    if (m_pPanel) return;
+    Build();
+    m_Jewel_Count.Make_Digits(SPR_Number::kInt_Digits);
+    m_pPanel->setVisible(false);
+    m_pMenu->setVisible(false);
+    m_bAhead = true;
+}
+
 eng::Node* Popup_Item_Shop::Get_Popup_Layer() { return m_pHolder ? m_pHolder->Get_Popup_Layer() : nullptr; }
 
 Popup_Scene Popup_Item_Shop::Get_Popup_Scene() const { return m_pHolder ? m_pHolder->Get_Popup_Scene() : Popup_Scene::World_Map; }
@@ -137,6 +147,11 @@ void Popup_Item_Shop::Set_Visible(bool show, int32_t kind) {
         return;
     }
     if (!m_pPanel) Build();
+    if (m_bAhead) {
+        m_bAhead = false;
+        Place_Last(m_pPanel);
+        Place_Last(m_pJewel_Bar);
+    }
     m_Kind = kind;
     m_pPanel->setVisible(true);
     m_pMenu->setVisible(true);

@@ -36,6 +36,9 @@ public:
 
     // The holder passes itself.
     void Init_Popup_Item_Shop(Popup_Holder* holder);
+    // Builds the shop and its quick offer now, hidden, for a holder that makes nothing once it
+    // plays; the first opening places them where ones built then would draw.
+    void Prepare();
     // true opens the shop for kind 1..7; false closes the quick offer when it shows, else the shop.
     void Set_Visible(bool show, int32_t kind);
     // Closes the quick offer and the shop, whichever show: the holder itself is closing.
@@ -88,6 +91,7 @@ private:
     int32_t m_Kind = 0;
     eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
+    bool m_bAhead = false;  // built ahead and not opened yet
     Popup_Jewel_Quick m_Popup_Jewel_Quick;
 
     eng::MenuItem* m_pClose = nullptr;

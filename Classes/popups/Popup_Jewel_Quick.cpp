@@ -37,6 +37,12 @@ void Popup_Jewel_Quick::Init_Popup_Jewel_Quick(Popup_Holder* owner) {
     m_pFrame_Cache = &eng::rt().frames();
 }
 
+void Popup_Jewel_Quick::Prepare() {
+    if (m_Panel.Is_Built()) return;
+    Build();
+    m_Panel.Made_Ahead();
+}
+
 int32_t Popup_Jewel_Quick::Just_Enough_Product(int32_t need) {
     if (need <= 10) return 2;
     if (need <= 50) return 3;
@@ -62,8 +68,8 @@ void Popup_Jewel_Quick::Build() {
         if (m == 1) {
             eng::Skeleton* sparkle = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
             sparkle->setPosition(39, 30);
-            sparkle->setAnimation(0, "jewbl", true);
             card.m_pIcon->addChild(sparkle);
+            m_pSparkle = sparkle;
         }
         card.m_pAmount = Make_Sprite(card.m_pCard, m == 1 ? "text_1400.png" : kPack_Art[2].amount, eng::Vec2(95.5f, 115));
         if (m == 0) {
@@ -74,7 +80,6 @@ void Popup_Jewel_Quick::Build() {
             card.m_pCard->addChild(card.m_pBonus);
         } else {
             card.m_pTop_Mark = Make_Sprite(card.m_pCard, "mark_best.png", eng::Vec2(35, 220));
-            card.m_pTop_Mark->runAction(eng::forever(eng::seq({eng::scaleTo(0.3f, 1.1f), eng::scaleTo(0.2f, 0.9f)})));
             card.m_pBonus = Make_Sprite(card.m_pCard, "mark_bonus_40per.png", eng::Vec2(0, 0));
         }
         card.m_pBonus->setAnchor(0.5f, 1);
@@ -89,7 +94,6 @@ void Popup_Jewel_Quick::Build() {
         m_pMark[m]->setAnchor(0, 0);
         m_pMark[m]->setPosition(150, 35);
         m_pMark[m]->setVisible(false);
-        m_pMark[m]->runAction(eng::forever(eng::seq({eng::scaleTo(0.5f, 1.3f), eng::scaleTo(0.3f, 1.1f)})));
         buy->addChild(m_pMark[m]);
         m_pBuy[m] = buy;
     }
@@ -100,6 +104,16 @@ void Popup_Jewel_Quick::Build() {
     menu->setPosition(0, 0);
     panel->addChild(menu, 1);
     m_Panel.Init(panel, menu);
+}
+
+void Popup_Jewel_Quick::Start_Loops() {
+    if (m_bLooping) return;
+    m_bLooping = true;
+    if (m_pSparkle) m_pSparkle->setAnimation(0, "jewbl", true);
+    m_Card[1].m_pTop_Mark->runAction(eng::forever(eng::seq({eng::scaleTo(0.3f, 1.1f), eng::scaleTo(0.2f, 0.9f)})));
+    for (eng::Sprite* mark : m_pMark) {
+        mark->runAction(eng::forever(eng::seq({eng::scaleTo(0.5f, 1.3f), eng::scaleTo(0.3f, 1.1f)})));
+    }
 }
 
 void Popup_Jewel_Quick::Set_Mark(int card, int32_t product) {
@@ -124,6 +138,7 @@ void Popup_Jewel_Quick::Set_Visible(bool show, int32_t need) {
         return;
     }
     if (!m_Panel.Is_Built()) Build();
+    Start_Loops();
     m_Panel.Open();
     Set_Tag_Text(m_Panel.Get_Panel(), 1000, 19);
 

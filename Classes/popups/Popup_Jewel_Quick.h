@@ -8,6 +8,7 @@
 #include "Popup_Panel.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 
 class Popup_Holder;
@@ -33,6 +34,8 @@ public:
 
     // The owner popup (hearts popup, item shop or continue offer) passes itself.
     void Init_Popup_Jewel_Quick(Popup_Holder* owner);
+    // Builds the offer now, hidden, for an owner that makes nothing once it plays.
+    void Prepare();
     // `need` is the price wanted (not the shortfall).
     void Set_Visible(bool show, int32_t need);
     bool Get_Visible() const;
@@ -59,6 +62,7 @@ public:
 
 private:
     void Build();
+    void Start_Loops();
     void Set_Mark(int card, int32_t product);
 
     eng::FrameStore* m_pFrame_Cache = nullptr;
@@ -68,6 +72,8 @@ private:
     eng::Sprite* m_pMark[2] = {};
     int32_t m_Product = 2;
     int32_t m_Select_Product = -1;
+    eng::Skeleton* m_pSparkle = nullptr;
+    bool m_bLooping = false;  // the marks pulse and the sparkle plays from the first opening
 
     eng::MenuItem* m_pBuy[2] = {};
     eng::MenuItem* m_pClose = nullptr;

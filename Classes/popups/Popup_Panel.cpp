@@ -1,6 +1,7 @@
 #include "Popup_Panel.h"
 
 #include "Menu_Ex.h"
+#include "Popup_Util.h"
 
 void Popup_Panel::Init(eng::Sprite* panel, Menu_Ex* menu, std::function<void()> closeEnd) {
     m_pPanel = panel;
@@ -8,7 +9,18 @@ void Popup_Panel::Init(eng::Sprite* panel, Menu_Ex* menu, std::function<void()> 
     m_Close_End = std::move(closeEnd);
 }
 
+void Popup_Panel::Made_Ahead() {
+    if (!m_pPanel) return;
+    m_bAhead = true;
+    m_pPanel->setVisible(false);
+    m_pMenu->setVisible(false);
+}
+
 void Popup_Panel::Open() {
+    if (m_bAhead) {
+        m_bAhead = false;
+        Popup_Util::Place_Last(m_pPanel);
+    }
     m_bOpen = true;
     m_bClosing = false;
     m_pPanel->setVisible(true);

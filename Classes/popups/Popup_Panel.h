@@ -33,6 +33,9 @@ public:
     bool Is_Open() const { return m_bOpen; }
     bool Is_Closing() const { return m_bClosing; }
 
+    // A popup built ahead of its first opening: the panel and the menu hide until then, and the
+    // first opening puts the panel last among its equals, where one built then would draw.
+    void Made_Ahead();
     // The panel and the menu show, the menu takes presses; a close running is forgotten.
     void Open();
     // Open, and the panel slides in: placed at `away`, after 0.2 s it moves to `rest` in 0.3 s
@@ -64,4 +67,5 @@ private:
     std::function<void()> m_Close_End;
     bool m_bOpen = false;
     bool m_bClosing = false;
+    bool m_bAhead = false;  // built ahead and not opened yet
 };

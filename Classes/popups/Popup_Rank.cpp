@@ -48,6 +48,27 @@ void Popup_Rank::Init_Popup_Rank(eng::Node* parent, Main_Popup_Host* map, Stage_
     m_Slid.Init_LINE_SLID(m_pScroll_Layer, 0, -600);
 }
 
+void Popup_Rank::Prepare() {
+    if (!m_pRank_Bar) {
+        Build_Rank_Bar();
+        m_pRank_Bar->setVisible(false);
+    }
+    if (!m_pConnect_Bar) {
+        Build_Connect_Bar();
+        m_pConnect_Bar->setVisible(false);
+    }
+}
+
+void Popup_Rank::Show_Bar(eng::Sprite*& bar, bool& placed, void (Popup_Rank::*build)()) {
+    if (!bar) {
+        (this->*build)();
+    } else if (!placed) {
+        Place_Last(bar);
+    }
+    placed = true;
+    bar->setVisible(true);
+}
+
 void Popup_Rank::Set_Stage(int32_t stage) { m_Stage = stage; }
 
 void Popup_Rank::Set_Visible(bool show) {
@@ -109,17 +130,15 @@ void Popup_Rank::Build_Connect_Bar() {
 
 void Popup_Rank::Set_Rank(bool signedIn) {
     if (!signedIn) {
-        if (m_pRank_Bar) {
+        if (m_Rank_Placed) {
             m_pRank_Bar->setVisible(false);
             m_pScroll_Layer->setVisible(false);
         }
-        if (!m_pConnect_Bar) Build_Connect_Bar();
-        m_pConnect_Bar->setVisible(true);
+        Show_Bar(m_pConnect_Bar, m_Connect_Placed, &Popup_Rank::Build_Connect_Bar);
         return;
     }
     if (m_pConnect_Bar) m_pConnect_Bar->setVisible(false);
-    if (!m_pRank_Bar) Build_Rank_Bar();
-    m_pRank_Bar->setVisible(true);
+    Show_Bar(m_pRank_Bar, m_Rank_Placed, &Popup_Rank::Build_Rank_Bar);
     m_pScroll_Layer->setVisible(true);
     Set_Tag_Text(m_pRank_Bar, TITLE_TAG, 23);
 
@@ -160,7 +179,7 @@ void Popup_Rank::Touch_Move(eng::Vec2 point) { m_Slid.Touch_Move(point); }
 void Popup_Rank::Touch_Up(eng::Vec2 point) { m_Slid.Touch_Up(point); }
 
 void Popup_Rank::Process(float dt) {
-    if (m_pRank_Bar) m_Slid.Process(dt);
+    if (m_Rank_Placed) m_Slid.Process(dt);
 }
 
 void Popup_Rank::Callback_Connect(eng::Node*) {

@@ -44,6 +44,9 @@ public:
 
     // `parent` receives the bars and the scroll layer; one owner set, the other null.
     void Init_Popup_Rank(eng::Node* parent, Main_Popup_Host* map, Stage_Popup_Host* stage);
+    // Makes both bars now, hidden, for an owner that makes nothing once it shows; either bar
+    // still takes its place among its parent's children when it first shows.
+    void Prepare();
     // Takes effect at the next Set_Visible(true).
     void Set_Stage(int32_t stage);
     void Set_Visible(bool show);
@@ -73,6 +76,7 @@ public:
 private:
     void Build_Rank_Bar();
     void Build_Connect_Bar();
+    void Show_Bar(eng::Sprite*& bar, bool& placed, void (Popup_Rank::*build)());
 
     eng::FrameStore* m_pFrame_Cache = nullptr;
     eng::Node* m_pParent = nullptr;
@@ -86,5 +90,7 @@ private:
 
     eng::MenuItem* m_pConnect = nullptr;
     int32_t m_Count = 0;
-    bool m_bCovered = false;  // hidden by Set_Covered, to show again when uncovered
+    bool m_bCovered = false;        // hidden by Set_Covered, to show again when uncovered
+    bool m_Rank_Placed = false;     // the ranking bar has shown
+    bool m_Connect_Placed = false;  // the connect bar has shown
 };

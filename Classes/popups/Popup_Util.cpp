@@ -76,6 +76,14 @@ void Bar_Pop_In(eng::Node* bar) {
     bar->runAction(eng::par({eng::elasticOut(eng::scaleTo(0.3f, 1.0f), 0.9f), eng::fadeTo(0.3f, 255)}));
 }
 
+void Place_Last(eng::Node* node) {
+    if (!node) return;
+    // Changing the z puts a child last among its new equals.
+    const int z = node->localZ();
+    node->setLocalZ(z + 1);
+    node->setLocalZ(z);
+}
+
 void Bar_Shrink(eng::Node* bar) {
     bar->stopAllActions();
     bar->runAction(eng::par({eng::scaleTo(0.15f, 0), eng::fadeTo(0.15f, 0)}));

@@ -35,6 +35,10 @@ eng::Label* Make_Label(eng::Node* parent, const std::string& text, float size, e
 // A sprite of a frame added to parent.
 eng::Sprite* Make_Sprite(eng::Node* parent, const char* frame, eng::Vec2 position, int z = 0);
 
+// Moves `node` behind none of its siblings of the same z: a node made ahead and shown later
+// then draws where one made at that moment would.
+void Place_Last(eng::Node* node);
+
 // The label child of `parent` with this tag gets the text of `textId`; nothing when there is none.
 void Set_Tag_Text(eng::Node* parent, int tag, int32_t textId);
 

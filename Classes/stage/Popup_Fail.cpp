@@ -42,6 +42,7 @@ void Popup_Fail::Init_Popup_Fail(Stage_Scene_Host* scene) {
     m_Popup_Jewel_Quick.Init_Popup_Jewel_Quick(this);
     // Made while the stage loads, so that running out of moves makes no node.
     Build();
+    m_Popup_Jewel_Quick.Prepare();
 }
 
 eng::Node* Popup_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
@@ -91,6 +92,12 @@ void Popup_Fail::Build() {
     m_pMenu = Menu_Ex::createWithArray({m_pContinue, m_pClose});
     m_pMenu->setPosition(0, 0);
     m_pPanel->addChild(m_pMenu, 1);
+    // Over the buttons, shown on the discounted offers.
+    m_pSale_Mark = eng::Sprite::withFrame("mark_30per_off.png");
+    m_pSale_Mark->setAnchor(1, 0);
+    m_pSale_Mark->setPosition(480, -48);
+    m_pSale_Mark->setVisible(false);
+    m_pPanel->addChild(m_pSale_Mark, 1);
 
     m_pJewel_Bar = eng::Sprite::withFrame("btn_bar.png");
     m_pJewel_Bar->setPosition(100, 740);
@@ -118,16 +125,10 @@ void Popup_Fail::Set_Visible(bool show) {
         m_bClosing = false;
         if (g_Info.Get_Sale_Continue() == 1) {
             m_pPrice_Mark->setFrame("mark_jewel_6.png");
-            if (!m_pSale_Mark) {
-                m_pSale_Mark = eng::Sprite::withFrame("mark_30per_off.png");
-                m_pSale_Mark->setAnchor(1, 0);
-                m_pSale_Mark->setPosition(480, -48);
-                m_pPanel->addChild(m_pSale_Mark, 1);
-            }
             m_pSale_Mark->setVisible(true);
         } else {
             m_pPrice_Mark->setFrame("mark_jewel_9.png");
-            if (m_pSale_Mark) m_pSale_Mark->setVisible(false);
+            m_pSale_Mark->setVisible(false);
         }
         Set_Jewel(g_Info.Get_Jewel());
         if (m_pScene) m_pScene->Set_UI_Bottom(false);

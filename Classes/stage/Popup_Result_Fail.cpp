@@ -7,6 +7,7 @@
 #include "Global_Func.h"
 #include "Info.h"
 #include "Menu_Ex.h"
+#include "Popup_Util.h"
 #include "Scene_Restart.h"
 #include "Stage_Scene_Host.h"
 #include "Stage_UI.h"
@@ -50,6 +51,10 @@ void Popup_Result_Fail::Init_Popup_Result_Fail(Stage_Scene_Host* scene) {
     m_pScene = scene;
     m_Popup_Item_Shop.Init_Popup_Item_Shop(this);
     m_Popup_Rank.Init_Popup_Rank(scene ? scene->Get_Popup_Layer() : nullptr, nullptr, scene);
+    // Made while the stage loads, hidden: showing it makes nothing.
+    Build();
+    m_Popup_Rank.Prepare();
+    m_Popup_Item_Shop.Prepare();
 }
 
 eng::Node* Popup_Result_Fail::Get_Popup_Layer() { return m_pScene ? m_pScene->Get_Popup_Layer() : nullptr; }
@@ -66,8 +71,7 @@ void Popup_Result_Fail::Build() {
     m_pCharacter->setPosition(220, 350);
     m_pPanel->addChild(m_pCharacter);
 
-    const char* caption = g_TEXT.Get_Text(g_Info.Get_Result_Last() == GAME_RESULT_TYPE_FAIL ? 31 : 32);
-    m_pCaption = eng::Label::make(caption ? caption : "", "Arial", 20, eng::Size(), eng::HAlign::Center);
+    m_pCaption = eng::Label::make("", "Arial", 20, eng::Size(), eng::HAlign::Center);
     m_pCaption->setColor(eng::Color3(68, 24, 0));
     m_pCaption->setAnchor(0.5f, 0.5f);
     m_pCaption->setPosition(210, 255);
@@ -96,8 +100,7 @@ void Popup_Result_Fail::Build() {
         eng::Sprite* icon = eng::Sprite::withFrame(kBooster[i].icon);
         icon->setPosition(44.5f, 48);
         b->addChild(icon);
-        icon->runAction(
-            eng::forever(eng::seq({eng::moveTo(0.7f, eng::Vec2(44.5f, 50)), eng::moveTo(0.7f, eng::Vec2(44.5f, 47))})));
+        m_pIcon[i] = icon;
         m_pBadge[i] = eng::Sprite::withFrame("mark_plus.png");
         m_pBadge[i]->setPosition(75, 77);
         m_pBadge[i]->setVisible(false);
@@ -116,6 +119,9 @@ void Popup_Result_Fail::Build() {
     m_pMenu = Menu_Ex::createWithArray(items);
     m_pMenu->setPosition(0, 0);
     m_pPanel->addChild(m_pMenu, 1);
+    m_pPanel->setVisible(false);
+    m_pMenu->setVisible(false);
+    m_pMenu->setEnabled(false);
 }
 
 void Popup_Result_Fail::Redraw_Boosters() {
@@ -142,7 +148,7 @@ void Popup_Result_Fail::Redraw_Boosters() {
 
 void Popup_Result_Fail::Set_Visible(bool show) {
     if (!show) {
-        if (!m_pPanel) return;
+        if (!m_Shown) return;
         m_pPanel->setVisible(false);
         m_pMenu->setVisible(false);
         m_pMenu->setEnabled(false);
@@ -158,6 +164,18 @@ void Popup_Result_Fail::Set_Visible(bool show) {
     }
     if (!m_pPanel) Build();
     if (m_Leaving) return;
+    if (!m_Shown) {
+        // Why the stage ended is told as it stood at the first show.
+        m_Shown = true;
+        const char* caption = g_TEXT.Get_Text(g_Info.Get_Result_Last() == GAME_RESULT_TYPE_FAIL ? 31 : 32);
+        m_pCaption->setText(caption ? caption : "");
+        Popup_Util::Place_Last(m_pPanel);
+        // The icons bob from the first show on.
+        for (eng::Sprite* icon : m_pIcon) {
+            icon->runAction(
+                eng::forever(eng::seq({eng::moveTo(0.7f, eng::Vec2(44.5f, 50)), eng::moveTo(0.7f, eng::Vec2(44.5f, 47))})));
+        }
+    }
     Disarm_All();
     Set_Show();
     g_Resource.Play_Sound("SOUND_STAGE_LOSE.wav");
@@ -172,10 +190,10 @@ void Popup_Result_Fail::Set_Visible(bool show) {
     if (m_pScene) m_pScene->Set_UI_Top(false, true);
 }
 
-bool Popup_Result_Fail::Get_Visible() const { return m_pPanel && (m_pPanel->visible() || m_Popup_Item_Shop.Get_Visible()); }
+bool Popup_Result_Fail::Get_Visible() const { return m_Shown && (m_pPanel->visible() || m_Popup_Item_Shop.Get_Visible()); }
 
 void Popup_Result_Fail::Set_Show() {
-    if (!m_pPanel) return;
+    if (!m_Shown) return;
     m_pPanel->setVisible(true);
     m_pMenu->setVisible(true);
     m_pMenu->setEnabled(!m_Leaving);
@@ -185,7 +203,7 @@ void Popup_Result_Fail::Set_Show() {
 }
 
 void Popup_Result_Fail::Set_Hide() {
-    if (!m_pPanel) return;
+    if (!m_Shown) return;
     m_pPanel->setVisible(false);
     m_pMenu->setVisible(false);
     // The strip goes with the panel while the booster shop covers it.
@@ -193,7 +211,7 @@ void Popup_Result_Fail::Set_Hide() {
 }
 
 void Popup_Result_Fail::Set_Blank(bool show) {
-    if (!m_pPanel) return;
+    if (!m_Shown) return;
     m_pPanel->setVisible(show);
     m_pMenu->setEnabled(show && !m_Leaving);
     m_Popup_Rank.Set_Visible(show);
@@ -212,7 +230,7 @@ void Popup_Result_Fail::Hide_All() {
 }
 
 void Popup_Result_Fail::Callback_Re(eng::Node*) {
-    if (m_Leaving || !m_pPanel) return;
+    if (m_Leaving || !m_Shown) return;
     g_Resource.Play_Sound("SOUND_BUTTON.wav");
     // Unlimited hearts play without spending one, so they retry too.
     if (g_Info.Get_Heart() > 0 || g_Info.Is_HI()) {
@@ -253,7 +271,7 @@ void Popup_Result_Fail::Callback_Item(eng::Node* sender) {
 }
 
 void Popup_Result_Fail::Callback_Close(eng::Node*) {
-    if (m_Leaving || !m_pPanel) return;
+    if (m_Leaving || !m_Shown) return;
     g_Resource.Play_Sound("SOUND_BUTTON.wav");
     if (m_Popup_Item_Shop.Get_Visible()) {
         m_Popup_Item_Shop.Callback_Close(nullptr);
@@ -267,7 +285,7 @@ void Popup_Result_Fail::Touch_Move(eng::Vec2 point) { m_Popup_Rank.Touch_Move(po
 void Popup_Result_Fail::Touch_Up(eng::Vec2 point) { m_Popup_Rank.Touch_Up(point); }
 
 void Popup_Result_Fail::Process(float dt) {
-    if (!m_pPanel) return;
+    if (!m_Shown) return;
     m_Popup_Item_Shop.Process(dt);
     m_Popup_Rank.Process(dt);
 }

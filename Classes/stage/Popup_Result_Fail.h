@@ -26,14 +26,15 @@ public:
     Popup_Result_Fail();
     ~Popup_Result_Fail() override;
 
+    // Builds the popup, hidden.
     void Init_Popup_Result_Fail(Stage_Scene_Host* scene);
     // ---- Result_Fail_Popup_Host ----
-    // true builds once, disarms the boosters and pops in; false closes and leaves (once).
+    // true disarms the boosters and pops in; false closes and leaves (once, after a show).
     void Set_Visible(bool show) override;
-    // True once built while the panel shows or its booster shop is open.
+    // True once shown while the panel shows or its booster shop is open.
     bool Get_Visible() const override;
     void Set_Blank(bool show) override;
-    // The built popup and its menu back (the boosters disarmed and redrawn), or hidden.
+    // The shown popup and its menu back (the boosters disarmed and redrawn), or hidden.
     void Set_Show();
     void Set_Hide();
 
@@ -86,9 +87,11 @@ private:
     eng::Skeleton* m_pCharacter = nullptr;
     Menu_Ex* m_pMenu = nullptr;
     eng::MenuItem* m_pBooster[BOOSTER_COUNT] = {};
+    eng::Sprite* m_pIcon[BOOSTER_COUNT] = {};
     eng::Sprite* m_pBadge[BOOSTER_COUNT] = {};
     SPR_Number m_Count[BOOSTER_COUNT];
     int32_t m_Leaving = 0;
+    bool m_Shown = false;  // shown once: the caption is set and the panel placed
     Popup_Item_Shop m_Popup_Item_Shop;
     Popup_Rank m_Popup_Rank;
 

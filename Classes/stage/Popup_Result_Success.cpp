@@ -7,6 +7,7 @@
 #include "Global_Func.h"
 #include "Info.h"
 #include "Menu_Ex.h"
+#include "Popup_Util.h"
 #include "Stage_Scene_Host.h"
 #include "Stage_UI.h"
 #include "engine/actions.h"
@@ -39,6 +40,9 @@ void Popup_Result_Success::Init_Popup_Result_Success(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
     m_Popup_Rank.Init_Popup_Rank(scene ? scene->Get_Popup_Layer() : nullptr, nullptr, scene);
+    // Made while the stage loads, hidden: showing it makes nothing.
+    Build();
+    m_Popup_Rank.Prepare();
 }
 
 void Popup_Result_Success::Build() {
@@ -56,9 +60,6 @@ void Popup_Result_Success::Build() {
 
     m_Score.Init_SPR_Number(m_pPanel, 1);
     m_Score.Make_Digits(SPR_Number::kInt_Digits);
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", g_Info.Get_Score_Last());
-    m_Score.Set_Num(text);
     m_Score.Set_AnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_Score.Set_Position(eng::Vec2(210, 135));
 
@@ -71,11 +72,30 @@ void Popup_Result_Success::Build() {
     m_pMenu = Menu_Ex::createWithArray({m_pNext, m_pClose});
     m_pMenu->setPosition(0, 0);
     m_pPanel->addChild(m_pMenu, 1);
+
+    // The stars come last among the panel's pictures, the sparkles above everything.
+    for (int i = 0; i < STAR_MAX; ++i) {
+        eng::Sprite* star = eng::Sprite::withFrame("icon_star.png");
+        star->setAnchor(0.5f, 0.5f);
+        star->setPosition(130.0f + 80.0f * static_cast<float>(i), 425);
+        star->setVisible(false);
+        m_pPanel->addChild(star, 0, STAR_TAG + i);
+        m_pStar[i] = star;
+    }
+    for (eng::Skeleton*& spark : m_pSpark) {
+        spark = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
+        spark->setAnchor(0.5f, 0.5f);
+        spark->setVisible(false);
+        m_pPanel->addChild(spark, 999);
+    }
+    m_pPanel->setVisible(false);
+    m_pMenu->setVisible(false);
+    m_pMenu->setEnabled(false);
 }
 
 void Popup_Result_Success::Set_Visible(bool show) {
     if (!show) {
-        if (!m_pPanel) return;
+        if (!m_Shown) return;
         m_pPanel->setVisible(false);
         m_pMenu->setVisible(false);
         m_pMenu->setEnabled(false);
@@ -90,6 +110,13 @@ void Popup_Result_Success::Set_Visible(bool show) {
     }
     if (!m_pPanel) Build();
     if (m_Leaving) return;
+    if (!m_Shown) {
+        m_Shown = true;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", g_Info.Get_Score_Last());
+        m_Score.Set_Num(text);
+        Popup_Util::Place_Last(m_pPanel);
+    }
     m_pPanel->setVisible(true);
     m_pMenu->setVisible(true);
     m_pMenu->setEnabled(true);
@@ -109,7 +136,7 @@ void Popup_Result_Success::Set_Visible(bool show) {
 bool Popup_Result_Success::Get_Visible() const { return m_pPanel && m_pPanel->visible(); }
 
 void Popup_Result_Success::Set_Blank(bool show) {
-    if (!m_pPanel) return;
+    if (!m_Shown) return;
     m_pPanel->setVisible(show);
     m_pMenu->setEnabled(show && !m_Leaving);
     m_Popup_Rank.Set_Visible(show);
@@ -117,15 +144,13 @@ void Popup_Result_Success::Set_Blank(bool show) {
 
 void Popup_Result_Success::Callback_Show_End(eng::Node*) {
     int stars = g_Info.Get_Rank_Last();
-    if (stars > 3) stars = 3;
+    if (stars > STAR_MAX) stars = STAR_MAX;
     Popup_Result_Success* self = this;
     for (int i = 0; i < stars; ++i) {
-        if (m_pPanel->childByTag(STAR_TAG + i)) continue;  // shown once already
-        eng::Sprite* star = eng::Sprite::withFrame("icon_star.png");
-        star->setAnchor(0.5f, 0.5f);
-        star->setPosition(130.0f + 80.0f * static_cast<float>(i), 425);
+        eng::Sprite* star = m_pStar[i];
+        if (star->visible()) continue;  // shown once already
         star->setScale(0);
-        m_pPanel->addChild(star, 0, STAR_TAG + i);
+        star->setVisible(true);
         star->runAction(eng::seq({
             eng::wait(0.3f + 0.3f * static_cast<float>(i)),
             eng::easeOut(eng::scaleTo(0.2f, 1.5f), 3),
@@ -140,11 +165,11 @@ void Popup_Result_Success::Callback_Show_End(eng::Node*) {
 }
 
 void Popup_Result_Success::Callback_Sound_Grade(eng::Node* star) {
-    eng::Skeleton* spark = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
-    spark->setAnchor(0.5f, 0.5f);
+    const int i = star ? star->tag() - STAR_TAG : 0;
+    eng::Skeleton* spark = m_pSpark[i >= 0 && i < STAR_MAX ? i : 0];
     spark->setPosition(star ? star->position() : eng::Vec2());
+    spark->setVisible(true);
     spark->setAnimation(0, "stareff", false);
-    m_pPanel->addChild(spark, 999);
     g_Resource.Play_Sound("SOUND_RESULT_STAR.wav");
 }
 
@@ -156,7 +181,7 @@ void Popup_Result_Success::Callback_Next(eng::Node*) {
 }
 
 void Popup_Result_Success::Callback_Close(eng::Node*) {
-    if (m_Leaving || !m_pPanel) return;
+    if (m_Leaving || !m_Shown) return;
     g_Resource.Play_Sound("SOUND_BUTTON.wav");
     g_Info.Set_On_Popup_Play(false);
     Set_Visible(false);
@@ -167,5 +192,5 @@ void Popup_Result_Success::Touch_Move(eng::Vec2 point) { m_Popup_Rank.Touch_Move
 void Popup_Result_Success::Touch_Up(eng::Vec2 point) { m_Popup_Rank.Touch_Up(point); }
 
 void Popup_Result_Success::Process(float dt) {
-    if (m_pPanel) m_Popup_Rank.Process(dt);
+    if (m_Shown) m_Popup_Rank.Process(dt);
 }

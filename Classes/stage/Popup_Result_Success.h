@@ -19,12 +19,14 @@ class Stage_Scene_Host;
 class Popup_Result_Success : public eng::Layer, public Result_Success_Popup_Host {
 public:
     static constexpr int STAR_TAG = 100;
+    static constexpr int STAR_MAX = 3;
 
     Popup_Result_Success();
     ~Popup_Result_Success() override;
 
+    // Builds the popup, hidden.
     void Init_Popup_Result_Success(Stage_Scene_Host* scene);
-    // true builds once and pops in; false hides and, the first time, leaves for the world map.
+    // true pops in; false hides and, the first time after a show, leaves for the world map.
     void Set_Visible(bool show);
     // ---- Result_Success_Popup_Host ----
     bool Get_Visible() const override;
@@ -70,5 +72,8 @@ private:
     eng::MenuItem* m_pClose = nullptr;
     SPR_Number m_Level;
     SPR_Number m_Score;
-    int m_Stars = 0;  // star sprites scheduled by the last pop-in
+    int m_Stars = 0;       // star sprites scheduled by the last pop-in
+    bool m_Shown = false;  // shown once: the score is set and the panel placed
+    eng::Sprite* m_pStar[STAR_MAX] = {};
+    eng::Skeleton* m_pSpark[STAR_MAX] = {};  // one sparkle per star
 };

@@ -4,6 +4,7 @@
 #include "CResource.h"
 #include "GAME_TEXT.h"
 #include "Menu_Ex.h"
+#include "Popup_Util.h"
 #include "Stage.h"
 #include "Stage_Scene_Host.h"
 #include "engine/log.h"
@@ -46,31 +47,54 @@ SS_Tutorial::SS_Tutorial() = default;
 
 SS_Tutorial::~SS_Tutorial() = default;
 
+void SS_Tutorial::Prepare_SS_Tutorial(eng::Node* parent, int32_t stage) {
+    m_pFrame_Cache = &eng::rt().frames();
+    m_pParent = parent;
+    m_Stage_Number = stage + 1;
+    const Row* row = Find_Row(m_Stage_Number);
+    if (row && m_pParent && !m_pDim) Make_Nodes(*row);
+}
+
 void SS_Tutorial::Init_SS_Tutorial(Stage_Scene_Host* scene, Stage* board, eng::Node* parent, int32_t stage) {
+    const bool prepared = m_pDim && parent == m_pParent && stage + 1 == m_Stage_Number;
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
     m_pStage = board;
     m_pParent = parent;
     m_Stage_Number = stage + 1;
     m_Page = 0;
-    m_pLabel = nullptr;
-    m_pAni = nullptr;
-    m_pDim = nullptr;
-    m_pPoint = nullptr;
+    if (!prepared) {
+        m_pLabel = nullptr;
+        m_pAni = nullptr;
+        m_pDim = nullptr;
+        m_pPoint = nullptr;
+        m_pSpare[0] = m_pSpare[1] = nullptr;
+    }
+    m_Spares_Used = 0;
     if (!Find_Row(m_Stage_Number) || !m_pParent) return;
     m_Page = 1;
     if (m_pStage) m_pStage->Set_State(STAGE_STATE_TUTORIAL);
     Build();
 }
 
-void SS_Tutorial::Build() {
-    if (m_pScene) m_pScene->Set_Run_Tutorial(false);
+namespace {
+
+eng::Skeleton* Demonstration(eng::Node* parent) {
+    eng::Skeleton* ani = eng::Skeleton::make("game_ui.json", "game_ui.atlas", 1.0f);
+    ani->setPosition(240, 400);
+    parent->addChild(ani, 2000);
+    return ani;
+}
+
+}  // namespace
+
+// Everything hidden; Build shows it.
+void SS_Tutorial::Make_Nodes(const Row& row) {
     if (m_Stage_Number == 2) {
         m_pDim = eng::Sprite::withFrame("bg_tuto_moves.png");
         m_pDim->setScale(4.0f);
         m_pPoint = eng::Skeleton::make("game_ui.json", "game_ui.atlas", 1.0f);
         m_pPoint->setPosition(423, 755);
-        m_pPoint->setAnimation(0, "tuto_point", true);
         m_pParent->addChild(m_pPoint, 2000);
     } else {
         m_pDim = eng::Sprite::make();
@@ -87,9 +111,11 @@ void SS_Tutorial::Build() {
     m_pLabel->setPosition(240, 630);
     m_pParent->addChild(m_pLabel, 2000);
 
-    m_pAni = eng::Skeleton::make("game_ui.json", "game_ui.atlas", 1.0f);
-    m_pAni->setPosition(240, 400);
-    m_pParent->addChild(m_pAni, 2000);
+    m_pAni = Demonstration(m_pParent);
+    int spares = 0;
+    for (bool rebuild : {row.rebuild1, row.rebuild2}) {
+        if (rebuild) m_pSpare[spares++] = Demonstration(m_pParent);
+    }
 
     SS_Tutorial* self = this;
     m_pButton = eng::SpriteItem::make(eng::Sprite::withFrame("btn_yellow.png"), eng::Sprite::withFrame("btn_yellow.png"),
@@ -103,16 +129,37 @@ void SS_Tutorial::Build() {
     m_pMenu->setPosition(0, 0);
     m_pParent->addChild(m_pMenu, 2001);
 
+    eng::Node* const made[] = {m_pPoint, m_pDim, m_pLabel, m_pAni, m_pMenu, m_pSpare[0], m_pSpare[1]};
+    for (eng::Node* n : made) {
+        if (n) n->setVisible(false);
+    }
+    m_pMenu->setEnabled(false);
+}
+
+void SS_Tutorial::Build() {
+    if (m_pScene) m_pScene->Set_Run_Tutorial(false);
+    const Row* row = Find_Row(m_Stage_Number);
+    if (!m_pDim) Make_Nodes(*row);
+    // Shown in the order, and so drawn in the order, of nodes made now.
+    eng::Node* const shown[] = {m_pPoint, m_pDim, m_pLabel, m_pAni, m_pMenu};
+    for (eng::Node* n : shown) {
+        if (!n) continue;
+        Popup_Util::Place_Last(n);
+        n->setVisible(true);
+    }
+    m_pMenu->setEnabled(true);
+    if (m_pPoint) m_pPoint->setAnimation(0, "tuto_point", true);
+
     Next_Page();
 }
 
 void SS_Tutorial::Show_Page(const char* animation, bool rebuild, int32_t text) {
     if (animation) {
-        if (rebuild) {
+        if (rebuild && m_Spares_Used < 2 && m_pSpare[m_Spares_Used]) {
             if (m_pAni) m_pAni->removeFromParent(true);
-            m_pAni = eng::Skeleton::make("game_ui.json", "game_ui.atlas", 1.0f);
-            m_pAni->setPosition(240, 400);
-            m_pParent->addChild(m_pAni, 2000);
+            m_pAni = m_pSpare[m_Spares_Used++];
+            Popup_Util::Place_Last(m_pAni);
+            m_pAni->setVisible(true);
         }
         m_pAni->setAnimation(0, animation, true);
     }

@@ -20,6 +20,9 @@ public:
     SS_Tutorial();
     ~SS_Tutorial() override;
 
+    // Makes the pages of the played stage `stage` (an index) on `parent`, hidden, while the
+    // stage loads; a later Init_SS_Tutorial for the same parent and stage shows them.
+    void Prepare_SS_Tutorial(eng::Node* parent, int32_t stage);
     // `parent` receives every node, in its coordinates; `stage` is the played stage index.
     void Init_SS_Tutorial(Stage_Scene_Host* scene, Stage* board, eng::Node* parent, int32_t stage);
     // Shows the next page; false when there is none.
@@ -48,6 +51,7 @@ public:
 private:
     struct Row;
     static const Row* Find_Row(int32_t stageNumber);
+    void Make_Nodes(const Row& row);
     void Build();
     void Show_Page(const char* animation, bool rebuild, int32_t text);
 
@@ -64,4 +68,6 @@ private:
     eng::Sprite* m_pIcon = nullptr;
     eng::Label* m_pLabel = nullptr;
     eng::Skeleton* m_pPoint = nullptr;
+    eng::Skeleton* m_pSpare[2] = {};  // the demonstrations that replace m_pAni, in page order
+    int m_Spares_Used = 0;
 };

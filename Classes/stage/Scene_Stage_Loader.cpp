@@ -163,7 +163,9 @@ void Scene_Stage::Build_Board() {
     m_Effects.Init(&m_Stage, this, m_pUI_Top);
 }
 
-// The start banner, the dim sprite behind popups and the character on the head-up display.
+// The start banner, the dim sprite behind popups, the character on the head-up display, the
+// tutorial's pages and what using an item shows (a light step: the board and its skeleton files
+// are in by now).
 void Scene_Stage::Build_Start_Overlays() {
     m_UI_Ready.Init_UI_Ready(this);
     m_pBG_Black = eng::Sprite::make();
@@ -180,6 +182,8 @@ void Scene_Stage::Build_Start_Overlays() {
     m_pCHAR_Ani->setCompleteListener([character](int, int) { character->setVisible(false); });
     m_pCHAR_Ani->setVisible(false);
     m_pUI_Top->addChild(m_pCHAR_Ani, 1001);
+    if (!g_Info.Get_Event_Play()) m_SS_Tutorial.Prepare_SS_Tutorial(m_pUI_Top, g_Info.Get_Stage_Select());
+    m_UI_Item.Prepare_Use();
 }
 
 // Published only now: from here on the app's background pause may act on the scene, whose

@@ -9,6 +9,7 @@
 #include "Board_Globals.h"
 #include "CBlock.h"
 #include "CResource.h"
+#include "Popup_Util.h"
 #include "SPR_Number.h"
 #include "Stage.h"
 #include "engine/actions.h"
@@ -386,6 +387,13 @@ void Stage_Effects::Init_Star() {
     m_Star_Ani = Pooled_Skeleton("common_ui", m_HUD, 1010);
     m_Star_Ani->setCompleteListener([](int, int) {});
     Keep(m_Star_Ani);
+    // The shuffle banner, made here so that a shuffle makes nothing.
+    m_Refresh_Ani = Pooled_Skeleton("game_ui", m_HUD, 1000);
+    m_Refresh_Ani->setAnchor(0.5f, 0.5f);
+    m_Refresh_Ani->setPosition(0, 0);
+    eng::Skeleton* banner = m_Refresh_Ani;
+    m_Refresh_Ani->setCompleteListener([banner](int, int) { banner->setVisible(false); });
+    Keep(m_Refresh_Ani);
 }
 
 void Stage_Effects::Init_All() {
@@ -564,15 +572,12 @@ void Stage_Effects::Set_Effect_Star(float x, float y) {
 }
 
 void Stage_Effects::Set_Block_Refresh() {
-    if (!m_Refresh_Ani && m_HUD) {
-        m_Refresh_Ani = Pooled_Skeleton("game_ui", m_HUD, 1000);
-        m_Refresh_Ani->setAnchor(0.5f, 0.5f);
-        m_Refresh_Ani->setPosition(0, 0);
-        eng::Skeleton* banner = m_Refresh_Ani;
-        m_Refresh_Ani->setCompleteListener([banner](int, int) { banner->setVisible(false); });
-        Keep(m_Refresh_Ani);
-    }
     if (!m_Refresh_Ani) return;
+    if (!m_Refresh_Placed) {
+        // Above the HUD's other effects of its z, as when it was made at the first shuffle.
+        m_Refresh_Placed = true;
+        Popup_Util::Place_Last(m_Refresh_Ani);
+    }
     m_Refresh_Ani->setVisible(true);
     m_Refresh_Ani->setAnimation(0, "nomoremove", false);
 }

@@ -370,6 +370,7 @@ private:
     int32_t m_Ginger_Index;
     eng::Skeleton* m_Star_Ani;
     eng::Skeleton* m_Refresh_Ani;
+    bool m_Refresh_Placed = false;  // the shuffle banner has shown
 
     // Shots and teams are never reused within a stage.
     uint32_t m_Shot_Next;

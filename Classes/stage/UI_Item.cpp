@@ -8,6 +8,7 @@
 #include "GAME_TEXT.h"
 #include "Info.h"
 #include "Menu_Ex.h"
+#include "Popup_Util.h"
 #include "Slot.h"
 #include "Stage.h"
 #include "Stage_Scene_Host.h"
@@ -273,10 +274,59 @@ void UI_Item::Build_Aim() {
     m_pAim_Strip->addChild(m_pAim_Menu);
 }
 
+void UI_Item::Make_Strike(int item) {
+    eng::Skeleton*& strike = m_pStrike[item];
+    strike = eng::Skeleton::make("game_ui.json", "game_ui.atlas", 1.0f);
+    strike->setAnchor(0.5f, 0.5f);
+    UI_Item* self = this;
+    strike->setCompleteListener([self](int track, int) { self->Strike_Complete(track); });
+    if (eng::Node* host = m_pScene ? m_pScene->Get_Popup_Layer() : nullptr) host->addChild(strike, 11);
+}
+
+void UI_Item::Make_Tong() {
+    m_pTong = eng::Sprite::withFrame("img_pincers.png");
+    m_pTong->setAnchor(0.5f, 0.5f);
+    m_pTong->setPosition(13, 13);
+    Stage* board = m_pScene ? m_pScene->Get_Stage() : nullptr;
+    if (board && board->Get_Layer_Temp()) board->Get_Layer_Temp()->addChild(m_pTong, 100);
+}
+
+void UI_Item::Prepare_Use() {
+    m_Popup_Item_Shop.Prepare();
+    if (!m_pAim_Strip) {
+        Build_Aim();
+        m_pAim_Strip->setVisible(false);
+        m_pAim_Menu->setEnabled(false);
+        m_Aim_Unplaced = true;
+    }
+    for (int i = 0; i < ITEM_TONG; ++i) {
+        if (m_pStrike[i]) continue;
+        Make_Strike(i);
+        m_pStrike[i]->setVisible(false);
+        m_Strike_Unplaced[i] = true;
+    }
+    if (!m_pTong) {
+        Make_Tong();
+        m_pTong->setVisible(false);
+        m_Tong_Unplaced = true;
+    }
+}
+
+namespace {
+
+void Place_Once(eng::Node* node, bool& unplaced) {
+    if (!unplaced) return;
+    unplaced = false;
+    Popup_Util::Place_Last(node);
+}
+
+}  // namespace
+
 void UI_Item::Set_State(int state) {
     switch (state) {
         case ITEM_STATE_SELECT: {
             if (!m_pAim_Strip) Build_Aim();
+            Place_Once(m_pAim_Strip, m_Aim_Unplaced);
             m_State = ITEM_STATE_SELECT;
             m_pSlot = m_pSlot_Sub = nullptr;
             m_pBlock = m_pBlock_Sub = nullptr;
@@ -322,14 +372,9 @@ void UI_Item::Start_Strike() {
     Stage* board = m_pScene ? m_pScene->Get_Stage() : nullptr;
     const int item = m_Select_Item;
     if (item != ITEM_TONG) {
-        eng::Skeleton*& strike = m_pStrike[item];
-        if (!strike) {
-            strike = eng::Skeleton::make("game_ui.json", "game_ui.atlas", 1.0f);
-            strike->setAnchor(0.5f, 0.5f);
-            UI_Item* self = this;
-            strike->setCompleteListener([self](int track, int) { self->Strike_Complete(track); });
-            if (eng::Node* host = m_pScene ? m_pScene->Get_Popup_Layer() : nullptr) host->addChild(strike, 11);
-        }
+        if (!m_pStrike[item]) Make_Strike(item);
+        eng::Skeleton* strike = m_pStrike[item];
+        Place_Once(strike, m_Strike_Unplaced[item]);
         const float cx = board ? board->Get_Camera_X() : 0, cy = board ? board->Get_Camera_Y() : 0;
         strike->setPosition(m_pSlot->Get_Pos_X() + cx, m_pSlot->Get_Pos_Y() + cy);
         strike->setVisible(true);
@@ -463,13 +508,8 @@ void UI_Item::Set_Slot_Sub(Slot* cell) { m_pSlot_Sub = cell; }
 
 void UI_Item::Set_Effect_Tong(eng::Sprite* target) {
     if (!target) return;
-    if (!m_pTong) {
-        m_pTong = eng::Sprite::withFrame("img_pincers.png");
-        m_pTong->setAnchor(0.5f, 0.5f);
-        m_pTong->setPosition(13, 13);
-        Stage* board = m_pScene ? m_pScene->Get_Stage() : nullptr;
-        if (board && board->Get_Layer_Temp()) board->Get_Layer_Temp()->addChild(m_pTong, 100);
-    }
+    if (!m_pTong) Make_Tong();
+    Place_Once(m_pTong, m_Tong_Unplaced);
     m_Tong_Target = eng::Weak<eng::Node>(target);
     m_pTong->setVisible(true);
 }

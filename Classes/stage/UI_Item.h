@@ -41,6 +41,9 @@ public:
 
     // Stores the host, sets up the shop and hands out the one-time gift of this stage.
     void Init_UI_Item(Stage_Scene_Host* scene, eng::Sprite* sceneSprite);
+    // Makes the aim strip, the strikes and the pincers, hidden, once the board is built: using
+    // an item then makes nothing.
+    void Prepare_Use();
     void Set_Visible(bool show);
     bool Get_Visible() const;
     // Redraws the four item buttons with their counts.
@@ -107,6 +110,8 @@ private:
     static int Index(int i) { return i < 0 || i >= ITEM_COUNT ? 0 : i; }
     void Build();
     void Build_Aim();
+    void Make_Strike(int item);
+    void Make_Tong();
     void Give_Gift();
     void Spend(int item);
     void Start_Strike();
@@ -133,6 +138,10 @@ private:
     CBlock* m_pBlock_Sub = nullptr;
     eng::Skeleton* m_pStrike[ITEM_COUNT - 1] = {};
     eng::Sprite* m_pTong = nullptr;
+    // Made ahead and not shown yet: each takes its draw place when it first shows.
+    bool m_Aim_Unplaced = false;
+    bool m_Strike_Unplaced[ITEM_COUNT - 1] = {};
+    bool m_Tong_Unplaced = false;
     eng::Weak<eng::Node> m_Tong_Target;
     bool m_bMoving = false;
     eng::Skeleton* m_pGift[ITEM_COUNT] = {};

@@ -38,7 +38,7 @@ TEST_F(Continue_Test, ItSlidesInOverTheDimmedStage) {
     EXPECT_EQ(eng::Vec2(240, 400), f.Get_Panel()->position());
     EXPECT_TRUE(Shows(f.Get_Jewel_Bar()));
     EXPECT_EQ("mark_jewel_9.png", f.Get_Price_Mark()->frameName());
-    EXPECT_EQ(nullptr, f.Get_Sale_Mark());
+    EXPECT_FALSE(Shows(f.Get_Sale_Mark()));
     EXPECT_EQ(shows, scene().shows);
 }
 

@@ -2,9 +2,8 @@
 // were made by the loader and are reused. Counted on shipped stages played through the real
 // scene, to a win and to a loss: the digits of every number (score numbers, goals, moves, the
 // item bar) up to the continue offer or the result popup; and every node through the settled
-// result popup, which stays disabled while the board makes the pictures of new specials, the
-// tutorial its pages and the clear celebration, the continue offer and the result popups their
-// parts when they first show.
+// result popup, counted as a whole and split into the scene's share and the board's pieces, so a
+// failure says whose node it is.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -144,7 +143,22 @@ TEST_P(Play_Nodes_Test, NoPictureOfAPieceIsMadeFromTheLoadersLastStepToTheSettle
                                 << census.Names();
 }
 
-TEST_P(Play_Nodes_Test, DISABLED_NoNodeIsMadeFromTheLoadersLastStepToTheSettledResultPopup) {
+// The scene's own nodes, the board's pieces and their pictures aside.
+TEST_P(Play_Nodes_Test, NoNodeBesideTheBoardsPiecesIsMadeFromTheLoadersLastStepToTheSettledResultPopup) {
+    Node_Census census([this](eng::Node* n) {
+        Scene_Stage* s = run_.Scene();
+        const eng::Node* pieces = s ? s->Get_Stage()->Get_Layer() : nullptr;
+        for (const eng::Node* p = n; p; p = p->parent()) {
+            if (p == pieces) return false;
+        }
+        return true;
+    });
+    Play(census, nullptr);
+    EXPECT_EQ(0, census.Made()) << census.Made() << " nodes made during " << Played() << ", the first of them:\n"
+                                << census.Names();
+}
+
+TEST_P(Play_Nodes_Test, NoNodeIsMadeFromTheLoadersLastStepToTheSettledResultPopup) {
     Node_Census census([](eng::Node*) { return true; });
     Play(census, nullptr);
     EXPECT_EQ(0, census.Made()) << census.Made() << " nodes made during " << Played() << ", the first of them:\n"

@@ -1,6 +1,9 @@
 // The two result popups: stars, leaving for the world map, retry and its hearts, boosters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Stage_Fixture.h"
 
 namespace stage_test {
@@ -50,7 +53,9 @@ TEST_F(Result_Test, WonStarsPopOneByOneAfterThePopIn) {
             EXPECT_EQ(i < stars ? i + 1 : stars, Sounds("SOUND_RESULT_STAR.wav")) << "after star " << i;
         }
         stepSeconds(1);
-        EXPECT_EQ(stars, static_cast<int>(test::Find_All(r.Get_Panel(), "frame:icon_star.png").size()));
+        int shown = 0;
+        for (eng::Node* star : test::Find_All(r.Get_Panel(), "frame:icon_star.png")) shown += Shows(star) ? 1 : 0;
+        EXPECT_EQ(stars, shown);
         Restart();
     }
 }
@@ -218,6 +223,25 @@ TEST_F(Result_Test, RetryWithoutHeartsOpensTheHeartShopAndComesBack) {
     stepSeconds(0.6);
     Press(r.Get_Retry());
     ASSERT_TRUE(runUntil([&] { return sceneName() == "Scene_Stage"; }, 1));
+}
+
+// The failed result and its strip are made while the stage loads; first shown after the heart
+// shop was made, they still draw over it, as popups made at their first show do.
+TEST_F(Result_Test, TheFailedResultFirstShownDrawsOverTheHeartShopMadeBeforeIt) {
+    Run_Scene(40);
+    Popup_Heart& h = scene().heart;
+    h.Set_Visible(true, Popup_Heart::TYPE_EMPTY);
+    stepSeconds(0.6);
+    Press(h.Get_Close());
+    stepSeconds(0.8);
+    Popup_Result_Fail& r = scene().result_fail;
+    ASSERT_TRUE(r.Get_Visible()) << "closing the heart shop opens the failed result";
+    ASSERT_TRUE(r.Get_Popup_Rank()->Get_Visible());
+    const std::vector<eng::Node*> order = h.Get_Panel()->parent()->sortedChildren();
+    auto place = [&order](const eng::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    EXPECT_LT(place(h.Get_Panel()), place(r.Get_Panel()));
+    EXPECT_LT(place(h.Get_Panel()), place(r.Get_Popup_Rank()->Get_Connect_Bar()));
+    EXPECT_LT(place(r.Get_Panel()), place(r.Get_Popup_Rank()->Get_Connect_Bar()));
 }
 
 TEST_F(Result_Test, UnlimitedHeartsRetryWithNoHeartLeft) {
