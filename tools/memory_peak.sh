@@ -101,17 +101,17 @@ ratio() {  # new kB, base kB
 }
 
 if [ -n "$base" ]; then
-    printf "%-18s %10s %10s %6s  %s\n" run "base kB" "new kB" ratio "new under ${limit} MB"
+    printf "%-20s %10s %10s %6s  %s\n" run "base kB" "new kB" ratio "new under ${limit} MB"
 else
-    printf "%-18s %10s  %s\n" run "kB" "under ${limit} MB"
+    printf "%-20s %10s  %s\n" run "kB" "under ${limit} MB"
 fi
 runs | grep -E "^[^|]*($filter)" | while IFS='|' read -r name args; do
     if [ -n "$base" ]; then
         b=$(peak "$base" "$args")
         n=$(peak "$new" "$args")
-        printf "%-18s %10s %10s %6s  %s\n" "$name" "$b" "$n" "$(ratio "$n" "$b")" "$(mark "$n")"
+        printf "%-20s %10s %10s %6s  %s\n" "$name" "$b" "$n" "$(ratio "$n" "$b")" "$(mark "$n")"
     else
         n=$(peak "$new" "$args")
-        printf "%-18s %10s  %s\n" "$name" "$n" "$(mark "$n")"
+        printf "%-20s %10s  %s\n" "$name" "$n" "$(mark "$n")"
     fi
 done
