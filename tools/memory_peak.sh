@@ -3,7 +3,10 @@
 # alternately, so each pair meets the same machine). The runs: the scripted player through the
 # title, the world map and stage 1, with a screenshot every 30 frames, drawn by each renderer in
 # Korean (its first run agrees to the two terms boxes first) and in French; and every tour, in
-# English and in Korean. A run that peaks at LIMIT or above is marked "over".
+# English and in Korean, drawn by each renderer. A run that peaks at LIMIT or above is marked
+# "over". The first row, mesa_floor, is bench/egl_floor: Mesa's EGL and driver with nothing of
+# ours but a context, one texture, one draw and one read-back, the least any gles run can take
+# (its shader variant comes from Mesa's disk cache once run; the first run ever takes more).
 #
 #   sh tools/memory_peak.sh [--limit MB] [--filter REGEX] [BASE_BUILD] NEW_BUILD
 #
@@ -44,25 +47,39 @@ trap 'rm -rf "$tmp"' EXIT
     grep -v '^#' "$play" | awk 'NF { $1 = $1 + 300; print }'
 } >"$tmp/play_ko.txt"
 
-# name|arguments
+# name|arguments ("floor": bench/egl_floor)
 runs() {
+    echo "mesa_floor|floor"
     for r in soft gles; do
         echo "play_${r}_ko|--frames 4800 --script $tmp/play_ko.txt --every 30 --renderer $r --language ko"
         echo "play_${r}_fr|--frames 4500 --script $play --every 30 --renderer $r --language fr"
     done
-    for l in en ko; do
-        for e in launch social stages event editor; do
-            [ "$e" = editor ] && [ "$l" != en ] && continue
-            extra=
-            [ "$e" = social ] && extra="--host-profile signed-in"
-            [ "$e" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
-            echo "tour_${e}_$l|--tour $e --language $l $extra"
+    for r in soft gles; do
+        suffix=
+        [ "$r" = gles ] && suffix=_gles
+        for l in en ko; do
+            for e in launch social stages event editor; do
+                [ "$e" = editor ] && [ "$l" != en ] && continue
+                extra=
+                [ "$e" = social ] && extra="--host-profile signed-in"
+                [ "$e" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
+                echo "tour_${e}_$l$suffix|--tour $e --language $l --renderer $r $extra"
+            done
         done
     done
 }
 
-peak() {  # build, arguments: the peak in kB
+peak() {  # build, arguments: the peak in kB ("-" when the build has no bench/egl_floor)
     rm -rf "$tmp/save" "$tmp/shots"
+    if [ "$2" = floor ]; then
+        if [ ! -x "$1/bench/egl_floor" ]; then
+            echo -
+            return
+        fi
+        /usr/bin/time -f "%M" -o "$tmp/time" "$1/bench/egl_floor" >/dev/null 2>&1 || true
+        tail -n 1 "$tmp/time"
+        return
+    fi
     # shellcheck disable=SC2086
     /usr/bin/time -f "%M" -o "$tmp/time" "$1/host/quillon" --headless --start-time $start --save-dir "$tmp/save/" \
         --screenshot "$tmp/shots/" $2 >/dev/null 2>&1 || true
@@ -70,21 +87,31 @@ peak() {  # build, arguments: the peak in kB
 }
 
 mark() {  # kB
-    if [ "$1" -ge $((limit * 1024)) ]; then echo over; else echo ok; fi
+    if [ "$1" = - ]; then
+        echo -
+    elif [ "$1" -ge $((limit * 1024)) ]; then
+        echo over
+    else
+        echo ok
+    fi
+}
+
+ratio() {  # new kB, base kB
+    if [ "$1" = - ] || [ "$2" = - ]; then echo -; else echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; fi
 }
 
 if [ -n "$base" ]; then
-    printf "%-18s %10s %10s %6s  %s\n" run "base kB" "new kB" ratio "new under ${limit} MB"
+    printf "%-20s %10s %10s %6s  %s\n" run "base kB" "new kB" ratio "new under ${limit} MB"
 else
-    printf "%-18s %10s  %s\n" run "kB" "under ${limit} MB"
+    printf "%-20s %10s  %s\n" run "kB" "under ${limit} MB"
 fi
 runs | grep -E "^[^|]*($filter)" | while IFS='|' read -r name args; do
     if [ -n "$base" ]; then
         b=$(peak "$base" "$args")
         n=$(peak "$new" "$args")
-        printf "%-18s %10s %10s %6s  %s\n" "$name" "$b" "$n" "$(echo "$n $b" | awk '{ printf "%.2f", $1 / $2 }')" "$(mark "$n")"
+        printf "%-20s %10s %10s %6s  %s\n" "$name" "$b" "$n" "$(ratio "$n" "$b")" "$(mark "$n")"
     else
         n=$(peak "$new" "$args")
-        printf "%-18s %10s  %s\n" "$name" "$n" "$(mark "$n")"
+        printf "%-20s %10s  %s\n" "$name" "$n" "$(mark "$n")"
     fi
 done

@@ -1,6 +1,8 @@
 // A headless OpenGL ES 2 context: EGL on Mesa's surfaceless platform, whose llvmpipe software
 // driver draws with no display and no GPU (screenshots, tests, benchmarks). Draw into a
-// framebuffer object: the context has no surface of its own.
+// framebuffer object: the context has no surface of its own. Mesa's defaults stay: fewer
+// llvmpipe threads lower no run's peak, and softpipe or no shader disk cache raise it
+// (tools/memory_map.sh, bench/egl_floor).
 #pragma once
 
 #include <memory>
