@@ -1,15 +1,17 @@
 #include "Alloc_Count.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-uint64_t g_Allocs = 0;
+// Renderers allocate on their own threads too.
+std::atomic<uint64_t> g_Allocs{0};
 }  // namespace
 
 void* operator new(std::size_t n) {
-    ++g_Allocs;
+    g_Allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -22,7 +24,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace bench {
 
-uint64_t Allocs() { return g_Allocs; }
+uint64_t Allocs() { return g_Allocs.load(std::memory_order_relaxed); }
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
