@@ -99,7 +99,9 @@ const std::vector<Node*>& Node::sortedChildren() const {
         // Grown as the children are, not to each new count.
         if (sorted_.capacity() < children_.size()) sorted_.reserve(children_.capacity());
         sorted_.assign(children_.begin(), children_.end());
-        std::stable_sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
+        // (z, arrival) is unique to each child, so an in-place sort keeps the order of adding
+        // among equals, with no buffer to allocate.
+        std::sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
             if (a->z_ != b->z_) return a->z_ < b->z_;
             return a->order_ < b->order_;
         });
