@@ -107,14 +107,6 @@ T* made(T* a) {
 float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 
-// Halves round away from zero, as lround does, without its call: v + 0.5 is exact in double.
-uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
-    const float v = lerp(static_cast<float>(a), static_cast<float>(b), t);
-    if (!(v > 0)) return 0;  // NaN too
-    if (v >= 255) return 255;
-    return static_cast<uint8_t>(static_cast<double>(v) + 0.5);
-}
-
 }  // namespace
 
 // ---------------- base ----------------

@@ -2,6 +2,7 @@
 // (Node::runAction) keeps it alive. Interval actions end exactly on their target.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -42,6 +43,17 @@ protected:
     double elapsed_ = 0;  // double: long runs of float frame times would drift
     bool done_ = false;
 };
+
+// A colour or opacity channel the fraction t of the way from a to b, as fades and tints set it
+// (exactly b at t == 1). Halves round away from zero, as lround does, without its call:
+// v + 0.5 is exact in double.
+inline uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
+    const float fa = static_cast<float>(a);
+    const float v = t == 1 ? static_cast<float>(b) : fa + (static_cast<float>(b) - fa) * t;
+    if (!(v > 0)) return 0;  // NaN too
+    if (v >= 255) return 255;
+    return static_cast<uint8_t>(static_cast<double>(v) + 0.5);
+}
 
 // ---- moves, scales, fades, tints, turns ----
 IntervalAction* moveTo(float d, Vec2 p);

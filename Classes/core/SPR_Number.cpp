@@ -12,6 +12,40 @@
 namespace {
 const char* const kStyle_Prefix[4] = {"no_w_", "no_wb_", "no_yb_", "no_wg_"};
 constexpr float kHeight = 30;
+
+// Fades a set of digits as one action on their container: the digits of a number fade
+// together, and a score shows many numbers a frame, so one action a number rather than one a
+// digit. Each digit fades from the opacity it has when the fade starts.
+class Digit_Fade : public eng::IntervalAction {
+public:
+    Digit_Fade(float d, uint8_t to, eng::Sprite* const* digits, int count) : IntervalAction(d), to_(to), count_(count) {
+        for (int i = 0; i < count_; ++i) {
+            digits_[i] = digits[i];
+            digits_[i]->retain();
+        }
+    }
+    ~Digit_Fade() override {
+        for (int i = 0; i < count_; ++i) digits_[i]->release();
+    }
+    void start(eng::Node* target) override {
+        IntervalAction::start(target);
+        for (int i = 0; i < count_; ++i) from_[i] = digits_[i]->opacity();
+    }
+    void update(float t) override {
+        for (int i = 0; i < count_; ++i) digits_[i]->setOpacity(eng::lerpChannel(from_[i], to_, t));
+    }
+    IntervalAction* clone() const override {
+        auto* a = new Digit_Fade(duration_, to_, digits_, count_);
+        a->autorelease();
+        return a;
+    }
+
+private:
+    eng::Sprite* digits_[SPR_Number::kMax_Digit];
+    uint8_t from_[SPR_Number::kMax_Digit] = {};
+    uint8_t to_;
+    int count_;
+};
 }  // namespace
 
 SPR_Number::SPR_Number() : m_pFrame_Cache(nullptr), m_pParent(nullptr), m_Style(0), m_pBG(nullptr) {
@@ -135,10 +169,13 @@ void SPR_Number::Run_Action_BG(eng::Action* action) {
 }
 
 void SPR_Number::Run_Action_Num() {
-    for (eng::Sprite* digit : m_pNum) {
-        if (!digit || !digit->visible()) break;
-        digit->runAction(eng::seq({eng::wait(0.3f), eng::fadeTo(0.7f, 0)}));
-    }
+    if (!m_pBG) return;
+    int shown = 0;
+    while (shown < kMax_Digit && m_pNum[shown] && m_pNum[shown]->visible()) ++shown;
+    if (shown == 0) return;
+    auto* fade = new Digit_Fade(0.7f, 0, m_pNum, shown);
+    fade->autorelease();
+    m_pBG->runAction(eng::seq({eng::wait(0.3f), fade}));
 }
 
 void SPR_Number::Stop_Action() {

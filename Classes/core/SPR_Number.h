@@ -36,8 +36,9 @@ public:
     eng::Size Get_ContentSize() const;
     void Set_Opacity(uint8_t opacity);
     void Run_Action_BG(eng::Action* action);
-    // Each shown digit waits 0.3 s, then fades out over 0.7 s.
+    // Each shown digit waits 0.3 s, then fades out over 0.7 s (one action on the container).
     void Run_Action_Num();
+    // Stops the container's actions, the digits' fade among them.
     void Stop_Action();
     void Set_IMG(int32_t kind, const char* text);
 

@@ -661,9 +661,6 @@ void Stage_Effects::Set_Effect_Number(float x, float y, int32_t score) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", score);
     n->Stop_Action();
-    for (int i = 0; i < SPR_Number::kMax_Digit; ++i) {
-        if (eng::Sprite* digit = n->Get_Digit(i)) digit->stopAllActions();
-    }
     n->Set_Num(text);
     n->Set_Position(eng::Vec2(x - Camera_X(), y - Camera_Y()));
     n->Set_Opacity(255);

@@ -208,6 +208,46 @@ TEST_F(SPR_Number_Test, OpacityAndFadeTouchOnlyTheShownDigits) {
     EXPECT_EQ(n.Get_Position(), eng::Vec2(0, 0));
 }
 
+// The digits fade as one action on the container, frame for frame as a wait and a fade on
+// each digit would, each from its own opacity.
+TEST_F(SPR_Number_Test, DigitsFadeTogetherAsOneActionOnTheContainer) {
+    SPR_Number n;
+    n.Init_SPR_Number(parent_, 0);
+    n.Set_Num("9876");
+    n.Set_Num("123");
+    n.Set_Opacity(255);
+    n.Get_Digit(1)->setOpacity(180);
+    eng::Sprite* alone[3];
+    for (int i = 0; i < 3; ++i) {
+        alone[i] = eng::create<eng::Sprite>();
+        scene_->addChild(alone[i]);
+        alone[i]->setOpacity(n.Get_Digit(i)->opacity());
+        alone[i]->runAction(eng::seq({eng::wait(0.3f), eng::fadeTo(0.7f, 0)}));
+    }
+    n.Run_Action_Num();
+    EXPECT_EQ(n.Get_Container()->runningActionCount(), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(n.Get_Digit(i)->runningActionCount(), 0) << i;
+
+    // Frame times that do not add up to the steps' ends.
+    const int frame_ms[] = {16, 17, 16, 33, 7, 16};
+    for (int f = 0; f < 72; ++f) {
+        step(1, frame_ms[f % 6]);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(n.Get_Digit(i)->opacity(), alone[i]->opacity()) << "frame " << f << " digit " << i;
+        EXPECT_EQ(n.Get_Digit(3)->opacity(), 255) << "a hidden digit keeps its opacity";
+    }
+    EXPECT_EQ(n.Get_Digit(1)->opacity(), 0);
+    EXPECT_EQ(n.Get_Container()->runningActionCount(), 0);
+
+    n.Set_Opacity(255);
+    n.Run_Action_Num();
+    stepSeconds(0.5);
+    n.Stop_Action();
+    const int left = n.Get_Digit(0)->opacity();
+    EXPECT_LT(left, 255);
+    stepSeconds(0.6);
+    EXPECT_EQ(n.Get_Digit(0)->opacity(), left) << "stopping the number stops its fade";
+}
+
 }  // namespace
 
 namespace {
