@@ -437,6 +437,10 @@ void CBlock::Set_State(uint8_t state, float delay) {
             Set_Slot(nullptr, true);
             Set_Visible(false, false);
             if (m_SPR) m_SPR->setVisible(false);
+            if (m_ANI_Special && m_Stage) {
+                m_Stage->Return_Special_Animation(m_ANI_Special);
+                m_ANI_Special = nullptr;
+            }
             break;
         case BLOCK_STATE_CREATE:
             Set_Visible(true, false);

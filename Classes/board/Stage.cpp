@@ -147,6 +147,16 @@ eng::Skeleton* Stage::Take_Special_Animation() {
     return s;
 }
 
+// A piece back in the pool hands its animation on: only the colour bombs on the board hold one.
+void Stage::Return_Special_Animation(eng::Skeleton* animation) {
+    animation->retain();
+    animation->removeFromParent(true);
+    animation->setVisible(false);
+    m_Layer->addChild(animation);
+    animation->release();
+    m_Special_Stock.push_back(animation);
+}
+
 bool Stage::Load() {
     int32_t index = g_Info.Get_Stage_Select();
     const bool event = g_Info.Get_Event_Play();

@@ -61,6 +61,7 @@ public:
     // ---- the turn ----
     void Process(float dt);
     void Set_State(uint8_t state);
+    void Make_Boosters();  // by the loader: what the armed boosters show as play starts
     uint8_t Get_State() const { return m_State; }
     bool IsPlay() const { return m_State == STAGE_STATE_PLAY; }
     void Set_Run(uint8_t run) { m_Run = run; }
@@ -163,6 +164,7 @@ public:
     // A colour bomb's animation for a piece: one the board made as it was built while there are
     // any (retained for the caller).
     eng::Skeleton* Take_Special_Animation();
+    void Return_Special_Animation(eng::Skeleton* animation);
     int Get_Special_Stock() const { return static_cast<int>(m_Special_Stock.size()); }
 
     // ---- read by the tests only: the board's inner state between frames ----
@@ -233,6 +235,7 @@ private:
     void Step_Area_Clear(float dt);
     void Return_To_Play();
     void Start_Boosters();
+    eng::Sprite* Booster_Sprite(int i);  // 0: the colour bomb, 1: five more moves
 
     // Matching passes.
     struct Run;
@@ -352,11 +355,12 @@ private:
     mutable int m_Rock_Count = -1;          // Get_Count_Rock at m_Rock_Count_At; -1 for none
     mutable uint64_t m_Rock_Count_At = 0;
     eng::Weak<eng::Node> m_Item_Sprite[2];
-    std::vector<Slot*> m_Chain_Cells;  // the generators' ways, generator first
-    bool m_Fill_Held = false;          // the refill marks are those of the last Fill_Chains
-    bool m_Fill_Marked = true;         // a generator's way may carry a mark (none once cleared)
-    uint32_t m_Fill_At = 0;            // Board_Changes when it ran
-    bool m_Backs_Settled = false;      // a Fill_Chains left the back links as it found them
+    eng::Weak<eng::Node> m_Item_Star[2];  // the spark each shows where it lands
+    std::vector<Slot*> m_Chain_Cells;     // the generators' ways, generator first
+    bool m_Fill_Held = false;             // the refill marks are those of the last Fill_Chains
+    bool m_Fill_Marked = true;            // a generator's way may carry a mark (none once cleared)
+    uint32_t m_Fill_At = 0;               // Board_Changes when it ran
+    bool m_Backs_Settled = false;         // a Fill_Chains left the back links as it found them
     std::vector<uint8_t> m_Backs_Before, m_Backs_After;
     // The pieces of the pool that the frame step runs (bit per pool index), and per area those
     // at rest there with nowhere to go, which wake when something in the area changes.

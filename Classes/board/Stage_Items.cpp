@@ -208,11 +208,13 @@ void Stage::Callback_Effect_Item_Create(eng::Node* node) {
         m_Item_Fly = 0;
         Set_State(STAGE_STATE_PLAY);
     }
-    eng::Skeleton* star = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
+    const int i = node->tag() - 1;
+    if (i < 0 || i > 1) return;
+    auto* star = static_cast<eng::Skeleton*>(m_Item_Star[i].get());
+    if (!star) return;
     star->setPosition(node->position());
-    star->setAnchor(0.5f, 0.5f);
     star->setAnimation(0, "stareff", false);
-    m_Scene->addChild(star, 999);
+    star->setVisible(true);
 }
 
 void Stage::Make_Bonus_Bomb(int index) {

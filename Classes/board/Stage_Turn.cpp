@@ -8,6 +8,7 @@
 #include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 
 namespace {
@@ -479,10 +480,42 @@ void Stage::Step_Area_Clear(float dt) {
 
 // ---------------------------------------------------------------- boosters
 
+namespace {
+
+bool Color_Armed() { return g_Info.Get_Item_Color_CHK() && g_Info.Get_Item_Color_Count() > 0; }
+bool Move_Armed() { return g_Info.Get_Item_Move_CHK() && g_Info.Get_Item_Move_Count() > 0; }
+bool Special_Armed() { return g_Info.Get_Item_Special_CHK() && g_Info.Get_Item_Special_Count() > 0; }
+
+const char* const kBooster_Frame[2] = {"block_jelly_special.png", "icon_moves5.png"};
+
+}  // namespace
+
+// What an armed booster shows when play starts, made hidden while the stage loads.
+void Stage::Make_Boosters() {
+    const bool armed[2] = {Color_Armed(), Move_Armed()};
+    for (int i = 0; i < 2; ++i) {
+        if (armed[i]) Booster_Sprite(i)->setVisible(false);
+    }
+}
+
+eng::Sprite* Stage::Booster_Sprite(int i) {
+    if (auto* s = static_cast<eng::Sprite*>(m_Item_Sprite[i].get())) return s;
+    eng::Sprite* s = eng::Sprite::withFrame(kBooster_Frame[i]);
+    s->setAnchor(0.5f, 0.5f);
+    m_Scene->addChild(s, 100, i + 1);
+    m_Item_Sprite[i] = eng::Weak<eng::Node>(s);
+    eng::Skeleton* star = eng::Skeleton::make("common_ui.json", "common_ui.atlas", 1.0f);
+    star->setAnchor(0.5f, 0.5f);
+    star->setVisible(false);
+    m_Scene->addChild(star, 999);
+    m_Item_Star[i] = eng::Weak<eng::Node>(star);
+    return s;
+}
+
 void Stage::Start_Boosters() {
-    const bool color = g_Info.Get_Item_Color_CHK() && g_Info.Get_Item_Color_Count() > 0;
-    const bool move = g_Info.Get_Item_Move_CHK() && g_Info.Get_Item_Move_Count() > 0;
-    const bool special = g_Info.Get_Item_Special_CHK() && g_Info.Get_Item_Special_Count() > 0;
+    const bool color = Color_Armed();
+    const bool move = Move_Armed();
+    const bool special = Special_Armed();
     const int n = (color ? 1 : 0) + (move ? 1 : 0) + (special ? 1 : 0);
     const float x0 = 240.0f - n * 35.0f;
     m_Item_Fly = 0;
@@ -494,16 +527,14 @@ void Stage::Start_Boosters() {
         g_Info.Set_Item_Color_Count(g_Info.Get_Item_Color_Count() - 1);
         m_Item_Block = Find_Item_Make();
         if (m_Item_Block) {
-            eng::Sprite* s = eng::Sprite::withFrame("block_jelly_special.png");
-            s->setAnchor(0.5f, 0.5f);
+            eng::Sprite* s = Booster_Sprite(0);
+            s->setVisible(true);
             s->setPosition(x0, 400);
             s->setScale(3.7f);
-            m_Scene->addChild(s, 100, 1);
             const eng::Vec2 to(m_Item_Block->Get_Pos_X() + m_Camera_X, m_Item_Block->Get_Pos_Y() + m_Camera_Y);
             s->runAction(
                 eng::seq({eng::par({eng::easeIn(eng::scaleTo(0.7f, 1.0f), 0.5f), eng::easeIn(eng::moveTo(0.7f, to), 0.5f)}),
                           eng::callN(landing)}));
-            m_Item_Sprite[0] = eng::Weak<eng::Node>(s);
             ++k;
             flying = true;
         }
@@ -511,16 +542,14 @@ void Stage::Start_Boosters() {
     if (move) {
         g_Info.Set_Item_Move_CHK(false);
         g_Info.Set_Item_Move_Count(g_Info.Get_Item_Move_Count() - 1);
-        eng::Sprite* s = eng::Sprite::withFrame("icon_moves5.png");
-        s->setAnchor(0.5f, 0.5f);
+        eng::Sprite* s = Booster_Sprite(1);
+        s->setVisible(true);
         s->setPosition(x0, 400);
         s->setScale(0.0f);
-        m_Scene->addChild(s, 100, 2);
         s->runAction(eng::seq(
             {eng::wait(k * 0.5f), eng::scaleTo(0.01f, 3.7f),
              eng::par({eng::easeIn(eng::scaleTo(0.7f, 1.0f), 0.5f), eng::easeIn(eng::moveTo(0.7f, eng::Vec2(423, 755)), 0.5f)}),
              eng::callN(landing)}));
-        m_Item_Sprite[1] = eng::Weak<eng::Node>(s);
         ++k;
         flying = true;
     }

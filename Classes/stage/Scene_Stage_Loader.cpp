@@ -211,6 +211,8 @@ void Scene_Stage::Show_Play() {
     m_Rank_Gage.Set_Visible(true);
     m_Stage.Set_Visible(true);
     m_pHelp_SPR->setVisible(false);
+    // Last, so they stay above what the loader made, as when play made them.
+    m_Stage.Make_Boosters();
     m_Loading_Step = LOADING_DONE;
     m_Start_Phase = 1;
     m_Stage.Prev_Area();

@@ -2,6 +2,8 @@
 // becomes its special, and what each special and each pair of specials clears, cell for cell.
 // The fixtures have no gravity and no generators, so whatever an effect clears stays empty.
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "Board_Globals.h"
 #include "Board_Test.h"
@@ -9,6 +11,7 @@
 #include "Map_Info.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 
 namespace test {
@@ -566,6 +569,43 @@ TEST_F(Board_Special, TheCrossHammerClearsARowAndAColumnAndSparesNothingTwice) {
     // The hammer took one life; its own crossed rockets pass over the hammered piece.
     EXPECT_EQ(cake->Get_Life(), 3);
     EXPECT_EQ(Holes(), Picture().Row(4).Col(4).Text().replace(4 * 10 + 4, 1, "."));
+}
+
+// A colour bomb's animation is the board's: one freed from the board hands it back, so a game
+// forming more colour bombs than the board keeps in stock makes no animation in play.
+TEST_F(Board_Special, AGameFormingMoreColourBombsThanTheStockMakesNoAnimation) {
+    Stage_Map map;
+    Set_Header(&map, 4, 200, 10, 10000000);  // four colours: runs of five come often
+    Area_Full(Add_Area(&map, 0), MAP_DIRECTION_DOWN);
+    ASSERT_TRUE(Build(map, 4));
+    ASSERT_TRUE(sim().Start_Play());
+    Settle();
+    std::map<const eng::Node*, eng::Weak<eng::Node>> known;
+    auto walk = [](const eng::Node* n, const auto& self, const auto& fn) -> void {
+        fn(n);
+        for (const eng::Node* c : n->children()) self(c, self, fn);
+    };
+    walk(stage().Get_Board_Root(), walk, [&](const eng::Node* n) { known[n] = eng::Weak<eng::Node>(const_cast<eng::Node*>(n)); });
+    std::set<std::pair<int, uint32_t>> formed;  // (piece, its life on the board)
+    int made = 0, swaps = 0;
+    Board_Bot bot(11);
+    for (; swaps < 150 && formed.size() < 8 && !sim().Ended(); ++swaps) {
+        if (bot.Play(sim(), 60, 1) == 0) break;
+        for (int i = 0; i < stage().Get_Block_Total(); ++i) {
+            const CBlock* b = stage().Get_Block(i);
+            if (b->Get_Bomb() == BLOCK_BOMB_KIND && b->Get_State() != BLOCK_STATE_FREE) formed.insert({i, b->Get_Serial()});
+        }
+        walk(stage().Get_Board_Root(), walk, [&](const eng::Node* n) {
+            if (!dynamic_cast<const eng::Skeleton*>(n)) return;
+            auto it = known.find(n);
+            if (it != known.end() && it->second.alive()) return;
+            ++made;
+            known[n] = eng::Weak<eng::Node>(const_cast<eng::Node*>(n));
+        });
+    }
+    ASSERT_GE(formed.size(), 5u) << "too few colour bombs to use up the stock in " << swaps << " swaps" << sim().Ended() << " "
+                                 << int(stage().Get_State()) << " " << host().Get_Moves();
+    EXPECT_EQ(made, 0) << made << " animations made in play for " << formed.size() << " colour bombs";
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ struct Played_Case {
     int index;  // stage number - 1
     bool win;
     long seed;
+    unsigned boosters = 0;  // armed in the entry popup, as Stage_Run::Set_Boosters takes them
 };
 
 class Play_Nodes_Test : public testing::TestWithParam<Played_Case> {
@@ -78,6 +79,7 @@ protected:
     void Play(Node_Census& census, const std::function<bool(Scene_Stage*)>& until) {
         const Played_Case& c = GetParam();
         std::string error;
+        run_.Set_Boosters(c.boosters);
         ASSERT_TRUE(run_.Launch(&error)) << error;
         bool taken = false, stopped = false;
         test::Stage_Run::Hooks hooks;
@@ -166,11 +168,16 @@ TEST_P(Play_Nodes_Test, NoNodeIsMadeFromTheLoadersLastStepToTheSettledResultPopu
 }
 
 // Stage 1 (blue jellies, with its tutorial) and stage 5 (a score goal) won; stages 30 and 60
-// lost (the worst swaps still win the early ones).
+// lost (the worst swaps still win the early ones). Each pre-stage booster armed: the colour
+// bomb and the five moves fly in as play starts, the special flies nothing; all three at once.
 INSTANTIATE_TEST_SUITE_P(Shipped, Play_Nodes_Test,
                          testing::Values(Played_Case{"StageOneWon", 0, true, 5}, Played_Case{"StageFiveWon", 4, true, 3},
                                          Played_Case{"StageThirtyLost", 29, false, 7},
-                                         Played_Case{"StageSixtyLost", 59, false, 9}),
+                                         Played_Case{"StageSixtyLost", 59, false, 9},
+                                         Played_Case{"StageFiveWonWithTheColourBomb", 4, true, 3, 1},
+                                         Played_Case{"StageFiveWonWithFiveMoreMoves", 4, true, 3, 2},
+                                         Played_Case{"StageThirtyLostWithTheSpecial", 29, false, 7, 4},
+                                         Played_Case{"StageSixtyLostWithEveryBooster", 59, false, 9, 7}),
                          [](const testing::TestParamInfo<Played_Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

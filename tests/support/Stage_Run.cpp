@@ -1,5 +1,6 @@
 #include "support/Stage_Run.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -118,8 +119,20 @@ bool Stage_Run::Play(int index, bool win, long seed, const Hooks& hooks, std::st
     if (!map) return fail("not on the world map");
     g_Info.Set_Heart(5);
     g_Info.Set_Stage(std::max(g_Info.Get_Stage(), index));
-    map->Get_Popup_Play()->Set_Visible(true, index);
+    if (boosters_ & 1) g_Info.Set_Item_Color_Count(std::max(1, g_Info.Get_Item_Color_Count()));
+    if (boosters_ & 2) g_Info.Set_Item_Move_Count(std::max(1, g_Info.Get_Item_Move_Count()));
+    if (boosters_ & 4) g_Info.Set_Item_Special_Count(std::max(1, g_Info.Get_Item_Special_Count()));
+    Popup_Play* entry = map->Get_Popup_Play();
+    entry->Set_Visible(true, index);
     Frames(60);
+    for (int i = 0; i < Popup_Play::BOOSTER_COUNT; ++i) {
+        if (!(boosters_ & (1u << i))) continue;
+        if (!Press(entry->Get_Booster(i))) return fail("no booster in the entry popup");
+    }
+    const bool armed[3] = {g_Info.Get_Item_Color_CHK(), g_Info.Get_Item_Move_CHK(), g_Info.Get_Item_Special_CHK()};
+    for (int i = 0; i < 3; ++i) {
+        if (armed[i] != ((boosters_ >> i) & 1)) return fail("the entry popup did not arm the boosters asked for");
+    }
     eng::srand48(seed);  // the board's colours
     if (!Press(map->Get_Popup_Play()->Get_Start())) return fail("no Start in the entry popup");
     if (!Until([&] { return (scene_ = Running_Layer<Scene_Stage>()) != nullptr; }, 10)) return fail("no stage scene");

@@ -51,6 +51,9 @@ public:
         outside_ = r;
         metrics_ = metrics;
     }
+    // The pre-stage boosters Play arms in the entry popup, one owned of each: a bit per booster
+    // (1 the colour bomb, 2 five more moves, 4 the special).
+    void Set_Boosters(unsigned armed) { boosters_ = armed; }
     // Launches the game on a fresh runtime and goes to the world map; false when it does not
     // get there (`error` says why).
     bool Launch(std::string* error);
@@ -80,6 +83,7 @@ private:
     Scene_Stage* scene_ = nullptr;
     bool settled_ = false;
     bool drawing_ = true;
+    unsigned boosters_ = 0;
     const Hooks* hooks_ = nullptr;
     int swaps_ = 0;
     uint64_t play_frames_ = 0;
