@@ -45,9 +45,7 @@ public:
     Node* childByTag(int tag) const;
     Node* parent() const { return parent_; }
     const std::vector<Node*>& children() const { return children_; }
-    // Draw order; kept until the children or their z change, so a copy is wanted where the
-    // walk may change the tree.
-    const std::vector<Node*>& sortedChildren() const;
+    std::vector<Node*> sortedChildren() const;  // draw order
     void setLocalZ(int z);
     int localZ() const { return z_; }
     void setTag(int tag) { tag_ = tag; }
