@@ -33,11 +33,7 @@ new=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-kinds=$("$new/bench/board_bench" --benchmark_list_tests=true | sed -n 's|^BM_Step/\([^/]*\)/.*$|\1|p' | grep -E "^($filter)\$" || true)
-if [ -z "$kinds" ]; then
-    echo "bench_compare.sh: no stage kind matches $filter" >&2
-    exit 2
-fi
+kinds=$(board_kinds "$new" "$filter" bench_compare.sh) || exit 2
 
 run() {  # build, label, round
     # Kind by kind, so that a burst of load falls on a few kinds of one build, not a whole run.

@@ -1,4 +1,4 @@
-# What the comparisons of two builds share (bench_compare.sh, fuzz_compare.sh), sourced.
+# What the comparisons of two builds share (bench_compare.sh, count_compare.sh, fuzz_compare.sh), sourced.
 
 # Calls the sourcing script's `run BUILD LABEL ROUND` for both builds, ROUNDS times, labelled
 # base and new.
@@ -26,3 +26,14 @@ awk_median='
         return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     }
 '
+
+# The stage kinds of a build's board_bench whose names match REGEX, one a line; fails with a
+# line naming the script when none does.
+board_kinds() {  # build, regex, script name
+    found=$("$1/bench/board_bench" --benchmark_list_tests=true | sed -n 's|^BM_Step/\([^/]*\)/.*$|\1|p' | grep -E "^($2)\$" || true)
+    if [ -z "$found" ]; then
+        echo "$3: no stage kind matches $2" >&2
+        return 2
+    fi
+    printf '%s\n' "$found"
+}

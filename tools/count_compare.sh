@@ -8,6 +8,7 @@
 #
 # A build is a Release build folder holding bench/board_bench with `--games`.
 set -e
+. "$(dirname "$0")/compare_rounds.sh"
 games=3
 jobs=4
 filter="[^/]+"
@@ -28,11 +29,7 @@ new=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-kinds=$("$new/bench/board_bench" --benchmark_list_tests=true | sed -n 's|^BM_Step/\([^/]*\)/.*$|\1|p' | grep -E "^($filter)\$" || true)
-if [ -z "$kinds" ]; then
-    echo "count_compare.sh: no stage kind matches $filter" >&2
-    exit 2
-fi
+kinds=$(board_kinds "$new" "$filter" count_compare.sh) || exit 2
 
 # One job a line: label build kind games.
 for kind in $kinds; do
