@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -101,6 +102,27 @@ template <class T>
 T* made(T* a) {
     a->autorelease();
     return a;
+}
+
+// t to the power p, remembered for the last few pairs: the effects start their actions by the
+// handful (twinkles, numbers, rings), so eased steps of one curve at one time come in runs,
+// and the power is the dearest part of a step. Exactly what std::pow gives.
+float cachedPow(float t, float p) {
+    struct Entry {
+        uint32_t t = 0, p = 0;
+        float r = 0;  // t is never 0 here, so a fresh entry never matches
+    };
+    static Entry entries[16];
+    uint32_t tb, pb;
+    std::memcpy(&tb, &t, sizeof tb);
+    std::memcpy(&pb, &p, sizeof pb);
+    Entry& e = entries[((tb ^ (tb >> 11)) * 31u + pb) & 15u];
+    if (e.t != tb || e.p != pb) {
+        e.t = tb;
+        e.p = pb;
+        e.r = std::pow(t, p);
+    }
+    return e.r;
 }
 
 // At t == 1 the result is b itself: a + (b - a) does not always round back to b.
@@ -607,7 +629,7 @@ public:
 
 private:
     // easing::in and easing::out, with the power worked out once.
-    float power(float t) const { return t <= 0 ? 0 : t >= 1 ? 1 : std::pow(t, power_); }
+    float power(float t) const { return t <= 0 ? 0 : t >= 1 ? 1 : cachedPow(t, power_); }
 
     IntervalAction* inner_;
     Kind kind_;

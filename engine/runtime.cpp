@@ -89,6 +89,8 @@ struct alignas(64) ActionList {
     Node* target = nullptr;  // null once the node is gone
     bool listed = false;     // in the runtime's lists to step
     bool holes = false;      // holds nulls
+    bool changed = false;    // changed during a step after its turn: looked at again at the end
+    uint32_t slot = 0;       // its place in the lists stepped, during a step
     // In the order they were run. While a step runs, an action leaving the list leaves a null
     // behind (the step walks the list by position); the nulls go when the step is over.
     Action_Slots actions;
@@ -138,6 +140,7 @@ void Runtime::reset() {
     actionChunks_.clear();
     freeActionLists_.clear();
     listed_.clear();
+    changedInStep_.clear();
     schedules_.clear();
     installDefaultServices();
     display_ = Display();
@@ -318,13 +321,21 @@ ActionList* Runtime::actionList(Node* target) {
     return e;
 }
 
+void Runtime::changedInStep(ActionList* e) {
+    if (stepDepth_ == 0 || e->changed) return;
+    e->changed = true;
+    changedInStep_.push_back(e);
+}
+
 void Runtime::addAction(Node* target, Action* a) {
     ActionList* entry = actionList(target);
     if (!entry->listed) {
         entry->listed = true;
+        entry->slot = static_cast<uint32_t>(listed_.size());
         listed_.push_back(entry);
     }
     if (std::find(entry->actions.begin(), entry->actions.end(), a) != entry->actions.end()) return;
+    changedInStep(entry);
     a->retain();
     a->runSerial_ = ++runSerial_;
     entry->actions.push_back(a);
@@ -339,6 +350,7 @@ void Runtime::removeAction(Node* target, Action* a) {
     if (stepDepth_ > 0) {
         *it = nullptr;
         e->holes = true;
+        changedInStep(e);
     } else {
         e->actions.erase(it);
     }
@@ -357,6 +369,7 @@ void Runtime::removeActionsByTag(Node* target, int tag) {
         e->holes = true;
     }
     if (stepDepth_ == 0) compact(e);
+    if (!gone.empty()) changedInStep(e);
     retire(gone);
 }
 
@@ -368,6 +381,7 @@ void Runtime::removeAllActions(Node* target) {
     Action_Slots gone;
     e->actions.move_to(gone);
     e->holes = false;
+    changedInStep(e);
     retire(gone);
 }
 
@@ -383,6 +397,18 @@ void Runtime::compact(ActionList* e) {
     e->holes = false;
 }
 
+namespace {
+// The memory lines of the list after next, and of the next one's node and first action, are
+// asked for while this one steps: the lists and what they point to lie all over the heap.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+}  // namespace
+
 void Runtime::stepActions(float dt) {
     // The lists are walked in place, by position. An action run during this step (on any
     // node, by a callback) takes its first step in the next frame; one stopped before its turn
@@ -393,11 +419,30 @@ void Runtime::stepActions(float dt) {
     std::vector<Node*> targets;
     targets.swap(stepTargets_);
     targets.clear();
+    const bool outermost = stepDepth_ == 0;
+    // Whether each list stays for the next frame, told at its turn (outermost step only); a
+    // list changed after its turn is looked at again at the end.
+    if (outermost) keep_.assign(lists, 1);
     ++stepDepth_;
+    if (lists > 0) prefetch(listed_[0]);
+    if (lists > 1) prefetch(listed_[1]);
     for (size_t i = 0; i < lists; ++i) {
         ActionList* e = listed_[i];
+        if (i + 2 < lists) prefetch(listed_[i + 2]);
+        if (i + 1 < lists) {
+            const ActionList* next = listed_[i + 1];
+            prefetch(next->target);
+            if (!next->actions.empty()) prefetch(next->actions.begin()[0]);
+        }
         Node* t = e->target;
-        if (!t || !t->running()) continue;
+        if (outermost) e->slot = static_cast<uint32_t>(i);
+        if (!t || !t->running()) {
+            if (outermost) {
+                compact(e);
+                keep_[i] = t && !e->actions.empty();
+            }
+            continue;
+        }
         t->retain();
         targets.push_back(t);
         for (size_t k = 0; k < e->actions.size(); ++k) {
@@ -409,22 +454,36 @@ void Runtime::stepActions(float dt) {
             if (a->isDone() && k < e->actions.size() && e->actions[k] == a) {
                 e->actions[k] = nullptr;
                 e->holes = true;
+                if (!outermost) changedInStep(e);
                 retire(a);
             }
             a->release();
             if (!e->target) break;  // the node went away during a callback
+        }
+        if (outermost) {
+            compact(e);
+            keep_[i] = e->target && !e->actions.empty();
         }
     }
     --stepDepth_;
     for (Node* t : targets) t->release();
     targets.clear();
     stepTargets_.swap(targets);
-    if (stepDepth_ > 0) return;
+    if (!outermost) return;
     // Lists with nothing left to run leave the step; those of nodes gone go back to the store.
+    // Those listed during the step stay, unless changed since.
+    keep_.resize(listed_.size(), 1);
+    for (ActionList* e : changedInStep_) {
+        e->changed = false;
+        if (!e->listed) continue;
+        compact(e);
+        keep_[e->slot] = e->target && !e->actions.empty();
+    }
+    changedInStep_.clear();
     size_t kept = 0;
-    for (ActionList* e : listed_) {
-        if (e->holes) compact(e);
-        if (e->target && !e->actions.empty()) {
+    for (size_t i = 0; i < listed_.size(); ++i) {
+        ActionList* e = listed_[i];
+        if (keep_[i]) {
             listed_[kept++] = e;
             continue;
         }
@@ -498,6 +557,7 @@ void Runtime::nodeDestroyed(Node* n) {
         Action_Slots gone;
         e->actions.move_to(gone);
         e->holes = false;
+        changedInStep(e);
         retire(gone);
         // A listed one goes back once the step has let go of it.
         if (!e->listed) freeActionLists_.push_back(e);

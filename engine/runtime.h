@@ -213,6 +213,7 @@ private:
     struct ScheduleEntry;
     ActionList* actionList(Node* target);
     static void compact(ActionList* e);
+    void changedInStep(ActionList* e);
     // Every node's action list comes from here, made by the chunk, and goes back when the node
     // dies; a list stays with its node between runs and holds a few actions in itself, so that
     // running actions allocates nothing once warm.
@@ -220,7 +221,9 @@ private:
     std::vector<ActionList*> freeActionLists_;
     std::vector<ActionList*> listed_;  // the lists with actions, in the order they got them
     std::vector<Node*> stepTargets_;   // held through a step, kept between frames
-    uint64_t runSerial_ = 0;           // counts the actions run on nodes
+    std::vector<uint8_t> keep_;        // per list stepped: whether it stays listed
+    std::vector<ActionList*> changedInStep_;
+    uint64_t runSerial_ = 0;  // counts the actions run on nodes
     int stepDepth_ = 0;
     std::vector<std::unique_ptr<ScheduleEntry>> schedules_;
 

@@ -38,9 +38,17 @@
 namespace eng {
 
 namespace {
-// Every live skeleton, in creation order, so stepping is deterministic.
-std::vector<Skeleton*>& live() {
+// The skeletons that may have a track playing, in creation order, so stepping is
+// deterministic. A stage keeps hundreds made for later; only these few are looked at a frame.
+std::vector<Skeleton*>& animating() {
     static std::vector<Skeleton*> v;
+    return v;
+}
+uint64_t g_made = 0;  // skeletons made so far: a skeleton's place in creation order
+// The place of the skeleton each running step is at (a listener may step again from inside),
+// kept right as skeletons join or leave the list.
+std::vector<size_t*>& cursors() {
+    static std::vector<size_t*> v;
     return v;
 }
 
@@ -296,30 +304,72 @@ SkeletonPose SkeletonData::poseAt(const std::string& animation, float time) cons
     return p;
 }
 
-Skeleton::Skeleton() {
-    setAnchor(0.5f, 0.5f);
-    live().push_back(this);
-}
+Skeleton::Skeleton() : made_(++g_made) { setAnchor(0.5f, 0.5f); }
 
 Skeleton::~Skeleton() {
-    auto& v = live();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (listed_) unlist();
+}
+
+void Skeleton::list() {
+    std::vector<Skeleton*>& v = animating();
+    // Most join at the end: a skeleton starts playing soon after it is made.
+    auto at = v.end();
+    while (at != v.begin() && (*(at - 1))->made_ > made_) --at;
+    const size_t place = static_cast<size_t>(at - v.begin());
+    v.insert(at, this);
+    listed_ = true;
+    for (size_t* c : cursors()) {
+        if (place <= *c) ++*c;
+    }
+}
+
+void Skeleton::unlist() {
+    std::vector<Skeleton*>& v = animating();
+    auto at = std::find(v.begin(), v.end(), this);
+    if (at == v.end()) return;
+    const size_t place = static_cast<size_t>(at - v.begin());
+    v.erase(at);
+    listed_ = false;
+    for (size_t* c : cursors()) {
+        if (place < *c) --*c;
+    }
+}
+
+bool Skeleton::playing() const {
+    for (const Track& t : tracks_) {
+        if (t.active) return true;
+    }
+    return false;
 }
 
 void Skeleton::stepAll(float dt) {
-    // The snapshot's room is kept from frame to frame (a copy per frame was an allocation per
-    // frame); it is taken out while in use, so that a step run from inside gets its own.
+    // In creation order, every skeleton made before the step that plays at its turn (a listener
+    // may start one further on). Those stepped are held until the end of the step; the room
+    // for them is kept from frame to frame and taken out while in use, so that a step run from
+    // inside gets its own.
     static std::vector<Skeleton*> kept;
-    std::vector<Skeleton*> snapshot;
-    snapshot.swap(kept);
-    snapshot.assign(live().begin(), live().end());
-    for (Skeleton* s : snapshot) s->retain();
-    for (Skeleton* s : snapshot) {
+    std::vector<Skeleton*> held;
+    held.swap(kept);
+    const uint64_t made = g_made;
+    const std::vector<Skeleton*>& v = animating();
+    size_t at = 0;
+    cursors().push_back(&at);
+    for (; at < v.size(); ++at) {
+        Skeleton* s = v[at];
+        if (s->made_ > made) break;  // made during the step: the rest are too
+        s->retain();
+        held.push_back(s);
         if (s->running()) s->advance(dt);
+        // Done playing: off the list until an animation is set again.
+        if (at < v.size() && v[at] == s && !s->playing()) {
+            s->unlist();
+            --at;
+        }
     }
-    for (Skeleton* s : snapshot) s->release();
-    snapshot.clear();
-    kept.swap(snapshot);
+    cursors().pop_back();
+    for (Skeleton* s : held) s->release();
+    held.clear();
+    kept.swap(held);
 }
 
 Skeleton* Skeleton::make(const std::string& jsonFile, const std::string& /*atlasFile*/, float scale) {
@@ -387,6 +437,7 @@ void Skeleton::setAnimation(int track, const std::string& name, bool loop) {
     t.duration = duration(name);
     t.active = true;
     t.serial = ++serial_;
+    if (!listed_) list();
 }
 
 void Skeleton::advance(float dt) {

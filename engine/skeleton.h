@@ -58,12 +58,19 @@ private:
         bool active = false;
         uint64_t serial = 0;
     };
+    // On or off the list of skeletons the frame steps.
+    void list();
+    void unlist();
+    bool playing() const;  // a track is active
+
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Track> tracks_;
     CompleteFn onComplete_;
     Blend blend_;
     float scale_ = 1;
     uint64_t serial_ = 0;
+    uint64_t made_;  // place in creation order
+    bool listed_ = false;
     std::string file_;
 };
 

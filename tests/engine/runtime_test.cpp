@@ -533,4 +533,30 @@ TEST_F(Action_Order_Test, ActionStartedByACallbackStepsNextFrame) {
     EXPECT_NEAR(1.0f, b->positionX(), 1e-4);
 }
 
+// A node whose actions all end at its turn, given a new one by a later node's callback in the
+// same frame, keeps its turn before that node.
+TEST_F(Action_Order_Test, ANodeRefilledAfterItsTurnKeepsItsTurn) {
+    eng::Scene* s = eng::create<eng::Scene>();
+    eng::rt().runWithScene(s);
+    eng::Node* a = eng::create<eng::Node>();
+    eng::Node* b = eng::create<eng::Node>();
+    s->addChild(a);
+    s->addChild(b);
+    std::string log;
+    auto say = [&log](const char* what) { return eng::call([&log, what] { log += what; }); };
+    a->runAction(eng::wait(0.01f));
+    b->runAction(eng::seq({eng::wait(0.01f), eng::call([&] { a->runAction(eng::seq({eng::wait(0.01f), say("a")})); })}));
+    b->runAction(eng::seq({eng::wait(0.02f), say("b")}));
+    step(2, 10);
+    EXPECT_EQ("ab", log);
+    // Emptied after its turn and refilled a frame later, it goes last.
+    a->runAction(eng::wait(1));
+    b->runAction(eng::seq({eng::call([a] { a->stopAllActions(); }), eng::wait(0.02f), say("b")}));
+    step(1, 10);
+    a->runAction(eng::seq({eng::wait(0.01f), say("a")}));
+    log.clear();
+    step(1, 10);
+    EXPECT_EQ("ba", log);
+}
+
 }  // namespace

@@ -227,6 +227,45 @@ TEST_F(Skeleton_Test, ListenerRemovingTheSkeletonIsSafe) {
     EXPECT_FALSE(weak.alive());
 }
 
+// Skeletons step in the order they were made, whoever starts them: one started by a
+// listener before its turn in the frame steps in that frame, one whose turn has passed or that
+// was made during the step waits for the next.
+TEST_F(Skeleton_Test, ListenersStartingOthersKeepTheOrderSkeletonsWereMade) {
+    std::string log;
+    eng::Skeleton* made[4] = {};
+    auto make = [&](char name) {
+        eng::Skeleton* s = eng::Skeleton::make(Write("banner.json", kBanner), "banner.atlas", 1.0f);
+        scene_->addChild(s);
+        s->setCompleteListener([&log, name](int, int) { log += name; });
+        return s;
+    };
+    made[0] = make('a');
+    made[1] = make('b');
+    made[2] = make('c');
+    made[2]->setCompleteListener([&](int, int) {
+        log += 'c';
+        if (log == "c") made[0]->setAnimation(0, "eighth", false);  // a's turn has passed
+    });
+    made[0]->setCompleteListener([&](int, int) {
+        log += 'a';
+        made[2]->setAnimation(0, "eighth", false);  // c's turn is still to come
+        made[3] = make('d');
+        made[3]->setAnimation(0, "eighth", false);  // made during the step
+    });
+    made[1]->setAnimation(0, "quarter", false);
+    made[2]->setAnimation(0, "eighth", false);
+    Frames(1);
+    EXPECT_EQ("c", log);
+    Frames(1);
+    EXPECT_EQ("cabc", log);
+    Frames(1);
+    EXPECT_EQ("cabcd", log);
+    // Done with, then started again.
+    made[1]->setAnimation(0, "eighth", false);
+    Frames(1);
+    EXPECT_EQ("cabcdb", log);
+}
+
 TEST_F(Skeleton_Test, UnknownAnimationLogsOnceAndClearsTheTrack) {
     eng::Skeleton* s = Banner();
     s->setAnimation(0, "half", true);
