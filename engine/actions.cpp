@@ -24,14 +24,16 @@ namespace eng {
 
 namespace {
 
-// Blocks by size class, 16 bytes apart, carved from chunks that are kept for the process: the
-// number of actions alive peaks early in a game and stays there. A free block is poisoned for
-// the address sanitizer, so a use after free is still caught.
+// Blocks by size class, a memory line apart and on line boundaries, carved from chunks that
+// are kept for the process: the number of actions alive peaks early in a game and stays
+// there. The frame's step reads each running action whole, so one that straddled a boundary
+// would cost a line more. A free block is poisoned for the address sanitizer, so a use after
+// free is still caught.
 class Action_Memory {
 public:
-    static constexpr size_t kGrain = 16;
-    static constexpr size_t kClasses = 32;  // blocks up to 512 bytes; larger ones use the heap
-    static constexpr size_t kChunk = 32;    // blocks carved at once
+    static constexpr size_t kGrain = 64;
+    static constexpr size_t kClasses = 8;  // blocks up to 512 bytes; larger ones use the heap
+    static constexpr size_t kChunk = 32;   // blocks carved at once
 
     static Action_Memory& get() {
         static Action_Memory* m = new Action_Memory;  // never destroyed: actions die at exit too
@@ -73,7 +75,7 @@ private:
 
     void Carve(size_t c) {
         const size_t block = Block_Size(c);
-        char* chunk = static_cast<char*>(::operator new(block* kChunk));
+        char* chunk = static_cast<char*>(::operator new(block* kChunk, std::align_val_t(kGrain)));
         std::vector<void*>& free = free_[c];
         free.reserve(free.size() + kChunk);
         for (size_t i = kChunk; i-- > 0;) {
@@ -125,9 +127,8 @@ float cachedPow(float t, float p) {
     return e.r;
 }
 
-// At t == 1 the result is b itself: a + (b - a) does not always round back to b.
-float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+float lerp(float a, float b, float t) { return lerpValue(a, b, t); }
+Vec2 lerp(Vec2 a, Vec2 b, float t) { return lerpValue(a, b, t); }
 
 }  // namespace
 
@@ -684,13 +685,13 @@ namespace easing {
 float in(float t, float rate) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    return std::pow(t, rate);
+    return cachedPow(t, rate);
 }
 
 float out(float t, float rate) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    return rate > 0 ? std::pow(t, 1 / rate) : t;
+    return rate > 0 ? cachedPow(t, 1 / rate) : t;
 }
 
 float inOut(float t, float rate) {

@@ -44,6 +44,11 @@ protected:
     bool done_ = false;
 };
 
+// The fraction t of the way from a to b, as moves, scales and turns set it: at t == 1 it is b
+// itself, as a + (b - a) does not always round back to b.
+inline float lerpValue(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
+inline Vec2 lerpValue(Vec2 a, Vec2 b, float t) { return {lerpValue(a.x, b.x, t), lerpValue(a.y, b.y, t)}; }
+
 // A colour or opacity channel the fraction t of the way from a to b, as fades and tints set it
 // (exactly b at t == 1). Halves round away from zero, as lround does, without its call:
 // v + 0.5 is exact in double.

@@ -1,5 +1,6 @@
 #include "SPR_Number.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -39,12 +40,141 @@ public:
         a->autorelease();
         return a;
     }
+    eng::Sprite* const* Digits() const { return digits_; }
+    int Count() const { return count_; }
 
 private:
     eng::Sprite* digits_[SPR_Number::kMax_Digit];
     uint8_t from_[SPR_Number::kMax_Digit] = {};
     uint8_t to_;
     int count_;
+};
+
+constexpr float kDigit_Wait = 0.3f;
+constexpr float kDigit_Fade = 0.7f;
+
+// One step of a chain, timed as a sequence times its steps: the time handed to it adds up in
+// its own clock, it ends within kEpsilon of its length, and the time past its end goes on to
+// the next step.
+struct Step_Clock {
+    float length = 0;
+    double elapsed = 0;
+
+    // The fraction of the way after dt more, 1 once ended (`left` then holds the time past it).
+    float Add(float dt, bool* ended, float* left) {
+        elapsed += dt;
+        if (elapsed + eng::IntervalAction::kEpsilon >= length) {
+            const double over = elapsed - length;
+            *left = over > eng::IntervalAction::kEpsilon ? static_cast<float>(over) : 0.0f;
+            *ended = true;
+            return 1;
+        }
+        *ended = false;
+        return static_cast<float>(elapsed / length);
+    }
+};
+
+// A score number's whole show as one action on its container: the container grows, settles,
+// holds and rises while the shown digits wait and fade out together. Frame for frame as a
+// sequence of those steps on the container beside a wait and a fade of the digits would run
+// it, with one action a number where that took two sequences and their steps.
+class Number_Pop : public eng::IntervalAction {
+public:
+    Number_Pop(const SPR_Number::Pop& pop, eng::Sprite* const* digits, int count)
+        : IntervalAction(std::max(pop.grow_time + pop.settle_time + pop.hold_time + pop.rise_time, kDigit_Wait + kDigit_Fade)),
+          pop_(pop),
+          fade_(kDigit_Fade, 0, digits, count) {}
+    void start(eng::Node* target) override {
+        IntervalAction::start(target);
+        const float lengths[kSteps] = {pop_.grow_time, pop_.settle_time, pop_.hold_time, pop_.rise_time};
+        for (int i = 0; i < kSteps; ++i) move_[i] = Step_Clock{lengths[i] > 0 ? lengths[i] : 0, 0};
+        wait_ = Step_Clock{kDigit_Wait, 0};
+        fading_ = Step_Clock{kDigit_Fade, 0};
+        at_ = 0;
+        digits_at_ = fade_.Count() > 0 ? 0 : 2;
+        Start_Move();
+    }
+    void stop() override {
+        if (digits_at_ == 1) fade_.stop();
+        IntervalAction::stop();
+    }
+    float step(float dt) override {
+        if (done_) return dt;
+        elapsed_ += dt;
+        Step_Move(dt);
+        Step_Digits(dt);
+        done_ = at_ == kSteps && digits_at_ == 2;
+        return 0;
+    }
+    void update(float t) override {
+        const double want = static_cast<double>(t) * duration_;
+        if (!done_ && want > elapsed_) step(static_cast<float>(want - elapsed_));
+    }
+    IntervalAction* clone() const override {
+        auto* a = new Number_Pop(pop_, fade_.Digits(), fade_.Count());
+        a->autorelease();
+        return a;
+    }
+
+private:
+    enum { kGrow, kSettle, kHold, kRise, kSteps };
+
+    void Start_Move() {
+        switch (at_) {
+            case kGrow:
+            case kSettle: from_scale_ = eng::Vec2(target_->scaleX(), target_->scaleY()); break;
+            case kRise:
+                from_ = target_->position();
+                to_ = from_ + pop_.rise;
+                break;
+            default: break;
+        }
+    }
+    void Move(float t) {
+        switch (at_) {
+            case kGrow: Scale_To(pop_.grow_scale, eng::easing::in(t, pop_.grow_rate)); break;
+            case kSettle: Scale_To(pop_.settle_scale, t); break;
+            case kRise: target_->setPosition(eng::lerpValue(from_, to_, eng::easing::out(t, pop_.rise_rate))); break;
+            default: break;
+        }
+    }
+    void Scale_To(float scale, float t) {
+        target_->setScale(eng::lerpValue(from_scale_.x, scale, t), eng::lerpValue(from_scale_.y, scale, t));
+    }
+    void Step_Move(float dt) {
+        float left = dt;
+        bool ended = false;
+        while (at_ < kSteps) {
+            const float t = move_[at_].Add(left, &ended, &left);
+            Move(t);
+            if (!ended) return;
+            if (++at_ < kSteps) Start_Move();
+        }
+    }
+    void Step_Digits(float dt) {
+        float left = dt;
+        bool ended = false;
+        if (digits_at_ == 0) {
+            wait_.Add(left, &ended, &left);
+            if (!ended) return;
+            digits_at_ = 1;
+            fade_.start(target_);
+        }
+        if (digits_at_ == 1) {
+            fade_.update(fading_.Add(left, &ended, &left));
+            if (!ended) return;
+            fade_.stop();
+            digits_at_ = 2;
+        }
+    }
+
+    SPR_Number::Pop pop_;
+    Digit_Fade fade_;
+    Step_Clock move_[kSteps];
+    Step_Clock wait_, fading_;
+    int at_ = 0;         // the container's step
+    int digits_at_ = 0;  // 0 waiting, 1 fading, 2 done
+    eng::Vec2 from_scale_, from_, to_;
 };
 }  // namespace
 
@@ -168,14 +298,26 @@ void SPR_Number::Run_Action_BG(eng::Action* action) {
     if (m_pBG && action) m_pBG->runAction(action);
 }
 
-void SPR_Number::Run_Action_Num() {
-    if (!m_pBG) return;
+int SPR_Number::Shown_Digits() const {
     int shown = 0;
     while (shown < kMax_Digit && m_pNum[shown] && m_pNum[shown]->visible()) ++shown;
+    return shown;
+}
+
+void SPR_Number::Run_Action_Num() {
+    if (!m_pBG) return;
+    const int shown = Shown_Digits();
     if (shown == 0) return;
-    auto* fade = new Digit_Fade(0.7f, 0, m_pNum, shown);
+    auto* fade = new Digit_Fade(kDigit_Fade, 0, m_pNum, shown);
     fade->autorelease();
-    m_pBG->runAction(eng::seq({eng::wait(0.3f), fade}));
+    m_pBG->runAction(eng::seq({eng::wait(kDigit_Wait), fade}));
+}
+
+void SPR_Number::Run_Action_Pop(const Pop& pop) {
+    if (!m_pBG) return;
+    auto* a = new Number_Pop(pop, m_pNum, Shown_Digits());
+    a->autorelease();
+    m_pBG->runAction(a);
 }
 
 void SPR_Number::Stop_Action() {

@@ -38,6 +38,19 @@ public:
     void Run_Action_BG(eng::Action* action);
     // Each shown digit waits 0.3 s, then fades out over 0.7 s (one action on the container).
     void Run_Action_Num();
+    // A score number's show: the container scales to grow_scale (eased in), then to
+    // settle_scale, holds, and moves by `rise` (eased out), one step after the other, while
+    // the digits fade as Run_Action_Num has them; the same frames as those as separate
+    // actions, run as one.
+    struct Pop {
+        float grow_time, grow_scale, grow_rate;
+        float settle_time, settle_scale;
+        float hold_time;
+        float rise_time;
+        eng::Vec2 rise;
+        float rise_rate;
+    };
+    void Run_Action_Pop(const Pop& pop);
     // Stops the container's actions, the digits' fade among them.
     void Stop_Action();
     void Set_IMG(int32_t kind, const char* text);
@@ -49,6 +62,8 @@ public:
     const char* typeName() const override { return "SPR_Number"; }
 
 private:
+    int Shown_Digits() const;  // the visible digits from the first
+
     eng::FrameStore* m_pFrame_Cache;
     eng::Node* m_pParent;
     uint8_t m_Style;

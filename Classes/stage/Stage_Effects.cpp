@@ -666,9 +666,9 @@ void Stage_Effects::Set_Effect_Number(float x, float y, int32_t score) {
     n->Set_Opacity(255);
     n->Set_Scale(0.0f);
     n->Set_Visible(true);
-    n->Run_Action_BG(eng::seq({eng::easeIn(eng::scaleTo(0.1f, 0.9f), 3.0f), eng::scaleTo(0.1f, 0.7f), eng::wait(0.1f),
-                               eng::easeOut(eng::moveBy(0.7f, eng::Vec2(0, 30)), 3.0f)}));
-    n->Run_Action_Num();
+    // Grows to 0.9 in 0.1 s (eased in, rate 3), settles to 0.7 in 0.1 s, holds 0.1 s, rises
+    // 30 in 0.7 s (eased out, rate 3), while its digits wait 0.3 s and fade out in 0.7 s.
+    n->Run_Action_Pop({0.1f, 0.9f, 3.0f, 0.1f, 0.7f, 0.1f, 0.7f, eng::Vec2(0, 30), 3.0f});
 }
 
 void Stage_Effects::Set_Effect_Bonus_Tail(float x, float y) {

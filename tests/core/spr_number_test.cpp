@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -246,6 +248,50 @@ TEST_F(SPR_Number_Test, DigitsFadeTogetherAsOneActionOnTheContainer) {
     EXPECT_LT(left, 255);
     stepSeconds(0.6);
     EXPECT_EQ(n.Get_Digit(0)->opacity(), left) << "stopping the number stops its fade";
+}
+
+// A score number's show is one action on the container, frame for frame as the steps run as
+// a sequence on the container beside the digits' own fade.
+TEST_F(SPR_Number_Test, APopRunsAsOneActionWithTheFramesOfItsSteps) {
+    const SPR_Number::Pop pop = {0.1f, 0.9f, 3.0f, 0.1f, 0.7f, 0.1f, 0.7f, eng::Vec2(0, 30), 3.0f};
+    struct Case {
+        const char* text;
+        int frame_ms[6];  // frame times that do not add up to the steps' ends
+    };
+    const Case cases[] = {{"123", {16, 17, 16, 33, 7, 16}}, {"50", {10, 10, 10, 10, 10, 10}}, {"7", {1, 49, 3, 120, 16, 2}}};
+    for (const Case& c : cases) {
+        SPR_Number one, two;
+        for (SPR_Number* n : {&one, &two}) {
+            n->Init_SPR_Number(parent_, 0);
+            n->Set_Num(c.text);
+            n->Set_Position(eng::Vec2(40, 60));
+            n->Set_Scale(0);
+            n->Set_Opacity(255);
+        }
+        two.Get_Digit(0)->setOpacity(200);
+        one.Get_Digit(0)->setOpacity(200);
+        one.Run_Action_Pop(pop);
+        two.Run_Action_BG(eng::seq({eng::easeIn(eng::scaleTo(pop.grow_time, pop.grow_scale), pop.grow_rate),
+                                    eng::scaleTo(pop.settle_time, pop.settle_scale), eng::wait(pop.hold_time),
+                                    eng::easeOut(eng::moveBy(pop.rise_time, pop.rise), pop.rise_rate)}));
+        two.Run_Action_Num();
+        EXPECT_EQ(one.Get_Container()->runningActionCount(), 1) << c.text;
+        const int digits = static_cast<int>(std::strlen(c.text));
+        for (int f = 0; f < 110; ++f) {  // past 1 s at the shortest frames
+            step(1, c.frame_ms[f % 6]);
+            const eng::Sprite* a = one.Get_Container();
+            const eng::Sprite* b = two.Get_Container();
+            ASSERT_EQ(a->scaleX(), b->scaleX()) << c.text << " frame " << f;
+            ASSERT_EQ(a->scaleY(), b->scaleY()) << c.text << " frame " << f;
+            ASSERT_EQ(a->position(), b->position()) << c.text << " frame " << f;
+            for (int i = 0; i < digits; ++i)
+                ASSERT_EQ(one.Get_Digit(i)->opacity(), two.Get_Digit(i)->opacity()) << c.text << " frame " << f << " digit " << i;
+        }
+        EXPECT_EQ(one.Get_Container()->position(), eng::Vec2(40, 90)) << c.text;
+        EXPECT_EQ(one.Get_Container()->scaleX(), 0.7f) << c.text;
+        EXPECT_EQ(one.Get_Digit(0)->opacity(), 0) << c.text;
+        EXPECT_EQ(one.Get_Container()->runningActionCount(), 0) << c.text;
+    }
 }
 
 }  // namespace
