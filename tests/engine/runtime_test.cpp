@@ -514,17 +514,27 @@ TEST_F(Files_Test, MissingNamesAreLoggedOnceAndCounted) {
 
 namespace {
 
-class Action_Order_Test : public test::Engine_Test {};
+class Action_Order_Test : public test::Engine_Test {
+protected:
+    void SetUp() override {
+        Engine_Test::SetUp();
+        scene_ = eng::create<eng::Scene>();
+        eng::rt().runWithScene(scene_);
+    }
+    // A node in the running scene, its actions listed after those added before it.
+    eng::Node* Add() {
+        eng::Node* n = eng::create<eng::Node>();
+        scene_->addChild(n);
+        return n;
+    }
+    eng::Scene* scene_ = nullptr;
+};
 
 // An action started by a callback on another node waits for the next frame, wherever that
 // node sits in the runtime's lists.
 TEST_F(Action_Order_Test, ActionStartedByACallbackStepsNextFrame) {
-    eng::Scene* s = eng::create<eng::Scene>();
-    eng::rt().runWithScene(s);
-    eng::Node* a = eng::create<eng::Node>();
-    eng::Node* b = eng::create<eng::Node>();
-    s->addChild(a);
-    s->addChild(b);
+    eng::Node* a = Add();
+    eng::Node* b = Add();
     a->runAction(eng::seq({eng::wait(0.02f), eng::call([b] { b->runAction(eng::moveBy(0.1f, eng::Vec2(10, 0))); })}));
     b->runAction(eng::rotateBy(1, 10));
     step(2, 10);
@@ -536,12 +546,8 @@ TEST_F(Action_Order_Test, ActionStartedByACallbackStepsNextFrame) {
 // A node whose actions all end at its turn, given a new one by a later node's callback in the
 // same frame, keeps its turn before that node.
 TEST_F(Action_Order_Test, ANodeRefilledAfterItsTurnKeepsItsTurn) {
-    eng::Scene* s = eng::create<eng::Scene>();
-    eng::rt().runWithScene(s);
-    eng::Node* a = eng::create<eng::Node>();
-    eng::Node* b = eng::create<eng::Node>();
-    s->addChild(a);
-    s->addChild(b);
+    eng::Node* a = Add();
+    eng::Node* b = Add();
     std::string log;
     auto say = [&log](const char* what) { return eng::call([&log, what] { log += what; }); };
     a->runAction(eng::wait(0.01f));
