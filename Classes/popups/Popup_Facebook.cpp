@@ -21,6 +21,14 @@ void Popup_Facebook::Init_Popup_Facebook(Main_Popup_Host* map, Stage_Popup_Host*
     m_pFrame_Cache = &eng::rt().frames();
 }
 
+void Popup_Facebook::Prepare() {
+    if (m_pPanel) return;
+    Build();
+    m_pPanel->setVisible(false);
+    m_pMenu->setVisible(false);
+    m_bAhead = true;
+}
+
 void Popup_Facebook::Build() {
     eng::Node* host = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
     m_pPanel = Make_Panel(host, 100, 420, 320, eng::Vec2(240, 400), 0);
@@ -47,6 +55,10 @@ void Popup_Facebook::Set_Visible(bool show) {
     if (show == Get_Visible()) return;
     if (show && !m_pPanel) Build();
     if (!m_pPanel) return;
+    if (show && m_bAhead) {
+        m_bAhead = false;
+        Place_Last(m_pPanel);
+    }
     m_pMenu->setVisible(show);
     m_pPanel->setVisible(show);
 

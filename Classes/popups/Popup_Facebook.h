@@ -27,6 +27,8 @@ public:
     ~Popup_Facebook() override;
 
     void Init_Popup_Facebook(Main_Popup_Host* map, Stage_Popup_Host* stage);
+    // Builds the prompt ahead of its first opening, hidden.
+    void Prepare();
     // Opens (pops in) or closes at once.
     void Set_Visible(bool show);
     bool Get_Visible() const;
@@ -55,6 +57,7 @@ private:
     Menu_Ex* m_pMenu = nullptr;
     eng::Label* m_pTitle = nullptr;
     bool m_bLeaving = false;
+    bool m_bAhead = false;  // made ahead and not shown yet: it takes its draw place then
     int m_Covered = COVER_NONE;
 
     eng::MenuItem* m_pConfirm = nullptr;

@@ -39,6 +39,12 @@ void Popup_Friend::Init_Popup_Friend(Main_Popup_Host* map, Stage_Popup_Host* sta
 
 void Popup_Friend::Set_Popup_Heart(Popup_Heart* heart) { m_pPopup_Heart = heart; }
 
+void Popup_Friend::Prepare() {
+    if (m_Panel.Is_Built()) return;
+    Build();
+    m_Panel.Made_Ahead();
+}
+
 void Popup_Friend::Build() {
     eng::Node* host = m_pHost ? m_pHost->Get_Popup_Layer() : nullptr;
     eng::Sprite* panel = Make_Panel(host, 100, 420, 510, kSlide_Rest, 1);
@@ -234,6 +240,6 @@ void Popup_Friend::Touch_Up(eng::Vec2 point) {
 }
 
 void Popup_Friend::Process(float dt) {
-    if (!m_Panel.Is_Built()) return;
+    if (!m_Panel.Is_Built() || m_Panel.Is_Ahead()) return;
     m_Slid.Process(dt);
 }

@@ -37,6 +37,8 @@ public:
     ~Popup_Friend() override;
 
     void Init_Popup_Friend(Main_Popup_Host* map, Stage_Popup_Host* stage);
+    // Builds the list ahead of its first opening, hidden.
+    void Prepare();
     // Request mode until the list closes.
     void Set_Popup_Heart(Popup_Heart* heart);
     void Set_Visible(bool show);

@@ -40,6 +40,19 @@ void Popup_Heart::Init_Popup_Heart(Main_Popup_Host* map, Event_Popup_Host* event
 
 void Popup_Heart::Set_Popup_Friend(Popup_Friend* friends) { m_pPopup_Friend = friends; }
 
+void Popup_Heart::Prepare() {
+    m_Popup_Jewel_Quick.Prepare();
+    if (m_Panel.Is_Built()) return;
+    Build();
+    m_Panel.Made_Ahead();
+    // A count never grows a digit in play.
+    m_Heart_Count.Make_Digits(SPR_Number::kInt_Digits);
+    if (m_pJewel_Bar) {
+        m_Jewel_Count.Make_Digits(SPR_Number::kInt_Digits);
+        m_bBar_Ahead = true;
+    }
+}
+
 eng::Node* Popup_Heart::Get_Popup_Layer() { return m_pHost ? m_pHost->Get_Popup_Layer() : nullptr; }
 
 Popup_Scene Popup_Heart::Get_Popup_Scene() const { return m_pHost ? m_pHost->Get_Popup_Scene() : Popup_Scene::World_Map; }
@@ -108,6 +121,10 @@ void Popup_Heart::Set_Visible(bool show, int32_t type) {
         return;
     }
     if (!m_Panel.Is_Built()) Build();
+    if (m_bBar_Ahead) {
+        m_bBar_Ahead = false;
+        Place_Last(m_pJewel_Bar);
+    }
     if (m_pJewel_Bar) {
         Bar_Pop_In(m_pJewel_Bar);
         m_Jewel_Count.Set_Num(Number(g_Info.Get_Jewel()).c_str());

@@ -32,6 +32,8 @@ public:
     // One host in its own slot, null in the other two.
     void Init_Popup_Heart(Main_Popup_Host* map, Event_Popup_Host* event, Stage_Popup_Host* stage);
     void Set_Popup_Friend(Popup_Friend* friends);
+    // Builds the popup and its quick offer ahead of the first opening, hidden.
+    void Prepare();
     void Set_Visible(bool show, int32_t type);
     // True while the panel or the quick offer shows (also during the closing slide).
     bool Get_Visible() const;
@@ -92,6 +94,7 @@ private:
     bool m_bOpen_Friend = false;
     eng::Sprite* m_pJewel_Bar = nullptr;
     SPR_Number m_Jewel_Count;
+    bool m_bBar_Ahead = false;  // the jewel bar, made ahead, takes its draw place at the first opening
 
     eng::MenuItem* m_pClose = nullptr;
 };

@@ -32,6 +32,8 @@ public:
     // under a popup of its own or slides out.
     bool Is_Open() const { return m_bOpen; }
     bool Is_Closing() const { return m_bClosing; }
+    // Built ahead and never opened yet.
+    bool Is_Ahead() const { return m_bAhead; }
 
     // A popup built ahead of its first opening: the panel and the menu hide until then, and the
     // first opening puts the panel last among its equals, where one built then would draw.

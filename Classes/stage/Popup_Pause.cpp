@@ -4,6 +4,7 @@
 #include "GAME_TEXT.h"
 #include "Info.h"
 #include "Menu_Ex.h"
+#include "Popup_Util.h"
 #include "Stage.h"
 #include "Stage_Scene_Host.h"
 #include "Stage_UI.h"
@@ -32,6 +33,14 @@ Popup_Pause::~Popup_Pause() = default;
 void Popup_Pause::Init_Popup_Pause(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
+    // Made while the stage loads, hidden: opening it in play makes nothing.
+    if (!m_pRoot) {
+        Build();
+        m_pRoot->setVisible(false);
+        m_pMenu->setVisible(false);
+        m_pMenu->setEnabled(false);
+        m_bAhead = true;
+    }
 }
 
 void Popup_Pause::Build() {
@@ -83,6 +92,10 @@ void Popup_Pause::Set_Visible(bool show) {
     }
     if (Get_Visible() || m_bExited) return;
     if (!m_pRoot) Build();
+    if (m_bAhead) {
+        m_bAhead = false;
+        Popup_Util::Place_Last(m_pRoot);
+    }
     if (m_pScene) {
         m_pScene->Set_Hide();
         m_pScene->Set_UI_Bottom(false);

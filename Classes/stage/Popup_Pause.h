@@ -15,6 +15,7 @@ public:
     Popup_Pause();
     ~Popup_Pause() override;
 
+    // Stores the host and builds the popup, hidden.
     void Init_Popup_Pause(Stage_Scene_Host* scene);
     void Set_Visible(bool show);
     bool Get_Visible() const;
@@ -57,4 +58,5 @@ private:
     eng::MenuItem* m_pSound = nullptr;
     eng::MenuItem* m_pExit = nullptr;
     bool m_bExited = false;  // the stage was given up: nothing here acts again
+    bool m_bAhead = false;   // made ahead and not shown yet: it takes its draw place then
 };

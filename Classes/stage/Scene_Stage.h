@@ -218,6 +218,8 @@ private:
     void Build_Moves_Number();
     void Build_Main_Menu();
     void Build_Item_Bar();
+    void Build_Login();
+    void Build_Friends();
     void Build_Board();
     void Build_Directions();
     void Build_Start_Overlays();

@@ -53,8 +53,8 @@ void Scene_Stage::Run_Loading_Step(int32_t step) {
         case 9: m_Popup_Pause.Init_Popup_Pause(this); break;
         case 10: m_Popup_Result_Success.Init_Popup_Result_Success(this); break;
         case 11: m_Popup_Result_Fail.Init_Popup_Result_Fail(this); break;
-        case 12: m_Popup_Facebook.Init_Popup_Facebook(nullptr, this); break;
-        case 13: m_Popup_Friend.Init_Popup_Friend(nullptr, this); break;
+        case 12: Build_Login(); break;
+        case 13: Build_Friends(); break;
         case 14: Build_Board(); break;
         case 15: m_Effects.Init_Effect_Block(); break;
         case 16: m_Effects.Init_Twinkle(); break;
@@ -154,6 +154,18 @@ void Scene_Stage::Build_Item_Bar() {
     m_UI_Item.Set_Visible(false);
 }
 
+// The login prompt and the friends list the result popups and the heart shop open are made
+// here, hidden, like the popups themselves.
+void Scene_Stage::Build_Login() {
+    m_Popup_Facebook.Init_Popup_Facebook(nullptr, this);
+    m_Popup_Facebook.Prepare();
+}
+
+void Scene_Stage::Build_Friends() {
+    m_Popup_Friend.Init_Popup_Friend(nullptr, this);
+    m_Popup_Friend.Prepare();
+}
+
 void Scene_Stage::Build_Board() {
     if (!m_Stage.Init_Stage(this)) {
         Leave_Missing_Map();
@@ -193,6 +205,7 @@ void Scene_Stage::Publish_Scene() {
     Recount_Hearts();
     m_Popup_Heart.Init_Popup_Heart(nullptr, nullptr, this);
     m_Popup_Heart.Set_Popup_Friend(&m_Popup_Friend);
+    m_Popup_Heart.Prepare();
     m_Popup_Pending = -1;
     g_pScene_Stage = this;
     eng::log("Puzzle : g_pScene_Stage  =   this");

@@ -5,6 +5,7 @@
 #include "Board_Codes.h"
 #include "CResource.h"
 #include "GAME_TEXT.h"
+#include "Popup_Util.h"
 #include "Stage_Scene_Host.h"
 #include "engine/actions.h"
 #include "engine/runtime.h"
@@ -24,6 +25,13 @@ UI_Ready::~UI_Ready() = default;
 void UI_Ready::Init_UI_Ready(Stage_Scene_Host* scene) {
     m_pFrame_Cache = &eng::rt().frames();
     m_pScene = scene;
+    // Made while the stage loads (the map is in by now), hidden: a stage of several areas
+    // shows it after its opening tour, in play.
+    if (!m_pBanner) {
+        Build();
+        m_pBanner->setVisible(false);
+        m_bAhead = true;
+    }
 }
 
 const char* UI_Ready::Goal_Picture(uint8_t type) {
@@ -135,6 +143,10 @@ void UI_Ready::Set_Visible(bool show) {
         return;
     }
     if (!m_pBanner) Build();
+    if (m_bAhead) {
+        m_bAhead = false;
+        Popup_Util::Place_Last(m_pBanner);
+    }
     m_bSkipping = false;
     m_pBanner->stopAllActions();
     m_pBanner->setPosition(kTop);

@@ -18,8 +18,9 @@ public:
     UI_Ready();
     ~UI_Ready() override;
 
+    // Stores the host and builds the band, hidden, from the loaded map's goals.
     void Init_UI_Ready(Stage_Scene_Host* scene);
-    // true builds the band once, shows it and starts its run; false hides it.
+    // true shows the band and starts its run; false hides it.
     void Set_Visible(bool show);
     bool Get_Visible() const;
     // Any touch skips the banner.
@@ -53,4 +54,5 @@ private:
     int m_Goal_Total = 0;
     bool m_bSkipping = false;  // the short slide-out of a touch runs
     bool m_bDimmed = false;    // the host is dimmed by this banner
+    bool m_bAhead = false;     // made ahead and not shown yet: it takes its draw place then
 };

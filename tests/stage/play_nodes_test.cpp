@@ -10,17 +10,26 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "SPR_Number.h"
 #include "CBlock.h"
 #include "Scene_Stage.h"
 #include "Stage.h"
+#include "engine/label.h"
 #include "engine/runtime.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "support/Stage_Run.h"
 
 namespace {
+
+// The frame of the loader's last step has ended: what the scene holds now is what play may use.
+bool Loaded(const test::Stage_Run& run) {
+    const Scene_Stage* s = run.Scene();
+    return s && s->Get_Loading_Step() == Scene_Stage::LOADING_DONE;
+}
 
 // The nodes of the running scene seen once play began; any other node found in a later frame
 // was made during play. A node is known by a weak handle, so one made where a freed one was is
@@ -84,10 +93,12 @@ protected:
         bool taken = false, stopped = false;
         test::Stage_Run::Hooks hooks;
         hooks.frame_end = [&](test::Stage_Run::Phase phase) {
-            if (phase == test::Stage_Run::Phase::Loading || stopped) return;
-            if (!taken) {
-                census.Take();
-                taken = true;
+            if (stopped) return;
+            if (phase == test::Stage_Run::Phase::Loading) {
+                if (!taken && Loaded(run_)) {
+                    census.Take();
+                    taken = true;
+                }
                 return;
             }
             if (until && until(run_.Scene())) {
@@ -179,5 +190,125 @@ INSTANTIATE_TEST_SUITE_P(Shipped, Play_Nodes_Test,
                                          Played_Case{"StageThirtyLostWithTheSpecial", 29, false, 7, 4},
                                          Played_Case{"StageSixtyLostWithEveryBooster", 59, false, 9, 7}),
                          [](const testing::TestParamInfo<Played_Case>& i) { return std::string(i.param.name); });
+
+// Every kind of board the shipped stages have, the tutorials, an event stage, the end bonus,
+// the item bar, the pause popup, the continue offer, the boosters and what the result popups'
+// buttons open: one play each, every node made from the loader's last step on counted by kind.
+struct Census_Case {
+    const char* name;
+    int number;  // stage number; an event's stage (0 to 4) when cafe is set
+    bool win;
+    long seed;
+    unsigned boosters = 0;
+    unsigned extras = 0;  // Stage_Run::Extra
+    test::Stage_Run::After after = test::Stage_Run::After::Nothing;
+    int cafe = 0;
+};
+
+// What a node is, for a failure's list: its type, its frame, text or animation, and its parent's.
+std::string Kind_Of(const eng::Node* n) {
+    std::string out = n->typeName();
+    if (auto* s = dynamic_cast<const eng::Sprite*>(n)) {
+        out += " \"" + s->frameName() + "\"";
+    } else if (auto* l = dynamic_cast<const eng::Label*>(n)) {
+        out += " \"" + l->text().substr(0, 24) + "\"";
+    } else if (auto* k = dynamic_cast<const eng::Skeleton*>(n)) {
+        out += " \"" + k->animationName(0) + "\"";
+    }
+    if (!n->name().empty()) out += " #" + n->name();
+    return out;
+}
+
+class Play_Census_Test : public testing::TestWithParam<Census_Case> {};
+
+TEST_P(Play_Census_Test, NoNodeIsMadeFromTheLoadersLastStepToTheEnd) {
+    const Census_Case& c = GetParam();
+    test::Stage_Run run;
+    std::string error;
+    run.Set_Boosters(c.boosters);
+    run.Set_Extras(c.extras);
+    run.Set_After(c.after);
+    run.Set_Event(c.cafe);
+    ASSERT_TRUE(run.Launch(&error)) << error;
+    // Known by a weak handle, so one made where a freed one was is told apart.
+    std::unordered_map<eng::Node*, eng::Weak<eng::Node>> known;
+    std::map<std::string, int> made;  // kind (in its parent) -> count
+    int total = 0;
+    bool taken = false, stopped = false;
+    auto walk = [](eng::Node* n, const auto& self, const auto& fn) -> void {
+        fn(n);
+        for (eng::Node* child : n->children()) self(child, self, fn);
+    };
+    test::Stage_Run::Hooks hooks;
+    hooks.frame_end = [&](test::Stage_Run::Phase phase) {
+        if (stopped) return;
+        if (phase == test::Stage_Run::Phase::Loading) {
+            if (!taken && Loaded(run)) {
+                taken = true;
+                known.reserve(8192);
+                walk(eng::rt().runningScene(), walk, [&](eng::Node* n) { known.emplace(n, eng::Weak<eng::Node>(n)); });
+            }
+            return;
+        }
+        // An event stage ends in a fade to the event map, whose nodes are its own.
+        if (!run.Scene() || eng::rt().inTransition()) {
+            stopped = true;
+            return;
+        }
+        walk(eng::rt().runningScene(), walk, [&](eng::Node* n) {
+            auto it = known.find(n);
+            if (it != known.end() && it->second.alive()) return;
+            ++total;
+            ++made[Kind_Of(n) + (n->parent() ? " in " + Kind_Of(n->parent()) : "")];
+            known[n] = eng::Weak<eng::Node>(n);
+        });
+    };
+    const int index = c.cafe > 0 ? c.number : c.number - 1;
+    ASSERT_TRUE(run.Play(index, c.win, c.seed, hooks, &error)) << error;
+    ASSERT_TRUE(taken);
+    if (c.cafe == 0) {
+        Scene_Stage* s = run.Scene();
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(c.win, s->Get_Popup_Result_Success()->Get_Visible()) << (c.win ? "the stage was won" : "the stage was lost");
+    }
+    std::string kinds;
+    for (const auto& [kind, n] : made) kinds += "  " + std::to_string(n) + " x " + kind + "\n";
+    EXPECT_EQ(0, total) << total << " nodes made during " << run.Play_Frames() << " play frames and " << run.Swaps()
+                        << " swaps:\n"
+                        << kinds;
+}
+
+using After = test::Stage_Run::After;
+constexpr unsigned kPause = test::Stage_Run::PAUSE, kItems = test::Stage_Run::ITEMS, kContinue = test::Stage_Run::CONTINUE;
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Play_Census_Test,
+                         testing::Values(
+                             // The tutorial stages, each a kind of board met for the first time.
+                             Census_Case{"MovesTutorialWon", 2, true, 4}, Census_Case{"LadybugsTutorialWon", 3, true, 5},
+                             Census_Case{"CrackersTutorialWon", 6, true, 6}, Census_Case{"LineClearerTutorialWon", 7, true, 7},
+                             Census_Case{"AreaBombTutorialWon", 8, true, 8}, Census_Case{"ColourBombTutorialWon", 9, true, 9},
+                             Census_Case{"CakesTutorialWon", 11, true, 10}, Census_Case{"CombinationsTutorialWon", 15, true, 11},
+                             Census_Case{"JamTutorialWon", 24, true, 12}, Census_Case{"GlassTutorialWon", 27, true, 13},
+                             Census_Case{"WafflesTutorialWon", 31, true, 14}, Census_Case{"GingerbreadTutorialWon", 36, true, 15},
+                             Census_Case{"TimersTutorialWon", 45, true, 16}, Census_Case{"LastTutorialWon", 170, true, 17},
+                             // Each kind of board won and lost.
+                             Census_Case{"CandyWon", 30, true, 3}, Census_Case{"SugarWon", 40, true, 3},
+                             Census_Case{"SugarLost", 55, false, 3}, Census_Case{"MovePickupsWon", 22, true, 3},
+                             Census_Case{"CagesAndLadybugsLost", 38, false, 3}, Census_Case{"ColourBombAndLinesWon", 43, true, 3},
+                             Census_Case{"TimersLost", 53, false, 3}, Census_Case{"LinksWon", 63, true, 3},
+                             Census_Case{"LinksLost", 65, false, 3}, Census_Case{"SidewaysGravityWon", 121, true, 3},
+                             Census_Case{"FountainLost", 135, false, 3}, Census_Case{"SixAreasWon", 361, true, 3},
+                             Census_Case{"SixAreasLost", 420, false, 3},
+                             // An event stage, played through the same scene.
+                             Census_Case{"EventWon", 0, true, 3, 0, 0, After::Nothing, 1},
+                             Census_Case{"EventLost", 2, false, 3, 0, 0, After::Nothing, 2},
+                             // What the player does in play and on the result popups.
+                             Census_Case{"PauseAndItemsWon", 10, true, 3, 0, kPause | kItems},
+                             Census_Case{"ItemsAndBoostersWon", 50, true, 9, 7, kItems},
+                             Census_Case{"ContinueTakenThenLost", 29, false, 3, 0, kContinue},
+                             Census_Case{"HeartShopAfterALoss", 30, false, 7, 0, 0, After::Heart_Shop},
+                             Census_Case{"LoginPromptAfterAWin", 5, true, 3, 0, 0, After::Login},
+                             Census_Case{"FriendsListAfterALoss", 60, false, 9, 0, 0, After::Friends}),
+                         [](const testing::TestParamInfo<Census_Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

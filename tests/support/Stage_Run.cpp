@@ -6,16 +6,23 @@
 
 #include "AppDelegate.h"
 #include "Board_Moves.h"
+#include "Event_Util.h"
 #include "Global_Func.h"
 #include "Host_Activity.h"
 #include "Info.h"
+#include "Popup_Facebook.h"
 #include "Popup_Fail.h"
+#include "Popup_Friend.h"
+#include "Popup_Heart.h"
+#include "Popup_Pause.h"
 #include "Popup_Play.h"
 #include "Popup_Result_Fail.h"
+#include "Popup_Rank.h"
 #include "Popup_Result_Success.h"
 #include "SS_Tutorial.h"
 #include "Scene_Main.h"
 #include "Scene_Stage.h"
+#include "UI_Item.h"
 #include "UI_Ready.h"
 #include "engine/clock.h"
 #include "engine/files.h"
@@ -112,26 +119,45 @@ bool Stage_Run::Play(int index, bool win, long seed, const Hooks& hooks, std::st
     settled_ = false;
     swaps_ = 0;
     play_frames_ = 0;
+    items_used_ = 0;
     Scene_Main* map = Running_Layer<Scene_Main>();
     if (!map) return fail("not on the world map");
     g_Info.Set_Heart(5);
-    g_Info.Set_Stage(std::max(g_Info.Get_Stage(), index));
-    if (boosters_ & 1) g_Info.Set_Item_Color_Count(std::max(1, g_Info.Get_Item_Color_Count()));
-    if (boosters_ & 2) g_Info.Set_Item_Move_Count(std::max(1, g_Info.Get_Item_Move_Count()));
-    if (boosters_ & 4) g_Info.Set_Item_Special_Count(std::max(1, g_Info.Get_Item_Special_Count()));
-    Popup_Play* entry = map->Get_Popup_Play();
-    entry->Set_Visible(true, index);
-    Frames(60);
-    for (int i = 0; i < Popup_Play::BOOSTER_COUNT; ++i) {
-        if (!(boosters_ & (1u << i))) continue;
-        if (!Press(entry->Get_Booster(i))) return fail("no booster in the entry popup");
+    if (extras_ & ITEMS) {
+        g_Info.Set_Item_Hammer_Count(std::max(1, g_Info.Get_Item_Hammer_Count()));
+        g_Info.Set_Item_Hammer_Cross_Count(std::max(1, g_Info.Get_Item_Hammer_Cross_Count()));
+        g_Info.Set_Item_Hammer_Color_Count(std::max(1, g_Info.Get_Item_Hammer_Color_Count()));
+        g_Info.Set_Item_Tong_Count(std::max(1, g_Info.Get_Item_Tong_Count()));
     }
-    const bool armed[3] = {g_Info.Get_Item_Color_CHK(), g_Info.Get_Item_Move_CHK(), g_Info.Get_Item_Special_CHK()};
-    for (int i = 0; i < 3; ++i) {
-        if (armed[i] != ((boosters_ >> i) & 1)) return fail("the entry popup did not arm the boosters asked for");
+    if (extras_ & CONTINUE) g_Info.Set_Jewel(std::max(100, g_Info.Get_Jewel()));
+    if (after_ == After::Friends) host_->Answer("IsFaceBook", 1);
+    if (cafe_ > 0) {
+        // The event's entry popup hands over the same way.
+        g_Info.Set_Cafe(cafe_);
+        g_Info.Set_Event_Stage(index);
+        g_Info.Set_Event_Play(true);
+        eng::srand48(seed);
+        Event_Util::Go_Stage();
     }
-    eng::srand48(seed);  // the board's colours
-    if (!Press(map->Get_Popup_Play()->Get_Start())) return fail("no Start in the entry popup");
+    if (cafe_ <= 0) {
+        g_Info.Set_Stage(std::max(g_Info.Get_Stage(), index));
+        if (boosters_ & 1) g_Info.Set_Item_Color_Count(std::max(1, g_Info.Get_Item_Color_Count()));
+        if (boosters_ & 2) g_Info.Set_Item_Move_Count(std::max(1, g_Info.Get_Item_Move_Count()));
+        if (boosters_ & 4) g_Info.Set_Item_Special_Count(std::max(1, g_Info.Get_Item_Special_Count()));
+        Popup_Play* entry = map->Get_Popup_Play();
+        entry->Set_Visible(true, index);
+        Frames(60);
+        for (int i = 0; i < Popup_Play::BOOSTER_COUNT; ++i) {
+            if (!(boosters_ & (1u << i))) continue;
+            if (!Press(entry->Get_Booster(i))) return fail("no booster in the entry popup");
+        }
+        const bool armed[3] = {g_Info.Get_Item_Color_CHK(), g_Info.Get_Item_Move_CHK(), g_Info.Get_Item_Special_CHK()};
+        for (int i = 0; i < 3; ++i) {
+            if (armed[i] != ((boosters_ >> i) & 1)) return fail("the entry popup did not arm the boosters asked for");
+        }
+        eng::srand48(seed);  // the board's colours
+        if (!Press(map->Get_Popup_Play()->Get_Start())) return fail("no Start in the entry popup");
+    }
     if (!Until([&] { return (scene_ = Running_Layer<Scene_Stage>()) != nullptr; }, 10)) return fail("no stage scene");
     Scene_Stage* s = scene_;
 
@@ -148,15 +174,22 @@ bool Stage_Run::Play(int index, bool win, long seed, const Hooks& hooks, std::st
     pick.seed(seed);
     std::set<Board_Swap> bounced;
     int moves = -1;
+    bool paused = false, continued = false;
     auto result_shown = [s] { return s->Get_Popup_Result_Success()->Get_Visible() || s->Get_Popup_Result_Fail()->Get_Visible(); };
     const uint64_t limit = static_cast<uint64_t>(kStage_Seconds * 1000 / kFrame_Ms);
     while (!result_shown()) {
         if (play_frames_ > limit) return fail("the stage did not end");
+        if (cafe_ > 0 && (eng::rt().inTransition() || Running_Layer<Scene_Stage>() != s)) {
+            hooks_ = nullptr;
+            return true;  // an event stage's end goes back to the event map
+        }
         if (Running_Layer<Scene_Stage>() != s) return fail("the stage scene left before its result");
         Popup_Fail* offer = s->Get_Popup_Fail();
         if (offer->Get_Visible() && !offer->Get_Closing()) {
             Frames(60);  // it slides in
-            if (!Press(win ? offer->Get_Continue() : offer->Get_Close())) return fail("no button in the continue offer");
+            const bool take = win || ((extras_ & CONTINUE) && !continued);
+            continued = continued || take;
+            if (!Press(take ? offer->Get_Continue() : offer->Get_Close())) return fail("no button in the continue offer");
             Frames(10);
             continue;
         }
@@ -164,6 +197,16 @@ bool Stage_Run::Play(int index, bool win, long seed, const Hooks& hooks, std::st
             Frame();
             continue;
         }
+        if ((extras_ & PAUSE) && !paused && swaps_ > 0) {
+            paused = true;
+            if (!Press(s->Get_Pause_Button()) || !s->Get_Pause()->Get_Visible()) return fail("no pause popup");
+            Frames(40);
+            eng::rt().input().keyReleased(eng::Key::Back);
+            Frames(30);
+            if (s->Get_Pause()->Get_Visible()) return fail("the pause popup did not close");
+            continue;
+        }
+        if ((extras_ & ITEMS) && swaps_ > 0 && Use_Item(s)) continue;
         if (s->Get_Moves() != moves) {
             bounced.clear();
             moves = s->Get_Moves();
@@ -199,7 +242,68 @@ bool Stage_Run::Play(int index, bool win, long seed, const Hooks& hooks, std::st
     Frames(static_cast<int>(kResult_Settle * 1000 / kFrame_Ms));
     settled_ = true;
     Frame();
+    if (!Open_After(s, error)) return false;
     hooks_ = nullptr;
+    return true;
+}
+
+bool Stage_Run::Use_Item(Scene_Stage* s) {
+    if (items_used_ >= UI_Item::ITEM_COUNT) return false;
+    const int item = items_used_++;
+    UI_Item* bar = s->Get_UI_Item();
+    if (!Press(bar->Get_Button(item)) || bar->Get_State() != ITEM_STATE_SELECT) return true;
+    const Stage& board = *s->Get_Stage();
+    const int area = board.Get_Area_Index();
+    // The first cells that take it: a pair of neighbours for the pincers.
+    for (const Board_Swap& w : Board_List_Pairs(board)) {
+        if (bar->Get_State() != ITEM_STATE_SELECT) break;
+        Tap(Board_Cell_Point(board, area, w.col, w.row));
+        if (item == ITEM_TONG && bar->Get_State() == ITEM_STATE_SELECT) {
+            Tap(Board_Cell_Point(board, area, w.col + w.dcol, w.row + w.drow));
+        }
+    }
+    if (bar->Get_State() == ITEM_STATE_SELECT) eng::rt().input().keyReleased(eng::Key::Back);
+    Until([&] { return bar->Get_State() == ITEM_STATE_NONE && Board_Waits(s); }, 20);
+    return true;
+}
+
+bool Stage_Run::Open_After(Scene_Stage* s, std::string* error) {
+    auto fail = [error](const char* why) { return Failed(error, why); };
+    auto settle = [&](const std::function<bool()>& shown, const char* why) {
+        if (!Until(shown, 5)) return fail(why);
+        Frames(60);
+        return true;
+    };
+    Popup_Heart* shop = s->Get_Popup_Heart();
+    Popup_Facebook* login = s->Get_Popup_Facebook();
+    const bool won = s->Get_Popup_Result_Success()->Get_Visible();
+    switch (after_) {
+        case After::Nothing: return true;
+        case After::Login: {
+            Popup_Rank* strip =
+                won ? s->Get_Popup_Result_Success()->Get_Popup_Rank() : s->Get_Popup_Result_Fail()->Get_Popup_Rank();
+            if (!Press(strip->Get_Connect())) return fail("no connect button on the ranking strip");
+            if (!settle([login] { return login->Get_Visible(); }, "no login prompt")) return false;
+            if (!Press(login->Get_Close())) return fail("no close on the login prompt");
+            return settle([login] { return !login->Get_Visible(); }, "the login prompt did not close");
+        }
+        case After::Heart_Shop:
+        case After::Friends: {
+            if (won) return fail("the heart shop opens from the failed popup");
+            g_Info.Set_Heart(0);
+            if (!Press(s->Get_Popup_Result_Fail()->Get_Retry())) return fail("no retry");
+            if (!settle([shop] { return shop->Get_Visible(); }, "no heart shop")) return false;
+            if (after_ == After::Friends) {
+                Popup_Friend* friends = s->Get_Popup_Friend();
+                if (!Press(shop->Get_Ask())) return fail("no ask button in the heart shop");
+                if (!settle([friends] { return friends->Get_Visible(); }, "no friends list")) return false;
+                if (!Press(friends->Get_Close())) return fail("no close on the friends list");
+                return settle([friends] { return !friends->Get_Visible(); }, "the friends list did not close");
+            }
+            if (!Press(shop->Get_Close())) return fail("no close in the heart shop");
+            return settle([s] { return s->Get_Popup_Result_Fail()->Get_Visible(); }, "the failed popup did not come back");
+        }
+    }
     return true;
 }
 

@@ -45,6 +45,20 @@ public:
     // The pre-stage boosters Play arms in the entry popup, one owned of each: a bit per booster
     // (1 the colour bomb, 2 five more moves, 4 the special).
     void Set_Boosters(unsigned armed) { boosters_ = armed; }
+    // What else the player does in play, a bit each: PAUSE opens the pause popup once a swap
+    // has settled and closes it; ITEMS uses each item of the bar once, one owned of each,
+    // before the swaps after the first; CONTINUE takes the continue offer once on a loss
+    // (with the jewels for it), then declines the next.
+    enum Extra : unsigned { PAUSE = 1, ITEMS = 2, CONTINUE = 4 };
+    void Set_Extras(unsigned extras) { extras_ = extras; }
+    // An event stage in place of one of the map: Play's index is the stage of event `cafe`
+    // (1 to 3); won or lost, Play ends when the scene leaves for the event map.
+    void Set_Event(int cafe) { cafe_ = cafe; }
+    // What Play opens from the settled result popup: the heart shop (retry with no heart; the
+    // failed popup only), the login prompt (the ranking strip's connect) or, signed in, the
+    // friends list (through the heart shop). Each is closed again.
+    enum class After { Nothing, Heart_Shop, Login, Friends };
+    void Set_After(After after) { after_ = after; }
     // Launches the game on a fresh runtime and goes to the world map; false when it does not
     // get there (`error` says why).
     bool Launch(std::string* error);
@@ -63,6 +77,9 @@ private:
     void Tap(eng::Vec2 p);
     void Drag(eng::Vec2 from, eng::Vec2 to);
     bool Press(const eng::Node* item);
+    // The next item of the bar used on the board, when ITEMS asks for one; false when none is left.
+    bool Use_Item(Scene_Stage* s);
+    bool Open_After(Scene_Stage* s, std::string* error);
     Phase Current() const;
 
     std::unique_ptr<Temp_Dir> dir_;
@@ -73,6 +90,10 @@ private:
     bool settled_ = false;
     bool drawing_ = true;
     unsigned boosters_ = 0;
+    unsigned extras_ = 0;
+    int cafe_ = 0;
+    After after_ = After::Nothing;
+    int items_used_ = 0;
     const Hooks* hooks_ = nullptr;
     int swaps_ = 0;
     uint64_t play_frames_ = 0;
