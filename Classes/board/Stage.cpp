@@ -21,9 +21,10 @@ namespace {
 
 const int kMinColours = 3;  // fewer colours cannot fill or refill without endless runs
 const std::string kPanel = "bg_panel.png";
-// Colour bombs a board can form in play before one makes its animation (the map's own take
-// from the same stock).
-const int kSpecial_Stock = 4;
+// Colour-bomb animations a board keeps (the map's own colour bombs take from them too): the
+// bot's 100 games of every shipped stage never had more than four alive at once, the pre-stage
+// booster adds one, and one is spare. A freed colour bomb hands its animation back.
+const int kSpecial_Stock = 6;
 
 // The colour a scratch code counts as in the first fill's run tests.
 int Code_Colour(int code) {

@@ -5,6 +5,7 @@
 #include "CResource.h"
 #include "GAME_TEXT.h"
 #include "Global_Func.h"
+#include "Host_Call.h"
 #include "Info.h"
 #include "Menu_Ex.h"
 #include "Scene_Stage.h"
@@ -154,16 +155,18 @@ void Scene_Stage::Build_Item_Bar() {
     m_UI_Item.Set_Visible(false);
 }
 
-// The login prompt and the friends list the result popups and the heart shop open are made
-// here, hidden, like the popups themselves.
+// The login prompt the result popups and the heart shop open is made here, hidden, like the
+// popups themselves.
 void Scene_Stage::Build_Login() {
     m_Popup_Facebook.Init_Popup_Facebook(nullptr, this);
     m_Popup_Facebook.Prepare();
 }
 
+// The friends list (about 330 nodes) opens in a stage only for a player signed in, from the
+// heart shop; signing in leaves the stage for the title, so nobody else can reach it here.
 void Scene_Stage::Build_Friends() {
     m_Popup_Friend.Init_Popup_Friend(nullptr, this);
-    m_Popup_Friend.Prepare();
+    if (IsFaceBook()) m_Popup_Friend.Prepare();
 }
 
 void Scene_Stage::Build_Board() {

@@ -608,5 +608,48 @@ TEST_F(Board_Special, AGameFormingMoreColourBombsThanTheStockMakesNoAnimation) {
     EXPECT_EQ(made, 0) << made << " animations made in play for " << formed.size() << " colour bombs";
 }
 
+// The stock holds the most colour bombs the shipped stages have alive at once (four in play,
+// one more from the pre-stage booster): four laid by the map and a fifth formed in play make
+// no animation.
+TEST_F(Board_Special, FiveColourBombsAliveAtOnceMakeNoAnimation) {
+    Cells cells = {{0, 0, "80"}, {8, 0, "80"}, {0, 8, "80"}, {8, 8, "80"}};
+    const std::vector<std::pair<int, int>> run = {{2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}};
+    for (auto [c, r] : run) cells.emplace_back(c, r, "6");
+    Stage_Map map;
+    Set_Header(&map, 6, 20, 10, 100000);
+    Area_From_Text(Add_Area(&map, 0), Pattern_Lines(false, cells), 0);
+    ASSERT_TRUE(Build(map, 3)) << stage().Get_Refusal();
+    std::map<const eng::Node*, eng::Weak<eng::Node>> known;
+    auto walk = [](const eng::Node* n, const auto& self, const auto& fn) -> void {
+        fn(n);
+        for (const eng::Node* c : n->children()) self(c, self, fn);
+    };
+    walk(stage().Get_Board_Root(), walk, [&](const eng::Node* n) { known[n] = eng::Weak<eng::Node>(const_cast<eng::Node*>(n)); });
+    CBlock* base = Piece(run[0].first, run[0].second);
+    stage().Bomb_Base_Reset();
+    base->Set_Bomb_Make_Base(1);
+    stage().Set_State(STAGE_STATE_PLAY);
+    int alive = 0;
+    for (int frame = 0; frame < 120 && alive < 5; ++frame) {
+        sim().Frame();
+        alive = 0;
+        for (int i = 0; i < stage().Get_Block_Total(); ++i) {
+            const CBlock* b = stage().Get_Block(i);
+            if (b->Get_Bomb() == BLOCK_BOMB_KIND && b->Get_State() != BLOCK_STATE_FREE) ++alive;
+        }
+    }
+    ASSERT_EQ(5, alive) << "the run of five did not become a colour bomb beside the four laid";
+    // A run's base takes its picture a third of a second after it is found.
+    for (int frame = 0; frame < 60; ++frame) sim().Frame();
+    ASSERT_EQ(BLOCK_BOMB_KIND, base->Get_Bomb());
+    int made = 0;
+    walk(stage().Get_Board_Root(), walk, [&](const eng::Node* n) {
+        if (!dynamic_cast<const eng::Skeleton*>(n)) return;
+        auto it = known.find(n);
+        if (it == known.end() || !it->second.alive()) ++made;
+    });
+    EXPECT_EQ(0, made) << made << " colour-bomb animations made in play";
+}
+
 }  // namespace
 }  // namespace test
