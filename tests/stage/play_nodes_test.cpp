@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "SPR_Number.h"
@@ -31,25 +31,83 @@ bool Loaded(const test::Stage_Run& run) {
     return s && s->Get_Loading_Step() == Scene_Stage::LOADING_DONE;
 }
 
+// Nodes by address with their life tokens, looked up every frame for every node of the scene
+// (open addressing: a sanitized build pays for every call a library map makes). A node made
+// where a freed one was is told apart by the freed one's token.
+class Seen_Nodes {
+public:
+    void Clear() {
+        keys_.assign(size_t{1} << 13, nullptr);
+        tokens_.assign(keys_.size(), nullptr);
+        count_ = 0;
+    }
+    // The same object was added before.
+    bool Known(const eng::Node* n) const {
+        const size_t i = Slot(n);
+        return keys_[i] == n && tokens_[i]->alive;
+    }
+    void Add(eng::Node* n) {
+        if (2 * (count_ + 1) > keys_.size()) Grow();
+        const size_t i = Slot(n);
+        if (keys_[i] != n) ++count_;
+        keys_[i] = n;
+        tokens_[i] = n->lifeToken();
+    }
+    // Every node under `root`, the root first.
+    template <class Fn>
+    void Walk(eng::Node* root, const Fn& fn) {
+        stack_.clear();
+        if (root) stack_.push_back(root);
+        while (!stack_.empty()) {
+            eng::Node* n = stack_.back();
+            stack_.pop_back();
+            fn(n);
+            for (eng::Node* c : n->children()) stack_.push_back(c);
+        }
+    }
+
+private:
+    size_t Slot(const eng::Node* n) const {
+        const size_t mask = keys_.size() - 1;
+        size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(n) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+        while (keys_[i] && keys_[i] != n) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<eng::Node*> keys = std::move(keys_);
+        std::vector<std::shared_ptr<eng::LifeToken>> tokens = std::move(tokens_);
+        keys_.assign(keys.size() * 2, nullptr);
+        tokens_.assign(keys_.size(), nullptr);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!keys[i]) continue;
+            const size_t j = Slot(keys[i]);
+            keys_[j] = keys[i];
+            tokens_[j] = std::move(tokens[i]);
+        }
+    }
+
+    std::vector<eng::Node*> keys_;
+    std::vector<std::shared_ptr<eng::LifeToken>> tokens_;
+    size_t count_ = 0;
+    std::vector<eng::Node*> stack_;
+};
+
 // The nodes of the running scene seen once play began; any other node found in a later frame
-// was made during play. A node is known by a weak handle, so one made where a freed one was is
-// still told apart.
+// was made during play.
 class Node_Census {
 public:
     // Only the nodes `counted` says yes to are counted.
     explicit Node_Census(std::function<bool(eng::Node*)> counted) : counted_(std::move(counted)) {}
     void Take() {
-        known_.clear();
-        Walk(eng::rt().runningScene(), [this](eng::Node* n) { known_[n] = eng::Weak<eng::Node>(n); });
+        known_.Clear();
+        known_.Walk(eng::rt().runningScene(), [this](eng::Node* n) { known_.Add(n); });
     }
     void Check() {
-        Walk(eng::rt().runningScene(), [this](eng::Node* n) {
-            if (!counted_(n)) return;
-            auto it = known_.find(n);
-            if (it != known_.end() && it->second.alive()) return;
+        known_.Walk(eng::rt().runningScene(), [this](eng::Node* n) {
+            if (known_.Known(n) || !counted_(n)) return;
             ++made_;
             if (made_names_.size() < 12) made_names_.push_back(n->describe());
-            known_[n] = eng::Weak<eng::Node>(n);
+            known_.Add(n);
         });
     }
     int Made() const { return made_; }
@@ -60,15 +118,8 @@ public:
     }
 
 private:
-    template <class Fn>
-    static void Walk(eng::Node* n, const Fn& fn) {
-        if (!n) return;
-        fn(n);
-        for (eng::Node* c : n->children()) Walk(c, fn);
-    }
-
     std::function<bool(eng::Node*)> counted_;
-    std::map<eng::Node*, eng::Weak<eng::Node>> known_;
+    Seen_Nodes known_;
     int made_ = 0;
     std::vector<std::string> made_names_;
 };
@@ -230,23 +281,18 @@ TEST_P(Play_Census_Test, NoNodeIsMadeFromTheLoadersLastStepToTheEnd) {
     run.Set_After(c.after);
     run.Set_Event(c.cafe);
     ASSERT_TRUE(run.Launch(&error)) << error;
-    // Known by a weak handle, so one made where a freed one was is told apart.
-    std::unordered_map<eng::Node*, eng::Weak<eng::Node>> known;
+    Seen_Nodes known;
     std::map<std::string, int> made;  // kind (in its parent) -> count
     int total = 0;
     bool taken = false, stopped = false;
-    auto walk = [](eng::Node* n, const auto& self, const auto& fn) -> void {
-        fn(n);
-        for (eng::Node* child : n->children()) self(child, self, fn);
-    };
     test::Stage_Run::Hooks hooks;
     hooks.frame_end = [&](test::Stage_Run::Phase phase) {
         if (stopped) return;
         if (phase == test::Stage_Run::Phase::Loading) {
             if (!taken && Loaded(run)) {
                 taken = true;
-                known.reserve(8192);
-                walk(eng::rt().runningScene(), walk, [&](eng::Node* n) { known.emplace(n, eng::Weak<eng::Node>(n)); });
+                known.Clear();
+                known.Walk(eng::rt().runningScene(), [&](eng::Node* n) { known.Add(n); });
             }
             return;
         }
@@ -255,12 +301,11 @@ TEST_P(Play_Census_Test, NoNodeIsMadeFromTheLoadersLastStepToTheEnd) {
             stopped = true;
             return;
         }
-        walk(eng::rt().runningScene(), walk, [&](eng::Node* n) {
-            auto it = known.find(n);
-            if (it != known.end() && it->second.alive()) return;
+        known.Walk(eng::rt().runningScene(), [&](eng::Node* n) {
+            if (known.Known(n)) return;
             ++total;
             ++made[Kind_Of(n) + (n->parent() ? " in " + Kind_Of(n->parent()) : "")];
-            known[n] = eng::Weak<eng::Node>(n);
+            known.Add(n);
         });
     };
     const int index = c.cafe > 0 ? c.number : c.number - 1;
