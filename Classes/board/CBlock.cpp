@@ -8,6 +8,7 @@
 #include "Board_Globals.h"
 #include "Board_Sprites.h"
 #include "CResource.h"
+#include "Piece_Actions.h"
 #include "Slot.h"
 #include "Stage.h"
 #include "Stage_Host.h"
@@ -69,7 +70,9 @@ void CBlock::Keep(CBlock* b) {
         b->m_SPR->removeFromParent(true);
         for (eng::Sprite* s : {b->m_SPR, b->m_SPR_ANI, b->m_SPR_Blank}) s->stopAllActions();
     }
+    eng::Sprite* const picture = b->m_SPR;
     static_cast<CBlock_Fields&>(*b) = CBlock_Fields();
+    b->m_SPR = picture;
     std::vector<CBlock*>& kept = Kept();
     if (kept.size() >= kKeptMax || !b->m_SPR) {
         b->release();
@@ -228,8 +231,7 @@ void CBlock::Make_Blank(float period) {
     m_SPR_Blank->copyLookFrom(*m_SPR);
     m_SPR_Blank->setVisible(true);
     m_SPR_Blank->stopAllActions();
-    m_SPR_Blank->runAction(
-        eng::forever(eng::seq({eng::tintTo(period, eng::Color3::white()), eng::tintTo(period, eng::Color3::black())})));
+    m_SPR_Blank->runAction(Make_Blink(period));
 }
 
 void CBlock::Reset_Blank() {

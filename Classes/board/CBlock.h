@@ -21,16 +21,41 @@ class Slot;
 class Stage;
 class Stage_Host;
 
-// What a piece holds besides the pictures it keeps, as it is before its first use: a piece kept
-// for another board starts from it again.
-struct CBlock_Fields {
+// What a piece holds besides the pictures it keeps (its main picture stands here only to share
+// the first memory line), as it is before its first use: a piece kept for another board starts
+// from it again.
+struct alignas(64) CBlock_Fields {
     static const int TEMP_MAX = 8;
 
-    Stage* m_Stage = nullptr;
-    Area* m_Area = nullptr;
-    Slot* m_Slot = nullptr;
-    eng::Sprite* m_SPR_Overlap = nullptr;
+    // What the frame step, the match pass and the settle and hit tests read of every piece,
+    // first and in one memory line.
+    uint8_t m_Kind = 0;
+    uint8_t m_State = BLOCK_STATE_FREE;
+    uint8_t m_Move = 0;
+    uint8_t m_Match = 0;
+    uint8_t m_Hidden = 0;
+    uint8_t m_Fix = 0;
+    uint8_t m_Bomb = 0;
     uint8_t m_Overlap_Kind = 0;
+    uint8_t m_Bomb_Make_Create = 0;
+    uint8_t m_Bomb_Make_Base = 0;
+    uint8_t m_Bomb_Make_Direction = 0;
+    uint8_t m_Bomb_Make_Count = 0;
+    uint8_t m_Effect_Lightning = 0;
+    uint8_t m_Move_Diagonal = 0;
+    uint8_t m_Col = 0, m_Row = 0;
+    Slot* m_Slot = nullptr;
+    Area* m_Area = nullptr;
+    float m_Pos_X = 0, m_Pos_Y = 0;
+    float m_Move_X = 0, m_Move_Y = 0;  // Vec2_Move
+    float m_Speed = 0;
+    int m_Pool_Index = -1;  // bookkeeping of our own
+    eng::Sprite* m_SPR = nullptr;
+
+    Stage* m_Stage = nullptr;
+    float m_Time = 0;
+    int32_t m_Life = 0;
+    eng::Sprite* m_SPR_Overlap = nullptr;
     eng::Sprite* m_SPR_Effect = nullptr;
     eng::Skeleton* m_ANI_Special = nullptr;
     uint32_t m_SPR_Bomb = 0;
@@ -39,46 +64,24 @@ struct CBlock_Fields {
     int32_t m_Team_Temp[TEMP_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1};
     uint8_t m_SPR_Temp_Index = 0, m_Team_Temp_Index = 0;
     uint8_t m_SPR_Temp_Count = 0, m_Team_Temp_Count = 0;
-    uint8_t m_Kind = 0;
-    uint8_t m_State = BLOCK_STATE_FREE;
-    uint8_t m_Move = 0;
-    uint8_t m_Match = 0;
-    uint8_t m_Hidden = 0;
-    uint8_t m_Fix = 0;
-    uint8_t m_Bomb = 0;
     uint8_t m_Boom_Effect = 0;
-    uint8_t m_Bomb_Make_Create = 0;
-    uint8_t m_Bomb_Make_Base = 0;
-    uint8_t m_Bomb_Make_Direction = 0;
-    uint8_t m_Bomb_Make_Count = 0;
     float m_Bomb_Make_Target = 0;
     uint8_t m_Target_Bomb = 0;
-    uint8_t m_Effect_Lightning = 0;
     float m_Bomb_Time_Big = 0;
     int32_t m_Score = 0;
-    int32_t m_Life = 0;
     int32_t m_Life_Origin = 0;
     int32_t m_Score_Del = 0;
-    float m_Move_X = 0, m_Move_Y = 0;  // Vec2_Move
-    float m_Pos_X = 0, m_Pos_Y = 0;
-    float m_Speed = 0;
-    uint8_t m_Move_Diagonal = 0;
     float m_Scale = 1.0f;
     float m_Opacity = 255.0f;
     float m_Connect_X = 0, m_Connect_Y = 0;
     float m_Time_Change = 0;
-    float m_Time = 0;
     float m_Time_Bomb = 0;
     float m_Time_Twinkle = 0;
-    uint8_t m_Col = 0, m_Row = 0;
     eng::Label* m_Label_Count = nullptr;
     float m_Center_X = 0, m_Center_Y = 0;  // Vec2_Center
     uint8_t m_Auto_Move = 0;
     uint8_t m_CHK_Visible = 0;
     uint8_t m_CHK_Color_Bomb = 0;
-
-    // Bookkeeping of our own.
-    int m_Pool_Index = -1;
     uint8_t m_Box_Pending = 0;  // the square's launcher is on its way to the gathering point
 };
 
@@ -300,9 +303,8 @@ private:
     void Boom_End();
     void Change_Arrival();
 
-    // Made once for the piece and kept with it from board to board (SPR_Blank is the overlay of
+    // Made once for the piece and kept with it from board to board, as m_SPR is (SPR_Blank is the overlay of
     // a special or timer piece, made with the piece so that no special makes a node in play).
-    eng::Sprite* m_SPR = nullptr;
     eng::Sprite* m_SPR_ANI = nullptr;
     eng::Sprite* m_SPR_Blank = nullptr;
     uint32_t m_Serial = 0;

@@ -5,6 +5,7 @@
 #include "Area.h"
 #include "CBlock.h"
 #include "CResource.h"
+#include "Piece_Actions.h"
 #include "Slot.h"
 #include "Stage.h"
 #include "Stage_Host.h"
@@ -464,9 +465,7 @@ void CBlock::Land_Squash(uint8_t direction) {
         default: m_SPR_ANI->setAnchor(0.5f, 0.0f), m_SPR_ANI->setPosition(26, 0); break;
     }
     if (direction != SLOT_DIRECTION_LEFT && direction != SLOT_DIRECTION_RIGHT) { a = 1.05f, b = 0.88f, c = 0.95f, d = 1.04f; }
-    m_SPR_ANI->runAction(
-        eng::seq({eng::easeOut(eng::scaleTo(0.2f, a, b), 0.9f), eng::easeIn(eng::scaleTo(0.15f, c, d), 0.3f),
-                  eng::scaleTo(0.1f, 1.0f, 1.0f), eng::callN([this](eng::Node* n) { Callback_Block_Down_End(n); })}));
+    m_SPR_ANI->runAction(Make_Land_Squash(a, b, c, d, [this](eng::Node* n) { Callback_Block_Down_End(n); }));
 }
 
 void CBlock::Callback_Block_Down_End(eng::Node* /*node*/) {

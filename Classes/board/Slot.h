@@ -19,7 +19,7 @@ class ICE;
 class JAM;
 class SLATE;
 
-class Slot {
+class alignas(64) Slot {
 public:
     Slot();
 
@@ -117,28 +117,30 @@ public:
     void Holder_Changed();
 
 private:
-    Area* m_Area;
+    // What the board's scans read of every cell each frame first, in one memory line; the
+    // pictures after.
     CBlock* m_Block;
+    Slot* m_Next;
+    CBlock* m_Link_Block;
+    Area* m_Area;
+    uint8_t m_Use;
+    uint8_t m_Create;
+    uint8_t m_Direction;
+    uint8_t m_CHK_Fill;
+    uint8_t m_CHK_Empty;
+    uint8_t m_Connected_Area, m_Connected_Col, m_Connected_Row;
+    uint8_t m_Back_Area, m_Back_Col, m_Back_Row;
+    uint8_t m_Col, m_Row;
+    uint8_t m_Link_Sources;
+    float m_X, m_Y;
+    SLATE* m_SLATE;
+    ICE* m_ICE;
+    JAM* m_JAM;
     eng::Node* m_Layer;
     eng::Node* m_Layer_Upper;
     eng::Sprite* m_SPR;
     eng::Sprite* m_SPR_Mask;
-    uint8_t m_Box;
     eng::Sprite* m_SPR_OutLine;
+    uint8_t m_Box;
     uint8_t m_Make_OutLine;
-    SLATE* m_SLATE;
-    ICE* m_ICE;
-    JAM* m_JAM;
-    uint8_t m_Create;
-    uint8_t m_Direction;
-    uint8_t m_Connected_Area, m_Connected_Col, m_Connected_Row;
-    uint8_t m_CHK_Fill;
-    uint8_t m_CHK_Empty;
-    uint8_t m_Back_Area, m_Back_Col, m_Back_Row;
-    uint8_t m_Use;
-    float m_X, m_Y;
-    uint8_t m_Col, m_Row;
-    CBlock* m_Link_Block;
-    uint8_t m_Link_Sources;
-    Slot* m_Next;
 };

@@ -347,6 +347,7 @@ private:
     int m_Refresh_Count;   // shuffles in a row that left no move
     bool m_Match_Running;  // a match pass is under way (an obstacle hit may ask for another)
     bool m_Match_Again;
+    uint32_t m_Match_Runs = 0;              // match calls that ran passes: a hit test knows when one ran under it
     Match_Cell m_Match_Quiet[Area::CELLS];  // the area as the last pass that found nothing read it
     int m_Match_Quiet_Area;                 // that pass's area; -1 for none
     uint64_t m_Look_Changes = 0;            // Look_Changed calls

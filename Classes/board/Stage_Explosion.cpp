@@ -18,16 +18,15 @@ bool Same_Colour(const CBlock* a, const CBlock* b) {
 }
 
 // Every piece of the area being played that an explosion may hit, other than its source, in
-// cell order (column by column); true when the test hit any. `near` passes by cheaply the
-// pieces the test cannot hit.
-template <class Near, class Hit>
-bool Hit_Each(Area* area, const CBlock* source, Near near, Hit hit) {
+// cell order (column by column); true when the test hit any.
+template <class Hit>
+bool Hit_Each(Area* area, const CBlock* source, Hit hit) {
     if (!area) return false;
     bool any = false;
     for (int i = 0; i < Area::CELLS; ++i) {
         const Slot* s = area->Get_Slot_Index(i);
         CBlock* b = s ? s->Get_Used_Block() : nullptr;
-        if (!b || b == source || !near(b) || !b->CHK_Explosion()) continue;
+        if (!b || b == source || !b->CHK_Explosion()) continue;
         any = hit(b) || any;
     }
     return any;
@@ -36,14 +35,46 @@ bool Hit_Each(Area* area, const CBlock* source, Near near, Hit hit) {
 }  // namespace
 
 bool Stage::Bomb_Collision_Rect(const Effect_Shot& shot, CBlock* source, uint8_t effect, int32_t team) {
-    // Most pieces lie far off a shot's path: no box of theirs to work out.
-    auto near = [&shot](const CBlock* b) { return b->Get_SPR() && !b->Get_SPR()->beyondReach(shot.box); };
-    return Hit_Each(Get_Area(), source, near, [&](CBlock* b) { return b->CHK_Collision_Rect(shot, effect, team); });
+    Area* area = Get_Area();
+    if (!area || !area->Get_Slot_Index(0)) return false;
+    // Most pieces lie far off a shot's path: no box of theirs to work out. Which ones are near
+    // follows no pattern a processor could guess, so they are found first without a branch on
+    // the answer, and only those are tried, in cell order. A hit changes no other cell's piece
+    // or picture unless it sets off a match pass; the cells after it are then read afresh.
+    const eng::Rect& box = shot.box;
+    const float min_x = box.minX(), max_x = box.maxX(), min_y = box.minY(), max_y = box.maxY();
+    uint64_t near_cells[2] = {0, 0};
+    for (int i = 0; i < Area::CELLS; ++i) {
+        const CBlock* b = area->Get_Slot_Index(i)->Get_Used_Block();
+        const eng::Sprite* spr = b ? b->Get_SPR() : nullptr;
+        if (!spr) continue;
+        const float r = spr->reach();
+        const eng::Vec2 p = spr->position();
+        const bool beyond = (p.x + r < min_x) | (p.x - r > max_x) | (p.y + r < min_y) | (p.y - r > max_y);
+        near_cells[i >> 6] |= static_cast<uint64_t>(!beyond) << (i & 63);
+    }
+    auto near = [&box](const CBlock* b) { return b->Get_SPR() && !b->Get_SPR()->beyondReach(box); };
+    auto try_cell = [&](int i) {
+        CBlock* b = area->Get_Slot_Index(i)->Get_Used_Block();
+        if (!b || b == source || !near(b) || !b->CHK_Explosion()) return false;
+        return b->CHK_Collision_Rect(shot, effect, team);
+    };
+    bool any = false;
+    const uint32_t runs = m_Match_Runs;
+    for (int w = 0; w < 2; ++w) {
+        for (uint64_t bits = near_cells[w]; bits; bits &= bits - 1) {
+            const int i = w * 64 + __builtin_ctzll(bits);
+            any = try_cell(i) || any;
+            if (m_Match_Runs == runs) continue;
+            for (int j = i + 1; j < Area::CELLS; ++j) any = try_cell(j) || any;
+            return any;
+        }
+    }
+    return any;
 }
 
 bool Stage::Bomb_Collision_Point(const Effect_Shot& shot, CBlock* source, uint8_t effect) {
-    auto any = [](const CBlock*) { return true; };
-    return Hit_Each(Get_Area(), source, any, [&](CBlock* b) { return b->CHK_Collision_Point(shot, effect); });
+    return Hit_Each(Get_Area(), source, [&](CBlock* b) { return b->CHK_Collision_Point(shot, effect); });
 }
 
 uint8_t Stage::Bomb_Collision_Spark(float x, float y, CBlock* source) {

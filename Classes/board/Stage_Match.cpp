@@ -126,6 +126,7 @@ bool Stage::Match() {
         return false;
     }
     m_Match_Running = true;
+    ++m_Match_Runs;
     bool any = Match_Pass();
     for (int i = 0; i < MATCH_AGAIN_MAX && m_Match_Again; ++i) {
         m_Match_Again = false;
@@ -478,14 +479,23 @@ bool Stage::CHK_Match_Ready() {
         m_Empty_Still_Area = m_Empty_Moved ? -1 : m_Area_Index;
         m_Empty_Still_At = area->Get_Hold_Changes();
     }
+    auto busy = [](const CBlock* b) {
+        return b->Get_State() != BLOCK_STATE_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT ||
+               b->Get_Match() != BLOCK_MATCH_STATE_NONE;
+    };
+    // A busy piece on any cell of the area unsettles it, whichever cell the scan below would
+    // meet first; in a cascade one is nearly always among the few pieces the frame step runs.
+    for (int i = Next_Awake(0); i >= 0; i = Next_Awake(i + 1)) {
+        const CBlock* b = m_Blocks[i];
+        const Slot* s = b->Get_Slot();
+        if (s && s->Get_Area() == area && s->Get_Use() == 1 && s->Get_Block() == b && busy(b)) return false;
+    }
     for (int i = 0; i < Area::CELLS; ++i) {
         Slot* s = area->Get_Slot_Index(i);
         if (s->Get_Use() != 1) continue;
         CBlock* b = s->Get_Block();
         if (b) {
-            if (b->Get_State() != BLOCK_STATE_NONE || b->Get_Bomb() == BLOCK_BOMB_TIME_WAIT ||
-                b->Get_Match() != BLOCK_MATCH_STATE_NONE)
-                return false;
+            if (busy(b)) return false;
             continue;
         }
         if (s->Get_Create() == 1) return false;
