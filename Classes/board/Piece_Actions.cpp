@@ -10,12 +10,6 @@
 
 namespace {
 
-struct Leg {
-    float duration;
-    float power;  // of the eased fraction; 1 for none
-    bool eased;
-};
-
 // A curve's power of the fractions met so far: pieces that land on different frames still meet
 // the same fractions (the same frame times added up from 0), so most are looked up.
 class Power_Memo {
@@ -58,64 +52,120 @@ bool Leg_Step(double* elapsed, float duration, float* left, float* t) {
     return true;
 }
 
-class Squash : public eng::IntervalAction {
+float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
+
+}  // namespace
+
+Piece_Leg Piece_Leg::Scale(float duration, float sx, float sy, float ease_power) {
+    Piece_Leg leg;
+    leg.kind = Kind::Scale;
+    leg.duration = duration > 0 ? duration : 0;
+    leg.power = ease_power;
+    leg.scale_x = sx;
+    leg.scale_y = sy;
+    return leg;
+}
+
+Piece_Leg Piece_Leg::Tint(float duration, eng::Color3 colour, float ease_power) {
+    Piece_Leg leg;
+    leg.kind = Kind::Tint;
+    leg.duration = duration > 0 ? duration : 0;
+    leg.power = ease_power;
+    leg.colour = colour;
+    return leg;
+}
+
+Piece_Leg Piece_Leg::Scale_Tint(float duration, float s, eng::Color3 colour, float ease_power) {
+    Piece_Leg leg = Scale(duration, s, s, ease_power);
+    leg.kind = Kind::Scale_Tint;
+    leg.colour = colour;
+    return leg;
+}
+
+Piece_Leg Piece_Leg::Hide() {
+    Piece_Leg leg;
+    leg.kind = Kind::Hide;
+    return leg;
+}
+
+namespace {
+
+// The legs one after another, as a sequence steps its steps: each keeps its own time, and the
+// time one leaves over goes on into the next in the same frame.
+class Legs : public eng::IntervalAction {
 public:
-    Squash(float a, float b, float c, float d, std::function<void(eng::Node*)> end)
-        : IntervalAction(0), to_{{a, b}, {c, d}, {1.0f, 1.0f}}, end_(std::move(end)) {
-        for (const Leg& leg : kLegs) duration_ += leg.duration;
+    Legs(std::initializer_list<Piece_Leg> legs, std::function<void(eng::Node*)> end) : IntervalAction(0), end_(std::move(end)) {
+        for (const Piece_Leg& leg : legs) {
+            if (count_ == kMax) break;
+            legs_[count_++] = leg;
+            duration_ += leg.duration;
+        }
     }
     void start(eng::Node* target) override {
         IntervalAction::start(target);
         leg_ = 0;
         Start_Leg();
     }
-    // As a sequence steps its steps: each keeps its own time, and the time one leaves over
-    // goes on into the next in the same frame.
     float step(float dt) override {
         if (done_) return dt;
         elapsed_ += dt;
         float left = dt;
-        while (leg_ < kLegCount) {
+        while (leg_ < count_) {
             float t = 0;
-            const bool over = Leg_Step(&leg_elapsed_, kLegs[leg_].duration, &left, &t);
-            Scale(t);
+            const bool over = Leg_Step(&leg_elapsed_, legs_[leg_].duration, &left, &t);
+            Apply(t);
             if (!over) return 0;
             ++leg_;
             Start_Leg();
         }
-        // The end call: it may stop or restart the node's actions, so nothing is touched after it.
+        // The end call may stop or restart the node's actions: nothing is touched after it.
         done_ = true;
         if (end_ && target_) end_(target_);
         return left;
     }
     void update(float) override {}  // stepped by itself only, never inside a container
     IntervalAction* clone() const override {
-        auto* a = new Squash(to_[0].x, to_[0].y, to_[1].x, to_[1].y, end_);
+        auto* a = new Legs({}, end_);
+        for (int i = 0; i < count_; ++i) a->legs_[i] = legs_[i];
+        a->count_ = count_;
+        a->duration_ = duration_;
         a->autorelease();
         return a;
     }
 
 private:
-    static constexpr int kLegCount = 3;
-    static constexpr Leg kLegs[kLegCount] = {{0.2f, 1 / 0.9f, true}, {0.15f, 0.3f, true}, {0.1f, 1.0f, false}};
+    static constexpr int kMax = 3;
 
     void Start_Leg() {
         leg_elapsed_ = 0;
-        if (leg_ < kLegCount && target_) from_ = {target_->scaleX(), target_->scaleY()};
+        if (leg_ >= count_ || !target_) return;
+        from_scale_ = eng::Vec2(target_->scaleX(), target_->scaleY());
+        from_colour_ = target_->color();
     }
-    static float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
-    void Scale(float t) {
-        const Leg& leg = kLegs[leg_];
-        if (leg.eased) t = t <= 0 ? 0 : t >= 1 ? 1 : Memo().Of(t, leg.power);
-        const eng::Vec2 to = to_[leg_];
-        target_->setScale(Lerp(from_.x, to.x, t), Lerp(from_.y, to.y, t));
+    void Apply(float t) {
+        const Piece_Leg& leg = legs_[leg_];
+        if (leg.power != 1) t = t <= 0 ? 0 : t >= 1 ? 1 : Memo().Of(t, leg.power);
+        if (leg.kind == Piece_Leg::Kind::Hide) {
+            target_->setVisible(false);
+            return;
+        }
+        if (leg.kind != Piece_Leg::Kind::Scale) {
+            target_->setColor(eng::Color3(eng::lerpChannel(from_colour_.r, leg.colour.r, t),
+                                          eng::lerpChannel(from_colour_.g, leg.colour.g, t),
+                                          eng::lerpChannel(from_colour_.b, leg.colour.b, t)));
+        }
+        if (leg.kind != Piece_Leg::Kind::Tint) {
+            target_->setScale(Lerp(from_scale_.x, leg.scale_x, t), Lerp(from_scale_.y, leg.scale_y, t));
+        }
     }
 
-    eng::Vec2 to_[kLegCount];
+    Piece_Leg legs_[kMax];
+    int count_ = 0;
     std::function<void(eng::Node*)> end_;
-    eng::Vec2 from_;
     int leg_ = 0;
     double leg_elapsed_ = 0;
+    eng::Vec2 from_scale_;
+    eng::Color3 from_colour_;
 };
 
 // Two tints, white then black, over and over: the time past a cycle's end goes on into the next.
@@ -170,8 +220,14 @@ eng::Action* Make_Blink(float period) {
     return blink;
 }
 
+eng::IntervalAction* Make_Piece_Legs(std::initializer_list<Piece_Leg> legs, std::function<void(eng::Node*)> end) {
+    auto* a = new Legs(legs, std::move(end));
+    a->autorelease();
+    return a;
+}
+
 eng::IntervalAction* Make_Land_Squash(float a, float b, float c, float d, std::function<void(eng::Node*)> end) {
-    auto* squash = new Squash(a, b, c, d, std::move(end));
-    squash->autorelease();
-    return squash;
+    return Make_Piece_Legs(
+        {Piece_Leg::Scale(0.2f, a, b, 1 / 0.9f), Piece_Leg::Scale(0.15f, c, d, 0.3f), Piece_Leg::Scale(0.1f, 1.0f, 1.0f)},
+        std::move(end));
 }

@@ -9,6 +9,7 @@
 #include "Board_Globals.h"
 #include "CBlock.h"
 #include "CResource.h"
+#include "Piece_Actions.h"
 #include "Popup_Util.h"
 #include "SPR_Number.h"
 #include "Stage.h"
@@ -484,9 +485,7 @@ void Stage_Effects::Set_Effect_Twinkle(float x, float y) {
     s->setOpacity(255);
     s->setColor(eng::Color3::white());
     s->setVisible(true);
-    s->runAction(eng::seq(
-        {eng::par({eng::easeOut(eng::scaleTo(0.55f, 0.0f), 3.0f), eng::easeOut(eng::tintTo(0.55f, eng::Color3::black()), 3.0f)}),
-         eng::hide()}));
+    s->runAction(Make_Piece_Legs({Piece_Leg::Scale_Tint(0.55f, 0.0f, eng::Color3::black(), 1 / 3.0f), Piece_Leg::Hide()}));
 }
 
 void Stage_Effects::Set_Effect_Twinkle(float x, float y, int32_t n) {
@@ -531,8 +530,8 @@ void Stage_Effects::Set_Effect_Circle(float x, float y, float scale, float time)
     s->setScale(0.0f);
     s->setColor(eng::Color3::white());
     s->setVisible(true);
-    s->runAction(eng::seq({eng::easeOut(eng::scaleTo(time, scale), 3.0f),
-                           eng::easeOut(eng::tintTo(time, eng::Color3::black()), 3.0f), eng::hide()}));
+    s->runAction(Make_Piece_Legs({Piece_Leg::Scale(time, scale, scale, 1 / 3.0f),
+                                  Piece_Leg::Tint(time, eng::Color3::black(), 1 / 3.0f), Piece_Leg::Hide()}));
 }
 
 void Stage_Effects::Set_Effect_Match(float x, float y, uint8_t /*kind*/) { Set_Effect_Circle(x, y, 1.0f, 0.25f); }
@@ -680,5 +679,5 @@ void Stage_Effects::Set_Effect_Bonus_Tail(float x, float y) {
     s->setScale(1.0f);
     s->setColor(eng::Color3::white());
     s->setVisible(true);
-    s->runAction(eng::seq({eng::par({eng::tintTo(0.3f, eng::Color3::black()), eng::scaleTo(0.3f, 0.0f)}), eng::hide()}));
+    s->runAction(Make_Piece_Legs({Piece_Leg::Scale_Tint(0.3f, 0.0f, eng::Color3::black()), Piece_Leg::Hide()}));
 }

@@ -1,6 +1,8 @@
-// The pieces' own actions (the landing squash, the overlay's flashing) against the engine's steps
-// they stand for, run side by side: the same scales and colours on every frame, and the end call
-// on the same frame, whatever the frame times.
+// The board's own actions (the landing squash, the effects' circles, sparkles and tails, the
+// overlay's flashing) against the engine's steps they stand for, run side by side: the same
+// scales, colours and visibility on every frame, and the end call on the same frame, whatever
+// the frame times.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,24 +52,70 @@ protected:
     eng::Scene* scene_ = nullptr;
 };
 
-TEST_F(Board_Actions, TheLandingSquashScalesAsItsThreeEasedScalesInASequence) {
+struct Legs_Case {
+    const char* name;
+    std::function<eng::IntervalAction*(std::function<void(eng::Node*)>)> engine, ours;
+};
+
+std::vector<Legs_Case> Legs_Cases() {
+    using namespace eng;
+    using End = std::function<void(Node*)>;
+    const Color3 black = Color3::black();
+    return {
+        {"squash_down",
+         [](End end) {
+             return seq({easeOut(scaleTo(0.2f, 1.05f, 0.88f), 0.9f), easeIn(scaleTo(0.15f, 0.95f, 1.04f), 0.3f),
+                         scaleTo(0.1f, 1.0f, 1.0f), callN(end)});
+         },
+         [](End end) { return Make_Land_Squash(1.05f, 0.88f, 0.95f, 1.04f, end); }},
+        {"squash_sideways",
+         [](End end) {
+             return seq({easeOut(scaleTo(0.2f, 0.88f, 1.05f), 0.9f), easeIn(scaleTo(0.15f, 1.04f, 0.95f), 0.3f),
+                         scaleTo(0.1f, 1.0f, 1.0f), callN(end)});
+         },
+         [](End end) { return Make_Land_Squash(0.88f, 1.05f, 1.04f, 0.95f, end); }},
+        {"circle",
+         [=](End end) {
+             return seq({easeOut(scaleTo(0.25f, 1.5f), 3.0f), easeOut(tintTo(0.25f, black), 3.0f), hide(), callN(end)});
+         },
+         [=](End end) {
+             return Make_Piece_Legs(
+                 {Piece_Leg::Scale(0.25f, 1.5f, 1.5f, 1 / 3.0f), Piece_Leg::Tint(0.25f, black, 1 / 3.0f), Piece_Leg::Hide()},
+                 end);
+         }},
+        {"sparkle",
+         [=](End end) {
+             return seq({par({easeOut(scaleTo(0.55f, 0.0f), 3.0f), easeOut(tintTo(0.55f, black), 3.0f)}), hide(), callN(end)});
+         },
+         [=](End end) {
+             return Make_Piece_Legs({Piece_Leg::Scale_Tint(0.55f, 0.0f, black, 1 / 3.0f), Piece_Leg::Hide()}, end);
+         }},
+        {"bonus_tail",
+         [=](End end) {
+             return seq({par({tintTo(0.3f, black), scaleTo(0.3f, 0.0f)}), hide(), callN(end)});
+         },
+         [=](End end) {
+             return Make_Piece_Legs({Piece_Leg::Scale_Tint(0.3f, 0.0f, black), Piece_Leg::Hide()}, end);
+         }},
+    };
+}
+
+TEST_F(Board_Actions, PieceLegsScaleTintAndHideAsTheEngineStepsInASequence) {
     for (const Frames_Case& c : Frame_Cases()) {
-        for (bool sideways : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (sideways ? " sideways" : " down"));
-            const float a = sideways ? 0.88f : 1.05f, b = sideways ? 1.05f : 0.88f;
-            const float cc = sideways ? 1.04f : 0.95f, d = sideways ? 0.95f : 1.04f;
+        for (const Legs_Case& l : Legs_Cases()) {
+            SCOPED_TRACE(std::string(c.name) + " " + l.name);
             eng::Node* engine = Add_Node();
             eng::Node* ours = Add_Node();
             int engine_end = -1, ours_end = -1, frame = 0;
-            engine->runAction(
-                eng::seq({eng::easeOut(eng::scaleTo(0.2f, a, b), 0.9f), eng::easeIn(eng::scaleTo(0.15f, cc, d), 0.3f),
-                          eng::scaleTo(0.1f, 1.0f, 1.0f), eng::callN([&](eng::Node*) { engine_end = frame; })}));
-            ours->runAction(Make_Land_Squash(a, b, cc, d, [&](eng::Node*) { ours_end = frame; }));
+            engine->runAction(l.engine([&](eng::Node*) { engine_end = frame; }));
+            ours->runAction(l.ours([&](eng::Node*) { ours_end = frame; }));
             for (float dt : c.frames) {
                 ++frame;
                 eng::rt().frame(dt);
                 ASSERT_EQ(ours->scaleX(), engine->scaleX()) << "frame " << frame;
                 ASSERT_EQ(ours->scaleY(), engine->scaleY()) << "frame " << frame;
+                ASSERT_EQ(ours->color(), engine->color()) << "frame " << frame;
+                ASSERT_EQ(ours->visible(), engine->visible()) << "frame " << frame;
                 ASSERT_EQ(ours->runningActionCount(), engine->runningActionCount()) << "frame " << frame;
             }
             EXPECT_NE(engine_end, -1);
