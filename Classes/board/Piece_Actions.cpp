@@ -1,41 +1,11 @@
 #include "Piece_Actions.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "engine/actions.h"
 #include "engine/node.h"
 
 namespace {
-
-// A curve's power of the fractions met so far: pieces that land on different frames still meet
-// the same fractions (the same frame times added up from 0), so most are looked up.
-class Power_Memo {
-public:
-    float Of(float t, float power) {
-        uint32_t bits;
-        std::memcpy(&bits, &t, sizeof bits);
-        Entry& e = entries_[(bits ^ bits >> 11) % kSize];
-        if (e.set && e.t == t && e.power == power) return e.result;
-        e = {t, power, std::pow(t, power), true};
-        return e.result;
-    }
-
-private:
-    static constexpr uint32_t kSize = 61;
-    struct Entry {
-        float t = 0, power = 0, result = 0;
-        bool set = false;
-    };
-    Entry entries_[kSize];
-};
-
-Power_Memo& Memo() {
-    static Power_Memo memo;
-    return memo;
-}
 
 // One step of its own time, as IntervalAction::step keeps it: true once over, with `left` the
 // time past its end.
@@ -144,7 +114,7 @@ private:
     }
     void Apply(float t) {
         const Piece_Leg& leg = legs_[leg_];
-        if (leg.power != 1) t = t <= 0 ? 0 : t >= 1 ? 1 : Memo().Of(t, leg.power);
+        if (leg.power != 1) t = eng::easing::in(t, leg.power);
         if (leg.kind == Piece_Leg::Kind::Hide) {
             target_->setVisible(false);
             return;
