@@ -4,10 +4,11 @@
 // step to the settled result popup) with their median, 99th percentile and worst count, and the
 // worst frame before them (the launch, the world map and the loader).
 //
-//   build-release/bench/stage_bench [--draw] [STAGE...]   (stage numbers; default 1 and 5)
+//   build-release/bench/stage_bench [--draw | --walk] [STAGE...]   (stage numbers; default 1 and 5)
 //
-// --draw draws every frame to a renderer that draws nothing: the scene graph's walk is counted
-// too. Without it only the game's own work is.
+// --draw draws every frame as the desktop window does: the CPU renderer records the frame's
+// shapes and rasterises them, texts with the real fonts. --walk draws to a renderer that draws
+// nothing: the scene graph's walk alone. Without either only the game's own work is counted.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,26 +18,37 @@
 #include "Alloc_Count.h"
 #include "Popup_Result_Success.h"
 #include "Scene_Stage.h"
+#include "engine/sdl/soft_renderer.h"
+#include "engine/sdl/text_raster.h"
 #include "support/Stage_Run.h"
 
 int main(int argc, char** argv) {
     // Each stage played to a win and to a loss; "end" says how it did end.
     std::vector<int> stages;
-    bool draw = false;
+    bool draw = false, walk = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--draw") {
-            draw = true;
+        const std::string a = argv[i];
+        if (a == "--draw" || a == "--walk") {
+            (a == "--draw" ? draw : walk) = true;
             continue;
         }
         stages.push_back(std::atoi(argv[i]));
     }
+    // One renderer for every game, as a window keeps one; made before any count.
+    auto text = std::make_shared<eng::sdl::TextRaster>();
+    eng::sdl::TtfTextMetrics metrics(text);
+    eng::sdl::SoftRenderer soft(480, 800, text);
     if (stages.empty()) stages = {1, 5};
     std::printf("%-6s %-5s %6s %7s %5s %5s %6s %8s\n", "stage", "end", "swaps", "frames", "p50", "p99", "max", "pre_max");
     int failed = 0;
     for (int stage : stages) {
         for (bool win : {true, false}) {
             test::Stage_Run run;
-            run.Set_Drawing(draw);
+            if (draw) {
+                run.Set_Drawing(&soft, &metrics);
+            } else {
+                run.Set_Drawing(walk);
+            }
             std::string error;
             if (!run.Launch(&error)) {
                 std::fprintf(stderr, "the game did not reach the world map: %s\n", error.c_str());

@@ -18,53 +18,72 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> b) {
     }
 }
 
-void Audio::record(Event e) {
+void Audio::record(const char* op, const Sound* s, bool loop, float value, unsigned id) {
     // A long session plays thousands of effects; keep the recent ones only.
     constexpr size_t kKeep = 4096;
+    if (events_.capacity() < 2 * kKeep) events_.reserve(2 * kKeep);
     if (events_.size() >= 2 * kKeep) events_.erase(events_.begin(), events_.begin() + kKeep);
-    events_.push_back(std::move(e));
+    events_.push_back({op, s, id, loop, value});
 }
 
-std::string Audio::resolve(const std::string& file) const {
-    std::string p = Runtime::get().files().fullPath(file);
-    if (p.empty()) missing::report("sound", file);
-    return p;
+Audio::Sound& Audio::sound(std::string_view file) {
+    for (Sound& s : sounds_) {
+        if (s.name == file) return s;
+    }
+    sounds_.push_back({std::string(file), {}, 0});
+    return sounds_.back();
 }
 
-unsigned Audio::playEffect(const std::string& file, bool loop, float /*pitch*/, float /*pan*/, float gain) {
-    std::string path = resolve(file);
+const std::string& Audio::resolve(Sound& s) {
+    // A path found stays while the roots and search paths do: effects play many times a second.
+    const Files& files = Runtime::get().files();
+    if (s.files != files.generation() || s.path.empty()) {
+        s.path = files.fullPath(s.name);
+        s.files = files.generation();
+        if (s.path.empty()) missing::report("sound", s.name);
+    }
+    return s.path;
+}
+
+unsigned Audio::playEffect(std::string_view file, bool loop, float /*pitch*/, float /*pan*/, float gain) {
     std::lock_guard<std::mutex> lock(m_);
+    Sound& s = sound(file);
+    const std::string& path = resolve(s);
     unsigned id = nextId_++;
-    record({"effect", file, loop, gain});
+    record("effect", &s, loop, gain);
     if (backend_ && !path.empty()) backend_->playEffect(id, path, loop, gain);
     return id;
 }
 
 void Audio::stopEffect(unsigned id) {
     std::lock_guard<std::mutex> lock(m_);
-    record({"stopEffect", std::to_string(id), false, 0});
+    record("stopEffect", nullptr, false, 0, id);
     if (backend_) backend_->stopEffect(id);
 }
 
 void Audio::preloadEffect(const std::string& file) {
-    std::string path = resolve(file);
     std::lock_guard<std::mutex> lock(m_);
-    record({"preload", file, false, 0});
+    Sound& s = sound(file);
+    const std::string& path = resolve(s);
+    record("preload", &s, false, 0);
     if (backend_ && !path.empty()) backend_->preloadEffect(path);
 }
 
 void Audio::unloadEffect(const std::string& file) {
-    std::string path = Runtime::get().files().fullPath(file);
     std::lock_guard<std::mutex> lock(m_);
-    record({"unload", file, false, 0});
+    Sound& s = sound(file);
+    // Not reported when missing: unloading what never loaded is no fault.
+    const std::string path = Runtime::get().files().fullPath(file);
+    record("unload", &s, false, 0);
     if (backend_ && !path.empty()) backend_->unloadEffect(path);
 }
 
 void Audio::playMusic(const std::string& file, bool loop) {
-    std::string path = resolve(file);
     std::lock_guard<std::mutex> lock(m_);
-    record({"music", file, loop, 0});
-    music_ = file;
+    Sound& s = sound(file);
+    const std::string& path = resolve(s);
+    record("music", &s, loop, 0);
+    music_ = &s;
     musicLoop_ = loop;
     musicPlaying_ = true;
     musicPaused_ = false;
@@ -73,23 +92,23 @@ void Audio::playMusic(const std::string& file, bool loop) {
 
 void Audio::stopMusic(bool releaseData) {
     std::lock_guard<std::mutex> lock(m_);
-    record({"stopMusic", music_, false, releaseData ? 1.0f : 0.0f});
+    record("stopMusic", music_, false, releaseData ? 1.0f : 0.0f);
     musicPlaying_ = false;
     musicPaused_ = false;
-    if (releaseData) music_.clear();
+    if (releaseData) music_ = nullptr;
     if (backend_) backend_->stopMusic();
 }
 
 void Audio::pauseMusic() {
     std::lock_guard<std::mutex> lock(m_);
-    record({"pause", music_, false, 0});
+    record("pause", music_, false, 0);
     if (musicPlaying_) musicPaused_ = true;
     if (backend_) backend_->pauseMusic();
 }
 
 void Audio::resumeMusic() {
     std::lock_guard<std::mutex> lock(m_);
-    record({"resume", music_, false, 0});
+    record("resume", music_, false, 0);
     if (musicPlaying_) musicPaused_ = false;
     if (backend_) backend_->resumeMusic();
 }
@@ -109,13 +128,13 @@ bool Audio::willPlayMusic() const {
 
 std::string Audio::currentMusic() const {
     std::lock_guard<std::mutex> lock(m_);
-    return music_;
+    return music_ ? music_->name : std::string();
 }
 
 void Audio::setMusicVolume(float v) {
     std::lock_guard<std::mutex> lock(m_);
     musicVolume_ = v;
-    record({"musicVolume", "", false, v});
+    record("musicVolume", nullptr, false, v);
     if (backend_) backend_->setMusicVolume(v);
 }
 
@@ -127,7 +146,7 @@ float Audio::musicVolume() const {
 void Audio::setEffectsVolume(float v) {
     std::lock_guard<std::mutex> lock(m_);
     effectsVolume_ = v;
-    record({"effectsVolume", "", false, v});
+    record("effectsVolume", nullptr, false, v);
     if (backend_) backend_->setEffectsVolume(v);
 }
 
@@ -138,7 +157,14 @@ float Audio::effectsVolume() const {
 
 std::vector<Audio::Event> Audio::events() const {
     std::lock_guard<std::mutex> lock(m_);
-    return events_;
+    std::vector<Event> out;
+    out.reserve(events_.size());
+    for (const Logged& e : events_) {
+        std::string name = e.sound ? e.sound->name : std::string();
+        if (e.op == std::string_view("stopEffect")) name = std::to_string(e.id);
+        out.push_back({e.op, std::move(name), e.loop, e.value});
+    }
+    return out;
 }
 
 void Audio::clearEvents() {

@@ -2,9 +2,12 @@
 // (is music playing, volumes) and a log of every call; a backend makes the sound.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -43,7 +46,7 @@ public:
     ~Audio();
     void setBackend(std::unique_ptr<AudioBackend> b);  // null: silent
 
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    unsigned playEffect(std::string_view file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopEffect(unsigned id);
     void preloadEffect(const std::string& file);  // thread-safe (the title's worker preloads)
     void unloadEffect(const std::string& file);
@@ -68,13 +71,29 @@ public:
     std::vector<std::string> failures() const;
 
 private:
-    void record(Event e);
-    std::string resolve(const std::string& file) const;
+    // A file name the game passed, kept once, with the path it was found at (empty: not found).
+    struct Sound {
+        std::string name;
+        std::string path;
+        uint64_t files = 0;  // Files::generation() of the path; 0: not looked up
+    };
+    // An event as logged: names point at their sounds, so logging one allocates nothing.
+    struct Logged {
+        const char* op;
+        const Sound* sound;  // null: no name, or the id
+        unsigned id;         // stopEffect's
+        bool loop;
+        float value;
+    };
+    Sound& sound(std::string_view file);   // m_ held
+    const std::string& resolve(Sound& s);  // m_ held; the path, found again when the files changed
+    void record(const char* op, const Sound* s, bool loop, float value, unsigned id = 0);
 
     mutable std::mutex m_;
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<Event> events_;
-    std::string music_;
+    std::deque<Sound> sounds_;  // never shrinks: the game has a few dozen sound files
+    std::vector<Logged> events_;
+    const Sound* music_ = nullptr;
     bool musicLoop_ = false;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;

@@ -18,9 +18,17 @@ std::string join(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+uint64_t Files::next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void Files::changed() { generation_.store(next(), std::memory_order_release); }
+
 void Files::setAssetRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(m_);
     roots_.assign(1, dir.empty() ? "." : dir);
+    changed();
 }
 
 std::string Files::assetRoot() const {
@@ -31,6 +39,7 @@ std::string Files::assetRoot() const {
 void Files::addAssetRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(m_);
     if (!dir.empty()) roots_.push_back(dir);
+    changed();
 }
 
 std::vector<std::string> Files::assetRoots() const {
@@ -41,6 +50,7 @@ std::vector<std::string> Files::assetRoots() const {
 void Files::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(m_);
     search_ = paths;
+    changed();
 }
 
 std::vector<std::string> Files::searchPaths() const {

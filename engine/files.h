@@ -1,6 +1,7 @@
 // Files: the package's assets through search paths, and the app's writable folder.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -30,8 +31,14 @@ public:
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& nameOrPath) const;
     std::optional<std::vector<uint8_t>> readAll(const std::string& nameOrPath) const;
+    // Changes whenever the roots or search paths do (and differs between Files objects), so
+    // a path found can be kept while it stays.
+    uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
 private:
+    void changed();
+    std::atomic<uint64_t> generation_{next()};
+    static uint64_t next();
     mutable std::mutex m_;
     std::vector<std::string> roots_{"."};
     std::vector<std::string> search_;

@@ -84,7 +84,8 @@ void Label::clearOutline() {
 
 void Label::draw(Renderer& r, const Affine& world) const {
     if (opacity() == 0 || text_.empty()) return;
-    DrawText t;
+    // Assigned into the last frame's strings: their room is reused.
+    DrawText& t = drawn_;
     t.text = text_;
     t.font = font_;
     t.size = size_;

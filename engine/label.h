@@ -53,6 +53,7 @@ private:
     bool outline_ = false;
     Color4 outlineColor_;
     float outlineWidth_ = 0;
+    mutable DrawText drawn_;
 };
 
 // Fixed-width characters cut from one picture: cell w x h, first character code.

@@ -93,11 +93,15 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
-std::vector<Node*> Node::sortedChildren() const {
+const std::vector<Node*>& Node::sortedChildren() const {
     // Trees are read far more often than they change: sort once per change.
     if (sortDirty_ || sorted_.size() != children_.size()) {
-        sorted_ = children_;
-        std::stable_sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
+        // Grown as the children are, not to each new count.
+        if (sorted_.capacity() < children_.size()) sorted_.reserve(children_.capacity());
+        sorted_.assign(children_.begin(), children_.end());
+        // (z, arrival) is unique to each child, so an in-place sort keeps the order of adding
+        // among equals, with no buffer to allocate.
+        std::sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
             if (a->z_ != b->z_) return a->z_ < b->z_;
             return a->order_ < b->order_;
         });
@@ -245,7 +249,7 @@ Scene* Node::scene() const {
 void Node::visit(Renderer& r, const Affine& parentWorld) const {
     if (!visible_) return;
     Affine world = parentWorld * toParentTransform();
-    std::vector<Node*> kids = sortedChildren();
+    const std::vector<Node*>& kids = sortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(r, world);
     draw(r, world);

@@ -45,7 +45,9 @@ public:
     Node* childByTag(int tag) const;
     Node* parent() const { return parent_; }
     const std::vector<Node*>& children() const { return children_; }
-    std::vector<Node*> sortedChildren() const;  // draw order
+    // Draw order; kept until the children or their z change, so a copy is wanted where the
+    // walk may change the tree.
+    const std::vector<Node*>& sortedChildren() const;
     void setLocalZ(int z);
     int localZ() const { return z_; }
     void setTag(int tag) { tag_ = tag; }

@@ -65,6 +65,15 @@ std::vector<std::string> HeadlessTextMetrics::wrapLines(const std::string& text,
 }
 
 Size HeadlessTextMetrics::measure(const std::string& text, const std::string&, float size, Size box) const {
+    if (!(box.w > 0 && kCharWidth * size > 0)) {
+        // Lines only at line breaks: counted in place, as labels measure a new text each frame.
+        size_t widest = 0, lines = 1, start = 0;
+        for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1, ++lines) {
+            widest = std::max(widest, codePoints(text, start, nl));
+        }
+        widest = std::max(widest, codePoints(text, start, text.size()));
+        return {static_cast<float>(widest) * kCharWidth * size, static_cast<float>(lines) * kLineHeight * size};
+    }
     std::vector<std::string> lines = wrapLines(text, size, box.w);
     size_t widest = 0;
     for (const std::string& l : lines) widest = std::max(widest, codePoints(l, 0, l.size()));

@@ -22,17 +22,19 @@ void Shape::clear() { polys_.clear(); }
 std::vector<Rect> Shape::boxes() const {
     std::vector<Rect> out;
     out.reserve(polys_.size());
-    for (const Poly& p : polys_) {
-        float x0 = p.points[0].x, x1 = x0, y0 = p.points[0].y, y1 = y0;
-        for (const Vec2& v : p.points) {
-            x0 = std::min(x0, v.x);
-            x1 = std::max(x1, v.x);
-            y0 = std::min(y0, v.y);
-            y1 = std::max(y1, v.y);
-        }
-        out.emplace_back(x0, y0, x1 - x0, y1 - y0);
-    }
+    for (const Poly& p : polys_) out.push_back(boxOf(p));
     return out;
+}
+
+Rect Shape::boxOf(const Poly& p) {
+    float x0 = p.points[0].x, x1 = x0, y0 = p.points[0].y, y1 = y0;
+    for (const Vec2& v : p.points) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 void Shape::draw(Renderer& r, const Affine& world) const {
@@ -41,9 +43,9 @@ void Shape::draw(Renderer& r, const Affine& world) const {
         c.a = static_cast<uint8_t>((c.a * opacity() + 127) / 255);
         return c;
     };
+    DrawPolygon& d = drawn_;
     for (const Poly& p : polys_) {
-        DrawPolygon d;
-        d.points.reserve(p.points.size());
+        d.points.clear();
         for (const Vec2& v : p.points) d.points.push_back(world.apply(v));
         d.fill = fade(p.fill);
         d.border = p.border;
@@ -79,11 +81,11 @@ void ClipNode::visit(Renderer& r, const Affine& parentWorld) const {
     if (stencil_ && inverted_) logOnce("clip-inverted", "===>> engine: inverted clip nodes draw unclipped");
     if (clip) {
         const Affine sw = world * stencil_->toParentTransform();
-        std::vector<Rect> rects;
-        for (const Rect& b : stencil_->boxes()) rects.push_back(sw.applyRect(b));
-        r.pushClip(rects);
+        clipRects_.clear();
+        for (const Shape::Poly& p : stencil_->polygons()) clipRects_.push_back(sw.applyRect(Shape::boxOf(p)));
+        r.pushClip(clipRects_);
     }
-    const std::vector<Node*> kids = sortedChildren();
+    const std::vector<Node*>& kids = sortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ() < 0; ++i) kids[i]->visit(r, world);
     draw(r, world);

@@ -23,12 +23,14 @@ public:
     const std::vector<Poly>& polygons() const { return polys_; }
     // Axis-aligned boxes of every polygon, local space (stencils are rectangles in this game).
     std::vector<Rect> boxes() const;
+    static Rect boxOf(const Poly& p);  // the polygon's bounding box
 
     void draw(Renderer& r, const Affine& world) const override;
     const char* typeName() const override { return "Shape"; }
 
 private:
     std::vector<Poly> polys_;
+    mutable DrawPolygon drawn_;  // its points' room kept from frame to frame
 };
 
 // Draws its children only inside its stencil. A transparent fill still counts as stencil.
@@ -48,6 +50,7 @@ public:
 private:
     Shape* stencil_ = nullptr;
     bool inverted_ = false;
+    mutable std::vector<Rect> clipRects_;  // room kept from frame to frame
 };
 
 }  // namespace eng

@@ -32,7 +32,8 @@ uint8_t mul(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 
 
 void Skeleton::draw(Renderer& r, const Affine& world) const {
     if (!data_) return;
-    const std::string shown = tracks_.empty() ? std::string() : tracks_[0].name;
+    static const std::string kNone;
+    const std::string& shown = tracks_.empty() ? kNone : tracks_[0].name;
     const std::vector<SkeletonData::Part>& parts = data_->partsOf(shown);
     if (parts.empty()) return;
     SkeletonPose pose;

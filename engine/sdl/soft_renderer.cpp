@@ -312,18 +312,29 @@ struct ClipLevel {
 struct DrawCommand {
     QuadSource src;
     bool polygon = false;
-    Parallelogram g;           // quads
-    std::vector<Vec2> points;  // polygons, image space
-    int clip = -1;             // index in the frame's clips; -1: the whole screen
+    Parallelogram g;  // quads
+    // Polygons: their corners in the frame's points, image space.
+    uint32_t pointFrom = 0, pointCount = 0;
+    int clip = -1;  // index in the frame's clips; -1: the whole screen
     int rowLo = 0, rowHi = 0;
     std::shared_ptr<const Bitmap> keep;  // the source pixels stay while the command waits
 };
 
+// Every buffer is cleared, never freed, so frames after the first allocate nothing.
 struct SoftRenderer::Frame {
     std::vector<DrawCommand> commands;
-    std::vector<ClipLevel> clips;  // every clip pushed since the frame began
-    std::vector<int> stack;        // the clips in force, innermost last
-    size_t area = 0;               // rows x columns the waiting commands touch, roughly
+    std::vector<Vec2> points;  // the polygons' corners
+    // The clips pushed since the frame began are the first clipCount; the rest keep their room.
+    std::vector<ClipLevel> clips;
+    size_t clipCount = 0;
+    std::vector<int> stack;  // the clips in force, innermost last
+    size_t area = 0;         // rows x columns the waiting commands touch, roughly
+    std::vector<float> xs;   // a polygon's crossings of one row
+    struct PixRect {
+        int x0, x1, y0, y1;
+    };
+    std::vector<PixRect> clipRects;  // pushClip's
+    std::vector<Span> clipRow;
 };
 
 namespace {
@@ -357,8 +368,8 @@ void forClippedSpans(const std::vector<ClipLevel>& clips, int clip, int y, int x
 constexpr float kCoverRight = 1.0f / 256, kCoverUp = 1.0f / 1024;
 
 // Draws the rows [lo, hi) of one command.
-void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_t* fb, int width, int lo, int hi,
-              std::vector<float>& xs) {
+void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, const std::vector<Vec2>& points, uint32_t* fb, int width,
+              int lo, int hi, std::vector<float>& xs) {
     lo = std::max(lo, c.rowLo);
     hi = std::min(hi, c.rowHi);
     const QuadSource& src = c.src;
@@ -383,8 +394,8 @@ void drawRows(const DrawCommand& c, const std::vector<ClipLevel>& clips, uint32_
             continue;
         }
         xs.clear();
-        const std::vector<Vec2>& pts = c.points;
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Vec2* pts = points.data() + c.pointFrom;
+        for (size_t i = 0, j = c.pointCount - 1; i < c.pointCount; j = i++) {
             const Vec2 p = pts[j], q = pts[i];
             if ((p.y <= Ys && Ys < q.y) || (q.y <= Ys && Ys < p.y)) xs.push_back(p.x + (Ys - p.y) * (q.x - p.x) / (q.y - p.y));
         }
@@ -489,21 +500,25 @@ void SoftRenderer::flush() const {
     uint32_t* fb = fb_.data();
     const int width = width_;
     if (f.area < kParallelArea || !workers_->any()) {
-        std::vector<float> xs;
-        for (const DrawCommand& c : f.commands) drawRows(c, f.clips, fb, width, 0, height_, xs);
+        for (const DrawCommand& c : f.commands) drawRows(c, f.clips, f.points, fb, width, 0, height_, f.xs);
     } else {
-        const int bands = (height_ + kBandRows - 1) / kBandRows;
-        const int height = height_;
-        std::function<void(int)> job = [&f, fb, width, height](int band) {
-            std::vector<float> xs;
-            const int lo = band * kBandRows, hi = std::min(height, lo + kBandRows);
-            for (const DrawCommand& c : f.commands) {
-                if (c.rowHi > lo && c.rowLo < hi) drawRows(c, f.clips, fb, width, lo, hi, xs);
+        struct Job {
+            Frame* f;
+            uint32_t* fb;
+            int width, height;
+        } in{&f, fb, width, height_};
+        // One pointer: the function holds it in itself, with nothing allocated.
+        std::function<void(int)> job = [&in](int band) {
+            thread_local std::vector<float> xs;
+            const int lo = band * kBandRows, hi = std::min(in.height, lo + kBandRows);
+            for (const DrawCommand& c : in.f->commands) {
+                if (c.rowHi > lo && c.rowLo < hi) drawRows(c, in.f->clips, in.f->points, in.fb, in.width, lo, hi, xs);
             }
         };
-        workers_->run(bands, job);
+        workers_->run((height_ + kBandRows - 1) / kBandRows, job);
     }
     f.commands.clear();
+    f.points.clear();
     f.area = 0;
 }
 
@@ -511,7 +526,7 @@ void SoftRenderer::beginFrame(Color4 clear) {
     flush();
     if (!frame_->stack.empty()) logOnce("soft-clip-left", "===>> render: a frame began with clips still pushed");
     frame_->stack.clear();
-    frame_->clips.clear();
+    frame_->clipCount = 0;
     std::fill(fb_.begin(), fb_.end(), premultiplied(clear));
 }
 
@@ -557,10 +572,8 @@ Image SoftRenderer::snapshot() const {
 
 void SoftRenderer::pushClip(const std::vector<Rect>& worldRects) {
     Frame& f = *frame_;
-    struct PixRect {
-        int x0, x1, y0, y1;
-    };
-    std::vector<PixRect> rects;
+    std::vector<Frame::PixRect>& rects = f.clipRects;
+    rects.clear();
     int top = height_, bottom = 0;
     for (const Rect& r : worldRects) {
         const PixelRange xs = centresIn(r.minX(), r.maxX(), width_);
@@ -571,16 +584,19 @@ void SoftRenderer::pushClip(const std::vector<Rect>& worldRects) {
         bottom = std::max(bottom, ys.hi);
     }
     const int outer = f.stack.empty() ? -1 : f.stack.back();
-    ClipLevel level;
+    if (f.clipCount == f.clips.size()) f.clips.emplace_back();
+    ClipLevel& level = f.clips[f.clipCount];
+    level.rowStart.clear();
+    level.spans.clear();
     level.top = outer < 0 ? top : std::max(top, f.clips[static_cast<size_t>(outer)].top);
     level.bottom = outer < 0 ? bottom : std::min(bottom, f.clips[static_cast<size_t>(outer)].bottom);
     if (level.bottom < level.top) level.bottom = level.top;
     level.rowStart.reserve(static_cast<size_t>(level.bottom - level.top) + 1);
-    std::vector<Span> row;
+    std::vector<Span>& row = f.clipRow;
     for (int y = level.top; y < level.bottom; ++y) {
         level.rowStart.push_back(static_cast<uint32_t>(level.spans.size()));
         row.clear();
-        for (const PixRect& p : rects) {
+        for (const Frame::PixRect& p : rects) {
             if (y >= p.y0 && y < p.y1) row.push_back({p.x0, p.x1});
         }
         std::sort(row.begin(), row.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
@@ -599,8 +615,7 @@ void SoftRenderer::pushClip(const std::vector<Rect>& worldRects) {
         }
     }
     level.rowStart.push_back(static_cast<uint32_t>(level.spans.size()));
-    f.clips.push_back(std::move(level));
-    f.stack.push_back(static_cast<int>(f.clips.size()) - 1);
+    f.stack.push_back(static_cast<int>(f.clipCount++));
 }
 
 void SoftRenderer::popClip() {
@@ -755,8 +770,11 @@ void SoftRenderer::drawOverlay(Color4 c) {
 
 void SoftRenderer::drawPolygon(const DrawPolygon& p) {
     if (p.fill.a > 0 && p.points.size() >= 3) {
+        std::vector<Vec2>& points = frame_->points;
         DrawCommand c;
         c.polygon = true;
+        c.pointFrom = static_cast<uint32_t>(points.size());
+        c.pointCount = static_cast<uint32_t>(p.points.size());
         c.src.color = premultiplied(p.fill);
         float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
         bool finite = true;
@@ -767,9 +785,13 @@ void SoftRenderer::drawPolygon(const DrawPolygon& p) {
             maxX = std::max(maxX, q.x);
             minY = std::min(minY, q.y);
             maxY = std::max(maxY, q.y);
-            c.points.push_back(q);
+            points.push_back(q);
         }
-        if (finite) record(std::move(c), minY, maxY, minX, maxX, false);
+        if (finite) {
+            record(std::move(c), minY, maxY, minX, maxX, false);
+        } else {
+            points.resize(c.pointFrom);
+        }
     }
     forEachBorderBand(
         p, [&](const Vec2 corners[4]) { drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false); });

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <cmath>
 
@@ -155,6 +156,65 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
+// The room of texts' bitmaps (with their shared counts) goes back to a free list, so that a
+// new text each frame, a score rolling, allocates nothing. Released on any thread.
+class BitmapRoom {
+public:
+    static void* take(size_t bytes) {
+        BitmapRoom& r = get();
+        {
+            std::lock_guard<std::mutex> lock(r.m_);
+            if (bytes == r.bytes_ && !r.free_.empty()) {
+                void* p = r.free_.back();
+                r.free_.pop_back();
+                return p;
+            }
+            if (r.bytes_ == 0) r.bytes_ = bytes;
+        }
+        return ::operator new(bytes);
+    }
+    static void give(void* p, size_t bytes) {
+        constexpr size_t kKept = 1024;
+        BitmapRoom& r = get();
+        {
+            std::lock_guard<std::mutex> lock(r.m_);
+            if (bytes == r.bytes_ && r.free_.size() < kKept) {
+                if (r.free_.capacity() < kKept) r.free_.reserve(kKept);
+                r.free_.push_back(p);
+                return;
+            }
+        }
+        ::operator delete(p);
+    }
+
+private:
+    static BitmapRoom& get() {
+        static BitmapRoom* r = new BitmapRoom();  // outlives every bitmap, released at exit or not
+        return *r;
+    }
+    std::mutex m_;
+    size_t bytes_ = 0;
+    std::vector<void*> free_;
+};
+
+template <class T>
+struct RoomAllocator {
+    using value_type = T;
+    RoomAllocator() = default;
+    template <class U>
+    RoomAllocator(const RoomAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(BitmapRoom::take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { BitmapRoom::give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RoomAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const RoomAllocator<U>&) const {
+        return false;
+    }
+};
+
 }  // namespace
 
 uint32_t nextCodePoint(const std::string& s, size_t& i) {
@@ -294,7 +354,7 @@ void TextRaster::close(Handle& h) {
 TTF_Font* TextRaster::shaper(const Piece& p, int px, int outline) {
     TTF_Font* f = font(p.face, px, outline);
     if (!f) return nullptr;
-    auto [it, added] = scripts_.emplace(f, p.script);
+    auto [it, added] = scripts_.try_emplace(f, p.script);
     if (!added && it->second == p.script) return f;
     it->second = p.script;
     char tag[5] = {};
@@ -328,32 +388,40 @@ bool TextRaster::covers(const std::string& language, uint32_t cp) {
     return !faces_.empty() && faceHas(languageFace(language), cp);
 }
 
-std::vector<TextRaster::Piece> TextRaster::pieces(const std::string& line, int face) {
+TextRaster::Scratch<TextRaster::Piece>& TextRaster::pieces(const std::string& line, int face) {
     // Script runs; spaces, digits, punctuation and marks belong to the run they are in.
-    struct ScriptRun {
-        hb_script_t script;
-        std::string text;
-        std::vector<uint32_t> cps;
-    };
-    std::vector<ScriptRun> scripts;
+    Scratch<ScriptRun>& scripts = runs_;
+    scripts.clear();
     for (size_t i = 0; i < line.size();) {
         const size_t from = i;
         const uint32_t cp = nextCodePoint(line, i);
         const hb_script_t s = hb_unicode_script(unicode(), cp);
-        const hb_script_t last = scripts.empty() ? HB_SCRIPT_COMMON : scripts.back().script;
+        const hb_script_t last = scripts.empty() ? HB_SCRIPT_COMMON : static_cast<hb_script_t>(scripts.back().script);
         if (scripts.empty() || (!neutral(s) && !neutral(last) && s != last && !(cjk(s) && cjk(last)))) {
-            scripts.push_back({neutral(s) ? HB_SCRIPT_COMMON : s, {}, {}});
+            ScriptRun& r = scripts.add();
+            r.script = neutral(s) ? HB_SCRIPT_COMMON : s;
+            r.text.clear();
+            r.cps.clear();
         } else if (!neutral(s) && (neutral(last) || (last == HB_SCRIPT_HAN && s != last))) {
             scripts.back().script = s;  // kana or bopomofo tell which language a run of kanji is
         }
         scripts.back().text.append(line, from, std::min(i, line.size()) - from);
         scripts.back().cps.push_back(cp);
     }
-    std::vector<Piece> out;
+    Scratch<Piece>& out = pieces_;
+    out.clear();
+    auto piece = [&out](int f, uint32_t script) -> std::string& {
+        Piece& p = out.add();
+        p.face = f;
+        p.script = script;
+        p.text.clear();
+        return p.text;
+    };
     for (ScriptRun& r : scripts) {
         // The text's own font, else the font of the script's language, else any that has it
         // all; a run no font has whole goes character by character.
-        std::vector<int> order{face, languageFace(homeLanguage(r.script))};
+        std::vector<int>& order = order_;
+        order.assign({face, languageFace(homeLanguage(static_cast<hb_script_t>(r.script)))});
         for (int i = 0; i < static_cast<int>(faces_.size()); ++i) order.push_back(i);
         int whole = -1;
         for (int c : order) {
@@ -363,7 +431,7 @@ std::vector<TextRaster::Piece> TextRaster::pieces(const std::string& line, int f
             }
         }
         if (whole >= 0) {
-            out.push_back({whole, r.script, std::move(r.text)});
+            piece(whole, r.script).assign(r.text);
             continue;
         }
         size_t at = 0;
@@ -384,8 +452,7 @@ std::vector<TextRaster::Piece> TextRaster::pieces(const std::string& line, int f
                     current = face;
                 }
             }
-            if (out.empty() || out.back().face != current || out.back().script != r.script)
-                out.push_back({current, r.script, {}});
+            if (out.empty() || out.back().face != current || out.back().script != r.script) piece(current, r.script);
             out.back().text.append(r.text, from, std::min(at, r.text.size()) - from);
         }
     }
@@ -399,7 +466,7 @@ std::vector<TextRaster::Run> TextRaster::shapedRuns(const std::string& line, con
     for (Piece& p : pieces(line, languageFace(language))) {
         char tag[5] = {};
         hb_tag_to_string(p.script, tag);
-        out.push_back({faces_[p.face].file.path, faces_[p.face].file.index, tag, std::move(p.text)});
+        out.push_back({faces_[p.face].file.path, faces_[p.face].file.index, tag, p.text});
     }
     return out;
 }
@@ -414,15 +481,18 @@ float TextRaster::lineWidthLocked(const std::string& line, int px, int face) {
     return w;
 }
 
-std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px, float boxWidth, int face) {
-    std::vector<std::string> out;
+TextRaster::Scratch<std::string>& TextRaster::wrapLocked(const std::string& text, int px, float boxWidth, int face) {
+    Scratch<std::string>& out = lines_;
+    out.clear();
+    auto push_back = [&out](const std::string& l) { out.add().assign(l); };
     size_t start = 0;
     for (;;) {
         const size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string& para = para_;
+        para.assign(text, start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
         if (boxWidth <= 0 || lineWidthLocked(para, px, face) <= boxWidth) {
-            out.push_back(para);
+            push_back(para);
         } else {
             // Greedy by words; a word wider than the box (or text without spaces) is cut
             // between character clusters.
@@ -437,7 +507,7 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
                     line = candidate;
                     continue;
                 }
-                if (!line.empty()) out.push_back(line);
+                if (!line.empty()) push_back(line);
                 line.clear();
                 while (nextCluster(word, 0) < word.size() && lineWidthLocked(word, px, face) > boxWidth) {
                     size_t cut = nextCluster(word, 0);  // at least one cluster per line
@@ -445,12 +515,12 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
                         if (lineWidthLocked(word.substr(0, probe), px, face) > boxWidth) break;
                         cut = probe;
                     }
-                    out.push_back(word.substr(0, cut));
+                    push_back(word.substr(0, cut));
                     word = word.substr(cut);
                 }
                 line = word;
             }
-            out.push_back(line);
+            push_back(line);
         }
         if (nl == std::string::npos) break;
         start = nl + 1;
@@ -461,7 +531,8 @@ std::vector<std::string> TextRaster::wrapLocked(const std::string& text, int px,
 std::vector<std::string> TextRaster::wrapLines(const std::string& text, float size, float boxWidth, const std::string& language) {
     std::lock_guard<std::mutex> lock(m_);
     if (faces_.empty()) return HeadlessTextMetrics::wrapLines(text, size, boxWidth);
-    return wrapLocked(text, pixelSize(size), boxWidth, languageFace(language));
+    Scratch<std::string>& lines = wrapLocked(text, pixelSize(size), boxWidth, languageFace(language));
+    return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 float TextRaster::lineWidth(const std::string& line, float size, const std::string& language) {
@@ -481,21 +552,22 @@ Size TextRaster::measure(const std::string& text, float size, Size box, const st
     const int face = languageFace(language);
     TTF_Font* f = font(face, px, 0);
     if (!f) return HeadlessTextMetrics().measure(text, "", size, box);
-    const std::vector<std::string> lines = wrapLocked(text, px, box.w, face);
+    Scratch<std::string>& lines = wrapLocked(text, px, box.w, face);
     float w = 0;
     for (const std::string& l : lines) w = std::max(w, lineWidthLocked(l, px, face));
     return {w, static_cast<float>(lines.size() * TTF_FontLineSkip(f))};
 }
 
-std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
+bool TextRaster::render(const DrawText& t, Block& block) {
     const int px = pixelSize(t.size);
     const int face = languageFace(t.language);
     TTF_Font* main = font(face, px, 0);
-    if (!main) return nullptr;
+    if (!main) return false;
     const int ow =
         t.outline && t.outlineWidth > 0 ? std::clamp(static_cast<int>(std::lround(t.outlineWidth)), 1, kMaxOutline) : 0;
-    const std::vector<std::string> lines = wrapLocked(t.text, px, t.box.w, face);
-    std::vector<float> widths;
+    Scratch<std::string>& lines = wrapLocked(t.text, px, t.box.w, face);
+    std::vector<float>& widths = widths_;
+    widths.clear();
     float widest = 0;
     for (const std::string& l : lines) {
         widths.push_back(lineWidthLocked(l, px, face));
@@ -504,18 +576,26 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
     const int skip = TTF_FontLineSkip(main);
     const int ascent = TTF_FontAscent(main);
 
-    auto b = std::make_unique<Block>();
+    Block* b = &block;
+    b->lastUsed = 0;
     b->layoutWidth = std::min(t.box.w > 0 ? t.box.w : widest, static_cast<float>(kMaxBitmapSide));
     b->textHeight = static_cast<float>(skip * static_cast<int>(lines.size()));
     b->outline = ow;
     const int w = std::min(kMaxBitmapSide, static_cast<int>(std::ceil(b->layoutWidth)) + 2 * ow);
     const int h = std::min(kMaxBitmapSide, skip * static_cast<int>(lines.size()) + 2 * ow);
-    if (w <= 0 || h <= 0) return b;
-    auto bitmap = std::make_shared<Bitmap>();
+    if (w <= 0 || h <= 0) {
+        b->bitmap.reset();
+        return true;
+    }
+    // Always a new bitmap, as renderers know a text's pixels by it; its room may be a dropped one's.
+    auto bitmap = std::allocate_shared<Bitmap>(RoomAllocator<Bitmap>());
+    if (!sparePixels_.empty()) {
+        bitmap->pixels = std::move(sparePixels_.back());
+        sparePixels_.pop_back();
+        sparePixelBytes_ -= bitmap->pixels.capacity() * sizeof(uint32_t);
+    }
 
-    Coverage fill, edge;
-    fill.w = edge.w = w;
-    fill.h = edge.h = h;
+    Coverage fill{w, h, std::move(fill_)}, edge{w, h, std::move(edge_)};
     fill.a.assign(static_cast<size_t>(w) * h, 0);
     if (ow > 0) edge.a.assign(static_cast<size_t>(w) * h, 0);
     const SDL_Color white{255, 255, 255, 255};
@@ -563,29 +643,55 @@ std::unique_ptr<TextRaster::Block> TextRaster::render(const DrawText& t) {
                                      uint8_t(std::min<uint32_t>(255, fa + mul255(oa, rest))));
     }
     b->bitmap = std::move(bitmap);
-    return b;
+    fill_ = std::move(fill.a);
+    edge_ = std::move(edge.a);
+    return true;
 }
 
 const TextRaster::Block* TextRaster::block(const DrawText& t) {
     std::lock_guard<std::mutex> lock(m_);
     if (faces_.empty() || t.text.empty()) return nullptr;
-    std::string key = t.text;
+    // Written into the same string each time: a text drawn again finds its block with no new string.
+    std::string& key = key_;
+    key.assign(t.text);
     key += '\x1f';
-    key += t.language + '/';
-    key += std::to_string(pixelSize(t.size)) + '/' + std::to_string(static_cast<int>(std::lround(t.box.w * 16))) + '/' +
-           std::to_string(static_cast<int>(t.halign)) + '/' + std::to_string(t.color.r) + ',' + std::to_string(t.color.g) + ',' +
-           std::to_string(t.color.b);
+    key += t.language;
+    key += '/';
+    auto number = [&key](long v, char after) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        key.append(buf, r.ptr);
+        if (after) key += after;
+    };
+    number(pixelSize(t.size), '/');
+    number(static_cast<int>(std::lround(t.box.w * 16)), '/');
+    number(static_cast<int>(t.halign), '/');
+    number(t.color.r, ',');
+    number(t.color.g, ',');
+    number(t.color.b, 0);
     if (t.outline && t.outlineWidth > 0) {
-        key += "/o" + std::to_string(static_cast<int>(std::lround(t.outlineWidth))) + ',' + std::to_string(t.outlineColor.r) +
-               ',' + std::to_string(t.outlineColor.g) + ',' + std::to_string(t.outlineColor.b) + ',' +
-               std::to_string(t.outlineColor.a);
+        key += "/o";
+        number(static_cast<int>(std::lround(t.outlineWidth)), ',');
+        number(t.outlineColor.r, ',');
+        number(t.outlineColor.g, ',');
+        number(t.outlineColor.b, ',');
+        number(t.outlineColor.a, 0);
     }
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        std::unique_ptr<Block> b = render(t);
-        if (!b) return nullptr;
-        cacheBytes_ += blockBytes(*b);
-        it = cache_.emplace(std::move(key), std::move(b)).first;
+        if (spare_.empty()) {
+            auto b = std::make_unique<Block>();
+            if (!render(t, *b)) return nullptr;
+            cacheBytes_ += blockBytes(*b);
+            it = cache_.emplace(key, std::move(b)).first;
+        } else {
+            if (!render(t, *spare_.back().mapped())) return nullptr;
+            Cache::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            cacheBytes_ += blockBytes(*node.mapped());
+            node.key().assign(key);
+            it = cache_.insert(std::move(node)).position;
+        }
     }
     it->second->lastUsed = frame_;
     return it->second.get();
@@ -626,13 +732,31 @@ const TextRaster::Block* TextRaster::place(const DrawText& t, Vec2 corners[4]) {
 
 size_t TextRaster::blockBytes(const Block& b) { return b.bitmap ? b.bitmap->pixels.size() * sizeof(uint32_t) : 0; }
 
+TextRaster::Cache::iterator TextRaster::drop(Cache::iterator it) {
+    // Entries are small and kept up to what the cache holds; pixels up to a budget, and none
+    // bigger than a line of text's.
+    constexpr size_t kSpareBytes = size_t(1) << 20;
+    constexpr size_t kSpareBitmap = size_t(64) << 10;
+    Block& b = *it->second;
+    const size_t bytes = blockBytes(b);
+    cacheBytes_ -= bytes;
+    // Nothing else holds a dropped block's bitmap once the frame is drawn, but a renderer may
+    // still know it: the bitmap goes, its room stays.
+    if (b.bitmap.use_count() == 1 && bytes <= kSpareBitmap && sparePixelBytes_ + bytes <= kSpareBytes) {
+        std::vector<uint32_t>& room = std::const_pointer_cast<Bitmap>(b.bitmap)->pixels;
+        sparePixelBytes_ += room.capacity() * sizeof(uint32_t);
+        sparePixels_.push_back(std::move(room));
+    }
+    b.bitmap.reset();
+    if (spare_.size() >= kCacheSoftLimit) return cache_.erase(it);
+    auto next = std::next(it);
+    spare_.push_back(cache_.extract(it));
+    return next;
+}
+
 void TextRaster::endFrame() {
     std::lock_guard<std::mutex> lock(m_);
     ++frame_;
-    auto drop = [&](auto it) {
-        cacheBytes_ -= blockBytes(*it->second);
-        return cache_.erase(it);
-    };
     if (cache_.size() > kCacheSoftLimit) {
         for (auto it = cache_.begin(); it != cache_.end();) {
             it = it->second->lastUsed + kCacheIdleFrames < frame_ ? drop(it) : std::next(it);
@@ -652,14 +776,17 @@ void TextRaster::endFrame() {
     }
     if (cacheBytes_ <= kCacheByteBudget) return;
     // Least recently drawn first; what the frame just ended drew stays, whatever its size.
-    std::vector<std::pair<uint64_t, std::string>> idle;
-    for (const auto& [key, b] : cache_) {
-        if (b->lastUsed + 1 < frame_ && blockBytes(*b) > 0) idle.emplace_back(b->lastUsed, key);
+    std::vector<std::pair<uint64_t, Cache::iterator>>& idle = idle_;
+    idle.clear();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->second->lastUsed + 1 < frame_ && blockBytes(*it->second) > 0) idle.emplace_back(it->second->lastUsed, it);
     }
-    std::sort(idle.begin(), idle.end());
-    for (const auto& [used, key] : idle) {
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->first < b.second->first;
+    });
+    for (const auto& [used, it] : idle) {
         if (cacheBytes_ <= kCacheByteBudget) break;
-        drop(cache_.find(key));
+        drop(it);
     }
 }
 

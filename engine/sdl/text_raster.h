@@ -105,9 +105,32 @@ private:
     // The script each font was last set to shape: most texts keep one, so it is set on change only.
     std::unordered_map<TTF_Font*, uint32_t> scripts_;
     struct Piece {
-        int face;
-        uint32_t script;  // hb_script_t
+        int face = 0;
+        uint32_t script = 0;  // hb_script_t
         std::string text;
+    };
+    // A list whose items keep their own room when it is cleared: laying out and drawing a new
+    // text then allocates nothing once the lists have grown.
+    template <class T>
+    struct Scratch {
+        std::vector<T> items;
+        size_t count = 0;
+        void clear() { count = 0; }
+        T& add() {
+            if (count == items.size()) items.emplace_back();
+            return items[count++];
+        }
+        T* begin() { return items.data(); }
+        T* end() { return items.data() + count; }
+        T& back() { return items[count - 1]; }
+        T& operator[](size_t i) { return items[i]; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+    };
+    struct ScriptRun {
+        uint32_t script = 0;  // hb_script_t
+        std::string text;
+        std::vector<uint32_t> cps;
     };
 
     // The face's font set to this size and outline; null when the face cannot be opened.
@@ -118,17 +141,36 @@ private:
     TTF_Font* shaper(const Piece& p, int px, int outline);
     int languageFace(const std::string& language) const;
     bool faceHas(int face, uint32_t cp);
-    std::vector<Piece> pieces(const std::string& line, int face);
+    // The pieces of one line, valid until the next call.
+    Scratch<Piece>& pieces(const std::string& line, int face);
     float lineWidthLocked(const std::string& line, int px, int face);
-    std::vector<std::string> wrapLocked(const std::string& text, int px, float boxWidth, int face);
-    std::unique_ptr<Block> render(const DrawText& t);
+    // The lines, valid until the next call.
+    Scratch<std::string>& wrapLocked(const std::string& text, int px, float boxWidth, int face);
+    // Into b; false when no font draws.
+    bool render(const DrawText& t, Block& b);
     static size_t blockBytes(const Block& b);
+    using Cache = std::unordered_map<std::string, std::unique_ptr<Block>>;
+    Cache::iterator drop(Cache::iterator it);
 
     mutable std::mutex m_;
     bool ttfStarted_ = false;
     std::vector<Face> faces_;
     std::unordered_map<std::string, int> languageFaces_;  // tag -> face; "" for no language
-    std::unordered_map<std::string, std::unique_ptr<Block>> cache_;
+    Cache cache_;
+    std::string key_;  // the key of the text looked up last
+    // Entries dropped from the cache (key and block) and their pixels' room, for the next
+    // texts to render into.
+    std::vector<Cache::node_type> spare_;
+    std::vector<std::vector<uint32_t>> sparePixels_;
+    size_t sparePixelBytes_ = 0;
+    std::vector<std::pair<uint64_t, Cache::iterator>> idle_;
+    Scratch<ScriptRun> runs_;
+    Scratch<Piece> pieces_;
+    std::vector<int> order_;
+    Scratch<std::string> lines_;
+    std::string para_;
+    std::vector<float> widths_;
+    std::vector<uint8_t> fill_, edge_;
     uint64_t frame_ = 0;
     size_t cacheBytes_ = 0;
     int opened_ = 0;

@@ -88,10 +88,13 @@ bool Stage_Run::Launch(std::string* error) {
     eng::rt().files().addAssetRoot(std::string(QUILLON_BINARY_DIR) + "/assets");
     auto http = std::make_unique<eng::FakeHttpTransport>();
     eng::rt().http().setTransport(std::move(http));
-    if (drawing_) {
+    if (outside_) {
+        eng::rt().setRenderer(outside_);
+    } else if (drawing_) {
         renderer_ = std::make_unique<eng::NullRenderer>();
         eng::rt().setRenderer(renderer_.get());
     }
+    eng::rt().setTextMetrics(metrics_);
     host_ = std::make_unique<Recording_Host>();
     Set_Host_Activity(host_.get());
 

@@ -18,6 +18,8 @@ namespace eng {
 class FakeClock;
 class Node;
 class NullRenderer;
+class Renderer;
+class TextMetrics;
 }  // namespace eng
 
 namespace test {
@@ -42,6 +44,13 @@ public:
 
     // Frames drawn (to a renderer that draws nothing) or not; before Launch.
     void Set_Drawing(bool on) { drawing_ = on; }
+    // Frames drawn with this renderer and texts measured with these metrics (null: the
+    // headless rule), as a host that draws does; before Launch. Neither is owned.
+    void Set_Drawing(eng::Renderer* r, const eng::TextMetrics* metrics) {
+        drawing_ = true;
+        outside_ = r;
+        metrics_ = metrics;
+    }
     // The pre-stage boosters Play arms in the entry popup, one owned of each: a bit per booster
     // (1 the colour bomb, 2 five more moves, 4 the special).
     void Set_Boosters(unsigned armed) { boosters_ = armed; }
@@ -85,6 +94,8 @@ private:
     std::unique_ptr<Temp_Dir> dir_;
     std::unique_ptr<Recording_Host> host_;
     std::unique_ptr<eng::NullRenderer> renderer_;
+    eng::Renderer* outside_ = nullptr;
+    const eng::TextMetrics* metrics_ = nullptr;
     eng::FakeClock* clock_ = nullptr;
     Scene_Stage* scene_ = nullptr;
     bool settled_ = false;
