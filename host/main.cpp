@@ -26,6 +26,7 @@
 #include "Audio_Pace.h"
 #include "Global_Func.h"
 #include "Host_Options.h"
+#include "Sanitizer_Defaults.h"
 #include "Screen_Check.h"
 #include "Text_Check.h"
 #include "Tour.h"
@@ -307,9 +308,6 @@ int Run_Tour_Mode(const Host_Options& opt, eng::FakeClock* fake, Drawing* drawin
 }
 
 }  // namespace
-
-// The D-Bus library SDL's video starts keeps a buffer to the end; not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
     // Pictures, texts and screenshots come and go in buffers of megabytes. glibc would raise

@@ -13,6 +13,12 @@ if(TARGET host_tests)
   target_link_libraries(host_tests PRIVATE quillon_stand_in_host quillon_engine_sdl quillon_engine_gles quillon_screen_check
     quillon_text_check PkgConfig::FREETYPE)
   add_dependencies(host_tests quillon)
+  # The leak check against a loaded library's thread-local blocks (sanitized builds only).
+  if(QUILLON_SANITIZED)
+    add_library(quillon_tls_module MODULE ${CMAKE_CURRENT_LIST_DIR}/tls_module/Tls_Module.cpp)
+    add_dependencies(host_tests quillon_tls_module)
+    target_compile_definitions(host_tests PRIVATE QUILLON_TLS_MODULE="$<TARGET_FILE:quillon_tls_module>")
+  endif()
   # The renderer parity over the host's screens runs beside the rest, one test per set of screens.
   set_tests_properties(host_tests PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;GTEST_FILTER=-*Render_Parity*")
   function(render_parity name filter)

@@ -26,9 +26,6 @@
 #include "host/Host_Process.h"
 #include "support/Test_Env.h"
 
-// SDL's video starts D-Bus, whose library keeps a buffer to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace {
 
 using eng::Color4;
