@@ -4,7 +4,10 @@
 // step to the settled result popup) with their median, 99th percentile and worst count, and the
 // worst frame before them (the launch, the world map and the loader).
 //
-//   build-release/bench/stage_bench [--draw | --walk] [STAGE...]   (stage numbers; default 1 and 5)
+//   build-release/bench/stage_bench [--draw | --walk] [--boosters B] [STAGE...]
+//
+// Stage numbers; default 1 and 5. --boosters arms the pre-stage boosters in the entry popup, a
+// bit each (1 the colour bomb, 2 five more moves, 4 the special; 7 all three).
 //
 // --draw draws every frame as the desktop window does: the CPU renderer records the frame's
 // shapes and rasterises them, texts with the real fonts. --walk draws to a renderer that draws
@@ -26,8 +29,13 @@ int main(int argc, char** argv) {
     // Each stage played to a win and to a loss; "end" says how it did end.
     std::vector<int> stages;
     bool draw = false, walk = false;
+    unsigned boosters = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--boosters" && i + 1 < argc) {
+            boosters = static_cast<unsigned>(std::atoi(argv[++i]));
+            continue;
+        }
         if (a == "--draw" || a == "--walk") {
             (a == "--draw" ? draw : walk) = true;
             continue;
@@ -44,6 +52,7 @@ int main(int argc, char** argv) {
     for (int stage : stages) {
         for (bool win : {true, false}) {
             test::Stage_Run run;
+            run.Set_Boosters(boosters);
             if (draw) {
                 run.Set_Drawing(&soft, &metrics);
             } else {
