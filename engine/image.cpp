@@ -86,6 +86,12 @@ public:
     // Rows written stay where they are (decoders of several passes need that).
     bool whole() const { return whole_ != nullptr; }
     uint8_t* row(int y) { return whole_ ? whole_ + stride_ * static_cast<size_t>(y) : rows_.data() + stride_ * (y % band_); }
+    // Room for a whole picture, for a decoder of several passes; the sink owns it, as a
+    // decoder's frame may be left by a jump.
+    uint8_t* scratch(size_t bytes) {
+        scratch_.resize(bytes);
+        return scratch_.data();
+    }
     // Row y is final; rows are finished in order.
     void wrote(int y) {
         if (whole_ || ((y + 1) % band_ != 0 && y + 1 != height_)) return;
@@ -98,7 +104,7 @@ private:
     size_t stride_;
     int height_ = 0, band_ = 1;
     const Image::BandFn* fn_ = nullptr;
-    std::vector<uint8_t> rows_;
+    std::vector<uint8_t> rows_, scratch_;
 };
 
 struct PngSource {
@@ -143,20 +149,19 @@ bool decodePng(const uint8_t* data, size_t size, int width, int height, RowSink&
     const bool fits = png_get_image_width(png, info) == static_cast<png_uint_32>(width) &&
                       png_get_image_height(png, info) == static_cast<png_uint_32>(height) && png_get_rowbytes(png, info) == row;
     // Interlaced pictures fill every row on each pass: read whole, then handed over by rows.
-    std::vector<uint8_t> whole;
-    if (fits && passes > 1 && !out.whole()) whole.resize(row * static_cast<size_t>(height));
+    uint8_t* whole = fits && passes > 1 && !out.whole() ? out.scratch(row * static_cast<size_t>(height)) : nullptr;
     if (fits) {
         for (int pass = 0; pass < passes; ++pass) {
             for (int y = 0; y < height; ++y) {
-                png_read_row(png, whole.empty() ? out.row(y) : whole.data() + row * y, nullptr);
-                if (pass + 1 == passes && whole.empty()) out.wrote(y);
+                png_read_row(png, whole ? whole + row * y : out.row(y), nullptr);
+                if (pass + 1 == passes && !whole) out.wrote(y);
             }
         }
         png_read_end(png, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    for (int y = 0; fits && !whole.empty() && y < height; ++y) {
-        std::memcpy(out.row(y), whole.data() + row * y, row);
+    for (int y = 0; fits && whole && y < height; ++y) {
+        std::memcpy(out.row(y), whole + row * y, row);
         out.wrote(y);
     }
     return fits;

@@ -52,8 +52,8 @@ trap 'rm -rf "$tmp"' EXIT
 # The world map, reached as the player does, dragged to its far end and back, five times.
 {
     echo "400 tap 240 275"
-    awk 'BEGIN { f = 800; for (i = 0; i < 5; ++i) { for (j = 0; j < 12; ++j) { print f " drag 240 150 240 650 10"; f += 25 }
-                                                   for (j = 0; j < 12; ++j) { print f " drag 240 650 240 150 10"; f += 25 } } }'
+    awk 'BEGIN { f = 800; for (i = 0; i < 5; ++i) { for (j = 0; j < 20; ++j) { print f " drag 240 650 240 150 10"; f += 25 }
+                                                   for (j = 0; j < 20; ++j) { print f " drag 240 150 240 650 10"; f += 25 } } }'
 } >"$tmp/map_scroll.txt"
 
 # Stages played one after another on one save: the player's script wins stage 1; then the
@@ -101,7 +101,7 @@ runs() {
     done
     echo "tour_edited_en|edited"
     echo "play_every_frame|--frames 4500 --script $play --every 1 --renderer soft"
-    echo "map_scroll|--frames 2400 --script $tmp/map_scroll.txt --every 30 --renderer soft"
+    echo "map_scroll|--frames 6000 --script $tmp/map_scroll.txt --every 30 --renderer soft"
     echo "play_long|--frames 23000 --script $tmp/play_long.txt --every 30 --renderer soft"
 }
 

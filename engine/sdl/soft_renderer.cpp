@@ -280,17 +280,28 @@ struct FlatTexels {
 };
 
 struct TiledTexels {
-    const TileBitmap& t;
-    explicit TiledTexels(const QuadSource& q) : t(*q.tiles) {}
-    uint32_t at(int x, int y) const { return t.at(x, y); }
+    // The table's place and width held here, not read through the bitmap at each texel.
+    const uint32_t* const* tiles;
+    size_t across;
+    explicit TiledTexels(const QuadSource& q) : tiles(q.tiles->table()), across(q.tiles->across()) {}
+    const uint32_t* tile(int x, int y) const {
+        return tiles[static_cast<size_t>(y >> TileBitmap::kShift) * across + static_cast<size_t>(x >> TileBitmap::kShift)];
+    }
+    uint32_t at(int x, int y) const { return tile(x, y)[TileBitmap::offset(x, y)]; }
     void four(int x, int y, int x1, int y1, uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& e) const {
-        if ((x & TileBitmap::kMask) != TileBitmap::kMask && (y & TileBitmap::kMask) != TileBitmap::kMask) {
-            // All four in one tile: most samples.
-            const uint32_t* p = t.tile(x, y) + TileBitmap::offset(x, y);
-            const int dx = x1 - x, dy = (y1 - y) << TileBitmap::kShift;
-            a = p[0], b = p[dx], c = p[dy], e = p[dy + dx];
+        const uint32_t* p = tile(x, y) + TileBitmap::offset(x, y);
+        const int dx = x1 - x;
+        if ((y & TileBitmap::kMask) != TileBitmap::kMask) {
+            // Both rows in this tile; the right-hand texels too unless x is on its last column.
+            const int dy = (y1 - y) << TileBitmap::kShift;
+            a = p[0], c = p[dy];
+            if ((x & TileBitmap::kMask) != TileBitmap::kMask) {
+                b = p[dx], e = p[dy + dx];
+            } else {
+                b = at(x1, y), e = at(x1, y1);
+            }
         } else {
-            a = t.at(x, y), b = t.at(x1, y), c = t.at(x, y1), e = t.at(x1, y1);
+            a = p[0], b = at(x1, y), c = at(x, y1), e = at(x1, y1);
         }
     }
 };

@@ -50,6 +50,8 @@ public:
     const uint32_t* tile(int x, int y) const { return tiles_[static_cast<size_t>(y >> kShift) * across_ + (x >> kShift)]; }
     static int offset(int x, int y) { return ((y & kMask) << kShift) | (x & kMask); }
     uint32_t at(int x, int y) const { return tile(x, y)[offset(x, y)]; }
+    const uint32_t* const* table() const { return tiles_.data(); }
+    size_t across() const { return across_; }
 
 private:
     struct Free {
