@@ -69,6 +69,13 @@ trap 'rm -rf "$tmp"' EXIT
 
 languages="en ko ja fr ru pt de es th it in vi zh-rCN zh-rTW hi tr"
 
+tour() {  # entry, language, renderer, name suffix
+    extra=
+    [ "$1" = social ] && extra="--host-profile signed-in"
+    [ "$1" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
+    echo "tour_$1_$2$4|--tour $1 --language $2 --renderer $3 $extra"
+}
+
 # name|arguments ("floor": bench/egl_floor)
 runs() {
     echo "mesa_floor|floor"
@@ -82,22 +89,14 @@ runs() {
         for l in en ko; do
             for e in launch social stages event editor; do
                 [ "$e" = editor ] && [ "$l" != en ] && continue
-                extra=
-                [ "$e" = social ] && extra="--host-profile signed-in"
-                [ "$e" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
-                echo "tour_${e}_$l$suffix|--tour $e --language $l --renderer $r $extra"
+                tour "$e" "$l" "$r" "$suffix"
             done
         done
     done
     [ -n "$all" ] || return 0
     for l in $languages; do
         [ "$l" = en ] || [ "$l" = ko ] && continue
-        for e in launch social stages event; do
-            extra=
-            [ "$e" = social ] && extra="--host-profile signed-in"
-            [ "$e" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
-            echo "tour_${e}_$l|--tour $e --language $l --renderer soft $extra"
-        done
+        for e in launch social stages event; do tour "$e" "$l" soft ""; done
     done
     echo "tour_edited_en|edited"
     echo "play_every_frame|--frames 4500 --script $play --every 1 --renderer soft"
