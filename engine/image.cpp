@@ -1,4 +1,5 @@
 // Pictures: header peeking, decoding, lazily decoded textures and the texture store.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // before jpeglib.h, which uses FILE without including it
 #include <cstring>
@@ -75,6 +76,37 @@ bool peekJpeg(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
 // Both libraries report errors by longjmp. The decoders below keep only plain values in the
 // frames the jump crosses; the picture's buffer is sized by the caller from the peeked header.
 
+// Where a decoder puts its rows: straight into a whole picture, or a band of rows at a time
+// that goes to the caller once full, so a picture can be read without ever being whole.
+class RowSink {
+public:
+    RowSink(uint8_t* whole, size_t stride) : whole_(whole), stride_(stride) {}
+    RowSink(int height, size_t stride, int band, const Image::BandFn* fn)
+        : stride_(stride), height_(height), band_(std::max(1, band)), fn_(fn), rows_(stride * static_cast<size_t>(band_)) {}
+    // Rows written stay where they are (decoders of several passes need that).
+    bool whole() const { return whole_ != nullptr; }
+    uint8_t* row(int y) { return whole_ ? whole_ + stride_ * static_cast<size_t>(y) : rows_.data() + stride_ * (y % band_); }
+    // Room for a whole picture, for a decoder of several passes; the sink owns it, as a
+    // decoder's frame may be left by a jump.
+    uint8_t* scratch(size_t bytes) {
+        scratch_.resize(bytes);
+        return scratch_.data();
+    }
+    // Row y is final; rows are finished in order.
+    void wrote(int y) {
+        if (whole_ || ((y + 1) % band_ != 0 && y + 1 != height_)) return;
+        const int first = y - y % band_;
+        (*fn_)(rows_.data(), first, y + 1 - first);
+    }
+
+private:
+    uint8_t* whole_ = nullptr;
+    size_t stride_;
+    int height_ = 0, band_ = 1;
+    const Image::BandFn* fn_ = nullptr;
+    std::vector<uint8_t> rows_, scratch_;
+};
+
 struct PngSource {
     const uint8_t* data;
     size_t size, pos;
@@ -92,7 +124,7 @@ void pngWarning(png_structp, png_const_charp) {}
 
 // Any colour type and depth becomes 8-bit straight RGBA; no gamma or colour-space correction,
 // so the pixels are the file's own values.
-bool decodePng(const uint8_t* data, size_t size, int width, int height, uint8_t* out) {
+bool decodePng(const uint8_t* data, size_t size, int width, int height, RowSink& out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -116,13 +148,22 @@ bool decodePng(const uint8_t* data, size_t size, int width, int height, uint8_t*
     const size_t row = static_cast<size_t>(width) * 4;
     const bool fits = png_get_image_width(png, info) == static_cast<png_uint_32>(width) &&
                       png_get_image_height(png, info) == static_cast<png_uint_32>(height) && png_get_rowbytes(png, info) == row;
+    // Interlaced pictures fill every row on each pass: read whole, then handed over by rows.
+    uint8_t* whole = fits && passes > 1 && !out.whole() ? out.scratch(row * static_cast<size_t>(height)) : nullptr;
     if (fits) {
         for (int pass = 0; pass < passes; ++pass) {
-            for (int y = 0; y < height; ++y) png_read_row(png, out + row * y, nullptr);
+            for (int y = 0; y < height; ++y) {
+                png_read_row(png, whole ? whole + row * y : out.row(y), nullptr);
+                if (pass + 1 == passes && !whole) out.wrote(y);
+            }
         }
         png_read_end(png, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    for (int y = 0; fits && whole && y < height; ++y) {
+        std::memcpy(out.row(y), whole + row * y, row);
+        out.wrote(y);
+    }
     return fits;
 }
 
@@ -146,7 +187,7 @@ void cmykToRgba(uint8_t* p, size_t pixels) {
     }
 }
 
-bool decodeJpeg(const uint8_t* data, size_t size, int width, int height, uint8_t* out) {
+bool decodeJpeg(const uint8_t* data, size_t size, int width, int height, RowSink& out) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);  // safe to destroy even when creating it fails
     JpegErrors errors;
@@ -163,15 +204,16 @@ bool decodeJpeg(const uint8_t* data, size_t size, int width, int height, uint8_t
     const bool cmyk = cinfo.num_components == 4;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
-    const size_t row = static_cast<size_t>(width) * 4;
     const bool fits = cinfo.output_width == static_cast<JDIMENSION>(width) &&
                       cinfo.output_height == static_cast<JDIMENSION>(height) && cinfo.output_components == 4;
     if (fits) {
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW line = out + row * cinfo.output_scanline;
+            const int y = static_cast<int>(cinfo.output_scanline);
+            JSAMPROW line = out.row(y);
             jpeg_read_scanlines(&cinfo, &line, 1);
+            if (cmyk) cmykToRgba(line, static_cast<size_t>(width));
+            out.wrote(y);
         }
-        if (cmyk) cmykToRgba(out, static_cast<size_t>(width) * static_cast<size_t>(height));
     }
     jpeg_destroy_decompress(&cinfo);
     return fits;
@@ -218,12 +260,26 @@ std::optional<Image> Image::decode(const uint8_t* data, size_t size) {
     return img;
 }
 
-bool Image::decodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out) {
+namespace {
+bool decodeTo(const uint8_t* data, size_t size, int width, int height, RowSink& out) {
     int w = 0, h = 0;
-    if (!out || !peekSize(data, size, w, h) || w != width || h != height) return false;
+    if (!Image::peekSize(data, size, w, h) || w != width || h != height) return false;
     // Each format goes to its own decoder, so a PNG or JPEG header glued onto some other format
     // is never handed elsewhere.
     return isPng(data, size) ? decodePng(data, size, w, h, out) : decodeJpeg(data, size, w, h, out);
+}
+}  // namespace
+
+bool Image::decodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out) {
+    if (!out) return false;
+    RowSink sink(out, static_cast<size_t>(width) * 4);
+    return decodeTo(data, size, width, height, sink);
+}
+
+bool Image::decodeBands(const uint8_t* data, size_t size, int width, int height, int band, const BandFn& fn) {
+    if (width <= 0 || height <= 0) return false;
+    RowSink sink(height, static_cast<size_t>(width) * 4, band, &fn);
+    return decodeTo(data, size, width, height, sink);
 }
 
 // ---------------- Texture ----------------
@@ -248,12 +304,24 @@ bool Texture::copyPixels(uint8_t* out) const {
     return !decodeFailed_ && !path_.empty() && decodeFile(out);
 }
 
-bool Texture::decodeFile(uint8_t* out) const {
+bool Texture::readBands(int band, const Image::BandFn& fn) const {
+    const int w = static_cast<int>(pixels_.w), h = static_cast<int>(pixels_.h);
+    band = std::max(1, band);
+    if (image_) {
+        for (int y = 0; y < h; y += band) fn(image_->rgba.data() + static_cast<size_t>(y) * w * 4, y, std::min(band, h - y));
+        return true;
+    }
+    return !decodeFailed_ && !path_.empty() && decodeFile(nullptr, band, &fn);
+}
+
+bool Texture::decodeFile(uint8_t* out, int band, const Image::BandFn* fn) const {
     // The file's bytes go as soon as they are decoded; only the pixels stay, with the caller.
     const auto bytes = readPath(path_);
     // The size was promised at load; rectangles were checked against it.
-    if (!bytes ||
-        !Image::decodeInto(bytes->data(), bytes->size(), static_cast<int>(pixels_.w), static_cast<int>(pixels_.h), out)) {
+    const int w = static_cast<int>(pixels_.w), h = static_cast<int>(pixels_.h);
+    const bool ok = bytes && (fn ? Image::decodeBands(bytes->data(), bytes->size(), w, h, band, *fn)
+                                 : Image::decodeInto(bytes->data(), bytes->size(), w, h, out));
+    if (!ok) {
         decodeFailed_ = true;
         log("===>> engine: texture \"%s\" could not be decoded", key_.c_str());
         // A picture that cannot be drawn is as missing to the player as one that is not there.

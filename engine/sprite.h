@@ -1,6 +1,7 @@
 // Images, textures, sprite frames from property-list atlases, and sprites.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,11 @@ struct Image {
     // Decodes straight into out (width x height x 4 bytes), for callers that keep the pixels
     // in a buffer of their own; false on garbage or when the picture has another size.
     static bool decodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out);
+    // Decodes `band` rows at a time, each band handed to fn(rows, first row, row count) and
+    // gone once it returns, so the whole picture is never held; false on garbage or another
+    // size (after some bands, maybe: callers drop what they got).
+    using BandFn = std::function<void(const uint8_t* rgba, int firstRow, int rows)>;
+    static bool decodeBands(const uint8_t* data, size_t size, int width, int height, int band, const BandFn& fn);
     // Reads only the header (fast, for headless runs): false when it is not a PNG or JPEG.
     static bool peekSize(const uint8_t* data, size_t size, int& w, int& h);
 };
@@ -38,6 +44,9 @@ public:
     // keeps its own copy: decoded from the file without the texture keeping them, or copied
     // from the picture it holds. False when they cannot be had (as image() gives null).
     bool copyPixels(uint8_t* out) const;
+    // The pixels `band` rows at a time, as Image::decodeBands gives them: for a renderer whose
+    // copy is laid out otherwise, so that no whole picture is held beside it.
+    bool readBands(int band, const Image::BandFn& fn) const;
 
     // The renderers' own copies of the pixels (a premultiplied bitmap, a GPU texture), each
     // under its renderer's key, so that two renderers can draw one texture and every copy goes
@@ -60,7 +69,7 @@ public:
 
 private:
     friend class TextureStore;
-    bool decodeFile(uint8_t* out) const;
+    bool decodeFile(uint8_t* out, int band = 0, const Image::BandFn* fn = nullptr) const;
     mutable std::vector<std::pair<const void*, std::shared_ptr<void>>> rendererData_;
     std::string key_;
     std::string path_;  // file to decode lazily, empty when built from an image

@@ -8,22 +8,24 @@
 # ours but a context, one texture, one draw and one read-back, the least any gles run can take
 # (its shader variant comes from Mesa's disk cache once run; the first run ever takes more).
 #
-#   sh tools/memory_peak.sh [--limit MB] [--filter REGEX] [BASE_BUILD] NEW_BUILD
+#   sh tools/memory_peak.sh [--limit MB] [--filter REGEX] [--all] [BASE_BUILD] NEW_BUILD
 #
 # A build is a Release build folder holding host/quillon and its generated art. REGEX picks
 # runs by name (e.g. "play" or "tour_launch"). Figures are in kB, as /usr/bin/time reports them.
 set -e
 limit=64
 filter=.
+all=
 while [ $# -gt 1 ]; do
     case "$1" in
         --limit) limit=$2; shift 2 ;;
         --filter) filter=$2; shift 2 ;;
+        --all) all=1; shift ;;
         *) break ;;
     esac
 done
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
-    echo "usage: memory_peak.sh [--limit MB] [--filter REGEX] [BASE_BUILD] NEW_BUILD" >&2
+    echo "usage: memory_peak.sh [--limit MB] [--filter REGEX] [--all] [BASE_BUILD] NEW_BUILD" >&2
     exit 2
 fi
 if [ $# -eq 2 ]; then
@@ -47,6 +49,33 @@ trap 'rm -rf "$tmp"' EXIT
     grep -v '^#' "$play" | awk 'NF { $1 = $1 + 300; print }'
 } >"$tmp/play_ko.txt"
 
+# The world map, reached as the player does, dragged to its far end and back, five times.
+{
+    echo "400 tap 240 275"
+    awk 'BEGIN { f = 800; for (i = 0; i < 5; ++i) { for (j = 0; j < 20; ++j) { print f " drag 240 650 240 150 10"; f += 25 }
+                                                   for (j = 0; j < 20; ++j) { print f " drag 240 150 240 650 10"; f += 25 } } }'
+} >"$tmp/map_scroll.txt"
+
+# Stages played one after another on one save: the player's script wins stage 1; then the
+# result popup's Next leads to the world map, where the same taps open the next stage, and
+# the same swaps are tried there, each round 3800 frames on.
+{
+    grep -v '^#' "$play" | awk 'NF'
+    for round in 1 2 3 4 5; do
+        echo "$((4300 + (round - 1) * 3800)) tap 240 225"
+        grep -v '^#' "$play" | awk -v d=$((round * 3800)) 'NF && $1 >= 700 { $1 = $1 + d; print }'
+    done
+} >"$tmp/play_long.txt"
+
+languages="en ko ja fr ru pt de es th it in vi zh-rCN zh-rTW hi tr"
+
+tour() {  # entry, language, renderer, name suffix
+    extra=
+    [ "$1" = social ] && extra="--host-profile signed-in"
+    [ "$1" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
+    echo "tour_$1_$2$4|--tour $1 --language $2 --renderer $3 $extra"
+}
+
 # name|arguments ("floor": bench/egl_floor)
 runs() {
     echo "mesa_floor|floor"
@@ -60,13 +89,19 @@ runs() {
         for l in en ko; do
             for e in launch social stages event editor; do
                 [ "$e" = editor ] && [ "$l" != en ] && continue
-                extra=
-                [ "$e" = social ] && extra="--host-profile signed-in"
-                [ "$e" = event ] && extra="--config $here/tests/fixtures/host/event_config.txt"
-                echo "tour_${e}_$l$suffix|--tour $e --language $l --renderer $r $extra"
+                tour "$e" "$l" "$r" "$suffix"
             done
         done
     done
+    [ -n "$all" ] || return 0
+    for l in $languages; do
+        [ "$l" = en ] || [ "$l" = ko ] && continue
+        for e in launch social stages event; do tour "$e" "$l" soft ""; done
+    done
+    echo "tour_edited_en|edited"
+    echo "play_every_frame|--frames 4500 --script $play --every 1 --renderer soft"
+    echo "map_scroll|--frames 6000 --script $tmp/map_scroll.txt --every 30 --renderer soft"
+    echo "play_long|--frames 23000 --script $tmp/play_long.txt --every 30 --renderer soft"
 }
 
 peak() {  # build, arguments: the peak in kB ("-" when the build has no bench/egl_floor)
@@ -77,6 +112,14 @@ peak() {  # build, arguments: the peak in kB ("-" when the build has no bench/eg
             return
         fi
         /usr/bin/time -f "%M" -o "$tmp/time" "$1/bench/egl_floor" >/dev/null 2>&1 || true
+        tail -n 1 "$tmp/time"
+        return
+    fi
+    if [ "$2" = edited ]; then
+        # The editor's tour saves the edited stage; the edited tour plays it from that save.
+        "$1/host/quillon" --headless --start-time $start --save-dir "$tmp/save/" --tour editor >/dev/null 2>&1 || true
+        /usr/bin/time -f "%M" -o "$tmp/time" "$1/host/quillon" --headless --start-time $start --save-dir "$tmp/save/" \
+            --screenshot "$tmp/shots/" --tour edited --edited-maps >/dev/null 2>&1 || true
         tail -n 1 "$tmp/time"
         return
     fi

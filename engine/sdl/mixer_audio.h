@@ -50,8 +50,9 @@ public:
     bool waitForMixed(uint64_t frames, double stallSeconds) const;
 
     // Bytes of the decoded effects held, and the most held before those not sounding go (an
-    // effect that went is loaded again when played).
-    static constexpr size_t kDefaultEffectBudget = size_t(4) << 20;
+    // effect that went is loaded again when played). About six seconds of sound: a stage's
+    // few effects stay, while the game's 36 (2.3 MB decoded) are never all held.
+    static constexpr size_t kDefaultEffectBudget = size_t(1) << 20;
     size_t loadedEffectBytes() const;
     void setEffectBudget(size_t bytes);
 

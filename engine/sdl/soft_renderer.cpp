@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/log.h"
 #include "engine/sdl/text_raster.h"
@@ -166,10 +169,80 @@ bool premultipliedPixels(const Texture& t, Bitmap& out) {
     return true;
 }
 
+void TileBitmap::Free::operator()(uint32_t* p) const { std::free(p); }
+
+bool TileBitmap::build(const Texture& t) {
+    *this = TileBitmap();
+    const Size px = t.pixels();
+    if (!(px.w > 0 && px.h > 0)) return false;
+    const int w = static_cast<int>(px.w), h = static_cast<int>(px.h);
+    const size_t across = (static_cast<size_t>(w) + kMask) >> kShift, down = (static_cast<size_t>(h) + kMask) >> kShift;
+    // Kept tiles go into one block grown by realloc (large blocks are remapped, not copied);
+    // the table holds each tile's index in it until the block stops moving.
+    std::vector<size_t> index(across * down);
+    uint32_t* store = nullptr;
+    size_t count = 0, room = 0;
+    bool failed = false;
+    std::unordered_multimap<uint64_t, size_t> seen;
+    std::vector<uint32_t> cut(across * kTexels);
+    const bool ok = t.readBands(kSide, [&](const uint8_t* rgba, int first, int rows) {
+        if (failed) return;
+        std::fill(cut.begin(), cut.end(), 0u);
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* c = rgba + static_cast<size_t>(r) * w * 4;
+            for (int x = 0; x < w; ++x, c += 4) {
+                cut[(static_cast<size_t>(x) >> kShift) * kTexels + offset(x, r)] = premultiplied(Color4(c[0], c[1], c[2], c[3]));
+            }
+        }
+        for (size_t tx = 0; tx < across; ++tx) {
+            const uint32_t* tile = cut.data() + tx * kTexels;
+            // FNV-1a over the tile's words.
+            uint64_t hash = 1469598103934665603ull;
+            for (int i = 0; i < kTexels; ++i) hash = (hash ^ tile[i]) * 1099511628211ull;
+            size_t at = count;
+            const auto range = seen.equal_range(hash);
+            for (auto it = range.first; it != range.second; ++it) {
+                if (std::memcmp(store + it->second * kTexels, tile, kTexels * sizeof(uint32_t)) == 0) {
+                    at = it->second;
+                    break;
+                }
+            }
+            if (at == count) {
+                if (count == room) {
+                    room = std::max<size_t>(16, room * 2);
+                    auto* grown = static_cast<uint32_t*>(std::realloc(store, room * kTexels * sizeof(uint32_t)));
+                    if (!grown) {
+                        failed = true;
+                        return;
+                    }
+                    store = grown;
+                }
+                std::memcpy(store + count * kTexels, tile, kTexels * sizeof(uint32_t));
+                seen.emplace(hash, count++);
+            }
+            index[static_cast<size_t>(first >> kShift) * across + tx] = at;
+        }
+    });
+    if (!ok || failed || count == 0) {
+        std::free(store);
+        return false;
+    }
+    if (auto* exact = static_cast<uint32_t*>(std::realloc(store, count * kTexels * sizeof(uint32_t)))) store = exact;
+    store_.reset(store);
+    width_ = w;
+    height_ = h;
+    across_ = across;
+    unique_ = count;
+    tiles_.resize(index.size());
+    for (size_t i = 0; i < index.size(); ++i) tiles_[i] = store + index[i] * kTexels;
+    return true;
+}
+
 // Where a pixel of the target samples its source: texel coordinates are affine in the pixel
 // centre (X, Y), already moved by half a texel so that integer values hit texel centres.
 struct QuadSource {
-    const Bitmap* bmp = nullptr;  // null: a solid colour
+    const Bitmap* bmp = nullptr;        // a flat source, or
+    const TileBitmap* tiles = nullptr;  // a tiled one; neither: a solid colour
     float sX = 0, sY = 0, s0 = 0, tX = 0, tY = 0, t0 = 0;
     int minX = 0, minY = 0, maxX = 0, maxY = 0;  // clamp box, texels, inclusive
     int sampling = 0;                            // 0 solid, 1 nearest, 2 bilinear
@@ -192,16 +265,55 @@ inline int32_t toFixed(float v) {
     return static_cast<int32_t>(v * kFixedOne + (v >= 0 ? 0.5f : -0.5f));
 }
 
-template <Mode M, int Sampling>
+// The texels a sample reads, from a flat bitmap or a tiled one.
+struct FlatTexels {
+    const uint32_t* px;
+    int w;
+    explicit FlatTexels(const QuadSource& q) : px(q.bmp->pixels.data()), w(q.bmp->width) {}
+    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+    // (x, y), (x1, y), (x, y1), (x1, y1), x1 and y1 being x or x + 1 and y or y + 1.
+    void four(int x, int y, int x1, int y1, uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& e) const {
+        const uint32_t* r0 = px + static_cast<size_t>(y) * w;
+        const uint32_t* r1 = px + static_cast<size_t>(y1) * w;
+        a = r0[x], b = r0[x1], c = r1[x], e = r1[x1];
+    }
+};
+
+struct TiledTexels {
+    // The table's place and width held here, not read through the bitmap at each texel.
+    const uint32_t* const* tiles;
+    size_t across;
+    explicit TiledTexels(const QuadSource& q) : tiles(q.tiles->table()), across(q.tiles->across()) {}
+    const uint32_t* tile(int x, int y) const {
+        return tiles[static_cast<size_t>(y >> TileBitmap::kShift) * across + static_cast<size_t>(x >> TileBitmap::kShift)];
+    }
+    uint32_t at(int x, int y) const { return tile(x, y)[TileBitmap::offset(x, y)]; }
+    void four(int x, int y, int x1, int y1, uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& e) const {
+        const uint32_t* p = tile(x, y) + TileBitmap::offset(x, y);
+        const int dx = x1 - x;
+        if ((y & TileBitmap::kMask) != TileBitmap::kMask) {
+            // Both rows in this tile; the right-hand texels too unless x is on its last column.
+            const int dy = (y1 - y) << TileBitmap::kShift;
+            a = p[0], c = p[dy];
+            if ((x & TileBitmap::kMask) != TileBitmap::kMask) {
+                b = p[dx], e = p[dy + dx];
+            } else {
+                b = at(x1, y), e = at(x1, y1);
+            }
+        } else {
+            a = p[0], b = at(x1, y), c = at(x, y1), e = at(x1, y1);
+        }
+    }
+};
+
+template <Mode M, int Sampling, class Texels>
 void shadeSpan(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
     if constexpr (Sampling == 0) {
         for (int i = 0; i < n; ++i) blendPixel<M>(dst[i], q.color, q.blend);
         (void)fx;
         (void)fy;
     } else {
-        const Bitmap& b = *q.bmp;
-        const uint32_t* px = b.pixels.data();
-        const int w = b.width;
+        const Texels tex(q);
         int32_t x = toFixed(fx), y = toFixed(fy);
         const int32_t dx = toFixed(q.sX), dy = toFixed(q.tX);
         const int32_t lox = q.minX << 16, hix = q.maxX << 16, loy = q.minY << 16, hiy = q.maxY << 16;
@@ -209,14 +321,13 @@ void shadeSpan(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
             const int32_t cx = std::clamp(x, lox, hix), cy = std::clamp(y, loy, hiy);
             uint32_t s;
             if constexpr (Sampling == 1) {
-                s = px[static_cast<size_t>((cy + 0x8000) >> 16) * w + ((cx + 0x8000) >> 16)];
+                s = tex.at((cx + 0x8000) >> 16, (cy + 0x8000) >> 16);
                 if (M != Mode::Generic && s == 0) continue;
             } else {
                 const int ix = cx >> 16, iy = cy >> 16;
                 const int ix1 = std::min(ix + 1, q.maxX), iy1 = std::min(iy + 1, q.maxY);
-                const uint32_t* r0 = px + static_cast<size_t>(iy) * w;
-                const uint32_t* r1 = px + static_cast<size_t>(iy1) * w;
-                const uint32_t a = r0[ix], b = r0[ix1], c = r1[ix], e = r1[ix1];
+                uint32_t a, b, c, e;
+                tex.four(ix, iy, ix1, iy1, a, b, c, e);
                 // Clear and flat areas need no filtering.
                 if (M != Mode::Generic && (a | b | c | e) == 0) continue;
                 if (a == b && a == c && a == e) {
@@ -238,10 +349,18 @@ void shadeSpan(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
 
 template <Mode M>
 void shadeSpanMode(uint32_t* dst, int n, const QuadSource& q, float fx, float fy) {
-    switch (q.sampling) {
-        case 0: shadeSpan<M, 0>(dst, n, q, fx, fy); break;
-        case 1: shadeSpan<M, 1>(dst, n, q, fx, fy); break;
-        default: shadeSpan<M, 2>(dst, n, q, fx, fy); break;
+    if (q.sampling == 0) {
+        shadeSpan<M, 0, FlatTexels>(dst, n, q, fx, fy);
+    } else if (q.tiles) {
+        if (q.sampling == 1) {
+            shadeSpan<M, 1, TiledTexels>(dst, n, q, fx, fy);
+        } else {
+            shadeSpan<M, 2, TiledTexels>(dst, n, q, fx, fy);
+        }
+    } else if (q.sampling == 1) {
+        shadeSpan<M, 1, FlatTexels>(dst, n, q, fx, fy);
+    } else {
+        shadeSpan<M, 2, FlatTexels>(dst, n, q, fx, fy);
     }
 }
 
@@ -317,7 +436,7 @@ struct DrawCommand {
     uint32_t pointFrom = 0, pointCount = 0;
     int clip = -1;  // index in the frame's clips; -1: the whole screen
     int rowLo = 0, rowHi = 0;
-    std::shared_ptr<const Bitmap> keep;  // the source pixels stay while the command waits
+    std::shared_ptr<const void> keep;  // the source pixels stay while the command waits
 };
 
 // Every buffer is cleared, never freed, so frames after the first allocate nothing.
@@ -655,40 +774,42 @@ TextureCopies& SoftRenderer::copies() {
     return shared;
 }
 
-std::shared_ptr<const Bitmap> SoftRenderer::bitmapOf(const Texture* t) {
+std::shared_ptr<const TileBitmap> SoftRenderer::tilesOf(const Texture* t) {
     std::shared_ptr<void> data = copies().find(t);
     if (!data) {
-        copies().makeRoom(textureBytes(*t));
-        auto b = std::make_shared<Bitmap>();
-        if (!premultipliedPixels(*t, *b)) {
+        // Made first and room made for its true size after: the tiles take far less than the
+        // picture would, and what they take is known only once they are cut.
+        auto b = std::make_shared<TileBitmap>();
+        if (!b->build(*t)) {
             logOnce("soft-undecodable:" + t->key(), "===>> render: cannot decode the texture " + t->key());
             return nullptr;
         }
-        const size_t bytes = b->pixels.size() * sizeof(uint32_t);
+        const size_t bytes = b->bytes();
+        copies().makeRoom(bytes);
         data = std::move(b);
         copies().add(t, data, bytes);
     }
-    return std::shared_ptr<const Bitmap>(data, static_cast<const Bitmap*>(data.get()));
+    return std::shared_ptr<const TileBitmap>(data, static_cast<const TileBitmap*>(data.get()));
 }
 
 void SoftRenderer::drawQuad(const DrawQuad& q) {
     if (q.color.a == 0 && modeOf(q.blend) != Mode::Generic) return;
-    std::shared_ptr<const Bitmap> b;
+    std::shared_ptr<const TileBitmap> b;
     if (q.texture) {
-        b = bitmapOf(q.texture);
+        b = tilesOf(q.texture);
         if (!b) return;
     }
-    drawShared(std::move(b), q.texRect, q.texRotated, q.corners, q.color, q.blend, false);
+    const TileBitmap* tiles = b.get();
+    drawShared(std::move(b), nullptr, tiles, q.texRect, q.texRotated, q.corners, q.color, q.blend, false);
 }
 
 void SoftRenderer::drawBitmap(const Bitmap* b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend) {
     // The caller keeps the bitmap until the next read of the pixels or the frame's end.
-    drawShared(b ? std::shared_ptr<const Bitmap>(std::shared_ptr<const Bitmap>(), b) : nullptr, texRect, rotated, corners, color,
-               blend, false);
+    drawShared(nullptr, b, nullptr, texRect, rotated, corners, color, blend, false);
 }
 
-void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color,
-                              Blend blend, bool wholeScreen) {
+void SoftRenderer::drawShared(std::shared_ptr<const void> keep, const Bitmap* flat, const TileBitmap* tiled, Rect texRect,
+                              bool rotated, const Vec2 corners[4], Color4 color, Blend blend, bool wholeScreen) {
     DrawCommand c;
     Parallelogram& g = c.g;
     if (!makeParallelogram(corners, height_, g)) return;
@@ -705,12 +826,14 @@ void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, boo
     src.color = premultiplied(color);
     src.whiteTint = color == Color4(255, 255, 255, 255);
     src.greyTint = !src.whiteTint && color.r == 255 && color.g == 255 && color.b == 255;
-    if (b) {
-        if (b->width <= 0 || b->height <= 0 || !(texRect.w > 0) || !(texRect.h > 0) || !std::isfinite(texRect.x) ||
+    if (flat || tiled) {
+        const int bw = flat ? flat->width : tiled->width(), bh = flat ? flat->height : tiled->height();
+        if (bw <= 0 || bh <= 0 || !(texRect.w > 0) || !(texRect.h > 0) || !std::isfinite(texRect.x) ||
             !std::isfinite(texRect.y) || !std::isfinite(texRect.w) || !std::isfinite(texRect.h)) {
             return;
         }
-        src.bmp = b.get();
+        src.bmp = flat;
+        src.tiles = tiled;
         // Picture point (u, v), v up, to the stored texel: upright frames read (x + u w, y + (1 - v) h);
         // frames stored turned clockwise read (x + v h, y + u w).
         const float w = texRect.w, h = texRect.h;
@@ -739,10 +862,10 @@ void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, boo
         auto texel = [](float v, int lo, int hi) {
             return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
         };
-        src.minX = texel(std::floor(texRect.x + 1e-3f), 0, b->width - 1);
-        src.minY = texel(std::floor(texRect.y + 1e-3f), 0, b->height - 1);
-        src.maxX = texel(std::ceil(texRect.x + storedW - 1e-3f) - 1, src.minX, b->width - 1);
-        src.maxY = texel(std::ceil(texRect.y + storedH - 1e-3f) - 1, src.minY, b->height - 1);
+        src.minX = texel(std::floor(texRect.x + 1e-3f), 0, bw - 1);
+        src.minY = texel(std::floor(texRect.y + 1e-3f), 0, bh - 1);
+        src.maxX = texel(std::ceil(texRect.x + storedW - 1e-3f) - 1, src.minX, bw - 1);
+        src.maxY = texel(std::ceil(texRect.y + storedH - 1e-3f) - 1, src.minY, bh - 1);
         // One texel per pixel on texel centres (unscaled, turned by quarter turns): no filtering needed.
         const float eps = 1e-4f;
         const bool unit = nearInteger(src.sX, eps) && nearInteger(src.sY, eps) && nearInteger(src.tX, eps) &&
@@ -751,7 +874,7 @@ void SoftRenderer::drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, boo
         const bool centred = nearInteger(src.sX * 0.5f + src.sY * 0.5f + src.s0, 1e-3f) &&
                              nearInteger(src.tX * 0.5f + src.tY * 0.5f + src.t0, 1e-3f);
         src.sampling = unit && centred ? 1 : 2;
-        c.keep = std::move(b);
+        c.keep = std::move(keep);
     } else {
         src.sampling = 0;
     }
@@ -763,7 +886,7 @@ void SoftRenderer::drawOverlay(Color4 c) {
     if (c.a == 0) return;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    drawShared(nullptr, Rect(), false, corners, c, Blend::normal(), true);  // the fade ignores clips
+    drawShared(nullptr, nullptr, nullptr, Rect(), false, corners, c, Blend::normal(), true);  // the fade ignores clips
 }
 
 // ---------------- polygons ----------------
@@ -793,8 +916,9 @@ void SoftRenderer::drawPolygon(const DrawPolygon& p) {
             points.resize(c.pointFrom);
         }
     }
-    forEachBorderBand(
-        p, [&](const Vec2 corners[4]) { drawShared(nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false); });
+    forEachBorderBand(p, [&](const Vec2 corners[4]) {
+        drawShared(nullptr, nullptr, nullptr, Rect(), false, corners, p.borderColor, Blend::normal(), false);
+    });
 }
 
 // ---------------- text ----------------
@@ -804,7 +928,9 @@ void SoftRenderer::drawText(const DrawText& t) {
     const TextRaster::Block* block = text_->place(t, corners);
     if (!block) return;
     const float bw = static_cast<float>(block->bitmap->width), bh = static_cast<float>(block->bitmap->height);
-    drawShared(block->bitmap, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a), Blend::normal(), false);
+    const Bitmap* flat = block->bitmap.get();
+    drawShared(block->bitmap, flat, nullptr, Rect(0, 0, bw, bh), false, corners, Color4(255, 255, 255, t.color.a),
+               Blend::normal(), false);
 }
 
 // ---------------- PNG ----------------

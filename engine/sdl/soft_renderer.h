@@ -30,6 +30,38 @@ struct Bitmap {
 // The texture's pixels as a premultiplied bitmap; false (and an empty bitmap) when they
 // cannot be decoded. The texture keeps no pixels of its own for it.
 bool premultipliedPixels(const Texture& t, Bitmap& out);
+
+// A texture's premultiplied pixels in tiles of 16 x 16, each different tile kept once: atlases
+// are mostly clear space, flat colour and repeats, so this takes a fraction of a bitmap's bytes.
+// Tiles past the right and bottom edges are padded with clear texels.
+class TileBitmap {
+public:
+    static constexpr int kShift = 4, kSide = 1 << kShift, kMask = kSide - 1, kTexels = kSide * kSide;
+
+    // False (and an empty one) when the pixels cannot be decoded.
+    bool build(const Texture& t);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    size_t tileCount() const { return tiles_.size(); }
+    size_t uniqueTiles() const { return unique_; }
+    // Tiles kept and the table of them.
+    size_t bytes() const { return unique_ * kTexels * sizeof(uint32_t) + tiles_.size() * sizeof(const uint32_t*); }
+    // The tile holding texel (x, y), and the texel's place in it.
+    const uint32_t* tile(int x, int y) const { return tiles_[static_cast<size_t>(y >> kShift) * across_ + (x >> kShift)]; }
+    static int offset(int x, int y) { return ((y & kMask) << kShift) | (x & kMask); }
+    uint32_t at(int x, int y) const { return tile(x, y)[offset(x, y)]; }
+    const uint32_t* const* table() const { return tiles_.data(); }
+    size_t across() const { return across_; }
+
+private:
+    struct Free {
+        void operator()(uint32_t* p) const;
+    };
+    int width_ = 0, height_ = 0;
+    size_t across_ = 0, unique_ = 0;
+    std::vector<const uint32_t*> tiles_;  // row of tiles by row of tiles
+    std::unique_ptr<uint32_t, Free> store_;
+};
 // Bytes of that bitmap.
 size_t textureBytes(const Texture& t);
 
@@ -116,10 +148,12 @@ private:
     struct Frame;
     class Workers;
     void flush() const;
-    void drawShared(std::shared_ptr<const Bitmap> b, Rect texRect, bool rotated, const Vec2 corners[4], Color4 color, Blend blend,
-                    bool wholeScreen);
+    // Exactly one of flat and tiled, or neither for a solid quad; keep holds it while the
+    // command waits.
+    void drawShared(std::shared_ptr<const void> keep, const Bitmap* flat, const TileBitmap* tiled, Rect texRect, bool rotated,
+                    const Vec2 corners[4], Color4 color, Blend blend, bool wholeScreen);
     void record(DrawCommand&& c, float minY, float maxY, float minX, float maxX, bool wholeScreen);
-    std::shared_ptr<const Bitmap> bitmapOf(const Texture* t);
+    std::shared_ptr<const TileBitmap> tilesOf(const Texture* t);
 
     int width_, height_;
     mutable std::vector<uint32_t> fb_;

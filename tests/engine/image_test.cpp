@@ -1,7 +1,10 @@
 // Picture decoding, header peeking, lazily decoded textures and the texture store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "Draw_Record.h"
 #include "engine/files.h"
@@ -244,6 +247,52 @@ TEST(Image_Decode, APngCutAnywhereAfterItsHeaderGivesNoImage) {
             int w = 0, h = 0;
             ASSERT_TRUE(Image::peekSize(test::Bytes(cut), cut.size(), w, h)) << n;
             EXPECT_FALSE(Image::decode(test::Bytes(cut), cut.size())) << "cut to " << n << " of " << png.size();
+        }
+    }
+}
+
+// A picture read a band of rows at a time gives every row once, in order, as decoding it whole
+// does: for every form the decoders take, bands that do and do not divide the height, and one
+// band larger than the picture.
+TEST(Image_Decode, BandsGiveEveryRowOnceInOrderAsTheWholePicture) {
+    const int w = 37, h = 23;
+    const test::Pixel_Fn pattern = [](int x, int y) {
+        return eng::Color4(uint8_t(x * 7), uint8_t(y * 11), uint8_t((x ^ y) * 5), uint8_t(x + y < 10 ? 0 : 200 + x % 50));
+    };
+    test::Jpeg_Form progressive;
+    progressive.progressive = true;
+    const struct {
+        const char* form;
+        std::string bytes;
+    } pictures[] = {
+        {"png", test::Encode_Png(w, h, pattern)},
+        {"interlaced png", test::Encode_Png(w, h, pattern, {6, 8, true})},
+        {"jpeg", test::Encode_Jpeg(w, h, pattern)},
+        {"progressive jpeg", test::Encode_Jpeg(w, h, pattern, progressive)},
+    };
+    for (const auto& p : pictures) {
+        ASSERT_FALSE(p.bytes.empty()) << p.form;
+        const std::optional<Image> whole = Image::decode(test::Bytes(p.bytes), p.bytes.size());
+        ASSERT_TRUE(whole) << p.form;
+        for (int band : {1, 7, 16, 64}) {
+            std::vector<uint8_t> got;
+            int next = 0;
+            const bool ok = Image::decodeBands(test::Bytes(p.bytes), p.bytes.size(), w, h, band,
+                                               [&](const uint8_t* rgba, int first, int rows) {
+                                                   EXPECT_EQ(first, next) << p.form << ", bands of " << band;
+                                                   EXPECT_EQ(rows, std::min(band, h - first)) << p.form << ", bands of " << band;
+                                                   got.insert(got.end(), rgba, rgba + static_cast<size_t>(rows) * w * 4);
+                                                   next = first + rows;
+                                               });
+            EXPECT_TRUE(ok) << p.form << ", bands of " << band;
+            EXPECT_EQ(next, h) << p.form << ", bands of " << band;
+            EXPECT_TRUE(got == whole->rgba) << p.form << ", bands of " << band;
+        }
+        // Another size than the picture's, or a cut file, is refused.
+        EXPECT_FALSE(Image::decodeBands(test::Bytes(p.bytes), p.bytes.size(), w + 1, h, 8, [](const uint8_t*, int, int) {}));
+        const std::string cut = p.bytes.substr(0, p.bytes.size() / 2);
+        if (std::string(p.form).find("jpeg") == std::string::npos) {
+            EXPECT_FALSE(Image::decodeBands(test::Bytes(cut), cut.size(), w, h, 8, [](const uint8_t*, int, int) {})) << p.form;
         }
     }
 }

@@ -641,7 +641,11 @@ TEST_F(Gles_Renderer_Test, CopiesPastTheBudgetGoLeastRecentlyDrawnFirstButNeverT
     eng::Texture* t[4] = {File_Texture(writable(), "a.png", 32, 32, 0), File_Texture(writable(), "b.png", 32, 32, 1),
                           File_Texture(writable(), "c.png", 32, 32, 2), File_Texture(writable(), "d.png", 32, 32, 3)};
     ASSERT_TRUE(t[0] && t[1] && t[2] && t[3]);
-    const size_t one = 32 * 32 * 4;
+    // A copy's bytes: the picture's for gles; for soft its tiles, as many for each pattern.
+    eng::sdl::TileBitmap tiles[4];
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(tiles[i].build(*t[i]));
+    for (int i = 1; i < 4; ++i) ASSERT_EQ(tiles[i].bytes(), tiles[0].bytes());
+    size_t one = 0;
     auto scene = [&](std::initializer_list<int> drawn) {
         eng::Node* root = eng::create<eng::Node>();
         for (int i : drawn) {
@@ -653,22 +657,23 @@ TEST_F(Gles_Renderer_Test, CopiesPastTheBudgetGoLeastRecentlyDrawnFirstButNeverT
     };
     struct Step {
         std::initializer_list<int> drawn;
-        size_t held;  // bytes of copies once the frame has ended
+        size_t held;  // copies kept once the frame has ended
     };
     const Step steps[] = {
-        {{0, 1}, 2 * one},     // within the budget
-        {{2}, 2 * one},        // a made room: the oldest, drawn with b, first by key
-        {{0, 1, 2}, 3 * one},  // all three in one frame stay, past the budget
-        {{}, 3 * one},         // nothing to copy, so nothing goes
-        {{1}, 3 * one},        // drawn from the copy it has
-        {{3}, 2 * one},        // d makes room: a and c, the least recently drawn
+        {{0, 1}, 2},     // within the budget
+        {{2}, 2},        // a made room: the oldest, drawn with b, first by key
+        {{0, 1, 2}, 3},  // all three in one frame stay, past the budget
+        {{}, 3},         // nothing to copy, so nothing goes
+        {{1}, 3},        // drawn from the copy it has
+        {{3}, 2},        // d makes room: a and c, the least recently drawn
     };
     auto run = [&](eng::Renderer& r, eng::TextureCopies& copies, const std::string& name) {
+        one = name == "soft" ? tiles[0].bytes() : 32 * 32 * 4;
         const size_t budget = copies.budget();
         copies.setBudget(2 * one);
         for (const Step& st : steps) {
             Draw(scene(st.drawn), r);
-            EXPECT_EQ(copies.bytes(), st.held) << name << " after drawing " << st.drawn.size() << " textures";
+            EXPECT_EQ(copies.bytes(), st.held * one) << name << " after drawing " << st.drawn.size() << " textures";
         }
         // A copy made again draws as the first one did.
         Draw(scene({0, 1, 2, 3}), r);

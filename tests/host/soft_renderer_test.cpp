@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/label.h"
 #include "engine/node.h"
@@ -359,6 +362,124 @@ TEST_F(Soft_Renderer_Test, ABusyFrameDrawnInBandsEqualsDrawingShapeByShape) {
     const eng::Image alone = fb.snapshot();
     ASSERT_EQ(banded.rgba.size(), alone.rgba.size());
     EXPECT_TRUE(banded.rgba == alone.rgba);
+}
+
+// Draws textured quads from the texture's whole premultiplied bitmap instead of its tiles.
+class From_Whole_Bitmap : public eng::Renderer {
+public:
+    explicit From_Whole_Bitmap(eng::sdl::SoftRenderer& r) : r_(r) {}
+    void beginFrame(Color4 c) override { r_.beginFrame(c); }
+    void drawQuad(const eng::DrawQuad& q) override {
+        if (!q.texture) return r_.drawQuad(q);
+        auto& b = whole_[q.texture];
+        if (!b) {
+            b = std::make_unique<eng::sdl::Bitmap>();
+            ASSERT_TRUE(eng::sdl::premultipliedPixels(*q.texture, *b));
+        }
+        r_.drawBitmap(b.get(), q.texRect, q.texRotated, q.corners, q.color, q.blend);
+    }
+    void drawText(const eng::DrawText& t) override { r_.drawText(t); }
+    void drawPolygon(const eng::DrawPolygon& p) override { r_.drawPolygon(p); }
+    void pushClip(const std::vector<eng::Rect>& rects) override { r_.pushClip(rects); }
+    void popClip() override { r_.popClip(); }
+    void endFrame() override { r_.endFrame(); }
+    void drawOverlay(Color4 c) override { r_.drawOverlay(c); }
+
+private:
+    eng::sdl::SoftRenderer& r_;
+    std::map<const eng::Texture*, std::unique_ptr<eng::sdl::Bitmap>> whole_;
+};
+
+// A texture is drawn from tiles, each different one kept once; what it draws must be exactly what
+// its whole bitmap draws, wherever a sample falls: texel for texel, filtered across tile edges,
+// clamped at a frame's edge inside a tile, and at the padded right and bottom edges of a picture
+// whose size is no multiple of the tile's.
+TEST_F(Soft_Renderer_Test, TilesDrawExactlyAsTheWholePicture) {
+    const int w = 75, h = 45;  // tiles 16 x 16: the last column and row are partly padding
+    std::vector<Color4> px;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool clear = x >= 16 && x < 48 && y < 16;  // two clear tiles side by side
+            px.push_back(clear ? Color4(0, 0, 0, 0)
+                               : Color4(uint8_t(x * 3), uint8_t(y * 5), uint8_t(x * y), uint8_t(x % 5 ? 255 : 90 + y)));
+        }
+    }
+    eng::Texture* tex = eng::rt().textures().addImage(Make_Image(w, h, px), "tiled");
+    ASSERT_NE(tex, nullptr);
+    struct Case {
+        const char* name;
+        eng::Rect rect;  // the frame, texels
+        bool turned;
+        float x, y, scale, rotation;
+    };
+    const Case cases[] = {
+        {"whole, texel for texel", eng::Rect(0, 0, w, h), false, 100, 100, 1, 0},
+        {"whole, off texel centres", eng::Rect(0, 0, w, h), false, 100.3f, 100.6f, 1, 0},
+        {"whole, grown", eng::Rect(0, 0, w, h), false, 240, 300, 3.3f, 0},
+        {"whole, shrunk and turned", eng::Rect(0, 0, w, h), false, 240, 600, 0.7f, 33},
+        {"frame edges inside tiles", eng::Rect(5, 9, 30, 20), false, 300, 200, 4.5f, 10},
+        {"frame on a tile edge", eng::Rect(15, 15, 2, 2), false, 400, 700, 20, 0},
+        {"frame to the padded corner", eng::Rect(60, 30, 15, 15), false, 120, 650, 6.2f, -20},
+        {"frame stored turned", eng::Rect(10, 3, 25, 40), true, 380, 420, 2.6f, 0},
+    };
+    for (const Case& c : cases) {
+        eng::SpriteFrame f;
+        f.texture = tex;
+        f.rect = c.rect;
+        f.rotated = c.turned;
+        f.original = c.rect.size();
+        f.name = c.name;
+        eng::rt().frames().addFrame(c.name, f);
+        eng::Sprite* s = eng::Sprite::withFrame(c.name);
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setRotation(c.rotation);
+        eng::Node* root = eng::create<eng::Node>();
+        root->addChild(eng::ColorLayer::make(Color4(30, 60, 90, 255)));
+        root->addChild(s);
+        Draw(root);
+        const eng::Image tiled = fb.snapshot();
+        From_Whole_Bitmap whole(fb);
+        eng::rt().setRenderer(&whole);
+        eng::rt().drawFrame();
+        eng::rt().setRenderer(nullptr);
+        const eng::Image flat = fb.snapshot();
+        EXPECT_GT(Pixels_Not(fb, Color4(30, 60, 90, 255)), 0) << c.name;
+        EXPECT_TRUE(tiled.rgba == flat.rgba) << c.name;
+    }
+}
+
+// Clear space, flat colour and repeats are kept once, and the copy says what it holds.
+TEST_F(Soft_Renderer_Test, TilesAlikeAreKeptOnce) {
+    const int w = 64, h = 48;  // 4 x 3 tiles
+    std::vector<Color4> px(static_cast<size_t>(w) * h, Color4(0, 0, 0, 0));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Color4 red(200, uint8_t(x * 9), uint8_t(y * 9), 255);
+            px[static_cast<size_t>(16 + y) * w + 16 + x] = red;  // tile (1, 1)
+            px[static_cast<size_t>(32 + y) * w + 48 + x] = red;  // tile (3, 2), the same
+        }
+    }
+    px[static_cast<size_t>(47) * w + 0] = Color4(1, 2, 3, 4);  // tile (0, 2): one texel differs
+    eng::Texture* tex = eng::rt().textures().addImage(Make_Image(w, h, px), "repeats");
+    ASSERT_NE(tex, nullptr);
+    eng::sdl::TileBitmap t;
+    ASSERT_TRUE(t.build(*tex));
+    EXPECT_EQ(t.tileCount(), 12u);
+    EXPECT_EQ(t.uniqueTiles(), 3u);  // clear, the red pattern, the one with a texel
+    EXPECT_EQ(t.bytes(), 3 * 16 * 16 * 4 + 12 * sizeof(void*));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Color4 c = px[static_cast<size_t>(y) * w + x];
+            ASSERT_EQ(t.at(x, y), eng::sdl::premultiplied(c)) << x << ", " << y;
+        }
+    }
+    // The renderer holds that much for it once drawn.
+    eng::TextureCopies& copies = eng::sdl::SoftRenderer::copies();
+    copies.makeRoom(0);  // forgets the copies of textures earlier tests let go
+    const size_t before = copies.bytes();
+    Draw(eng::Sprite::withTexture(tex));
+    EXPECT_EQ(copies.bytes() - before, t.bytes());
 }
 
 TEST_F(Soft_Renderer_Test, OffscreenFrameSavesAsAPngOfTheDesignSize) {
