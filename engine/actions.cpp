@@ -142,22 +142,17 @@ void IntervalAction::start(Node* target) {
     done_ = false;
 }
 
-float IntervalAction::leftover() const {
-    double left = elapsed_ - duration_;
-    return left > kEpsilon ? static_cast<float>(left) : 0.0f;
-}
-
 float IntervalAction::step(float dt) {
     if (done_) return dt;
-    elapsed_ += dt;
-    if (elapsed_ + kEpsilon >= duration_) {
-        done_ = true;
-        float left = leftover();
-        update(1);  // may run a callback that stops or restarts us: touch nothing after it
-        return left;
+    float t = 0;
+    float left = 0;
+    if (!advance(&elapsed_, duration_, dt, &t, &left)) {
+        update(t);
+        return 0;
     }
-    update(static_cast<float>(elapsed_ / duration_));
-    return 0;
+    done_ = true;
+    update(1);  // may run a callback that stops or restarts us: touch nothing after it
+    return left;
 }
 
 // ---------------- moves, scales, fades, tints, turns ----------------

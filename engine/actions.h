@@ -35,10 +35,24 @@ public:
     // values a little outside 0..1 (an elastic overshoot).
     virtual void update(float t) = 0;
 
-protected:
-    // Time past the end, once finished; rounding noise below kEpsilon counts as none.
-    float leftover() const;
+    // One step's clock, as step() keeps it, for actions that run a chain of steps themselves:
+    // adds dt to *elapsed; once within kEpsilon of `duration` gives true, *t 1 and *left the
+    // time past the end (rounding noise below kEpsilon counts as none), else *t the fraction
+    // done and *left 0.
+    static bool advance(double* elapsed, float duration, float dt, float* t, float* left) {
+        *elapsed += dt;
+        if (*elapsed + kEpsilon < duration) {
+            *t = static_cast<float>(*elapsed / duration);
+            *left = 0;
+            return false;
+        }
+        const double over = *elapsed - duration;
+        *left = over > kEpsilon ? static_cast<float>(over) : 0.0f;
+        *t = 1;
+        return true;
+    }
 
+protected:
     float duration_;
     double elapsed_ = 0;  // double: long runs of float frame times would drift
     bool done_ = false;

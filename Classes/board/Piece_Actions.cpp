@@ -5,27 +5,6 @@
 #include "engine/actions.h"
 #include "engine/node.h"
 
-namespace {
-
-// One step of its own time, as IntervalAction::step keeps it: true once over, with `left` the
-// time past its end.
-bool Leg_Step(double* elapsed, float duration, float* left, float* t) {
-    *elapsed += *left;
-    if (*elapsed + eng::IntervalAction::kEpsilon < duration) {
-        *t = static_cast<float>(*elapsed / duration);
-        *left = 0;
-        return false;
-    }
-    const double over = *elapsed - duration;
-    *left = over > eng::IntervalAction::kEpsilon ? static_cast<float>(over) : 0.0f;
-    *t = 1;
-    return true;
-}
-
-float Lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
-
-}  // namespace
-
 Piece_Leg Piece_Leg::Scale(float duration, float sx, float sy, float ease_power) {
     Piece_Leg leg;
     leg.kind = Kind::Scale;
@@ -82,7 +61,7 @@ public:
         float left = dt;
         while (leg_ < count_) {
             float t = 0;
-            const bool over = Leg_Step(&leg_elapsed_, legs_[leg_].duration, &left, &t);
+            const bool over = eng::IntervalAction::advance(&leg_elapsed_, legs_[leg_].duration, left, &t, &left);
             Apply(t);
             if (!over) return 0;
             ++leg_;
@@ -125,7 +104,7 @@ private:
                                           eng::lerpChannel(from_colour_.b, leg.colour.b, t)));
         }
         if (leg.kind != Piece_Leg::Kind::Tint) {
-            target_->setScale(Lerp(from_scale_.x, leg.scale_x, t), Lerp(from_scale_.y, leg.scale_y, t));
+            target_->setScale(eng::lerpValue(from_scale_.x, leg.scale_x, t), eng::lerpValue(from_scale_.y, leg.scale_y, t));
         }
     }
 
@@ -152,7 +131,7 @@ public:
         float left = dt;
         for (;;) {
             float t = 0;
-            const bool over = Leg_Step(&leg_elapsed_, period_, &left, &t);
+            const bool over = eng::IntervalAction::advance(&leg_elapsed_, period_, left, &t, &left);
             const eng::Color3 to = leg_ == 0 ? eng::Color3::white() : eng::Color3::black();
             target_->setColor(eng::Color3(eng::lerpChannel(from_.r, to.r, t), eng::lerpChannel(from_.g, to.g, t),
                                           eng::lerpChannel(from_.b, to.b, t)));

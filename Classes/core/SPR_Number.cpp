@@ -53,24 +53,16 @@ private:
 constexpr float kDigit_Wait = 0.3f;
 constexpr float kDigit_Fade = 0.7f;
 
-// One step of a chain, timed as a sequence times its steps: the time handed to it adds up in
-// its own clock, it ends within kEpsilon of its length, and the time past its end goes on to
-// the next step.
+// One step of a chain, timed as a sequence times its steps.
 struct Step_Clock {
     float length = 0;
     double elapsed = 0;
 
     // The fraction of the way after dt more, 1 once ended (`left` then holds the time past it).
     float Add(float dt, bool* ended, float* left) {
-        elapsed += dt;
-        if (elapsed + eng::IntervalAction::kEpsilon >= length) {
-            const double over = elapsed - length;
-            *left = over > eng::IntervalAction::kEpsilon ? static_cast<float>(over) : 0.0f;
-            *ended = true;
-            return 1;
-        }
-        *ended = false;
-        return static_cast<float>(elapsed / length);
+        float t = 0;
+        *ended = eng::IntervalAction::advance(&elapsed, length, dt, &t, left);
+        return t;
     }
 };
 
